@@ -1,0 +1,408 @@
+#include "database.h"
+
+#include "db_error.h"
+#include "sql_dialect.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace quorimet {
+
+namespace {
+
+constexpr int CacheLimit = 128;
+
+QString nextConnectionName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("quorimet_%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+bool hasSqliteHeader(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return file.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+// Turns an engine error into the system's error, worded the way the rest of the
+// system and its users know it.
+DbError toDbError(const QSqlError &error)
+{
+    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    static const QRegularExpression noColumn(QStringLiteral("no such column: *(\\S+)"));
+    static const QRegularExpression noTable(QStringLiteral("no such table: *(\\S+)"));
+    static const QRegularExpression hasNoColumn(QStringLiteral("has no column named (\\S+)"));
+    if (text.contains(QLatin1String("UNIQUE constraint failed"))
+        || text.contains(QLatin1String("PRIMARY KEY must be unique"))
+        || text.contains(QLatin1String("is not unique")))
+        return DbError(DbError::Kind::KeyViolation, QStringLiteral("Key violation.\r\n") + text);
+    if (auto m = noColumn.match(text); m.hasMatch())
+        return DbError(DbError::Kind::InvalidField, QStringLiteral("Invalid field name.\r\n") + m.captured(1));
+    if (auto m = hasNoColumn.match(text); m.hasMatch())
+        return DbError(DbError::Kind::InvalidField, QStringLiteral("Invalid field name.\r\n") + m.captured(1));
+    if (auto m = noTable.match(text); m.hasMatch())
+        return DbError(DbError::Kind::MissingTable, QStringLiteral("Table does not exist.\r\n") + m.captured(1));
+    if (text.contains(QLatin1String("file is not a database")))
+        return DbError(DbError::Kind::NotADatabase, text);
+    if (text.contains(QLatin1String("database is locked")))
+        return DbError(DbError::Kind::Locked, text);
+    return DbError(DbError::Kind::Other, text);
+}
+
+// The names of the placeholders (":Name") a statement uses, outside literals.
+QStringList placeholders(const QString &sql)
+{
+    QStringList names;
+    QChar quote;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u':' && i + 1 < sql.size() && (sql.at(i + 1).isLetter() || sql.at(i + 1) == u'_')) {
+            qsizetype j = i + 1;
+            while (j < sql.size() && (sql.at(j).isLetterOrNumber() || sql.at(j) == u'_'))
+                ++j;
+            const QString name = sql.mid(i + 1, j - i - 1);
+            if (!names.contains(name))
+                names.append(name);
+            i = j - 1;
+        }
+    }
+    return names;
+}
+
+QVariant paramValue(const QVariantMap &params, const QString &name)
+{
+    auto it = params.constFind(name);
+    if (it != params.cend())
+        return *it;
+    it = params.constFind(u':' + name);
+    if (it != params.cend())
+        return *it;
+    // Parameter names are matched without regard to letter case, like column names.
+    for (auto i = params.cbegin(); i != params.cend(); ++i) {
+        QString key = i.key();
+        if (key.startsWith(u':'))
+            key.remove(0, 1);
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return i.value();
+    }
+    return QVariant();
+}
+
+} // namespace
+
+int Rows::columnIndex(const QString &name) const
+{
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QVariant Rows::value(int row, const QString &column) const
+{
+    const int index = columnIndex(column);
+    return index < 0 ? QVariant() : rows.at(row).at(index);
+}
+
+Database::Database() : m_connectionName(nextConnectionName()) {}
+
+Database::~Database()
+{
+    close();
+}
+
+QString Database::databaseFile(const QString &directory)
+{
+    return QDir(directory).filePath(FileName);
+}
+
+bool Database::holdsDatabase(const QString &directory)
+{
+    if (directory.isEmpty())
+        return false;
+    const QString file = databaseFile(directory);
+    if (!QFileInfo(file).isFile() || !hasSqliteHeader(file))
+        return false;
+    Database probe;
+    try {
+        probe.open(directory);
+        return probe.tableExists(QStringLiteral("Projects_Type_L"));
+    } catch (const DbError &) {
+        return false;
+    }
+}
+
+void Database::open(const QString &directory, bool create)
+{
+    close();
+    const QString file = databaseFile(directory);
+    const QFileInfo info(file);
+    if (!create && !info.isFile())
+        throw DbError(DbError::Kind::NotADatabase, QStringLiteral("No database in %1").arg(QDir::toNativeSeparators(directory)));
+    if (info.isFile() && info.size() > 0 && !hasSqliteHeader(file))
+        throw DbError(DbError::Kind::NotADatabase,
+                      QStringLiteral("%1 is not a database file").arg(QDir::toNativeSeparators(file)));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        if (!db.open()) {
+            const DbError error = toDbError(db.lastError());
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_connectionName);
+            throw error;
+        }
+    }
+    m_directory = directory;
+    // Reading the schema proves that the file really is a database.
+    try {
+        scalar(QStringLiteral("select count(*) from sqlite_master"));
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Database::close()
+{
+    m_cache.clear();
+    if (QSqlDatabase::contains(m_connectionName)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+            if (db.isOpen()) {
+                while (m_transactionDepth > 0) {
+                    db.commit();
+                    --m_transactionDepth;
+                }
+                db.close();
+            }
+        }
+        QSqlDatabase::removeDatabase(m_connectionName);
+    }
+    m_transactionDepth = 0;
+    m_directory.clear();
+}
+
+bool Database::isOpen() const
+{
+    return QSqlDatabase::contains(m_connectionName) && QSqlDatabase::database(m_connectionName, false).isOpen();
+}
+
+void Database::requireOpen() const
+{
+    if (!isOpen())
+        throw DbError(DbError::Kind::Other, QStringLiteral("The database is not open"));
+}
+
+QSqlQuery &Database::prepared(const QString &sql)
+{
+    auto it = m_cache.find(sql);
+    if (it != m_cache.end())
+        return **it;
+    if (m_cache.size() >= CacheLimit)
+        m_cache.clear();
+    auto query = std::make_shared<QSqlQuery>(QSqlDatabase::database(m_connectionName, false));
+    query->setForwardOnly(true);
+    if (!query->prepare(sql))
+        throw toDbError(query->lastError());
+    return **m_cache.insert(sql, query);
+}
+
+void Database::run(QSqlQuery &query, const QString &sql, const QVariantMap &params)
+{
+    for (const QString &name : placeholders(sql))
+        query.bindValue(u':' + name, paramValue(params, name));
+    if (!query.exec()) {
+        const DbError error = toDbError(query.lastError());
+        query.finish();
+        throw error;
+    }
+}
+
+int Database::exec(const QString &statement, const QVariantMap &params)
+{
+    requireOpen();
+    int changed = 0;
+    for (const QString &sql : sql::translate(statement)) {
+        if (sql.isEmpty())
+            continue;
+        const bool ddl = sql::isSchemaChange(sql);
+        if (ddl) {
+            // Schema statements are rare; they run unprepared-cached so that no
+            // cached statement outlives the schema it was prepared for.
+            m_cache.clear();
+            QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+            if (!query.prepare(sql))
+                throw toDbError(query.lastError());
+            run(query, sql, params);
+            changed += qMax(0, query.numRowsAffected());
+            const QString table = sql::ddlTable(sql);
+            if (!table.isEmpty())
+                installLengthTriggers(table);
+            continue;
+        }
+        QSqlQuery &query = prepared(sql);
+        run(query, sql, params);
+        changed += qMax(0, query.numRowsAffected());
+        const QVariant id = query.lastInsertId();
+        if (id.isValid())
+            m_lastInsertId = id.toLongLong();
+        query.finish();
+    }
+    return changed;
+}
+
+Rows Database::query(const QString &statement, const QVariantMap &params)
+{
+    requireOpen();
+    const QStringList statements = sql::translate(statement);
+    const QString sql = statements.value(0);
+    QSqlQuery &query = prepared(sql);
+    run(query, sql, params);
+    Rows result;
+    const QSqlRecord record = query.record();
+    for (int i = 0; i < record.count(); ++i)
+        result.columns.append(record.fieldName(i));
+    while (query.next()) {
+        QVariantList row;
+        row.reserve(record.count());
+        for (int i = 0; i < record.count(); ++i)
+            row.append(query.value(i));
+        result.rows.append(row);
+    }
+    if (query.lastError().isValid()) {
+        const DbError error = toDbError(query.lastError());
+        query.finish();
+        throw error;
+    }
+    query.finish();
+    return result;
+}
+
+QVariant Database::scalar(const QString &statement, const QVariantMap &params)
+{
+    const Rows rows = query(statement, params);
+    if (rows.isEmpty() || rows.columns.isEmpty())
+        return QVariant();
+    return rows.value(0, 0);
+}
+
+bool Database::tableExists(const QString &name)
+{
+    QString bare = name.trimmed();
+    if (bare.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
+        bare.chop(3);
+    return scalar(QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = :name collate nocase"),
+                  {{QStringLiteral("name"), bare}})
+               .toInt()
+           > 0;
+}
+
+QString Database::tableName(const QString &name)
+{
+    QString bare = name.trimmed();
+    if (bare.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
+        bare.chop(3);
+    const QVariant found = scalar(
+        QStringLiteral("select name from sqlite_master where type = 'table' and name = :name collate nocase"),
+        {{QStringLiteral("name"), bare}});
+    if (!found.isValid())
+        throw DbError(DbError::Kind::MissingTable, QStringLiteral("Table does not exist.\r\n") + name);
+    return found.toString();
+}
+
+QList<ColumnInfo> Database::columns(const QString &table)
+{
+    const QString name = tableName(table);
+    const Rows info = query(QStringLiteral("select name, type, pk from pragma_table_info(:t)"), {{QStringLiteral("t"), name}});
+    const QString createSql =
+        scalar(QStringLiteral("select sql from sqlite_master where type = 'table' and name = :t"), {{QStringLiteral("t"), name}})
+            .toString();
+    QList<ColumnInfo> result;
+    for (const QVariantList &row : info.rows) {
+        ColumnInfo column;
+        column.name = row.at(0).toString();
+        column.declaredType = row.at(1).toString();
+        column.charWidth = sql::charWidth(column.declaredType);
+        column.primaryKey = row.at(2).toInt() > 0;
+        column.autoIncrement = column.primaryKey && column.declaredType.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0
+                               && createSql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
+        result.append(column);
+    }
+    return result;
+}
+
+QString Database::columnName(const QString &table, const QString &column)
+{
+    for (const ColumnInfo &c : columns(table))
+        if (c.name.compare(column, Qt::CaseInsensitive) == 0)
+            return c.name;
+    return {};
+}
+
+// A text column declared CHAR(n) keeps at most n characters, whatever statement
+// writes it: two triggers per table cut longer values right after they are
+// written. Triggers do not fire recursively, so the cut itself is not cut again.
+void Database::installLengthTriggers(const QString &table)
+{
+    if (!tableExists(table))
+        return; // the statement dropped it
+    const QString name = tableName(table);
+    const QString insertTrigger = sql::quoteIdentifier(QStringLiteral("qm_cut_ins_") + name);
+    const QString updateTrigger = sql::quoteIdentifier(QStringLiteral("qm_cut_upd_") + name);
+    QStringList conditions;
+    QStringList assignments;
+    for (const ColumnInfo &c : columns(name)) {
+        if (c.charWidth <= 0)
+            continue;
+        const QString column = sql::quoteIdentifier(c.name);
+        conditions.append(QStringLiteral("length(NEW.%1) > %2").arg(column).arg(c.charWidth));
+        assignments.append(QStringLiteral("%1 = substr(%1, 1, %2)").arg(column).arg(c.charWidth));
+    }
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    auto execRaw = [&db](const QString &sql) {
+        QSqlQuery q(db);
+        if (!q.exec(sql))
+            throw toDbError(q.lastError());
+    };
+    execRaw(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(insertTrigger));
+    execRaw(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(updateTrigger));
+    if (conditions.isEmpty())
+        return;
+    const QString quotedTable = sql::quoteIdentifier(name);
+    const QString body = QStringLiteral("WHEN %1 BEGIN UPDATE %2 SET %3 WHERE rowid = NEW.rowid; END")
+                             .arg(conditions.join(QLatin1String(" OR ")), quotedTable, assignments.join(QLatin1String(", ")));
+    execRaw(QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 %3").arg(insertTrigger, quotedTable, body));
+    execRaw(QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE ON %2 %3").arg(updateTrigger, quotedTable, body));
+}
+
+Database::Transaction::Transaction(Database &db) : m_db(db)
+{
+    db.requireOpen();
+    if (m_db.m_transactionDepth++ == 0)
+        QSqlDatabase::database(m_db.m_connectionName, false).transaction();
+}
+
+Database::Transaction::~Transaction()
+{
+    if (--m_db.m_transactionDepth == 0 && m_db.isOpen())
+        QSqlDatabase::database(m_db.m_connectionName, false).commit();
+}
+
+} // namespace quorimet

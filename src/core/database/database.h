@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <memory>
+
+class QSqlQuery;
+
+namespace quorimet {
+
+// The rows of a query, read completely.
+struct Rows
+{
+    QStringList columns;
+    QList<QVariantList> rows;
+
+    int size() const { return int(rows.size()); }
+    bool isEmpty() const { return rows.isEmpty(); }
+    int columnIndex(const QString &name) const; // letter case ignored; -1 when absent
+    QVariant value(int row, const QString &column) const;
+    QVariant value(int row, int column) const { return rows.at(row).at(column); }
+};
+
+// A column as the database declares it.
+struct ColumnInfo
+{
+    QString name;
+    QString declaredType;
+    int charWidth = 0; // n of CHAR(n); 0 for other types
+    bool primaryKey = false;
+    bool autoIncrement = false;
+};
+
+// The one owner of a connection to a database directory. The database is the
+// SQLite file ProductProjects.DB inside that directory. Statements are written
+// in the system's own dialect and translated once (see sql_dialect.h); values
+// are always bound by name (":Name"); names of tables and columns that come
+// from outside are checked against the schema and quoted. Text columns declared
+// CHAR(n) keep at most n characters. Engine errors become DbError.
+class Database
+{
+public:
+    static inline const QString FileName = QStringLiteral("ProductProjects.DB");
+
+    Database();
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // The database file of a directory.
+    static QString databaseFile(const QString &directory);
+    // True when the directory holds a database of the system: its file is an
+    // SQLite database that has the table Projects_Type_L. Never creates a file.
+    static bool holdsDatabase(const QString &directory);
+
+    // Opens the database of a directory; with create, a missing file is created.
+    // Throws DbError when the file is missing (without create), is not an SQLite
+    // database or cannot be opened.
+    void open(const QString &directory, bool create = false);
+    void close();
+    bool isOpen() const;
+    QString directory() const { return m_directory; }
+
+    // Runs a statement of the system's dialect; returns the number of rows changed.
+    int exec(const QString &statement, const QVariantMap &params = {});
+    // Runs a query and reads all its rows.
+    Rows query(const QString &statement, const QVariantMap &params = {});
+    // The first column of the first row, or an invalid QVariant when there is none.
+    QVariant scalar(const QString &statement, const QVariantMap &params = {});
+    qint64 lastInsertId() const { return m_lastInsertId; }
+
+    bool tableExists(const QString &name);
+    // The table's name as the schema spells it; throws DbError for an unknown
+    // table. Accepts the ".db" suffix and any letter case.
+    QString tableName(const QString &name);
+    QList<ColumnInfo> columns(const QString &table);
+    // The column's name as the schema spells it, or empty when the table lacks it.
+    QString columnName(const QString &table, const QString &column);
+
+    // Groups bulk work. The outermost scope commits when it ends, also when an
+    // exception leaves it, so rows written before a failure stay written.
+    class Transaction
+    {
+    public:
+        explicit Transaction(Database &db);
+        ~Transaction();
+        Transaction(const Transaction &) = delete;
+        Transaction &operator=(const Transaction &) = delete;
+
+    private:
+        Database &m_db;
+    };
+
+private:
+    QSqlQuery &prepared(const QString &sql);
+    void run(QSqlQuery &query, const QString &sql, const QVariantMap &params);
+    void installLengthTriggers(const QString &table);
+    void requireOpen() const;
+
+    QString m_connectionName;
+    QString m_directory;
+    QHash<QString, std::shared_ptr<QSqlQuery>> m_cache;
+    int m_transactionDepth = 0;
+    qint64 m_lastInsertId = -1;
+};
+
+} // namespace quorimet

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "shell/errors.h"
+
+namespace quorimet {
+
+// An error reported by the database engine. The message reads like the texts
+// users and callers of the system know: a duplicate key begins with
+// "Key violation", a missing column with "Invalid field name.".
+class DbError : public Error
+{
+public:
+    enum class Kind { Other, KeyViolation, InvalidField, MissingTable, NotADatabase, Locked };
+
+    DbError(Kind kind, const QString &message) : Error(message), m_kind(kind) {}
+    Kind kind() const noexcept { return m_kind; }
+    bool isKeyViolation() const noexcept { return m_kind == Kind::KeyViolation; }
+
+private:
+    Kind m_kind;
+};
+
+} // namespace quorimet
