@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+namespace quorimet {
+
+// Every "%name%" reference to an environment variable replaced by its value;
+// references to undefined variables stay as written. The Windows folder
+// variables that path settings rely on fall back to the matching standard
+// location where this platform does not define them (see environment.cpp).
+QString ExpandEnvironment(const QString &text);
+
+// Path settings are written with backslashes as directory separators; on other
+// platforms than Windows they become '/'.
+QString toLocalPath(const QString &text);
+
+// The path resolved against the current directory and cleaned ("." and ".."
+// removed), with '/' separators. A trailing separator that was given is kept; an
+// empty path stays empty.
+QString makeAbsolute(const QString &path);
+
+// A path setting as the system uses it: environment references expanded,
+// backslashes made separators, made absolute.
+QString expandedPath(const QString &text);
+
+// The path with exactly one trailing '/' (an empty path stays empty).
+QString withTrailingSeparator(const QString &path);
+
+// The user's documents folder, without trailing separator; empty when the
+// platform cannot tell.
+QString DocumentsFolder();
+
+// The user's temporary directory with a trailing '/'.
+QString TempDirectory();
+
+// The temporary directory + name, made absolute.
+QString TempFile(const QString &name);
+
+// The program's version strings, compiled in: "FileVersion" and
+// "ProductVersion" give the build's version, "ProductName", "FileDescription"
+// and "LegalCopyright" their texts; any other name gives an empty text.
+QString FileVersionText(const QString &name);
+
+} // namespace quorimet
