@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTextStream>
 
 #include <cstring>
@@ -43,10 +44,11 @@ void scrambleFile(const QString &source, const QString &target, const char key[4
     QByteArray buffer((length / 4 + 1) * 4, '\0');
     std::memcpy(buffer.data(), data.constData(), size_t(length));
     ScrambleBuffer(buffer.data(), buffer.size(), key);
-    QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Written aside and renamed, so that a reader never sees half a file.
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
         throw FileError(QStringLiteral("Cannot create file %1: %2").arg(QDir::toNativeSeparators(target), out.errorString()));
-    if (out.write(buffer.constData(), length) != length)
+    if (out.write(buffer.constData(), length) != length || !out.commit())
         throw FileError(QStringLiteral("Cannot write file %1: %2").arg(QDir::toNativeSeparators(target), out.errorString()));
 }
 

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "database.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace quorimet {
+
+class Locations;
+class Progress;
+class Prompter;
+class TMyStatusBarBase;
+class UserSettings;
+
+// A database named on the command line or in a job definition: tried once by
+// the next opening, then forgotten.
+struct CommandLineDatabase
+{
+    bool flag = false;
+    QString directory;
+};
+
+// The data module: owns the session directories, the system's connection to
+// the current database directory (its PATH), a second connection used only to
+// create new databases, and the cached layout version.
+class TDM_BDE
+{
+public:
+    TDM_BDE(TMyStatusBarBase &statusBar, Prompter &prompter, UserSettings &settings, const Locations &locations,
+            Progress &progress);
+    ~TDM_BDE();
+    TDM_BDE(const TDM_BDE &) = delete;
+    TDM_BDE &operator=(const TDM_BDE &) = delete;
+
+    // Prepares the net file directory (from its setting; empty means beside
+    // the executable) and a fresh private directory. Failures are fatal errors.
+    void SetupSession(const QString &netFileSetting);
+    bool sessionActive() const { return m_sessionActive; }
+    QString netFileDirectory() const { return m_netFileDirectory; }
+    QString privateDirectory() const { return m_privateDirectory; }
+
+    // The system connection and its directory (PATH).
+    Database &db() { return m_db; }
+    QString path() const { return m_path; }
+    void setPath(const QString &path) { m_path = path; }
+    bool connected() const { return m_db.isOpen(); }
+    void closeConnection() { m_db.close(); }
+
+    CommandLineDatabase &commandLine() { return m_commandLine; }
+    // The default database directory of the settings: the first installation's target.
+    void setDefaultDatabaseDirectory(const QString &directory) { m_defaultDatabaseDirectory = directory; }
+    QString defaultDatabaseDirectory() const { return m_defaultDatabaseDirectory; }
+
+    // Opens the database of the command line, else of the user setting DBPath;
+    // true when a database is connected. Engine errors are shown in a message box.
+    bool OpenDatabase();
+    // Opens the database, or installs one on this user's first start. A database
+    // that cannot be opened after installation is a stopping error; closeSplash
+    // runs before that message so that it is not hidden behind the splash.
+    void EnsureDatabase(const std::function<void()> &closeSplash = {});
+    // Creates a new database from the shipped script in the directory of
+    // filePath (the path of its ProductProjects.DB). Stopping errors as the
+    // creation's rules say; the system connection is left closed with its PATH
+    // at the new directory.
+    void CreateDatabase(const QString &filePath);
+
+    QString GetDBVersion();
+    void SetDBVersion(const QString &version);
+    void clearVersionCache() { m_versionCache.clear(); }
+
+    // The code tables the lookups need while a database is connected.
+    static const QStringList &codeTables();
+
+private:
+    QString privateDirectoryName() const;
+
+    TMyStatusBarBase &m_statusBar;
+    Prompter &m_prompter;
+    UserSettings &m_settings;
+    const Locations &m_locations;
+    Progress &m_progress;
+
+    bool m_sessionActive = false;
+    QString m_netFileDirectory;
+    QString m_privateDirectory;
+
+    Database m_db;
+    Database m_newDb; // the creation's own connection to the new directory
+    QString m_path;
+    QString m_defaultDatabaseDirectory;
+    CommandLineDatabase m_commandLine;
+    QString m_versionCache;
+};
+
+} // namespace quorimet
