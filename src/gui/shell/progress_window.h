@@ -1,0 +1,30 @@
+#pragma once
+
+#include "shell/progress.h"
+
+#include <QPointer>
+
+class QProgressDialog;
+class QWidget;
+
+namespace quorimet {
+
+// The progress of a long operation in a small window that repaints while the
+// operation runs on the one thread.
+class ProgressWindow final : public Progress
+{
+public:
+    explicit ProgressWindow(QWidget *parent = nullptr);
+    ~ProgressWindow() override;
+
+    void start(int total, const QString &caption) override;
+    void step() override;
+    void finish() override;
+
+private:
+    QWidget *m_parent;
+    QPointer<QProgressDialog> m_dialog;
+    int m_value = 0;
+};
+
+} // namespace quorimet
