@@ -1,0 +1,253 @@
+#include "desktop_shell.h"
+
+#include "shell/action_catalog.h"
+#include "shell/locations.h"
+#include "shell/main_window.h"
+#include "shell/progress_window.h"
+#include "shell/run_action.h"
+#include "shell/status_bar.h"
+#include "shell/status_bar_widget.h"
+#include "shell/user_settings.h"
+#include "shell/widget_prompter.h"
+#include "shell/workspace.h"
+#include "database/data_module.h"
+#include "widgets/panel_wm_drop.h"
+#include "widgets/splash_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QSet>
+
+namespace quorimet {
+
+namespace {
+
+// The panel sizes the main window itself keeps; the results and productivity
+// windows keep theirs when they exist.
+const QStringList MainWindowPanelSizes{
+    QStringLiteral("PanelRow_1.Height"),
+    QStringLiteral("PanelCImportFiles.Width"),
+    QStringLiteral("PageControlRow_2_1.Width"),
+};
+
+constexpr int FatalLevel = 3;
+
+} // namespace
+
+DesktopShell::DesktopShell(const Locations &locations, const QStringList &arguments, TfrmQuorimetSplash *splash,
+                           std::unique_ptr<Prompter> prompter, std::unique_ptr<UserSettings> settings)
+    : m_prompter(std::move(prompter))
+    , m_splash(splash)
+{
+    WidgetPrompter *boxes = nullptr;
+    if (!m_prompter) {
+        auto widgetPrompter = std::make_unique<WidgetPrompter>();
+        boxes = widgetPrompter.get();
+        m_prompter = std::move(widgetPrompter);
+    }
+    if (!settings)
+        settings = std::make_unique<UserSettings>();
+    m_progress = std::make_unique<ProgressWindow>();
+    m_workspace = std::make_unique<Workspace>(locations, std::move(settings), *m_prompter, *m_progress);
+
+    m_window = std::make_unique<TfrmQuorimetMain>();
+    if (boxes)
+        boxes->setParentWidget(m_window.get());
+    m_window->setPrompter(m_prompter.get());
+    m_statusBar = new TMyStatusBar(&m_workspace->statusBar());
+    m_window->setStatusBarWidget(m_statusBar);
+    m_window->setDevelopmentMode(locations.developmentMode());
+    m_window->setHelpDirectory(locations.shippedFile(QStringLiteral("help")));
+
+    runAction(*m_prompter, [this, &arguments] { m_workspace->create(arguments); });
+    m_failed = m_workspace->statusBar().level() >= FatalLevel;
+    if (m_failed)
+        return;
+
+    const Configuration &config = m_workspace->configuration();
+    const auto setChecked = [this](const char *name, bool on) {
+        if (QAction *a = m_window->action(QString::fromLatin1(name)))
+            a->setChecked(on);
+    };
+    setChecked("ActTaskPlanDesign", config.taskPlanDesign);
+    setChecked("ActTaskPlanCode", config.taskPlanCode);
+    setChecked("ActTaskPlanTest", config.taskPlanTest);
+    setChecked("ActTaskPlanDocument", config.taskPlanDocument);
+    setChecked(config.preferClipBoardToCSV ? "ActProduceTaskPlanClipboard" : "ActProduceTaskPlanCSV", true);
+
+    m_window->fitIntoWorkArea();
+    installHandlers();
+    connect(m_workspace.get(), &Workspace::newProjectModeChanged, this, [this](bool on) { showNewProjectMode(on); });
+    m_window->onFirstShow = [this] { runStartupDisplay(); };
+    m_window->onClose = [this] { closing(); };
+}
+
+DesktopShell::~DesktopShell()
+{
+    // The window goes before the workspace whose status bar it shows.
+    m_window.reset();
+}
+
+bool DesktopShell::failed() const
+{
+    return m_failed;
+}
+
+void DesktopShell::installHandlers()
+{
+    m_window->actionHook = [this](QAction *action) {
+        return m_workspace->beforeAction(action->property("category").toString());
+    };
+    m_window->setActionHandler(QStringLiteral("ActConnectDb"), [this] { connectDatabase(); });
+    m_window->setActionHandler(QStringLiteral("ActCreDb"), [this] { createDatabase(); });
+    m_window->setAboutMemoProvider([this] { return m_workspace->aboutText(); });
+}
+
+void DesktopShell::runStartupDisplay()
+{
+    runAction(*m_prompter, [this] { m_workspace->startupDisplay(*this); });
+}
+
+void DesktopShell::connectDatabase()
+{
+    m_workspace->SetNewProjectMode(false);
+    const QString chosen = m_prompter->chooseOpenFile(m_workspace->connectDialogOptions());
+    if (chosen.isEmpty())
+        return;
+    m_workspace->connectTo(chosen);
+    m_workspace->startupDisplay(*this);
+}
+
+void DesktopShell::createDatabase()
+{
+    m_workspace->SetNewProjectMode(false);
+    const QString chosen = m_prompter->chooseSaveFile(m_workspace->createDialogOptions());
+    if (chosen.isEmpty())
+        return;
+    m_workspace->createDatabaseAt(chosen);
+    m_workspace->startupDisplay(*this);
+}
+
+// --- the visible steps of the start-up display
+
+void DesktopShell::hideActionsExceptDatabaseAndHelp()
+{
+    for (QAction *action : m_window->actions()) {
+        if (action->toolTip().isEmpty())
+            action->setToolTip(action->text());
+        const QString category = action->property("category").toString();
+        if (category != QLatin1String(ActionCategory::DataBase) && category != QLatin1String(ActionCategory::Help))
+            action->setVisible(false);
+    }
+}
+
+void DesktopShell::showAllActions()
+{
+    const ActionCatalog &catalog = ActionCatalog::instance();
+    for (QAction *action : m_window->actions()) {
+        const ActionDef *def = catalog.find(action->objectName());
+        action->setVisible(!def || def->visible);
+    }
+}
+
+void DesktopShell::setDatabaseCaption(const QString &directory)
+{
+    m_window->setDatabaseCaption(directory);
+}
+
+void DesktopShell::acceptFileDrops()
+{
+    m_window->importPanel()->setFileDropsEnabled(true);
+    m_window->projectDropPanel()->setFileDropsEnabled(true);
+}
+
+void DesktopShell::fillProjectSelector(const QList<ProjectEntry> &projects, int selected)
+{
+    QComboBox *selector = m_window->projectSelector();
+    const QSignalBlocker blocker(selector);
+    selector->clear();
+    for (const ProjectEntry &p : projects)
+        selector->addItem(p.name, p.index);
+    selector->setCurrentIndex(selected);
+}
+
+void DesktopShell::restoreWindowGeometry()
+{
+    UserSettings &settings = m_workspace->settings();
+    TfrmQuorimetMain &w = *m_window;
+    const int top = settings.readInt(QStringLiteral("MainForm.Top"), w.y());
+    const int left = settings.readInt(QStringLiteral("MainForm.Left"), w.x());
+    const int width = settings.readInt(QStringLiteral("MainForm.Width"), w.width());
+    const int height = settings.readInt(QStringLiteral("MainForm.Height"), w.height());
+    w.move(left, top);
+    w.resize(width, height);
+    // A position stored on a larger or another screen must not hide the window.
+    w.fitIntoWorkArea();
+}
+
+void DesktopShell::closeSplash()
+{
+    if (!m_splash)
+        return;
+    QApplication::processEvents();
+    m_splash->close();
+    m_splash->deleteLater();
+    m_splash = nullptr;
+}
+
+void DesktopShell::restorePanelSizes()
+{
+    UserSettings &settings = m_workspace->settings();
+    for (const QString &name : MainWindowPanelSizes)
+        m_window->setLayoutValue(name, settings.readInt(name, m_window->layoutValue(name)));
+}
+
+void DesktopShell::showNewProjectMode(bool on)
+{
+    const ActionCatalog &catalog = ActionCatalog::instance();
+    for (const QString &name : Workspace::projectActions()) {
+        QAction *action = m_window->action(name);
+        const ActionDef *def = catalog.find(name);
+        if (action)
+            action->setEnabled(!on && def && def->built);
+    }
+    m_window->methodSelector()->parentWidget()->setEnabled(!on);
+}
+
+// --- closing
+
+void DesktopShell::closing()
+{
+    if (!m_workspace->dataModule().connected())
+        return;
+    try {
+        QComboBox *selector = m_window->projectSelector();
+        const int entry = selector->findData(m_workspace->currentProjectIndex());
+        if (entry >= 0)
+            selector->setCurrentIndex(entry);
+        m_workspace->storeLastProjectName(selector->currentText());
+        storeLayout();
+    } catch (...) {
+        // Closing goes on whatever the settings refused.
+    }
+}
+
+void DesktopShell::storeLayout()
+{
+    TfrmQuorimetMain &w = *m_window;
+    // A minimized or maximized window keeps the normal position stored last.
+    if (w.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    UserSettings &settings = m_workspace->settings();
+    settings.writeInt(QStringLiteral("MainForm.Top"), w.y());
+    settings.writeInt(QStringLiteral("MainForm.Left"), w.x());
+    settings.writeInt(QStringLiteral("MainForm.Width"), w.width());
+    settings.writeInt(QStringLiteral("MainForm.Height"), w.height());
+    for (const QString &name : MainWindowPanelSizes)
+        settings.writeInt(name, w.layoutValue(name));
+    settings.sync();
+}
+
+} // namespace quorimet

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "shell/prompter.h"
+#include "shell/startup_view.h"
+#include "shell/user_settings.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <memory>
+
+class QWidget;
+
+namespace quorimet {
+
+class Locations;
+class ProgressWindow;
+class TfrmQuorimetMain;
+class TfrmQuorimetSplash;
+class TMyStatusBar;
+class Workspace;
+
+// Binds the main window to the workspace: creates both in the program's order,
+// runs every action through the action hook and runAction, carries out the
+// visible steps of the start-up display and the closing of the window.
+class DesktopShell final : public QObject, public StartupView
+{
+    Q_OBJECT
+
+public:
+    // Without a prompter the shell uses message boxes and file dialogs; without
+    // user settings, the user's own. Tests pass both.
+    DesktopShell(const Locations &locations, const QStringList &arguments, TfrmQuorimetSplash *splash,
+                 std::unique_ptr<Prompter> prompter = nullptr, std::unique_ptr<UserSettings> settings = nullptr);
+    ~DesktopShell() override;
+
+    // True when the creation hit a fatal error: the program must not start.
+    bool failed() const;
+    TfrmQuorimetMain &window() { return *m_window; }
+    Workspace &workspace() { return *m_workspace; }
+
+    // The start-up display; also run after connecting to or creating a database.
+    void runStartupDisplay();
+
+    // StartupView
+    void hideActionsExceptDatabaseAndHelp() override;
+    void showAllActions() override;
+    void setDatabaseCaption(const QString &directory) override;
+    void acceptFileDrops() override;
+    void fillProjectSelector(const QList<ProjectEntry> &projects, int selected) override;
+    void restoreWindowGeometry() override;
+    void closeSplash() override;
+    void restorePanelSizes() override;
+    void showNewProjectMode(bool on) override;
+
+private:
+    void connectDatabase();
+    void createDatabase();
+    void closing();
+    void storeLayout();
+    void installHandlers();
+
+    std::unique_ptr<Prompter> m_prompter;
+    std::unique_ptr<ProgressWindow> m_progress;
+    std::unique_ptr<Workspace> m_workspace;
+    std::unique_ptr<TfrmQuorimetMain> m_window;
+    TMyStatusBar *m_statusBar = nullptr;
+    QPointer<TfrmQuorimetSplash> m_splash;
+    bool m_failed = false;
+};
+
+} // namespace quorimet
