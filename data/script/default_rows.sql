@@ -85,7 +85,11 @@ insert into Tech_Storage (Bunch_Id,Statement_Text) values ('Influence.OBPT','ins
 
 /* Influence.UPRJ: the eight environmental factors of use case points with their published weights,
    the two negative ones turned round (full-time staff, easy programming language) so that every
-   weight is positive; all rated 3. */
+   weight is positive. The average rating is 3; a turned factor is rated 5 minus the rating of the
+   original one, so the average part-time staff and language difficulty of 3 become 2 here and the
+   defaults describe the same project as the published nominal ratings. The weights sum to 8.5,
+   which the recalculation rounds to 8: the average weight is 1 and a row's factor is its weight
+   times its rating. */
 insert into Tech_Storage (Bunch_Id,Statement_Text) values ('Influence.UPRJ','delete from Influences where Project_Index = :Project_Index and Influence_Sub_Type = ''UPRJ''');
 insert into Tech_Storage (Bunch_Id,Statement_Text) values ('Influence.UPRJ','insert into Influences (Project_Index,Influence_Name,Influence_Type,Influence_Sub_Type,Influence_Weight,Median_Influence,Planned_Influence,Influence_Factor) values (:Project_Index,''E1 Familiarity with the process'',''UCPT'',''UPRJ'',1.5,3,300,4.5)');
 insert into Tech_Storage (Bunch_Id,Statement_Text) values ('Influence.UPRJ','insert into Influences (Project_Index,Influence_Name,Influence_Type,Influence_Sub_Type,Influence_Weight,Median_Influence,Planned_Influence,Influence_Factor) values (:Project_Index,''E2 Application experience'',''UCPT'',''UPRJ'',0.5,3,300,1.5)');
@@ -93,11 +97,12 @@ insert into Tech_Storage (Bunch_Id,Statement_Text) values ('Influence.UPRJ','ins
 insert into Tech_Storage (Bunch_Id,Statement_Text) values ('Influence.UPRJ','insert into Influences (Project_Index,Influence_Name,Influence_Type,Influence_Sub_Type,Influence_Weight,Median_Influence,Planned_Influence,Influence_Factor) values (:Project_Index,''E4 Lead analyst capability'',''UCPT'',''UPRJ'',0.5,3,300,1.5)');
 insert into Tech_Storage (Bunch_Id,Statement_Text) values ('Influence.UPRJ','insert into Influences (Project_Index,Influence_Name,Influence_Type,Influence_Sub_Type,Influence_Weight,Median_Influence,Planned_Influence,Influence_Factor) values (:Project_Index,''E5 Motivation'',''UCPT'',''UPRJ'',1,3,300,3)');
 insert into Tech_Storage (Bunch_Id,Statement_Text) values ('Influence.UPRJ','insert into Influences (Project_Index,Influence_Name,Influence_Type,Influence_Sub_Type,Influence_Weight,Median_Influence,Planned_Influence,Influence_Factor) values (:Project_Index,''E6 Stable requirements'',''UCPT'',''UPRJ'',2,3,300,6)');
-insert into Tech_Storage (Bunch_Id,Statement_Text) values ('Influence.UPRJ','insert into Influences (Project_Index,Influence_Name,Influence_Type,Influence_Sub_Type,Influence_Weight,Median_Influence,Planned_Influence,Influence_Factor) values (:Project_Index,''E7 Full-time staff'',''UCPT'',''UPRJ'',1,3,300,3)');
-insert into Tech_Storage (Bunch_Id,Statement_Text) values ('Influence.UPRJ','insert into Influences (Project_Index,Influence_Name,Influence_Type,Influence_Sub_Type,Influence_Weight,Median_Influence,Planned_Influence,Influence_Factor) values (:Project_Index,''E8 Easy programming language'',''UCPT'',''UPRJ'',1,3,300,3)');
+insert into Tech_Storage (Bunch_Id,Statement_Text) values ('Influence.UPRJ','insert into Influences (Project_Index,Influence_Name,Influence_Type,Influence_Sub_Type,Influence_Weight,Median_Influence,Planned_Influence,Influence_Factor) values (:Project_Index,''E7 Full-time staff'',''UCPT'',''UPRJ'',1,2,200,2)');
+insert into Tech_Storage (Bunch_Id,Statement_Text) values ('Influence.UPRJ','insert into Influences (Project_Index,Influence_Name,Influence_Type,Influence_Sub_Type,Influence_Weight,Median_Influence,Planned_Influence,Influence_Factor) values (:Project_Index,''E8 Easy programming language'',''UCPT'',''UPRJ'',1,2,200,2)');
 
 /* Influence.UPRD: the thirteen technical factors of use case points with their published weights,
-   all rated 3. */
+   all rated 3. The weights sum to 14 over 13 rows, so a row's factor is its weight times its
+   rating times 13/14. */
 insert into Tech_Storage (Bunch_Id,Statement_Text) values ('Influence.UPRD','delete from Influences where Project_Index = :Project_Index and Influence_Sub_Type = ''UPRD''');
 insert into Tech_Storage (Bunch_Id,Statement_Text) values ('Influence.UPRD','insert into Influences (Project_Index,Influence_Name,Influence_Type,Influence_Sub_Type,Influence_Weight,Median_Influence,Planned_Influence,Influence_Factor) values (:Project_Index,''T01 Distributed system'',''UCPT'',''UPRD'',2,3,300,5.5714285714)');
 insert into Tech_Storage (Bunch_Id,Statement_Text) values ('Influence.UPRD','insert into Influences (Project_Index,Influence_Name,Influence_Type,Influence_Sub_Type,Influence_Weight,Median_Influence,Planned_Influence,Influence_Factor) values (:Project_Index,''T02 Performance objectives'',''UCPT'',''UPRD'',1,3,300,2.7857142857)');
