@@ -114,6 +114,7 @@ bool TDM_BDE::OpenDatabase()
                     m_settings.write(DBPathKey, m_path);
                 m_versionCache.clear();
                 m_commandLine = {};
+                ApplyPatches();
                 // A missing code table makes the lookups fail later; refuse it now.
                 for (const QString &table : codeTables())
                     if (!m_db.tableExists(table))
@@ -128,6 +129,8 @@ bool TDM_BDE::OpenDatabase()
             m_path = m_settings.read(DBPathKey, m_path);
         }
     } catch (const Error &e) {
+        // A database that could not be brought to the current layout is not used.
+        m_db.close();
         m_prompter.inform(QStringLiteral("Error: ") + e.message(), Prompter::Icon::Error);
     }
     return false;

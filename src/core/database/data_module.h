@@ -9,6 +9,7 @@
 namespace quorimet {
 
 class Locations;
+class ProductivityTransfer;
 class Progress;
 class Prompter;
 class TMyStatusBarBase;
@@ -70,11 +71,22 @@ public:
     void SetDBVersion(const QString &version);
     void clearVersionCache() { m_versionCache.clear(); }
 
+    // Brings an older database to the current layout, one version step at a
+    // time; run by OpenDatabase right after the connection opens. A failing
+    // step is reported ("Failed to apply patch due to ...") and re-thrown; the
+    // version stays at the last step completed.
+    void ApplyPatches();
+    // Carries the productivity rows across the re-creation of their table.
+    void setProductivityTransfer(ProductivityTransfer *transfer) { m_productivityTransfer = transfer; }
+
     // The code tables the lookups need while a database is connected.
     static const QStringList &codeTables();
 
 private:
     QString privateDirectoryName() const;
+    void patchTo21();
+    void patchTo22();
+    void patchTo23();
 
     TMyStatusBarBase &m_statusBar;
     Prompter &m_prompter;
@@ -92,6 +104,7 @@ private:
     QString m_defaultDatabaseDirectory;
     CommandLineDatabase m_commandLine;
     QString m_versionCache;
+    ProductivityTransfer *m_productivityTransfer = nullptr;
 };
 
 } // namespace quorimet
