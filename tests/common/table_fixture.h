@@ -1,0 +1,72 @@
+#pragma once
+
+#include "database/database.h"
+#include "database/script_runner.h"
+#include "shell/progress.h"
+#include "shell/scripted_prompter.h"
+#include "shell/status_bar.h"
+#include "tables/table_logic.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+// A real database built from the shipped creation script, once per test
+// program; every test works on a fresh copy of it.
+class TableFixture
+{
+public:
+    // Builds the template database; false (with a test failure) when the
+    // script cannot be run.
+    bool buildTemplate()
+    {
+        m_template = std::make_unique<QTemporaryDir>();
+        const QString plain = m_template->filePath(QStringLiteral("script.sql"));
+        quorimet::scrambleFile(QStringLiteral(QUORIMET_BIN_DIR "/Quorimet.scr"), plain);
+        quorimet::Database db;
+        db.open(m_template->path(), true);
+        quorimet::NullProgress progress;
+        const quorimet::ScriptRunResult result = quorimet::RunScript(plain, db, progress);
+        db.close();
+        return result.executed > 0 && quorimet::Database::holdsDatabase(m_template->path());
+    }
+
+    // A fresh copy of the template, opened.
+    void fresh()
+    {
+        db.close();
+        m_dir = std::make_unique<QTemporaryDir>();
+        QFile::copy(quorimet::Database::databaseFile(m_template->path()), quorimet::Database::databaseFile(m_dir->path()));
+        db.open(m_dir->path());
+        prompter.clear();
+        statusBar.ClearMessages();
+        project = -1;
+    }
+
+    int addProject(const QString &name)
+    {
+        db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values (:n)"), {{QStringLiteral("n"), name}});
+        return int(db.lastInsertId());
+    }
+
+    int count(const QString &sql, const QVariantMap &params = {})
+    {
+        return db.scalar(sql, params).toInt();
+    }
+
+    quorimet::TableContext context()
+    {
+        return {&db, &statusBar, &prompter, [this] { return project; }};
+    }
+
+    quorimet::Database db;
+    quorimet::ScriptedPrompter prompter;
+    quorimet::TMyStatusBarBase statusBar{&prompter};
+    int project = -1;
+
+private:
+    std::unique_ptr<QTemporaryDir> m_template;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
