@@ -50,6 +50,9 @@ class TestWorkspace : public QObject
     Q_OBJECT
 
 private:
+    // Each test's directory lies in one base directory made before TMPDIR is
+    // pointed into a test's own directory, so that test directories never nest.
+    std::unique_ptr<QTemporaryDir> m_base;
     std::unique_ptr<QTemporaryDir> m_root;
     ScriptedPrompter m_prompter;
     NullProgress m_progress;
@@ -99,9 +102,16 @@ private:
     }
 
 private slots:
+    void initTestCase()
+    {
+        m_base = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_base->isValid());
+    }
+
     void init()
     {
-        m_root = std::make_unique<QTemporaryDir>();
+        m_root.reset();
+        m_root = std::make_unique<QTemporaryDir>(m_base->filePath(QStringLiteral("test-XXXXXX")));
         QVERIFY(m_root->isValid());
         QDir().mkpath(programDir());
         QDir().mkpath(root(QStringLiteral("tmp")));

@@ -12,9 +12,17 @@ struct ProjectEntry
     int index = -1;
 };
 
-// What the start-up display asks of the main window. The sequence itself is
-// core logic (Workspace::startupDisplay); the window only carries out these
-// visible steps.
+// An estimation method as the method selector lists it: its long name and its code.
+struct MethodEntry
+{
+    QString name;
+    QString code;
+};
+
+// What the start-up display and the project operations ask of the main window.
+// The sequences themselves are core logic (Workspace); the window only carries
+// out these visible steps. The selectors show the entries core hands over, in
+// that order, so that an entry's position is the same on both sides.
 class StartupView
 {
 public:
@@ -28,6 +36,8 @@ public:
     virtual void setDatabaseCaption(const QString &directory) = 0;
     // The import panel and the project panel accept files dropped from the desktop.
     virtual void acceptFileDrops() = 0;
+    // Replaces the project selector's entries and selects the entry at position
+    // selected (-1: none). Called whenever the project list is read again.
     virtual void fillProjectSelector(const QList<ProjectEntry> &projects, int selected) = 0;
     // Top, left, width and height from the user settings.
     virtual void restoreWindowGeometry() = 0;
@@ -35,6 +45,16 @@ public:
     virtual void restorePanelSizes() = 0;
     // Enables or disables what needs a real project.
     virtual void showNewProjectMode(bool on) = 0;
+
+    // Replaces the method selector's entries and selects the entry at position
+    // selected (-1: none). Called by the start-up display.
+    virtual void fillMethodSelector(const QList<MethodEntry> & /*methods*/, int /*selected*/) {}
+    // Selects the method selector's entry at position selected, its entries
+    // unchanged (after a change of project).
+    virtual void selectMethod(int /*selected*/) {}
+    // On: the project panel is enabled and the project selector takes the focus,
+    // so that the user can pick a project. Off: the panel is disabled again.
+    virtual void setProjectPanelEnabled(bool /*on*/) {}
 };
 
 } // namespace quorimet

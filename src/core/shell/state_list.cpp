@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace quorimet {
 
 qsizetype StateList::indexOf(const QString &name) const
@@ -50,6 +52,13 @@ void StateList::setText(const QString &text)
 {
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
     m_lines = text.split(lineBreak, Qt::SkipEmptyParts);
+}
+
+void StateList::sort()
+{
+    std::stable_sort(m_lines.begin(), m_lines.end(), [](const QString &a, const QString &b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
 }
 
 } // namespace quorimet

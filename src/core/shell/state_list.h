@@ -22,6 +22,10 @@ public:
     void setText(const QString &text);
     const QStringList &lines() const { return m_lines; }
 
+    // Puts the lines in alphabetical order, letter case ignored; lines that
+    // differ only in case keep their order. The stored form is kept sorted.
+    void sort();
+
 private:
     qsizetype indexOf(const QString &name) const;
     QStringList m_lines;
