@@ -10,6 +10,7 @@
 #include "shell/user_settings.h"
 #include "shell/workspace.h"
 #include "widgets/data_aware_edit.h"
+#include "shell/project_save_as_dialog.h"
 #include "widgets/panel_wm_drop.h"
 
 #include <QAction>
@@ -18,6 +19,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -355,6 +358,65 @@ private slots:
         // A cancelled dialog changes nothing.
         s.shell->window().action(QStringLiteral("ActConnectDb"))->trigger();
         QCOMPARE(QDir::cleanPath(s.shell->workspace().dataModule().path()), other);
+    }
+
+    void projectsAreChangedAndSavedThroughTheWindow()
+    {
+        const QString other = root(QStringLiteral("other"));
+        {
+            Started s = start({}, false);
+            QVERIFY(runAction(*s.prompter, [&] {
+                s.shell->workspace().dataModule().CreateDatabase(other + QStringLiteral("/ProductProjects.DB"));
+            }));
+        }
+        {
+            Database db;
+            db.open(other);
+            for (const char *name : {"Billing", "Alpha"})
+                db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values (:n)"), {{"n", name}});
+        }
+        Started s = start();
+        s.prompter->queueFile(other + QStringLiteral("/ProductProjects.DB"));
+        TfrmQuorimetMain &w = s.shell->window();
+        w.action(QStringLiteral("ActConnectDb"))->trigger();
+        QCOMPARE(w.projectSelector()->count(), 2);
+        QCOMPARE(w.methodSelector()->count(), 8);
+        QVERIFY(w.action(QStringLiteral("ActSaveProjectAs"))->isEnabled());
+
+        // Choosing a project in the selector makes it current.
+        const int alpha = w.projectSelector()->findText(QStringLiteral("Alpha"));
+        emit w.projectSelector()->activated(alpha);
+        QCOMPARE(s.shell->workspace().currentProjectIndex(), w.projectSelector()->itemData(alpha).toInt());
+
+        // Save as: a taken name keeps the dialog open with the message, a new
+        // one closes it and the copy becomes current.
+        QStringList seenMessages;
+        QTimer::singleShot(0, this, [&] {
+            auto *dialog = qobject_cast<TfrmProjectSaveAs *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("BitBtnProjectsHandleOK"));
+            dialog->nameEdit()->setText(QStringLiteral("Billing"));
+            ok->click();
+            QVERIFY(dialog->isVisible());
+            seenMessages << s.shell->workspace().statusBar().shownText();
+            dialog->nameEdit()->setText(QStringLiteral("Alpha copy"));
+            QTest::keyClick(dialog->nameEdit(), Qt::Key_Return);
+        });
+        w.action(QStringLiteral("ActSaveProjectAs"))->trigger();
+        QCOMPARE(seenMessages, QStringList{QStringLiteral("There is already a project with the same name (2)")});
+        QCOMPARE(w.projectSelector()->currentText(), QStringLiteral("Alpha copy"));
+        QCOMPARE(w.projectSelector()->count(), 3);
+        QVERIFY(s.shell->workspace().currentProjectIndex() != w.projectSelector()->itemData(alpha).toInt());
+
+        // Escape in the dialog cancels: nothing is copied.
+        QTimer::singleShot(0, this, [&] {
+            auto *dialog = qobject_cast<TfrmProjectSaveAs *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->nameEdit()->setText(QStringLiteral("Never"));
+            QTest::keyClick(dialog->nameEdit(), Qt::Key_Escape);
+        });
+        w.action(QStringLiteral("ActSaveProjectAs"))->trigger();
+        QCOMPARE(w.projectSelector()->count(), 3);
     }
 
     void aboutTextNamesVersionAndDirectory()

@@ -4,6 +4,7 @@
 #include "shell/locations.h"
 #include "shell/main_window.h"
 #include "shell/progress_window.h"
+#include "shell/project_save_as_dialog.h"
 #include "shell/run_action.h"
 #include "shell/status_bar.h"
 #include "shell/status_bar_widget.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QSet>
 
 namespace quorimet {
@@ -86,6 +88,15 @@ DesktopShell::DesktopShell(const Locations &locations, const QStringList &argume
 
 DesktopShell::~DesktopShell()
 {
+    if (!m_failed) {
+        try {
+            m_workspace->SaveStateList(m_workspace->currentProjectIndex());
+        } catch (...) {
+            // The program ends whatever the database refused.
+        }
+    }
+    // Closing the window moves the focus; the shell no longer follows it.
+    disconnect(qApp, nullptr, this, nullptr);
     // The window goes before the workspace whose status bar it shows.
     m_window.reset();
 }
@@ -103,6 +114,62 @@ void DesktopShell::installHandlers()
     m_window->setActionHandler(QStringLiteral("ActConnectDb"), [this] { connectDatabase(); });
     m_window->setActionHandler(QStringLiteral("ActCreDb"), [this] { createDatabase(); });
     m_window->setAboutMemoProvider([this] { return m_workspace->aboutText(); });
+
+    m_window->setActionHandler(QStringLiteral("ActCreateProject"), [this] { m_workspace->createProject(*this); });
+    m_window->setActionHandler(QStringLiteral("ActChangeToProject"), [this] { m_workspace->changeToProject(*this); });
+    m_window->setActionHandler(QStringLiteral("ActRemoveProject"), [this] { m_workspace->removeProject(*this); });
+    m_window->setActionHandler(QStringLiteral("ActSaveProjectAs"), [this] { saveProjectAs(); });
+    m_window->setActionHandler(QStringLiteral("ActSelectEstimationlMethod"), [this] {
+        QComboBox *selector = m_window->methodSelector();
+        selector->parentWidget()->setEnabled(true);
+        selector->setFocus();
+    });
+    connectSelectors();
+}
+
+void DesktopShell::runGesture(const std::function<void()> &work)
+{
+    runAction(*m_prompter, [this, &work] {
+        m_workspace->statusBar().ClearMessages();
+        work();
+    });
+}
+
+void DesktopShell::connectSelectors()
+{
+    QComboBox *projects = m_window->projectSelector();
+    connect(projects, &QComboBox::activated, this, [this](int entry) {
+        runGesture([this, entry] { m_workspace->ChangeProject(*this, entry); });
+    });
+    QComboBox *methods = m_window->methodSelector();
+    connect(methods, &QComboBox::activated, this, [this](int entry) {
+        runGesture([this, entry] { m_workspace->chooseMethod(entry); });
+    });
+    connect(qApp, &QApplication::focusChanged, this, &DesktopShell::focusChanged);
+}
+
+void DesktopShell::focusChanged(QWidget *old, QWidget *now)
+{
+    if (!m_window)
+        return;
+    QWidget *panel = m_window->projectSelector()->parentWidget();
+    const auto inside = [panel](QWidget *w) { return w && (w == panel || panel->isAncestorOf(w)); };
+    // Leaving the project panel for another part of the main window ends the
+    // change of project; a pop-up list of the selector itself does not.
+    if (inside(old) && !inside(now) && panel->isEnabled() && now && now->window() == m_window.get())
+        runGesture([this] { m_workspace->leaveProjectPanel(*this); });
+}
+
+void DesktopShell::saveProjectAs()
+{
+    TfrmProjectSaveAs dialog(m_window.get());
+    dialog.onAccept = [this](const QString &name) {
+        return runAction(*m_prompter, [this, &name] { m_workspace->saveProjectAsChecked(*this, name); });
+    };
+    QComboBox *selector = m_window->projectSelector();
+    dialog.placeEditAt(selector->mapToGlobal(QPoint(0, 20)));
+    dialog.nameEdit()->setFocus();
+    dialog.exec();
 }
 
 void DesktopShell::runStartupDisplay()
@@ -112,7 +179,7 @@ void DesktopShell::runStartupDisplay()
 
 void DesktopShell::connectDatabase()
 {
-    m_workspace->SetNewProjectMode(false);
+    m_workspace->leaveDatabase();
     const QString chosen = m_prompter->chooseOpenFile(m_workspace->connectDialogOptions());
     if (chosen.isEmpty())
         return;
@@ -122,7 +189,7 @@ void DesktopShell::connectDatabase()
 
 void DesktopShell::createDatabase()
 {
-    m_workspace->SetNewProjectMode(false);
+    m_workspace->leaveDatabase();
     const QString chosen = m_prompter->chooseSaveFile(m_workspace->createDialogOptions());
     if (chosen.isEmpty())
         return;
@@ -206,14 +273,36 @@ void DesktopShell::restorePanelSizes()
 
 void DesktopShell::showNewProjectMode(bool on)
 {
-    const ActionCatalog &catalog = ActionCatalog::instance();
     for (const QString &name : Workspace::projectActions()) {
-        QAction *action = m_window->action(name);
-        const ActionDef *def = catalog.find(name);
-        if (action)
-            action->setEnabled(!on && def && def->built);
+        if (QAction *action = m_window->action(name))
+            action->setEnabled(!on && m_window->hasHandler(name));
     }
     m_window->methodSelector()->parentWidget()->setEnabled(!on);
+}
+
+void DesktopShell::fillMethodSelector(const QList<MethodEntry> &methods, int selected)
+{
+    QComboBox *selector = m_window->methodSelector();
+    const QSignalBlocker blocker(selector);
+    selector->clear();
+    for (const MethodEntry &m : methods)
+        selector->addItem(m.name, m.code);
+    selector->setCurrentIndex(selected);
+}
+
+void DesktopShell::selectMethod(int selected)
+{
+    QComboBox *selector = m_window->methodSelector();
+    const QSignalBlocker blocker(selector);
+    selector->setCurrentIndex(selected);
+}
+
+void DesktopShell::setProjectPanelEnabled(bool on)
+{
+    QComboBox *selector = m_window->projectSelector();
+    selector->parentWidget()->setEnabled(on);
+    if (on)
+        selector->setFocus();
 }
 
 // --- closing
@@ -229,6 +318,7 @@ void DesktopShell::closing()
             selector->setCurrentIndex(entry);
         m_workspace->storeLastProjectName(selector->currentText());
         storeLayout();
+        m_workspace->SaveStateList(m_workspace->currentProjectIndex());
     } catch (...) {
         // Closing goes on whatever the settings refused.
     }

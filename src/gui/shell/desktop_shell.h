@@ -53,6 +53,9 @@ public:
     void closeSplash() override;
     void restorePanelSizes() override;
     void showNewProjectMode(bool on) override;
+    void fillMethodSelector(const QList<MethodEntry> &methods, int selected) override;
+    void selectMethod(int selected) override;
+    void setProjectPanelEnabled(bool on) override;
 
 private:
     void connectDatabase();
@@ -60,6 +63,12 @@ private:
     void closing();
     void storeLayout();
     void installHandlers();
+    void connectSelectors();
+    void saveProjectAs();
+    void focusChanged(QWidget *old, QWidget *now);
+    // Runs a user gesture that is not an action (a selector click) the way
+    // actions run: status bar cleared, stopping errors caught.
+    void runGesture(const std::function<void()> &work);
 
     std::unique_ptr<Prompter> m_prompter;
     std::unique_ptr<ProgressWindow> m_progress;

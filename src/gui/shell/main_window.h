@@ -52,6 +52,8 @@ public:
     // Gives an action its behaviour and enables it. The handler runs after
     // actionHook agreed, through runAction() when a prompter is set.
     void setActionHandler(const QString &name, std::function<void()> handler);
+    // True when the action has been given its behaviour.
+    bool hasHandler(const QString &name) const { return m_handlers.contains(name); }
     // Message boxes and the general error dialog of the handlers.
     void setPrompter(Prompter *prompter) { m_prompter = prompter; }
     Prompter *prompter() const { return m_prompter; }
