@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace quorimet {
+
+class Database;
+class Prompter;
+class StateList;
+class TMyStatusBarBase;
+class UserSettings;
+
+// What an estimation run needs from its surroundings. The desktop program
+// wires it to its data module, status bar, prompter, the current project's
+// state list and the product/project and influence windows; tools and tests
+// supply their own simple implementations. Empty functions do nothing (and
+// projectRecordEditing counts as "not editing").
+struct CalculationContext
+{
+    Database &db;
+    TMyStatusBarBase &statusBar;
+    Prompter &prompter;
+    StateList &stateList;
+    UserSettings &settings;
+
+    // True while the product/project record is being edited or inserted.
+    std::function<bool()> projectRecordEditing;
+    // Puts the product/project record into edit and posts it; posting runs
+    // its before-post checks and backward calculation and its after-post
+    // refresh. May stop the run (Abort) like any stopping error.
+    std::function<void()> postProjectRecord;
+    // A forward metric of the project record was written; the product/project
+    // window, when its table is open, shows the new value.
+    std::function<void()> projectRecordChanged;
+    // The influence sum of a sub-type is empty: give the project the default
+    // influence rows of that sub-type, the way showing the influence table does
+    // (the main window executes ActShowInfluenceTable when it is not checked;
+    // the influence window's first showing inserts the rows of the Tech_Storage
+    // bunch "Influence." + subType and recalculates their factors).
+    std::function<void(const QString &subType)> giveDefaultInfluenceRows;
+};
+
+} // namespace quorimet
