@@ -3,7 +3,6 @@
 #include "database/database.h"
 #include "estimation/calculation_context.h"
 #include "estimation/calculation_engine.h"
-#include "estimation/choice_prompter.h"
 #include "shell/scripted_prompter.h"
 #include "shell/state_list.h"
 #include "shell/status_bar.h"
@@ -17,7 +16,7 @@
 
 // A prompter whose list questions take queued answers (an index, -1 for Cancel)
 // and record what they offered.
-class ChoosingPrompter : public quorimet::ScriptedPrompter, public quorimet::ChoicePrompter
+class ChoosingPrompter : public quorimet::ScriptedPrompter
 {
 public:
     int chooseItem(const quorimet::ChoiceRequest &request) override

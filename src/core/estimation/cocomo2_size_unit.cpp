@@ -1,7 +1,6 @@
 #include "cocomo2_size_unit.h"
 
 #include "database/database.h"
-#include "estimation/choice_prompter.h"
 #include "shell/errors.h"
 #include "shell/prompter.h"
 #include "shell/status_bar.h"
@@ -41,8 +40,7 @@ QString Cocomo2SizeUnit::SelectCocomo2SizeUnit(Database &db, UserSettings &setti
             request.current = int(i);
     }
 
-    auto *chooser = dynamic_cast<ChoicePrompter *>(&prompter);
-    const int chosen = chooser ? chooser->chooseItem(request) : -1;
+    const int chosen = prompter.chooseItem(request);
     if (chosen >= 0 && chosen < m_entries.size()) {
         m_code = m_entries.at(chosen).code;
         m_longName = m_entries.at(chosen).longName;

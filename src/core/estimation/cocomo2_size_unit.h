@@ -13,7 +13,7 @@ class UserSettings;
 // The size unit of the COCOMO-II method: asks the user each time a COCOMO-II
 // run measures the size, proposing the last choice, which the user settings
 // keep ("DefaultSizeUnit", "DefaultSizeUnitLong"). The question goes through
-// the prompter (as a ChoicePrompter); before a results report the remembered
+// the prompter ; before a results report the remembered
 // unit is used without asking.
 class Cocomo2SizeUnit
 {

@@ -18,6 +18,16 @@ struct FileDialogOptions
     bool confirmOverwrite = true; // save dialogs
 };
 
+// A question that offers a list of texts to choose one from, answered with OK
+// or Cancel (a drop-down list with OK and Cancel buttons).
+struct ChoiceRequest
+{
+    QString caption;
+    QStringList items;
+    int current = -1; // the entry proposed; -1 for none
+    QString hint;
+};
+
 // Every message box, question and file dialog of the system goes through this
 // interface, so that core code never includes a dialog. The desktop program
 // implements it with message boxes and file dialogs; tests and the command-line
@@ -44,6 +54,8 @@ public:
     virtual QString chooseSaveFile(const FileDialogOptions &options) = 0;
     virtual QStringList chooseOpenFiles(const FileDialogOptions &options) = 0;
     virtual QString chooseDirectory(const QString &title, const QString &startDirectory) = 0;
+    // The index of the chosen entry, or -1 when the user cancels.
+    virtual int chooseItem(const ChoiceRequest &request) = 0;
 
     // The platform's default sound for warnings and errors.
     virtual void beep() {}

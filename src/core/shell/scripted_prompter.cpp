@@ -78,4 +78,12 @@ QStringList ScriptedPrompter::texts() const
     return result;
 }
 
+int ScriptedPrompter::chooseItem(const ChoiceRequest &request)
+{
+    m_choiceRequests.append(request);
+    if (!m_choices.isEmpty())
+        return m_choices.takeFirst();
+    return m_choiceAnswer ? m_choiceAnswer(request) : -1;
+}
+
 } // namespace quorimet

@@ -34,6 +34,8 @@ public:
     QString chooseSaveFile(const FileDialogOptions &options) override;
     QStringList chooseOpenFiles(const FileDialogOptions &options) override;
     QString chooseDirectory(const QString &title, const QString &startDirectory) override;
+    // Queued answers first; then the answer function, when set; else Cancel.
+    int chooseItem(const ChoiceRequest &request) override;
     void beep() override { ++m_beeps; }
 
     // Answers given to the next questions, in order; when the queue is empty the
@@ -41,6 +43,9 @@ public:
     void queueAnswer(bool answer) { m_answers.append(answer); }
     void setDefaultAnswer(bool answer) { m_defaultAnswer = answer; }
     void queueFile(const QString &path) { m_files.append(path); }
+    void queueChoice(int index) { m_choices.append(index); }
+    void setChoiceAnswer(std::function<int(const ChoiceRequest &)> answer) { m_choiceAnswer = std::move(answer); }
+    const QList<ChoiceRequest> &choiceRequests() const { return m_choiceRequests; }
 
     // Receives every recorded message text as it arrives.
     void setSink(std::function<void(const Message &)> sink) { m_sink = std::move(sink); }
@@ -58,6 +63,9 @@ private:
     QList<Message> m_messages;
     QList<bool> m_answers;
     QStringList m_files;
+    QList<int> m_choices;
+    QList<ChoiceRequest> m_choiceRequests;
+    std::function<int(const ChoiceRequest &)> m_choiceAnswer;
     QList<FileDialogOptions> m_dialogs;
     bool m_defaultAnswer = false;
     int m_beeps = 0;

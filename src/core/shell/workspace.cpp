@@ -293,6 +293,26 @@ void Workspace::createProject(StartupView &view)
     SetNewProjectMode(true);
 }
 
+void Workspace::restorePreviousProject()
+{
+    m_currentProjectIndex = m_previousProjectIndex;
+}
+
+void Workspace::previousProjectRestored(StartupView &view)
+{
+    SetNewProjectMode(false);
+    readProjectEntries();
+    m_projectSelected = projectEntryOf(m_currentProjectIndex);
+    if (m_projectSelected < 0 && !m_projectEntries.isEmpty())
+        m_projectSelected = 0;
+    m_currentProjectIndex = m_projectSelected < 0 ? -1 : m_projectEntries.at(m_projectSelected).index;
+    view.fillProjectSelector(m_projectEntries, m_projectSelected);
+    LoadStateList(m_currentProjectIndex);
+    selectStoredMethod(view);
+    call(onApplyWindowStates);
+    call(onRefreshTableWindows);
+}
+
 void Workspace::saveProjectAsChecked(StartupView &view, const QString &name)
 {
     if (name.isEmpty())

@@ -96,6 +96,12 @@ public:
     // Leaving the project panel: disabled again, the system quantities follow
     // the current project.
     void leaveProjectPanel(StartupView &view);
+    // A new project given up: the previous project becomes current again
+    // (before the placeholder row is deleted) ...
+    void restorePreviousProject();
+    // ... and, with the placeholder gone, the selector, the state list, the
+    // method and the windows follow it.
+    void previousProjectRestored(StartupView &view);
     // The method selector's click on the entry at position entry.
     void chooseMethod(int entry);
     // Selects the first method, then the one of the state list, and stores the

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -196,6 +197,21 @@ QString WidgetPrompter::withDefaultExtension(const QString &path, const QString 
     if (QFileInfo(path).suffix().isEmpty())
         return path + QLatin1Char('.') + suffix;
     return path;
+}
+
+int WidgetPrompter::chooseItem(const ChoiceRequest &request)
+{
+    QInputDialog dialog(dialogParent());
+    dialog.setWindowTitle(request.caption);
+    dialog.setLabelText(request.caption);
+    dialog.setComboBoxItems(request.items);
+    dialog.setComboBoxEditable(false);
+    if (request.current >= 0 && request.current < request.items.size())
+        dialog.setTextValue(request.items.at(request.current));
+    dialog.setToolTip(request.hint);
+    if (dialog.exec() != QDialog::Accepted)
+        return -1;
+    return int(request.items.indexOf(dialog.textValue()));
 }
 
 } // namespace quorimet

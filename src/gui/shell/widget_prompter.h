@@ -25,6 +25,7 @@ public:
     QString chooseSaveFile(const FileDialogOptions &options) override;
     QStringList chooseOpenFiles(const FileDialogOptions &options) override;
     QString chooseDirectory(const QString &title, const QString &startDirectory) override;
+    int chooseItem(const ChoiceRequest &request) override;
     void beep() override;
 
     // "Description|*.a;*.b|Other|*.c" becomes "Description (*.a *.b);;Other (*.c)".

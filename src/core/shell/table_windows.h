@@ -1,0 +1,89 @@
+#pragma once
+
+#include "estimation/calculation_context.h"
+#include "estimation/calculation_engine.h"
+#include "tables/factor_tables.h"
+#include "tables/product_project.h"
+#include "tables/productivity_rows.h"
+#include "tables/table_logic.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+namespace quorimet {
+
+class StartupView;
+class Workspace;
+
+// The logic of every table window and of the results window, made once per
+// run and bound to the workspace: the desktop program shows these objects in
+// its windows, the command-line tool drives them directly. A window counts as
+// shown from its first RefreshForProject until it is closed, as the windows'
+// own state would say; only shown windows follow changes of project.
+class TableWindows
+{
+public:
+    // view receives the project selector refills that posting the project
+    // record causes.
+    TableWindows(Workspace &workspace, StartupView &view);
+    ~TableWindows();
+    TableWindows(const TableWindows &) = delete;
+    TableWindows &operator=(const TableWindows &) = delete;
+
+    // Every table's logic by the name of its table ("Objects", "Objects.DB",
+    // any letter case) or of its window ("TfrmObjectsDG"). "Influences" is
+    // the first influence window. Null for other names.
+    SimpleGridLogic *find(const QString &name);
+    // The table names find() knows, in the order the View menu lists them.
+    static QStringList tableNames();
+
+    ProductProjectLogic &productProject() { return *m_productProject; }
+    ProductivityRowsLogic &productivity() { return *m_productivity; }
+    InfluenceTableLogic &influence(InfluenceWindow window);
+    CalculationEngine &engine() { return m_engine; }
+    CalculationContext &calculationContext() { return m_calculation; }
+
+    // Shows a window's logic: RefreshForProject, and it counts as shown.
+    void show(SimpleGridLogic &logic);
+    void close(SimpleGridLogic &logic);
+    bool isShown(const SimpleGridLogic &logic) const;
+
+    // RefreshForProject of every shown window except the product/project record.
+    void refreshTableWindows();
+
+    // The influence table of a sub-type shown, as the influence view shows it
+    // (window B for UPRD, else window A for the method whose influences these are).
+    InfluenceTableLogic &showInfluenceSubType(const QString &subType);
+
+    // One estimation run for the current project and a method, as the results
+    // window's calculate does. Stopping errors throw Abort after their message.
+    void calculate(const QString &method);
+
+private:
+    void wireWorkspace();
+    void postProjectRecord();
+    TableContext tableContext();
+
+    Workspace &m_workspace;
+    StartupView &m_view;
+    CalculationEngine m_engine;
+    CalculationContext m_calculation;
+
+    std::vector<std::unique_ptr<SimpleGridLogic>> m_measurements;
+    std::unique_ptr<QualityTableLogic> m_quality;
+    std::unique_ptr<RiskTableLogic> m_risks;
+    std::unique_ptr<ResourceTableLogic> m_resources;
+    std::unique_ptr<InfluenceTableLogic> m_influenceA;
+    std::unique_ptr<InfluenceTableLogic> m_influenceB;
+    std::unique_ptr<ProductProjectLogic> m_productProject;
+    std::unique_ptr<ProductivityRowsLogic> m_productivity;
+    QHash<const SimpleGridLogic *, bool> m_shown;
+    // The method the first influence window shows; the selected one unless a
+    // sub-type was asked for directly.
+    QString m_influenceMethod;
+};
+
+} // namespace quorimet
