@@ -141,6 +141,7 @@ void TMyStatusBarBase::AddError(const QString &text, bool continueOperation)
 {
     m_colour = Colour::Error;
     raiseLevel(2);
+    m_collectedItems.append(text);
     if (m_collected.isEmpty()) {
         m_collected = kListItem + text;
         SetShownText(text);
@@ -162,6 +163,7 @@ void TMyStatusBarBase::ShowFatal(const QString &text)
     m_colour = Colour::Error;
     m_shownText = text;
     m_collected.clear();
+    m_collectedItems.clear();
     m_level = 3;
     Q_EMIT changed();
     beep();

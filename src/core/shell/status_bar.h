@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -66,6 +67,8 @@ public:
     // --- state -------------------------------------------------------------
     int level() const { return m_level; }
     const QString &collectedList() const { return m_collected; }
+    // The collected errors one by one, in the order they came.
+    const QStringList &collectedMessages() const { return m_collectedItems; }
     const QString &shownText() const { return m_shownText; }
     const QString &hint() const { return m_hint; }
     Colour colour() const { return m_colour; }
@@ -117,6 +120,7 @@ private:
 
     int m_level = 0;
     QString m_collected;
+    QStringList m_collectedItems;
     QString m_shownText;
     QString m_hint;
     Colour m_colour = Colour::ButtonFace;

@@ -226,6 +226,28 @@ void Workspace::ChooseStartProject(StartupView &view)
     view.fillProjectSelector(m_projectEntries, selected);
 }
 
+bool Workspace::selectStartProject(StartupView &view, const QString &name)
+{
+    readProjectEntries();
+    int selected = -1;
+    if (!name.isEmpty()) {
+        selected = projectEntryNamed(name);
+        if (selected < 0)
+            return false;
+    }
+    if (selected < 0)
+        selected = projectEntryNamed(m_settings->read(LastProjectNameKey, PlaceholderName));
+    if (selected < 0 && !m_projectEntries.isEmpty())
+        selected = 0;
+    m_projectSelected = selected;
+    m_currentProjectIndex = selected < 0 ? -1 : m_projectEntries.at(selected).index;
+    view.fillProjectSelector(m_projectEntries, selected);
+    LoadStateList(m_currentProjectIndex);
+    ChooseStartMethod(view);
+    call(onRestoreSwitches);
+    return true;
+}
+
 void Workspace::selectMethodOfStateList()
 {
     m_methodSelected = m_methodEntries.isEmpty() ? -1 : 0;

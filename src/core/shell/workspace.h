@@ -71,6 +71,12 @@ public:
     // run), else the last project, else the first; names compare without regard
     // to letter case. The selected project becomes current.
     void ChooseStartProject(StartupView &view);
+    // The start of a scripted session: the project of the given name (letter
+    // case ignored), else the last project, else the first becomes current,
+    // without anything of another project being saved; its state list, its
+    // method and its calculation switches follow. False when a name was given
+    // and no project has it.
+    bool selectStartProject(StartupView &view, const QString &name);
     // Fills the method selector, selects the method of the state list (else the
     // first) and stores it as "CurrentCalcMethod".
     void ChooseStartMethod(StartupView &view);

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDir>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// Runs quorimet-cli of the build tree in a home of its own, so that no user
+// setting of the machine is read or written.
+class CliRunner
+{
+public:
+    struct Result
+    {
+        int exitCode = -1;
+        QString out;
+        QString err;
+    };
+
+    CliRunner()
+        : m_home(std::make_unique<QTemporaryDir>())
+    {
+        QDir().mkpath(home(QStringLiteral("tmp")));
+    }
+
+    bool isValid() const { return m_home->isValid(); }
+    QString home(const QString &rel = {}) const { return QDir::cleanPath(m_home->path() + u'/' + rel); }
+
+    Result run(const QStringList &args) const
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home(QStringLiteral(".config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home(QStringLiteral(".local/share")));
+        env.insert(QStringLiteral("TMPDIR"), home(QStringLiteral("tmp")));
+        // Numbers on the command line and in the output never follow the locale.
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(QUORIMET_BIN_DIR "/quorimet-cli"), args);
+        Result r;
+        if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
+            return r;
+        r.exitCode = p.exitCode();
+        r.out = QString::fromUtf8(p.readAllStandardOutput());
+        r.err = QString::fromUtf8(p.readAllStandardError());
+        return r;
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_home;
+};
