@@ -408,6 +408,13 @@ private slots:
         QCOMPARE(w.projectSelector()->count(), 3);
         QVERIFY(s.shell->workspace().currentProjectIndex() != w.projectSelector()->itemData(alpha).toInt());
 
+        // The switches of the Estimation menu are the project's.
+        QAction *risk = w.action(QStringLiteral("ActUseRiskFactor"));
+        QVERIFY(risk->isChecked());
+        risk->trigger();
+        QVERIFY(!risk->isChecked());
+        QCOMPARE(s.shell->workspace().stateList().value(QStringLiteral("UseRiskFactor")), QStringLiteral("N"));
+
         // Escape in the dialog cancels: nothing is copied.
         QTimer::singleShot(0, this, [&] {
             auto *dialog = qobject_cast<TfrmProjectSaveAs *>(QApplication::activeModalWidget());

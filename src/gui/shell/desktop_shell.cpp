@@ -8,6 +8,7 @@
 #include "shell/run_action.h"
 #include "shell/status_bar.h"
 #include "shell/status_bar_widget.h"
+#include "shell/table_windows.h"
 #include "shell/user_settings.h"
 #include "shell/widget_prompter.h"
 #include "shell/workspace.h"
@@ -79,6 +80,7 @@ DesktopShell::DesktopShell(const Locations &locations, const QStringList &argume
     setChecked("ActTaskPlanDocument", config.taskPlanDocument);
     setChecked(config.preferClipBoardToCSV ? "ActProduceTaskPlanClipboard" : "ActProduceTaskPlanCSV", true);
 
+    m_tables = std::make_unique<TableWindows>(*m_workspace, *this);
     m_window->fitIntoWorkArea();
     installHandlers();
     connect(m_workspace.get(), &Workspace::newProjectModeChanged, this, [this](bool on) { showNewProjectMode(on); });
@@ -99,6 +101,7 @@ DesktopShell::~DesktopShell()
     disconnect(qApp, nullptr, this, nullptr);
     // The window goes before the workspace whose status bar it shows.
     m_window.reset();
+    m_tables.reset();
 }
 
 bool DesktopShell::failed() const
@@ -125,6 +128,31 @@ void DesktopShell::installHandlers()
         selector->setFocus();
     });
     connectSelectors();
+    connectSwitches();
+}
+
+void DesktopShell::connectSwitches()
+{
+    CalculationEngine &engine = m_tables->engine();
+    for (CalculationSwitches::Switch which :
+         {CalculationSwitches::Influence, CalculationSwitches::Resource, CalculationSwitches::Risk}) {
+        QAction *action = m_window->action(CalculationSwitches::actionName(which));
+        if (!action)
+            continue;
+        action->setChecked(engine.switches().isOn(which));
+        // The engine's state decides; the action only shows it.
+        connect(&engine.switches(), &CalculationSwitches::switchChanged, action,
+                [action, which](CalculationSwitches::Switch changed, bool on) {
+                    if (changed == which) {
+                        const QSignalBlocker blocker(action);
+                        action->setChecked(on);
+                    }
+                });
+        m_window->setActionHandler(action->objectName(), [this, which] {
+            m_tables->engine().ToggleSwitchByUser(which, m_workspace->stateList(), m_workspace->dataModule().db(),
+                                                  m_workspace->currentProjectIndex());
+        });
+    }
 }
 
 void DesktopShell::runGesture(const std::function<void()> &work)

@@ -19,6 +19,7 @@ class ProgressWindow;
 class TfrmQuorimetMain;
 class TfrmQuorimetSplash;
 class TMyStatusBar;
+class TableWindows;
 class Workspace;
 
 // Binds the main window to the workspace: creates both in the program's order,
@@ -39,6 +40,7 @@ public:
     bool failed() const;
     TfrmQuorimetMain &window() { return *m_window; }
     Workspace &workspace() { return *m_workspace; }
+    TableWindows &tables() { return *m_tables; }
 
     // The start-up display; also run after connecting to or creating a database.
     void runStartupDisplay();
@@ -64,6 +66,7 @@ private:
     void storeLayout();
     void installHandlers();
     void connectSelectors();
+    void connectSwitches();
     void saveProjectAs();
     void focusChanged(QWidget *old, QWidget *now);
     // Runs a user gesture that is not an action (a selector click) the way
@@ -73,6 +76,7 @@ private:
     std::unique_ptr<Prompter> m_prompter;
     std::unique_ptr<ProgressWindow> m_progress;
     std::unique_ptr<Workspace> m_workspace;
+    std::unique_ptr<TableWindows> m_tables;
     std::unique_ptr<TfrmQuorimetMain> m_window;
     TMyStatusBar *m_statusBar = nullptr;
     QPointer<TfrmQuorimetSplash> m_splash;
