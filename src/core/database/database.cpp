@@ -235,11 +235,24 @@ void Database::run(QSqlQuery &query, const QString &sql, const QVariantMap &para
     }
 }
 
+const QStringList &Database::translated(const QString &statement)
+{
+    auto it = m_translations.constFind(statement);
+    if (it != m_translations.constEnd())
+        return *it;
+    // Statements are built from fixed texts, so the set stays small; a tool
+    // that builds many different ones only loses the cache now and then.
+    if (m_translations.size() > 4096)
+        m_translations.clear();
+    return *m_translations.insert(statement, sql::translate(statement));
+}
+
 int Database::exec(const QString &statement, const QVariantMap &params)
 {
     requireOpen();
     int changed = 0;
-    for (const QString &sql : sql::translate(statement)) {
+    const QStringList statements = translated(statement);
+    for (const QString &sql : statements) {
         if (sql.isEmpty())
             continue;
         const bool ddl = sql::isSchemaChange(sql);
@@ -271,8 +284,7 @@ int Database::exec(const QString &statement, const QVariantMap &params)
 Rows Database::query(const QString &statement, const QVariantMap &params)
 {
     requireOpen();
-    const QStringList statements = sql::translate(statement);
-    const QString sql = statements.value(0);
+    const QString sql = translated(statement).value(0);
     QSqlQuery &query = prepared(sql);
     run(query, sql, params);
     Rows result;

@@ -97,6 +97,8 @@ public:
 
 private:
     QSqlQuery &prepared(const QString &sql);
+    // The statement in the engine's dialect, translated once per text.
+    const QStringList &translated(const QString &statement);
     void run(QSqlQuery &query, const QString &sql, const QVariantMap &params);
     void installLengthTriggers(const QString &table);
     void requireOpen() const;
@@ -104,6 +106,7 @@ private:
     QString m_connectionName;
     QString m_directory;
     QHash<QString, std::shared_ptr<QSqlQuery>> m_cache;
+    QHash<QString, QStringList> m_translations;
     int m_transactionDepth = 0;
     qint64 m_lastInsertId = -1;
 };

@@ -131,25 +131,20 @@ void SimpleGridLogic::copyProjectRows(Database &db, const QString &tableName, in
     Database::Transaction transaction(db);
     db.exec(QStringLiteral("delete from %1 where project_index = :project_index").arg(table),
             {{QStringLiteral("project_index"), targetProject}});
-    const Rows source = db.query(QStringLiteral("select * from %1 where project_index = :project_index").arg(table),
-                                 {{QStringLiteral("project_index"), sourceProject}});
-    if (source.isEmpty())
-        return;
-    // The copy handle: every column of the table, no rules.
-    Dataset duplicate(db, tableName);
-    duplicate.setFilterValue(ProjectIndex, targetProject);
-    duplicate.open();
-    const QStringList columns = duplicate.columnNames();
-    for (const QVariantList &row : source.rows) {
-        duplicate.append();
-        // By position: "select *" gives the table's own column order.
-        for (int i = 0; i < row.size() && i < columns.size(); ++i)
-            if (duplicate.isColumnModifiable(columns.at(i)))
-                duplicate.setValue(columns.at(i), row.at(i));
-        duplicate.setValue(ProjectIndex, targetProject);
-        duplicate.post();
+    // One statement per table: the rows keep their order, the database gives
+    // new auto-increment keys, and every other column is taken as it is.
+    QStringList targetColumns;
+    QStringList sourceValues;
+    for (const ColumnInfo &column : db.columns(db.tableName(tableName))) {
+        if (column.autoIncrement)
+            continue;
+        const QString name = sql::quoteIdentifier(column.name);
+        targetColumns << name;
+        sourceValues << (column.name.compare(ProjectIndex, Qt::CaseInsensitive) == 0 ? QStringLiteral(":target") : name);
     }
-    duplicate.close();
+    db.exec(QStringLiteral("insert into %1 (%2) select %3 from %1 where project_index = :source order by rowid")
+                .arg(table, targetColumns.join(u','), sourceValues.join(u',')),
+            {{QStringLiteral("target"), targetProject}, {QStringLiteral("source"), sourceProject}});
 }
 
 void SimpleGridWithFooterLogic::RefreshForProject()
