@@ -181,7 +181,7 @@ void Database::open(const QString &directory, bool create)
 
 void Database::close()
 {
-    m_cache.clear();
+    forgetSchema();
     if (QSqlDatabase::contains(m_connectionName)) {
         {
             QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
@@ -259,7 +259,7 @@ int Database::exec(const QString &statement, const QVariantMap &params)
         if (ddl) {
             // Schema statements are rare; they run unprepared-cached so that no
             // cached statement outlives the schema it was prepared for.
-            m_cache.clear();
+            forgetSchema();
             QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
             if (!query.prepare(sql))
                 throw toDbError(query.lastError());
@@ -326,22 +326,37 @@ bool Database::tableExists(const QString &name)
            > 0;
 }
 
+void Database::forgetSchema()
+{
+    m_cache.clear();
+    m_tableNames.clear();
+    m_columns.clear();
+}
+
 QString Database::tableName(const QString &name)
 {
     QString bare = name.trimmed();
     if (bare.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
         bare.chop(3);
+    const QString key = bare.toLower();
+    const auto known = m_tableNames.constFind(key);
+    if (known != m_tableNames.constEnd())
+        return *known;
     const QVariant found = scalar(
         QStringLiteral("select name from sqlite_master where type = 'table' and name = :name collate nocase"),
         {{QStringLiteral("name"), bare}});
     if (!found.isValid())
         throw DbError(DbError::Kind::MissingTable, QStringLiteral("Table does not exist.\r\n") + name);
+    m_tableNames.insert(key, found.toString());
     return found.toString();
 }
 
 QList<ColumnInfo> Database::columns(const QString &table)
 {
     const QString name = tableName(table);
+    const auto known = m_columns.constFind(name.toLower());
+    if (known != m_columns.constEnd())
+        return *known;
     const Rows info = query(QStringLiteral("select name, type, pk from pragma_table_info(:t)"), {{QStringLiteral("t"), name}});
     const QString createSql =
         scalar(QStringLiteral("select sql from sqlite_master where type = 'table' and name = :t"), {{QStringLiteral("t"), name}})
@@ -357,6 +372,7 @@ QList<ColumnInfo> Database::columns(const QString &table)
                                && createSql.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
         result.append(column);
     }
+    m_columns.insert(name.toLower(), result);
     return result;
 }
 

@@ -97,6 +97,7 @@ public:
 
 private:
     QSqlQuery &prepared(const QString &sql);
+    void forgetSchema();
     // The statement in the engine's dialect, translated once per text.
     const QStringList &translated(const QString &statement);
     void run(QSqlQuery &query, const QString &sql, const QVariantMap &params);
@@ -107,6 +108,10 @@ private:
     QString m_directory;
     QHash<QString, std::shared_ptr<QSqlQuery>> m_cache;
     QHash<QString, QStringList> m_translations;
+    // The schema as last read, by lower-case table name; forgotten whenever a
+    // statement changes the schema and when the connection changes.
+    QHash<QString, QString> m_tableNames;
+    QHash<QString, QList<ColumnInfo>> m_columns;
     int m_transactionDepth = 0;
     qint64 m_lastInsertId = -1;
 };
