@@ -11,6 +11,12 @@
 #include "shell/table_windows.h"
 #include "shell/workspace.h"
 #include "tables/dataset.h"
+#include "shell/progress.h"
+#include "tables/productivity_csv.h"
+#include "xml/import_header.h"
+#include "xml/my_xml_node_list.h"
+#include "xml/productivity_interchange.h"
+#include "xml/project_interchange.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,6 +25,7 @@
 #include <QTextStream>
 
 #include <cmath>
+#include <cstdio>
 
 namespace quorimet {
 
@@ -56,9 +63,11 @@ const char *const HelpText =
     "the first project.\n"
     "\n"
     "Databases:\n"
-    "  create-db DIR [--force]     create a new database in DIR from the shipped creation\n"
-    "                              script; a DIR that already holds a database is refused\n"
-    "                              unless --force recreates it\n"
+    "  create-db DIR [--force] [--no-sample]\n"
+    "                              create a new database in DIR from the shipped creation\n"
+    "                              script and load the shipped productivity sample (not with\n"
+    "                              --no-sample); a DIR that already holds a database is\n"
+    "                              refused unless --force recreates it\n"
     "  info                        print the database version and directory\n"
     "  projects                    list the projects: name, a tab and the project index,\n"
     "                              ordered by name\n"
@@ -81,6 +90,25 @@ const char *const HelpText =
     "                              change the project's rows that match every --where\n"
     "  delete-rows TABLE [--sub-type S]\n"
     "                              delete the project's rows of the table\n"
+    "\n"
+    "Interchange:\n"
+    "  export-project FILE         write the project to an XML file\n"
+    "  import-project FILE [--overwrite]\n"
+    "                              read an exported project; a project of the same name is\n"
+    "                              replaced only with --overwrite\n"
+    "  export-productivity FILE    write the productivity table to an XML file\n"
+    "  import-productivity FILE [--keep]\n"
+    "                              load productivity experience; the table is emptied first\n"
+    "                              unless --keep (then rows of the same key are replaced)\n"
+    "  import-csv FILE ... [--clear]\n"
+    "                              load productivity experience from CSV files (--clear\n"
+    "                              empties the table first)\n"
+    "  import-measurement FILE ...  import measurement files into the project (see\n"
+    "                              docs/measurement_files.md); prints each import log\n"
+    "  xml-dump FILE [--structure] print the node listing of an XML file\n"
+    "  xml-write FILE [--output OUT]\n"
+    "                              read an XML file and write it back structured (to\n"
+    "                              standard output unless --output)\n"
     "\n"
     "Estimation:\n"
     "  estimate --method CODE [--size-unit CODE] [--no-influence] [--no-resource]\n"
@@ -128,7 +156,7 @@ struct CommandSpec
 const QList<CommandSpec> &commandSpecs()
 {
     static const QList<CommandSpec> specs = {
-        {QStringLiteral("create-db"), 1, 1, {QStringLiteral("--force")}, {}},
+        {QStringLiteral("create-db"), 1, 1, {QStringLiteral("--force"), QStringLiteral("--no-sample")}, {}},
         {QStringLiteral("info"), 0, 0, {}, {}},
         {QStringLiteral("projects"), 0, 0, {}, {}},
         {QStringLiteral("new-project"), 1, -1, {}, {}},
@@ -140,6 +168,14 @@ const QList<CommandSpec> &commandSpecs()
         {QStringLiteral("add-row"), 2, -1, {}, {QStringLiteral("--sub-type")}},
         {QStringLiteral("set-row"), 2, -1, {}, {QStringLiteral("--where"), QStringLiteral("--sub-type")}},
         {QStringLiteral("delete-rows"), 1, 1, {}, {QStringLiteral("--sub-type")}},
+        {QStringLiteral("xml-dump"), 1, 1, {QStringLiteral("--structure")}, {}},
+        {QStringLiteral("xml-write"), 1, 1, {}, {QStringLiteral("--output")}},
+        {QStringLiteral("export-project"), 1, 1, {}, {}},
+        {QStringLiteral("import-project"), 1, 1, {QStringLiteral("--overwrite")}, {}},
+        {QStringLiteral("export-productivity"), 1, 1, {}, {}},
+        {QStringLiteral("import-productivity"), 1, 1, {QStringLiteral("--keep")}, {}},
+        {QStringLiteral("import-csv"), 1, -1, {QStringLiteral("--clear")}, {}},
+        {QStringLiteral("import-measurement"), 1, -1, {}, {}},
         {QStringLiteral("estimate"), 0, 0,
          {QStringLiteral("--no-influence"), QStringLiteral("--no-resource"), QStringLiteral("--no-risk"),
           QStringLiteral("--json")},
@@ -315,6 +351,22 @@ public:
             deleteRows();
         else if (c == QLatin1String("estimate"))
             estimate();
+        else if (c == QLatin1String("xml-dump"))
+            xmlDump();
+        else if (c == QLatin1String("xml-write"))
+            xmlWrite();
+        else if (c == QLatin1String("export-project"))
+            exportProject();
+        else if (c == QLatin1String("import-project"))
+            importProject();
+        else if (c == QLatin1String("export-productivity"))
+            exportProductivity();
+        else if (c == QLatin1String("import-productivity"))
+            importProductivity();
+        else if (c == QLatin1String("import-csv"))
+            importCsv();
+        else if (c == QLatin1String("import-measurement"))
+            importMeasurement();
         else
             throw UsageError{QStringLiteral("unknown command '%1'").arg(c)};
     }
@@ -375,6 +427,22 @@ private:
         if (!Database::holdsDatabase(dir))
             fail(QStringLiteral("The database could not be created in %1").arg(QDir::toNativeSeparators(dir)));
         out() << "Database created in " << QDir::toNativeSeparators(dir) << Qt::endl;
+        if (m_args.has(QStringLiteral("--no-sample")))
+            return;
+        // As the desktop program's first start does: the shipped experience.
+        const QString sample = m_ws.locations().shippedFile(Workspace::ProductivitySampleFile);
+        Database db;
+        db.open(dir);
+        QString message;
+        if (importProductivitySampleIfEmpty(db, sample, nullptr, &message)) {
+            out() << "Productivity sample loaded: "
+                  << db.scalar(QStringLiteral("select count(*) from Productivitys")).toInt() << " rows" << Qt::endl;
+        } else if (!QFileInfo::exists(sample)) {
+            fail(QStringLiteral("The productivity sample %1 is missing; the database has no productivity rows")
+                     .arg(QDir::toNativeSeparators(sample)));
+        } else {
+            fail(QStringLiteral("The productivity sample could not be loaded: %1").arg(message));
+        }
     }
 
     void info()
@@ -694,6 +762,142 @@ private:
         out() << count << " row(s) deleted from " << logic.dataset().schemaTableName() << Qt::endl;
     }
 
+    // --- XML files ------------------------------------------------------------------------
+
+    static void writeBytes(const QByteArray &bytes)
+    {
+        out().flush();
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+        std::fflush(stdout);
+    }
+
+    void xmlDump()
+    {
+        TMyXMLNodeList list;
+        list.LoadFromFile(m_args.positional.first(), m_args.has(QStringLiteral("--structure")));
+        writeBytes(list.dumpBytes());
+    }
+
+    void xmlWrite()
+    {
+        TMyXMLNodeList list;
+        list.LoadFromFile(m_args.positional.first(), true);
+        const QString output = m_args.option(QStringLiteral("--output"));
+        if (output.isEmpty())
+            writeBytes(list.asBytes());
+        else
+            list.SaveToFile(output);
+    }
+
+    // --- interchange -------------------------------------------------------------------
+
+    ImportFileContext importContext()
+    {
+        return ImportFileContext{m_ws.dataModule().db(), m_ws.prompter(), m_progress, m_ws.statusBar(), m_ws.settings()};
+    }
+
+    void exportProject()
+    {
+        openProject();
+        const QString file = QFileInfo(m_args.positional.first()).absoluteFilePath();
+        const QString name = m_ws.projectEntries().at(m_ws.selectedProjectEntry()).name;
+        ProjectInterchange(m_ws.dataModule().db(), m_ws.prompter(), m_progress)
+            .ExportProject(file, m_ws.currentProjectIndex(), name);
+        out() << "Project " << name << " exported to " << QDir::toNativeSeparators(file) << Qt::endl;
+    }
+
+    void importProject()
+    {
+        openProject(false);
+        const QString file = m_args.positional.first();
+        // Overwriting an existing project of the same name is the question the
+        // file import asks; only --overwrite answers it with yes.
+        prompter().setDefaultAnswer(m_args.has(QStringLiteral("--overwrite")));
+        ImportFileContext context = importContext();
+        int imported = -1;
+        ProjectImportHooks hooks;
+        hooks.setCurrentProject = [&imported](int index) { imported = index; };
+        hooks.afterImport = [&imported](int index) { imported = index; };
+        ImportProjectFile(context, file, hooks);
+        if (imported < 0)
+            fail(ProjectInterchange::NotLoaded);
+        QString name;
+        for (const ProjectEntry &p : m_ws.projects())
+            if (p.index == imported)
+                name = p.name;
+        out() << "Project imported: " << name << '\t' << imported << Qt::endl;
+    }
+
+    void exportProductivity()
+    {
+        openDatabase();
+        const QString file = QFileInfo(m_args.positional.first()).absoluteFilePath();
+        ProductivityInterchange(&m_ws.prompter(), &m_progress).ExportProductivity(m_ws.dataModule().db(), file);
+        out() << productivityRowCount() << " productivity rows exported to " << QDir::toNativeSeparators(file) << Qt::endl;
+    }
+
+    int productivityRowCount()
+    {
+        return m_ws.dataModule().db().scalar(QStringLiteral("select count(*) from Productivitys")).toInt();
+    }
+
+    void importProductivity()
+    {
+        openDatabase();
+        const QString file = m_args.positional.first();
+        checkImportFile(m_ws.statusBar(), file, ProductivityInterchange::HeaderName);
+        QString message;
+        ProductivityInterchange interchange(&m_ws.prompter(), &m_progress);
+        // Without --keep the table is emptied first; with it the file's rows
+        // replace those of the same key (the clearing question is answered No).
+        if (!interchange.ImportProductivity(m_ws.dataModule().db(), file, !m_args.has(QStringLiteral("--keep")), &message))
+            fail(message.isEmpty() ? QStringLiteral("File not loaded") : message);
+        out() << "Productivity table: " << productivityRowCount() << " rows" << Qt::endl;
+    }
+
+    void importCsv()
+    {
+        openProject(false);
+        if (m_args.has(QStringLiteral("--clear")))
+            m_ws.dataModule().db().exec(QStringLiteral("delete from Productivitys"));
+        ProductivityRowsLogic &rows = m_windows->productivity();
+        m_windows->show(rows);
+        for (const QString &file : m_args.positional) {
+            QString message;
+            if (!importProductivityCsvFile(rows, file, &message))
+                fail(message.isEmpty() ? QStringLiteral("%1 was not imported").arg(file) : message);
+            out() << "Imported " << QDir::toNativeSeparators(file) << Qt::endl;
+        }
+        out() << "Productivity table: " << productivityRowCount() << " rows" << Qt::endl;
+    }
+
+    void importMeasurement()
+    {
+        openProject();
+        QStringList failures;
+        for (const QString &file : m_args.positional) {
+            QString log;
+            const ImportResult result = m_windows->importMeasurementFile(file, &log);
+            if (!log.isEmpty())
+                out() << "Import log: " << QDir::toNativeSeparators(log) << Qt::endl;
+            if (result.ok) {
+                out() << "Imported " << QDir::toNativeSeparators(file) << Qt::endl;
+            } else {
+                const QString message = ImportFileList::ImportError.arg(file, result.message);
+                m_ws.statusBar().AddError(message, true);
+                failures << message;
+            }
+        }
+        // What the import list does after its files: the windows follow, and
+        // the error metric is derived from the statements imported.
+        m_windows->importList().Finish();
+        if (!failures.isEmpty())
+            m_ws.statusBar().StopWithError(failures.size() == 1 ? failures.first()
+                                                                : QStringLiteral("%1 of %2 files were not imported")
+                                                                      .arg(failures.size())
+                                                                      .arg(m_args.positional.size()));
+    }
+
     // --- estimation ---------------------------------------------------------------------
 
     void estimate()
@@ -774,6 +978,7 @@ private:
     const Invocation &m_inv;
     CommandArguments m_args;
     NoView m_view;
+    NullProgress m_progress;
     std::unique_ptr<TableWindows> m_windows;
 };
 

@@ -181,6 +181,7 @@ void TMyStatusBarBase::ClearMessages()
         m_hint.clear();
     m_shownText.clear();
     m_collected.clear();
+    m_collectedItems.clear();
     m_level = 0;
     Q_EMIT changed();
 }

@@ -3,7 +3,11 @@
 #include "database/data_module.h"
 #include "shell/startup_view.h"
 #include "shell/workspace.h"
+#include "shell/configuration.h"
+#include "shell/progress.h"
 #include "tables/measurement_tables.h"
+#include "tables/productivity_csv.h"
+#include "xml/measurement_import.h"
 
 namespace quorimet {
 
@@ -18,7 +22,7 @@ QString bareTableName(QString name)
 
 } // namespace
 
-TableWindows::TableWindows(Workspace &workspace, StartupView &view)
+TableWindows::TableWindows(Workspace &workspace, StartupView &view, Progress *progress)
     : m_workspace(workspace)
     , m_view(view)
     , m_calculation{workspace.dataModule().db(), workspace.statusBar(), workspace.prompter(), workspace.stateList(),
@@ -77,7 +81,72 @@ TableWindows::TableWindows(Workspace &workspace, StartupView &view)
             if (isShown(*logic) && logic->subType() == subType)
                 logic->RefreshForProject();
     };
+    m_progress = progress;
     wireWorkspace();
+
+    m_importList = std::make_unique<ImportFileList>(m_workspace.importList(), context, &m_workspace.settings());
+    m_importList->projectProduct = [this] {
+        Dataset &record = m_productProject->dataset();
+        if (record.isOpen() && !record.isEmpty())
+            return record.value(QStringLiteral("Product_Name_Short")).toString();
+        return readProjectProduct();
+    };
+    m_importList->importMeasurement = [this](const QString &file) { return importMeasurementFile(file); };
+    m_importList->importCsv = [this](const QString &file) {
+        ImportResult result;
+        if (!isShown(*m_productivity))
+            show(*m_productivity);
+        result.ok = importProductivityCsvFile(*m_productivity, file, &result.message);
+        return result;
+    };
+    m_importList->refreshProductProjectTable = [this] {
+        Dataset &record = m_productProject->dataset();
+        if (record.isOpen())
+            record.refresh();
+    };
+    m_importList->refreshTableWindows = [this] { refreshTableWindows(); };
+    m_importList->reopenProductProject = [this] { show(*m_productProject); };
+}
+
+QString TableWindows::readProjectProduct()
+{
+    return m_workspace.dataModule()
+        .db()
+        .scalar(QStringLiteral("select Product_Name_Short from ProductProjects where Project_Index = :p"),
+                {{QStringLiteral("p"), m_workspace.currentProjectIndex()}})
+        .toString();
+}
+
+ImportDictionary &TableWindows::dictionary()
+{
+    if (!m_dictionaryRead) {
+        m_dictionaryRead = true;
+        const Configuration &config = m_workspace.configuration();
+        m_dictionary.load(ImportDictionary::location(m_workspace.locations()), config.logDir, config.xmlDebugLog);
+    }
+    return m_dictionary;
+}
+
+ImportResult TableWindows::importMeasurementFile(const QString &file, QString *logFile)
+{
+    ImportResult result;
+    ImportDictionary &dict = dictionary();
+    if (!dict.isLoaded()) {
+        result.message = dict.errorMessage();
+        return result;
+    }
+    NullProgress none;
+    MeasurementImport import(dict, m_workspace.dataModule().db(), m_workspace.statusBar(), m_progress ? *m_progress : none);
+    // A product named by the file goes into the record the window edits.
+    if (!m_productProject->dataset().isOpen())
+        show(*m_productProject);
+    import.setProject(m_workspace.currentProjectIndex(), &m_productProject->dataset());
+    const Configuration &config = m_workspace.configuration();
+    import.setLogging(config.logDir, config.xmlDebugLog);
+    result.ok = import.ImportMeasurementFile(file, result.message);
+    if (logFile)
+        *logFile = import.logFileName();
+    return result;
 }
 
 TableWindows::~TableWindows()

@@ -6,6 +6,8 @@
 #include "tables/product_project.h"
 #include "tables/productivity_rows.h"
 #include "tables/table_logic.h"
+#include "xml/import_dictionary.h"
+#include "xml/import_list.h"
 
 #include <QHash>
 #include <QList>
@@ -15,6 +17,7 @@
 
 namespace quorimet {
 
+class Progress;
 class StartupView;
 class Workspace;
 
@@ -28,7 +31,8 @@ class TableWindows
 public:
     // view receives the project selector refills that posting the project
     // record causes.
-    TableWindows(Workspace &workspace, StartupView &view);
+    // progress shows the imports' progress; none when null.
+    TableWindows(Workspace &workspace, StartupView &view, Progress *progress = nullptr);
     ~TableWindows();
     TableWindows(const TableWindows &) = delete;
     TableWindows &operator=(const TableWindows &) = delete;
@@ -62,9 +66,20 @@ public:
     // window's calculate does. Stopping errors throw Abort after their message.
     void calculate(const QString &method);
 
+    // --- imports ----------------------------------------------------------------
+    // The import dictionary, read on first use for the whole run.
+    ImportDictionary &dictionary();
+    // The current project's list of files waiting for import, wired to the
+    // measurement and CSV imports and to the windows' finishing steps.
+    ImportFileList &importList() { return *m_importList; }
+    // One measurement file into the current project, as the list imports it.
+    // logFile receives the import log's path.
+    ImportResult importMeasurementFile(const QString &file, QString *logFile = nullptr);
+
 private:
     void wireWorkspace();
     void postProjectRecord();
+    QString readProjectProduct();
     TableContext tableContext();
 
     Workspace &m_workspace;
@@ -81,6 +96,10 @@ private:
     std::unique_ptr<ProductProjectLogic> m_productProject;
     std::unique_ptr<ProductivityRowsLogic> m_productivity;
     QHash<const SimpleGridLogic *, bool> m_shown;
+    ImportDictionary m_dictionary;
+    bool m_dictionaryRead = false;
+    std::unique_ptr<ImportFileList> m_importList;
+    Progress *m_progress = nullptr;
     // The method the first influence window shows; the selected one unless a
     // sub-type was asked for directly.
     QString m_influenceMethod;

@@ -1,5 +1,7 @@
 #include "workspace.h"
 
+#include "xml/productivity_interchange.h"
+
 #include "database/db_error.h"
 #include "shell/environment.h"
 #include "shell/progress.h"
@@ -78,6 +80,8 @@ Workspace::Workspace(Locations locations, std::unique_ptr<UserSettings> settings
     m_statusBar.setColorErr(8421631);
     m_statusBar.setColorWarn(16405592);
     m_dataModule = std::make_unique<TDM_BDE>(m_statusBar, m_prompter, *m_settings, m_locations, m_progress);
+    m_productivityTransfer = std::make_unique<ProductivityInterchange>(&m_prompter, &m_progress);
+    m_dataModule->setProductivityTransfer(m_productivityTransfer.get());
 }
 
 Workspace::~Workspace() = default;
@@ -148,6 +152,10 @@ void Workspace::startupDisplay(StartupView &view)
 
 void Workspace::startOnEmptyDatabase()
 {
+    // The shipped experience, so that a new database estimates out of the box;
+    // rows a user has loaded already are never replaced. Its outcome changes
+    // nothing of the start.
+    importProductivitySampleIfEmpty(m_dataModule->db(), m_locations.shippedFile(ProductivitySampleFile), &m_progress);
     m_prompter.inform(NewDatabaseMessage, Prompter::Icon::Warning);
     // A placeholder row from an earlier start is as good as a new one.
     store().insertPlaceholder();

@@ -19,6 +19,8 @@
 
 namespace quorimet {
 
+class ProductivityInterchange;
+
 class Progress;
 
 // The main window's state that is not pixels: settings, the start-up values of
@@ -34,6 +36,7 @@ class Workspace : public QObject
 
 public:
     static inline const QString &PlaceholderName = Projects::PlaceholderName;
+    static inline const QString ProductivitySampleFile = QStringLiteral("SampleProductivity.xml");
     static inline const QString NewDatabaseMessage = QStringLiteral(
         "A new data base has been created, with no project.\r\nYou have to create a project before going on. \r\n"
         "You can do it by importing a previously exported project, or\r\ntyping in the project information and import the "
@@ -224,6 +227,8 @@ private:
     Progress &m_progress;
     TMyStatusBarBase m_statusBar;
     std::unique_ptr<TDM_BDE> m_dataModule;
+    // Carries the productivity rows through the layout upgrade of old databases.
+    std::unique_ptr<ProductivityInterchange> m_productivityTransfer;
     Configuration m_configuration;
     StateList m_stateList;
     QStringList m_importList;

@@ -1,0 +1,376 @@
+#include "productivity_csv.h"
+
+#include "database/db_error.h"
+#include "shell/abort.h"
+#include "shell/errors.h"
+#include "shell/prompter.h"
+#include "shell/status_bar.h"
+#include "tables/dataset.h"
+#include "tables/productivity_rows.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QStringDecoder>
+
+#include <cmath>
+#include <limits>
+
+namespace quorimet {
+
+namespace {
+
+const QString NameField = QStringLiteral("Productivity_Name");
+const QString SizeUnitField = QStringLiteral("Productivity_Type");
+const QString TypeField = QStringLiteral("Project_Type");
+const QString TechnologyField = QStringLiteral("Project_Technology");
+const QString UnitsField = QStringLiteral("Nr_Units");
+const QString PersonMonthsField = QStringLiteral("Nr_Person_Months");
+
+// A header is short; looking at one never needs more than this.
+constexpr qint64 HeadBytes = 1024 * 1024;
+
+struct Replacement
+{
+    const char *text;
+    const char *code;
+};
+
+// In this order: ";Object-oriented" must go before ";Object".
+constexpr Replacement Replacements[] = {
+    {"locs;", "KLOC;"},
+    {"stmts;", "KDSI;"},
+    {"fcpts;", "FCPT;"},
+    {"dapts;", "DAPT;"},
+    {"obpts;", "OBPT;"},
+    {"ucpts;", "UCPT;"},
+    {"testpts;", "TEST;"},
+    {"errors;", "ERRO;"},
+    {";Prototype", ";PROT"},
+    {";Development", ";DEVL"},
+    {";Evolution", ";EVOL"},
+    {";Migration", ";MIGR"},
+    {";Migartion", ";MIGR"},
+    {";Integration", ";INTG"},
+    {";Procedural", ";PROC"},
+    {";Relational", ";RELA"},
+    {";Object-oriented", ";OOPD"},
+    {";Object", ";OOPD"},
+    {";Web-based", ";WEBB"},
+    {";Standalone-PC", ";PC"},
+    {";Integrated", ";INTG"},
+    {";Distributed", ";DIST"},
+    {";Internet", ";WEB"},
+    {";Embedded", ";REAL"},
+};
+
+bool isBlank(QChar c)
+{
+    return c.unicode() <= 32;
+}
+
+// Removes the characters up to U+0020 at both ends (control characters too,
+// which QString::trimmed keeps).
+QString trimBlanks(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text.at(begin)))
+        ++begin;
+    while (end > begin && isBlank(text.at(end - 1)))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+QString decode(const QByteArray &bytes, char16_t expectedFirst)
+{
+    const std::optional<QStringConverter::Encoding> bom = QStringConverter::encodingForData(bytes, expectedFirst);
+    if (bom && *bom != QStringConverter::Utf8) {
+        QStringDecoder decoder(*bom);
+        return decoder.decode(bytes);
+    }
+    // Stateful, so that a sequence cut at the end of a partial read is no error.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        return QString::fromLatin1(bytes);
+    return text;
+}
+
+QStringList splitLines(const QString &text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < size && text.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < size)
+        lines.append(text.mid(start));
+    return lines;
+}
+
+int wholeNumber(const QString &text)
+{
+    bool ok = false;
+    const qint64 n = text.toLongLong(&ok, 10);
+    if (!ok || n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
+        throw Error(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    return int(n);
+}
+
+double decimalNumber(const QString &text)
+{
+    bool ok = false;
+    const double d = QLocale::c().toDouble(text, &ok);
+    if (!ok || !std::isfinite(d))
+        throw Error(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+    return d;
+}
+
+// The text of a failure as the user is told it.
+QString failureText(const std::exception &e, const TMyStatusBarBase *statusBar)
+{
+    if (dynamic_cast<const Abort *>(&e))
+        return statusBar ? lastStatusMessage(*statusBar) : QString();
+    if (const auto *error = dynamic_cast<const Error *>(&e))
+        return error->message();
+    return QString::fromLocal8Bit(e.what());
+}
+
+// The import proper. rowPending tells whether a row of this file is left in
+// insert when it throws.
+bool runImport(ProductivityRowsLogic &logic, const QString &fileName, bool &rowPending)
+{
+    rowPending = false;
+    const QFileInfo info(fileName);
+    if (fileName.isEmpty() || !info.exists() || info.isDir())
+        throw Error(QStringLiteral("File \"") + fileName + QStringLiteral("\" doesn't exist "));
+    QStringList lines;
+    QString error;
+    if (!readTextLines(fileName, &lines, &error))
+        throw FileError(error);
+    // The file may have changed since it was added to the import list.
+    if (lines.isEmpty() || !isProductivityCsvHeader(lines.first()))
+        throw Error(NotProductivityCsvMessage + fileName);
+    if (lines.size() < 2)
+        return true;
+
+    const QString sizeUnit = productivityCsvSizeUnit(NormalizeProductivityCodes(lines.at(1)));
+    Dataset &ds = logic.dataset();
+    if (!ds.isOpen())
+        logic.RefreshForProject();
+    ds.checkBrowseMode();
+
+    const TableContext &context = logic.context();
+    QString projectType;
+    QString technology;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const int lineNumber = int(i + 1);
+        QString line = NormalizeProductivityCodes(lines.at(i));
+        line.replace(u',', u'.');
+        line.replace(u';', u',');
+        const QStringList values = splitCommaValues(line);
+        if (values.size() != 6)
+            continue;
+        if (const QString t = trimBlanks(values.at(1)); !t.isEmpty())
+            projectType = t;
+        if (const QString t = trimBlanks(values.at(2)); !t.isEmpty())
+            technology = t;
+
+        ds.insert();
+        rowPending = true;
+        ds.setValue(NameField, trimBlanks(values.at(3)));
+        ds.setValue(SizeUnitField, sizeUnit);
+        ds.setValue(TechnologyField, technology);
+        ds.setValue(TypeField, projectType);
+        ds.setValue(UnitsField, wholeNumber(trimBlanks(values.at(4))));
+        ds.setValue(PersonMonthsField, decimalNumber(trimBlanks(values.at(5))));
+        try {
+            ds.post();
+        } catch (const std::exception &e) {
+            if (context.prompter)
+                context.prompter->inform(QStringLiteral("Error: ") + failureText(e, context.statusBar)
+                                             + QStringLiteral("\r\n")
+                                             + productivityCsvLineText(lineNumber, sizeUnit, projectType, technology,
+                                                                       values.at(3), values.at(4), values.at(5)),
+                                         Prompter::Icon::Error);
+            throw;
+        }
+        rowPending = false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString NormalizeProductivityCodes(const QString &line)
+{
+    QString result = line;
+    for (const Replacement &r : Replacements)
+        result.replace(QLatin1String(r.text), QLatin1String(r.code), Qt::CaseInsensitive);
+    return result;
+}
+
+QStringList splitCommaValues(const QString &line)
+{
+    QStringList values;
+    const qsizetype size = line.size();
+    qsizetype p = 0;
+    auto skipBlanks = [&] {
+        while (p < size && isBlank(line.at(p)))
+            ++p;
+    };
+    skipBlanks();
+    while (p < size) {
+        QString value;
+        if (line.at(p) == u'"') {
+            ++p;
+            while (p < size) {
+                if (line.at(p) == u'"') {
+                    if (p + 1 < size && line.at(p + 1) == u'"') {
+                        value += u'"';
+                        p += 2;
+                        continue;
+                    }
+                    ++p;
+                    break;
+                }
+                value += line.at(p++);
+            }
+        } else {
+            const qsizetype start = p;
+            while (p < size && !isBlank(line.at(p)) && line.at(p) != u',')
+                ++p;
+            value = line.mid(start, p - start);
+        }
+        values.append(value);
+        skipBlanks();
+        if (p < size && line.at(p) == u',') {
+            ++p;
+            skipBlanks();
+        }
+    }
+    return values;
+}
+
+bool isProductivityCsvHeader(const QString &line)
+{
+    return line.startsWith(ProductivityCsvHeader, Qt::CaseSensitive);
+}
+
+QString productivityCsvSizeUnit(const QString &normalizedLine)
+{
+    const qsizetype at = normalizedLine.indexOf(u';');
+    return at < 0 ? QString() : normalizedLine.left(at);
+}
+
+QString productivityCsvLineText(int lineNumber, const QString &sizeUnit, const QString &projectType,
+                                const QString &technology, const QString &name, const QString &units,
+                                const QString &personMonths)
+{
+    // %3.3d: at least three digits, zero-padded.
+    const QString number = lineNumber < 0 ? u'-' + QString::number(-qint64(lineNumber)).rightJustified(3, u'0')
+                                          : QString::number(lineNumber).rightJustified(3, u'0');
+    return QStringList{number, sizeUnit, projectType, technology, name, units, personMonths}.join(u' ') + u' ';
+}
+
+bool readTextLines(const QString &fileName, QStringList *lines, QString *error, int maxLines)
+{
+    QFile file(fileName);
+    if (QFileInfo(fileName).isDir() || !file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString());
+        return false;
+    }
+    const QByteArray bytes = maxLines >= 0 ? file.read(HeadBytes) : file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString());
+        return false;
+    }
+    // Productivity CSV files begin with "SizeUnit": that lets a UTF-16 file
+    // without byte order mark be recognised as well.
+    QStringList all = splitLines(decode(bytes, u'S'));
+    if (maxLines >= 0 && all.size() > maxLines)
+        all.resize(maxLines);
+    if (lines)
+        *lines = all;
+    return true;
+}
+
+std::optional<QString> productivityCsvEntryHeader(const QString &fileName)
+{
+    QStringList lines;
+    if (!readTextLines(fileName, &lines, nullptr, 2) || lines.isEmpty() || !isProductivityCsvHeader(lines.first()))
+        return std::nullopt;
+    if (lines.size() < 2)
+        return QString();
+    return productivityCsvSizeUnit(NormalizeProductivityCodes(lines.at(1)));
+}
+
+bool ImportProductivityCsv(ProductivityRowsLogic &logic, const QString &fileName)
+{
+    bool rowPending = false;
+    return runImport(logic, fileName, rowPending);
+}
+
+bool importProductivityCsvFile(ProductivityRowsLogic &logic, const QString &fileName, QString *message)
+{
+    if (message)
+        message->clear();
+    bool rowPending = false;
+    try {
+        return runImport(logic, fileName, rowPending);
+    } catch (const std::exception &e) {
+        if (message)
+            *message = failureText(e, logic.context().statusBar);
+        if (rowPending)
+            logic.dataset().cancel();
+    }
+    return false;
+}
+
+QStringList currentCollectedMessages(const TMyStatusBarBase &statusBar)
+{
+    const QString &list = statusBar.collectedList();
+    if (list.isEmpty())
+        return {};
+    // The list is "- " + the items joined by CR LF "- "; the items are the
+    // last ones recorded.
+    const QStringList &items = statusBar.collectedMessages();
+    static const QString Item = QStringLiteral("- ");
+    static const QString Separator = QStringLiteral("\r\n- ");
+    for (qsizetype k = 1; k <= items.size(); ++k) {
+        const QStringList candidate = items.mid(items.size() - k);
+        if (Item + candidate.join(Separator) == list)
+            return candidate;
+    }
+    return {list.mid(Item.size())};
+}
+
+QString lastStatusMessage(const TMyStatusBarBase &statusBar)
+{
+    const QStringList collected = currentCollectedMessages(statusBar);
+    if (!collected.isEmpty())
+        return collected.constLast();
+    QString shown = statusBar.shownText();
+    static const QString Dots = QStringLiteral("...");
+    if (shown.endsWith(Dots)) {
+        // A shortened text: the hint holds its beginning, a line break and the rest.
+        const QString prefix = shown.chopped(Dots.size());
+        const QString &hint = statusBar.hint();
+        const QString separator = prefix + QStringLiteral("\r\n");
+        if (hint.startsWith(separator))
+            return prefix + hint.mid(separator.size());
+    }
+    return shown;
+}
+
+} // namespace quorimet

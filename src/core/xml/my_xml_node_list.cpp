@@ -1,0 +1,674 @@
+#include "xml/my_xml_node_list.h"
+
+#include "shell/errors.h"
+#include "xml/xml_errors.h"
+#include "xml/xml_parser.h"
+#include "xml/xml_text.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <limits>
+
+namespace quorimet {
+
+namespace {
+
+constexpr int NodesPerChunk = 2048;
+
+// Node texts are kept with 32-bit lengths; line breaks made CR LF can double a
+// text, so a document stays below 2 GiB.
+constexpr qsizetype MaxDocumentSize = std::numeric_limits<int>::max();
+
+void appendIndent(QByteArray &out, int level)
+{
+    if (level > 0)
+        out.append(qsizetype(level) * 2, ' ');
+}
+
+XmlIndexError indexError(int index)
+{
+    return XmlIndexError(QStringLiteral("List index out of bounds (%1)").arg(index));
+}
+
+void writeFile(const QString &fileName, const QByteArray &bytes)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw FileError(QStringLiteral("Cannot create file %1: %2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        throw FileError(QStringLiteral("Cannot write file %1: %2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
+}
+
+// Whether every line break of the bytes already is CR LF.
+bool onlyCrLf(QByteArrayView bytes)
+{
+    const char *s = bytes.data();
+    const char *end = s + bytes.size();
+    for (const char *p = s; (p = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)))); ++p) {
+        if (p == s || p[-1] != '\r')
+            return false;
+    }
+    for (const char *p = s; (p = static_cast<const char *>(std::memchr(p, '\r', size_t(end - p)))); ++p) {
+        if (p + 1 == end || p[1] != '\n')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TMyXMLNodeList::TMyXMLNodeList() = default;
+
+TMyXMLNodeList::~TMyXMLNodeList() = default;
+
+TMyXMLNode *TMyXMLNodeList::Items(int index) const
+{
+    if (index < 0 || index >= Count())
+        throw indexError(index);
+    return m_items[size_t(index)];
+}
+
+void TMyXMLNodeList::Clear()
+{
+    m_items.clear();
+    m_items.shrink_to_fit();
+    m_nodeChunks.clear();
+    m_nodesLeftInChunk = 0;
+    m_store.clear();
+    m_structured = false;
+    setCursor(0, 0);
+    m_prologText.clear();
+    m_docTypeText.clear();
+    m_upperCaseAll = false;
+    m_upperCaseTags = false;
+    m_validUtf8 = true;
+    m_crLf = false;
+    m_document = {};
+    m_nextLf = -1;
+    m_nextCr = -1;
+    m_lastBreakQuery = 0;
+}
+
+bool TMyXMLNodeList::hasLineBreak(QByteArrayView text)
+{
+    const char *begin = m_document.data();
+    const qsizetype size = m_document.size();
+    if (text.isEmpty() || text.data() < begin || text.data() + text.size() > begin + size)
+        return containsLineBreak(text);
+    // Texts that are views of the document come in document order: each
+    // search runs from one line break to the next, not over every text.
+    const qsizetype from = text.data() - begin;
+    if (from < m_lastBreakQuery)
+        return containsLineBreak(text);
+    m_lastBreakQuery = from;
+    auto next = [&](qsizetype &cached, char c) {
+        if (cached < from) {
+            const void *at = std::memchr(begin + from, c, size_t(size - from));
+            cached = at ? static_cast<const char *>(at) - begin : size;
+        }
+        return cached;
+    };
+    const qsizetype end = from + text.size();
+    return next(m_nextLf, '\n') < end || next(m_nextCr, '\r') < end;
+}
+
+QString TMyXMLNodeList::decode(QByteArrayView bytes) const
+{
+    return m_validUtf8 ? utf8ToString(bytes) : decodeUtf8KeepingBytes(bytes);
+}
+
+TMyXMLNode *TMyXMLNodeList::appendNode(QByteArrayView raw, int level)
+{
+    if (m_nodesLeftInChunk == 0) {
+        m_nodeChunks.emplace_back(new TMyXMLNode[NodesPerChunk]);
+        m_nodesLeftInChunk = NodesPerChunk;
+    }
+    TMyXMLNode *node = &m_nodeChunks.back()[NodesPerChunk - m_nodesLeftInChunk];
+    --m_nodesLeftInChunk;
+    if (m_crLf && hasLineBreak(raw))
+        raw = m_store.copyWithCrLf(raw);
+    node->m_owner = this;
+    node->m_level = level;
+    node->m_index = Count();
+    node->derive(raw);
+    m_items.push_back(node);
+    return node;
+}
+
+// --- reading ---------------------------------------------------------------------
+
+void TMyXMLNodeList::LoadFromFile(const QString &fileName, bool structure)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(QStringLiteral("Cannot open file %1: %2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
+    if (file.size() > MaxDocumentSize) {
+        throw XmlError(QStringLiteral("File %1 is too large to be read as XML (%2 bytes, at most %3)")
+                           .arg(QDir::toNativeSeparators(fileName))
+                           .arg(file.size())
+                           .arg(MaxDocumentSize));
+    }
+    QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw FileError(QStringLiteral("Cannot read file %1: %2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
+    file.close();
+    load(std::move(content), true, structure);
+}
+
+void TMyXMLNodeList::LoadFromBytes(const QByteArray &content, bool structure)
+{
+    load(content, true, structure);
+}
+
+void TMyXMLNodeList::LoadFromText(const QString &text, bool structure)
+{
+    load(text.toUtf8(), false, structure);
+}
+
+void TMyXMLNodeList::load(QByteArray content, bool crLf, bool structure)
+{
+    Clear();
+    if (content.size() > MaxDocumentSize) {
+        throw XmlError(QStringLiteral("The document is too large to be read as XML (%1 bytes, at most %2)")
+                           .arg(content.size())
+                           .arg(MaxDocumentSize));
+    }
+    // A copy that shares raw data (fromRawData) would leave the nodes' views
+    // to its owner; such content is copied.
+    if (content.capacity() == 0 && !content.isEmpty())
+        content = QByteArray(content.constData(), content.size());
+    const QByteArrayView text = m_store.hold(std::move(content));
+    m_validUtf8 = isValidUtf8(text);
+    // Line breaks are made CR LF node by node, where one occurs: the rest of
+    // the document never shows them. A file that has only CR LF needs none.
+    m_crLf = crLf && !onlyCrLf(text);
+    m_document = text;
+    // Room for the nodes of a usual document (one per dozen bytes or so): the
+    // list then never moves while it grows, and capacity that stays unused is
+    // never touched.
+    m_items.reserve(size_t(text.size() / 8 + 16));
+    XmlParser::parse(*this, text);
+    if (structure)
+        Structure();
+}
+
+void TMyXMLNodeList::Structure()
+{
+    if (m_structured)
+        return;
+    setCursor(0, 0);
+
+    // One pass: the values and empty marks are set, and the nodes that stay
+    // (elements only: texts, closing tags, comments and instructions go) are
+    // moved to the front and renumbered.
+    const qsizetype count = qsizetype(m_items.size());
+    auto level = [&](qsizetype i) { return m_items[size_t(i)]->m_level; };
+    size_t kept = 0;
+    qsizetype i = 0;
+    while (i < count) {
+        TMyXMLNode *node = m_items[size_t(i)];
+        qsizetype step = 1;
+        if (i < count - 3 && level(i) == level(i + 2) && level(i) < level(i + 1)) {
+            // A start tag, one deeper node and the closing tag: the deeper
+            // node's text becomes the element's value.
+            node->setValue(m_items[size_t(i + 1)]->getValueBytes());
+            step = 3;
+        } else if (i < count - 2 && level(i) == level(i + 1) && node->m_tagLength != 0
+                   && m_items[size_t(i + 1)]->kind() == TMyXMLNode::Kind::ClosingTag) {
+            // A start tag directly followed by its own closing tag. Only an
+            // element and a closing tag form the pair: a closing tag has no
+            // name, and "<i>" less its first two and last characters has none
+            // either, so without these checks the element after a closing tag
+            // would be passed over whenever its name is one letter long (and
+            // "<e/>" would pass over a following "<xe>"), losing its value.
+            const QByteArrayView closing = m_items[size_t(i + 1)]->rawBytes();
+            const QByteArrayView closingName = closing.size() > 3 ? closing.sliced(2, closing.size() - 3) : QByteArrayView();
+            if (closingName == node->tagBytes()) {
+                node->m_isEmpty = true;
+                step = 2;
+            }
+        }
+        for (const qsizetype end = i + step; i < end; ++i) {
+            TMyXMLNode *visited = m_items[size_t(i)];
+            if (visited->m_tagLength != 0) {
+                visited->m_index = int(kept);
+                m_items[kept++] = visited;
+            }
+        }
+    }
+    m_items.resize(kept);
+    m_structured = true;
+}
+
+// --- case modes -------------------------------------------------------------------
+
+void TMyXMLNodeList::SetUpperCaseAll(bool on)
+{
+    m_upperCaseAll = on;
+    for (TMyXMLNode *node : m_items) {
+        node->m_upperCaseAll = on;
+        if (on)
+            node->derive(m_store.upperCased(node->rawBytes(), false));
+    }
+}
+
+void TMyXMLNodeList::SetUpperCaseTags(bool on)
+{
+    m_upperCaseTags = on;
+    for (TMyXMLNode *node : m_items) {
+        node->m_upperCaseTags = on;
+        if (on)
+            node->derive(m_store.upperCased(node->rawBytes(), true));
+    }
+}
+
+// --- writing ----------------------------------------------------------------------
+
+QString TMyXMLNodeList::AsText(int startIndex) const
+{
+    return decode(asBytes(startIndex));
+}
+
+QByteArray TMyXMLNodeList::asBytes(int startIndex) const
+{
+    return m_structured ? structuredText(startIndex) : rawText(startIndex);
+}
+
+namespace {
+
+// "<name attrs>" with attrs a blank and the attributes text when there are any.
+void appendStart(QByteArray &out, const TMyXMLNode &node, bool empty)
+{
+    out += '<';
+    out += node.tagBytes();
+    if (node.HasAttributes()) {
+        out += ' ';
+        out += node.attributesBytes();
+    }
+    out += empty ? QByteArrayView("/>") : QByteArrayView(">");
+}
+
+void appendEnd(QByteArray &out, QByteArrayView name)
+{
+    out += "</";
+    out += name;
+    out += '>';
+}
+
+// A node as the raw writer shows it: its text, an empty element in the short
+// form.
+void appendRawNode(QByteArray &out, const TMyXMLNode &node)
+{
+    if (node.IsEmpty() && node.isElement())
+        appendStart(out, node, true);
+    else
+        out += node.rawBytes();
+}
+
+} // namespace
+
+QByteArray TMyXMLNodeList::structuredText(int startIndex) const
+{
+    QByteArray out;
+    const int count = Count();
+    int i = 0;
+    int stopLevel = -1;
+    if (startIndex >= 0) {
+        if (startIndex >= count)
+            throw indexError(startIndex);
+        i = startIndex;
+        stopLevel = m_items[size_t(i)]->m_level;
+    }
+
+    // Closing lines still to write, innermost last.
+    std::vector<const TMyXMLNode *> pending;
+    auto popLines = [&](qsizetype howMany) {
+        for (; howMany > 0 && !pending.empty(); --howMany) {
+            appendIndent(out, pending.back()->m_level);
+            appendEnd(out, pending.back()->tagBytes());
+            out += "\r\n";
+            pending.pop_back();
+        }
+    };
+
+    for (; i < count; ++i) {
+        const TMyXMLNode &node = *m_items[size_t(i)];
+        const TMyXMLNode *next = i + 1 < count ? m_items[size_t(i + 1)] : nullptr;
+        const QByteArrayView value = node.getValueBytes();
+        const bool empty = node.m_isEmpty || (value.isEmpty() && next && next->m_level <= node.m_level);
+
+        appendIndent(out, node.m_level);
+        if (empty) {
+            appendStart(out, node, true);
+        } else if (next && next->m_level > node.m_level) {
+            appendStart(out, node, false);
+            out += value;
+            pending.push_back(&node);
+        } else {
+            appendStart(out, node, false);
+            out += value;
+            appendEnd(out, node.tagBytes());
+        }
+        out += "\r\n";
+        if (!next)
+            popLines(qsizetype(pending.size()));
+        else if (next->m_level < node.m_level)
+            popLines(qsizetype(node.m_level) - next->m_level);
+
+        if (next && next->m_level <= stopLevel)
+            break;
+    }
+    return out;
+}
+
+QByteArray TMyXMLNodeList::rawText(int startIndex) const
+{
+    QByteArray out;
+    const int count = Count();
+    int i = 0;
+    int stopLevel = -1;
+    if (startIndex >= 0) {
+        if (startIndex >= count)
+            throw indexError(startIndex);
+        i = startIndex;
+        stopLevel = m_items[size_t(i)]->m_level;
+    }
+    auto level = [&](int k) { return m_items[size_t(k)]->m_level; };
+    while (i < count) {
+        const TMyXMLNode &node = *m_items[size_t(i)];
+        appendIndent(out, node.m_level);
+        int last = i;
+        if (i < count - 3 && level(i) == level(i + 2) && level(i) < level(i + 1)) {
+            // A start tag with one deeper node and its closing tag: one line.
+            appendRawNode(out, node);
+            appendRawNode(out, *m_items[size_t(i + 1)]);
+            appendRawNode(out, *m_items[size_t(i + 2)]);
+            last = i + 2;
+        } else {
+            appendRawNode(out, node);
+        }
+        out += "\r\n";
+        if (startIndex >= 0) {
+            // The subtree ends with the first later node not deeper than its
+            // start, which is written too.
+            bool stop = false;
+            for (int k = std::max(i, startIndex + 1); k <= last && !stop; ++k)
+                stop = level(k) <= stopLevel;
+            if (stop)
+                break;
+        }
+        i = last + 1;
+    }
+    return out;
+}
+
+void TMyXMLNodeList::SaveToFile(const QString &fileName, int startIndex) const
+{
+    QByteArray bytes;
+    if (m_structured) {
+        bytes += m_prologText;
+        bytes += m_docTypeText;
+    }
+    bytes += asBytes(startIndex);
+    writeFile(fileName, bytes);
+}
+
+QByteArray TMyXMLNodeList::dumpBytes() const
+{
+    QByteArray out;
+    for (const TMyXMLNode *node : m_items) {
+        out += QByteArray::number(node->m_level).rightJustified(3, '0');
+        out += ' ';
+        out += node->tagBytes();
+        out += " - ";
+        out += node->getValueBytes();
+        out += " - ";
+        const QByteArrayView attributes = node->attributesBytes();
+        if (!attributes.isEmpty()) {
+            out += ' ';
+            out += attributes;
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+QString TMyXMLNodeList::DumpText() const
+{
+    return decode(dumpBytes());
+}
+
+void TMyXMLNodeList::DumpToFile(const QString &fileName) const
+{
+    writeFile(fileName, dumpBytes());
+}
+
+// --- the cursor -------------------------------------------------------------------
+
+void TMyXMLNodeList::SetCurrent(int index)
+{
+    const int count = Count();
+    if (index >= count)
+        index = count - 1;
+    if (index < 0)
+        index = 0;
+    if (count == 0)
+        throw indexError(index);
+    setCursor(index, m_items[size_t(index)]->m_level);
+}
+
+TMyXMLNode *TMyXMLNodeList::Current() const
+{
+    return Items(m_currentIndex);
+}
+
+bool TMyXMLNodeList::First()
+{
+    SetCurrent(0);
+    return true;
+}
+
+bool TMyXMLNodeList::NextSibling()
+{
+    for (int i = m_currentIndex + 1; i < Count(); ++i) {
+        const int level = m_items[size_t(i)]->m_level;
+        if (level < m_currentLevel)
+            return false;
+        if (level == m_currentLevel) {
+            setCursor(i, level);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TMyXMLNodeList::PrevSibling()
+{
+    for (int i = std::min(m_currentIndex, Count()) - 1; i >= 0; --i) {
+        const int level = m_items[size_t(i)]->m_level;
+        if (level < m_currentLevel)
+            return false;
+        if (level == m_currentLevel) {
+            setCursor(i, level);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TMyXMLNodeList::Parent()
+{
+    const int index = m_currentIndex;
+    const int level = m_currentLevel;
+    while (PrevSibling()) {
+    }
+    if (m_currentIndex == 0) {
+        setCursor(index, level);
+        return false;
+    }
+    SetCurrent(m_currentIndex - 1);
+    return true;
+}
+
+bool TMyXMLNodeList::HasChildren(int index) const
+{
+    index = resolve(index);
+    if (index + 1 >= Count())
+        return false;
+    if (index < 0)
+        throw indexError(index);
+    return m_items[size_t(index + 1)]->m_level > m_items[size_t(index)]->m_level;
+}
+
+bool TMyXMLNodeList::FirstChild(int index)
+{
+    index = resolve(index);
+    if (!HasChildren(index))
+        return false;
+    SetCurrent(index + 1);
+    return true;
+}
+
+int TMyXMLNodeList::FirstSiblingIndex() const
+{
+    if (m_currentLevel == 0)
+        return 0;
+    for (int i = std::min(m_currentIndex, Count() - 1); i >= 0; --i) {
+        if (m_items[size_t(i)]->m_level < m_currentLevel)
+            return i + 1;
+    }
+    return -1;
+}
+
+// --- lookups ----------------------------------------------------------------------
+
+QString TMyXMLNodeList::lookupName(const QString &name) const
+{
+    return (m_upperCaseAll || m_upperCaseTags) ? asciiUpperCased(name) : name;
+}
+
+bool TMyXMLNodeList::sameText(QByteArrayView bytes, const QString &key, const QByteArray &keyUtf8) const
+{
+    if (m_validUtf8)
+        return bytes == QByteArrayView(keyUtf8);
+    return decodeUtf8KeepingBytes(bytes) == key;
+}
+
+std::pair<int, int> TMyXMLNodeList::searchRange() const
+{
+    const int first = std::max(FirstSiblingIndex(), 0);
+    int end = first;
+    while (end < Count() && m_items[size_t(end)]->m_level >= m_currentLevel)
+        ++end;
+    return {first, end};
+}
+
+bool TMyXMLNodeList::Find(const QString &name)
+{
+    return FindFrom(name, -1);
+}
+
+bool TMyXMLNodeList::FindFrom(const QString &name, int startIndex)
+{
+    const int index = m_currentIndex;
+    const int level = m_currentLevel;
+    if (startIndex >= 0)
+        SetCurrent(startIndex);
+    const QString key = lookupName(name);
+    const QByteArray keyUtf8 = key.toUtf8();
+    const auto [first, end] = searchRange();
+    for (int i = first; i < end; ++i) {
+        if (sameText(m_items[size_t(i)]->tagBytes(), key, keyUtf8)) {
+            SetCurrent(i);
+            return true;
+        }
+    }
+    setCursor(index, level);
+    return false;
+}
+
+TMyXMLNode *TMyXMLNodeList::NodeByName(const QString &name)
+{
+    return NodeByNameFrom(name, -1);
+}
+
+TMyXMLNode *TMyXMLNodeList::NodeByNameFrom(const QString &name, int startIndex)
+{
+    const int index = m_currentIndex;
+    const int level = m_currentLevel;
+    const bool found = FindFrom(name, startIndex);
+    TMyXMLNode *node = found ? Current() : nullptr;
+    setCursor(index, level);
+    if (!found)
+        throw XmlError(QStringLiteral("Tag \"") + name + QStringLiteral("\" doesn't exist"));
+    return node;
+}
+
+bool TMyXMLNodeList::Locate(const QString &name, const QStringList &keys)
+{
+    return LocateFrom(name, keys, -1);
+}
+
+bool TMyXMLNodeList::LocateFrom(const QString &name, const QStringList &keys, int startIndex)
+{
+    if (keys.size() % 2 != 0)
+        throw XmlRangeError(QStringLiteral("Number of keys for TMyXMLNodeList.Locate is not even!"));
+    const int index = m_currentIndex;
+    const int level = m_currentLevel;
+    if (startIndex >= 0)
+        SetCurrent(startIndex);
+    const bool anyName = name == u"*";
+    const QString key = lookupName(name);
+    const QByteArray keyUtf8 = key.toUtf8();
+
+    // Attribute names are upper-cased by the nodes themselves; values are
+    // compared upper-cased in the whole-text case mode.
+    QStringList names;
+    QStringList values;
+    for (qsizetype k = 0; k < keys.size(); k += 2) {
+        names.append(keys.at(k));
+        values.append(m_upperCaseAll ? asciiUpperCased(keys.at(k + 1)) : keys.at(k + 1));
+    }
+
+    // The same as bytes, for a document of valid UTF-8 (the usual case): no
+    // text is decoded during the scan.
+    QList<QByteArray> nameBytes;
+    QList<QByteArray> upperNameBytes;
+    QList<QByteArray> valueBytes;
+    for (qsizetype k = 0; k < names.size(); ++k) {
+        nameBytes.append(names.at(k).toUtf8());
+        upperNameBytes.append(asciiUpperCased(QByteArrayView(nameBytes.last())));
+        valueBytes.append(values.at(k).toUtf8());
+    }
+
+    const auto [first, end] = searchRange();
+    for (int i = first; i < end; ++i) {
+        const TMyXMLNode &node = *m_items[size_t(i)];
+        if (!anyName && !sameText(node.tagBytes(), key, keyUtf8))
+            continue;
+        bool match = true;
+        if (m_validUtf8) {
+            const bool caseMode = node.m_upperCaseAll || node.m_upperCaseTags;
+            for (qsizetype k = 0; match && k < names.size(); ++k) {
+                const QByteArrayView attribute = node.attributeBytes(caseMode ? upperNameBytes.at(k) : nameBytes.at(k));
+                match = m_upperCaseAll ? equalsIgnoringAsciiCase(attribute, valueBytes.at(k))
+                                       : attribute == QByteArrayView(valueBytes.at(k));
+            }
+        } else {
+            for (qsizetype k = 0; match && k < names.size(); ++k) {
+                const QString attribute = node.GetAttribute(names.at(k));
+                match = (m_upperCaseAll ? asciiUpperCased(attribute) : attribute) == values.at(k);
+            }
+        }
+        if (match) {
+            SetCurrent(i);
+            return true;
+        }
+    }
+    setCursor(index, level);
+    return false;
+}
+
+} // namespace quorimet

@@ -1,0 +1,556 @@
+#include "project_interchange.h"
+
+#include "database/database.h"
+#include "database/db_error.h"
+#include "database/sql_dialect.h"
+#include "shell/abort.h"
+#include "shell/errors.h"
+#include "shell/progress.h"
+#include "shell/prompter.h"
+#include "shell/status_bar.h"
+#include "shell/user_settings.h"
+#include "xml/my_xml_node.h"
+#include "xml/my_xml_node_list.h"
+#include "xml/xml_entities.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QLocale>
+#include <QSaveFile>
+
+#include <cmath>
+
+namespace quorimet {
+
+namespace interchange {
+
+namespace {
+
+const QString &typeName(FieldKind kind)
+{
+    static const QString text = QStringLiteral("string");
+    static const QString integer = QStringLiteral("integer");
+    static const QString real = QStringLiteral("float");
+    static const QString none;
+    switch (kind) {
+    case FieldKind::Text:
+        return text;
+    case FieldKind::Integer:
+        return integer;
+    case FieldKind::Float:
+        return real;
+    case FieldKind::None:
+        break;
+    }
+    return none;
+}
+
+bool isNumber(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isFloatingPoint(const QVariant &value)
+{
+    return value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
+}
+
+} // namespace
+
+FieldKind fieldKind(const ColumnInfo &column)
+{
+    const QString type = column.declaredType.trimmed().toUpper();
+    if (column.charWidth > 0 || type.startsWith(QLatin1String("CHAR")) || type.startsWith(QLatin1String("VARCHAR")))
+        return FieldKind::Text;
+    if (type == QLatin1String("INTEGER") || type == QLatin1String("INT") || type == QLatin1String("SMALLINT"))
+        return FieldKind::Integer;
+    if (type == QLatin1String("FLOAT") || type == QLatin1String("REAL") || type == QLatin1String("DOUBLE")
+        || type == QLatin1String("DOUBLE PRECISION") || type == QLatin1String("MONEY"))
+        return FieldKind::Float;
+    return FieldKind::None;
+}
+
+QString formatFloat(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    if (std::isinf(value))
+        return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+    if (value == 0.0)
+        return QStringLiteral("0");
+
+    // Rounded once to 15 significant digits: [-]d.dddddddddddddde[+-]x
+    const QString e = QString::number(value, 'e', 14);
+    const bool negative = e.startsWith(u'-');
+    const qsizetype mark = e.indexOf(u'e');
+    QString digits = e.mid(negative ? 1 : 0, mark - (negative ? 1 : 0));
+    digits.remove(u'.');
+    const int exponent = e.mid(mark + 1).toInt();
+    while (digits.size() > 1 && digits.endsWith(u'0'))
+        digits.chop(1);
+
+    QString out = negative ? QStringLiteral("-") : QString();
+    if (exponent < -5 || exponent >= 15) {
+        out += digits.left(1);
+        if (digits.size() > 1)
+            out += u'.' + digits.mid(1);
+        out += u'E' + QString::number(exponent);
+    } else if (exponent < 0) {
+        out += QStringLiteral("0.") + QString(-exponent - 1, u'0') + digits;
+    } else if (digits.size() <= exponent + 1) {
+        out += digits + QString(exponent + 1 - digits.size(), u'0');
+    } else {
+        out += digits.left(exponent + 1) + u'.' + digits.mid(exponent + 1);
+    }
+    return out;
+}
+
+QString fieldLine(const QString &tag, const QString &name, FieldKind kind, const QVariant &value)
+{
+    // The database keeps whatever a statement stored; a text in a numeric
+    // column travels as text, so that the row comes back as it was.
+    const FieldKind written = (kind != FieldKind::Text && !isNumber(value)) ? FieldKind::Text : kind;
+    QString text;
+    switch (written) {
+    case FieldKind::Text:
+        text = xmlEscape(value.toString());
+        break;
+    case FieldKind::Integer:
+        if (isFloatingPoint(value)) {
+            // A fraction in an integer column is written as it is, not cut.
+            const double d = value.toDouble();
+            text = (std::isfinite(d) && d == std::floor(d) && std::abs(d) < 1e15) ? QString::number(qint64(d))
+                                                                                  : formatFloat(d);
+        } else {
+            text = QString::number(value.toLongLong());
+        }
+        break;
+    case FieldKind::Float:
+        text = formatFloat(value.toDouble());
+        break;
+    case FieldKind::None:
+        break;
+    }
+    return QStringLiteral("<%1 Name=\"%2\" Type=\"%3\">%4</%1>").arg(tag, xmlEscape(name), typeName(written), text);
+}
+
+QVariant fieldValue(const ReadField &field)
+{
+    if (field.type == QLatin1String("string"))
+        return field.text;
+    if (field.type != QLatin1String("integer") && field.type != QLatin1String("float"))
+        return {};
+    // Blanks and control characters are no part of a number.
+    QString text;
+    text.reserve(field.text.size());
+    for (const QChar c : field.text)
+        if (c.unicode() > 32)
+            text += c;
+    bool ok = false;
+    const qlonglong whole = text.toLongLong(&ok);
+    if (ok)
+        return whole;
+    const double d = QLocale::c().toDouble(text, &ok);
+    if (!ok || !std::isfinite(d))
+        throw Error(QStringLiteral("\"%1\" is not a valid floating point value,tag:<%2>").arg(field.text, field.tag));
+    return d;
+}
+
+ReadField readField(const TMyXMLNode &node)
+{
+    return {node.TagName(), xmlDecodeEntities(node.GetAttribute(QStringLiteral("Name"))),
+            node.GetAttribute(QStringLiteral("Type")), xmlDecodeEntities(node.Value())};
+}
+
+QString secondNodeText(const TMyXMLNodeList &list)
+{
+    return list.Count() >= 2 ? list.Items(1)->RawText() : QString();
+}
+
+void requireComplete(const TMyXMLNodeList &list)
+{
+    // The reader accepts a document that ends while elements are open; a
+    // file cut short would then be imported in part.
+    int root = -1;
+    for (int i = 0; i < list.Count() && root < 0; ++i)
+        if (list.Items(i)->Level() == 0 && list.Items(i)->isElement())
+            root = i;
+    if (root < 0)
+        throw Error(QStringLiteral("This file holds no data to import"));
+    const TMyXMLNode *start = list.Items(root);
+    if (start->IsEmpty())
+        return;
+    const QString closing = QStringLiteral("</") + start->TagName() + u'>';
+    for (int i = list.Count() - 1; i > root; --i) {
+        const TMyXMLNode *node = list.Items(i);
+        if (node->Level() == 0 && node->kind() == TMyXMLNode::Kind::ClosingTag && node->RawText() == closing)
+            return;
+    }
+    throw Error(QStringLiteral("This file is incomplete: <%1> is not closed").arg(start->TagName()));
+}
+
+int firstChild(TMyXMLNodeList &list, int index)
+{
+    if (index < 0 || !list.HasChildren(index))
+        return -1;
+    list.SetCurrent(index);
+    return list.FirstChild() ? list.CurrentIndex() : -1;
+}
+
+int nextSibling(TMyXMLNodeList &list, int index)
+{
+    list.SetCurrent(index);
+    return list.NextSibling() ? list.CurrentIndex() : -1;
+}
+
+QString errorText(const std::exception &e)
+{
+    if (const auto *error = dynamic_cast<const Error *>(&e))
+        return error->message();
+    return QString::fromLocal8Bit(e.what());
+}
+
+void writeLines(const QString &fileName, const QStringList &lines)
+{
+    QByteArray content;
+    for (const QString &line : lines) {
+        content += line.toUtf8();
+        content += "\r\n";
+    }
+    // The old file is replaced only by a complete new one.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
+        throw FileError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
+}
+
+QString cutToWidth(const QString &text, int width)
+{
+    return width > 0 && text.size() > width ? text.left(width) : text;
+}
+
+QString duplicateKeyCheck(Database &db, const QString &table, const QList<QList<ReadField>> &rows,
+                          const QStringList &ignoredColumns)
+{
+    QList<ColumnInfo> keyColumns;
+    for (const ColumnInfo &c : db.columns(table))
+        if (c.primaryKey && !c.autoIncrement && !ignoredColumns.contains(c.name, Qt::CaseInsensitive))
+            keyColumns << c;
+    if (keyColumns.isEmpty())
+        return {};
+    QHash<QString, int> seen;
+    for (int r = 0; r < rows.size(); ++r) {
+        QStringList parts;
+        bool complete = true;
+        for (const ColumnInfo &key : keyColumns) {
+            QVariant value;
+            for (const ReadField &field : rows.at(r))
+                if (field.name.compare(key.name, Qt::CaseInsensitive) == 0)
+                    value = fieldValue(field);
+            if (!value.isValid()) {
+                complete = false; // a missing key column stays null, and nulls never clash
+                break;
+            }
+            parts << cutToWidth(value.toString(), key.charWidth);
+        }
+        if (!complete)
+            continue;
+        const QString key = parts.join(QChar(0));
+        if (seen.contains(key))
+            return QStringLiteral("Key violation.\r\nThe file holds two rows of %1 with the key %2")
+                .arg(table, parts.join(QStringLiteral(", ")));
+        seen.insert(key, r);
+    }
+    return {};
+}
+
+} // namespace interchange
+
+using namespace interchange;
+
+namespace {
+
+const QString ProductProjectsTable = QStringLiteral("ProductProjects.db");
+const QString ProjectIndexColumn = QStringLiteral("Project_Index");
+const QString ProjectNameColumn = QStringLiteral("Project_Name");
+
+// One table element of an exported file, read completely.
+struct ReadTable
+{
+    QString name; // as the file writes it
+    QString schemaName; // as the database spells it
+    QList<QList<ReadField>> rows;
+    // per row: the columns of the known types, as the database spells them, and their values
+    QList<QStringList> columns;
+    QList<QVariantList> values;
+};
+
+} // namespace
+
+const QStringList &ProjectInterchange::exportedTables()
+{
+    static const QStringList tables{ProductProjectsTable,
+                                    QStringLiteral("Components.db"),
+                                    QStringLiteral("Influences.db"),
+                                    QStringLiteral("Interfaces.db"),
+                                    QStringLiteral("Objects.db"),
+                                    QStringLiteral("Qualitys.db"),
+                                    QStringLiteral("Resources.db"),
+                                    QStringLiteral("Risks.db"),
+                                    QStringLiteral("TestCases.db"),
+                                    QStringLiteral("Use_Cases.db")};
+    return tables;
+}
+
+ProjectInterchange::ProjectInterchange(Database &db, Prompter &prompter, Progress &progress)
+    : m_db(db), m_prompter(prompter), m_progress(progress)
+{ }
+
+QStringList ProjectInterchange::ExportProjectTable(const QString &table, int projectIndex)
+{
+    QStringList lines;
+    lines << QStringLiteral("<QUORIMET_DATATABLE Name=\"%1\">").arg(table);
+    const QList<ColumnInfo> columns = m_db.columns(table);
+    const Rows rows
+        = m_db.query(QStringLiteral("select * from %1 where Project_Index = %2").arg(table).arg(projectIndex));
+    QList<FieldKind> kinds;
+    for (const QString &name : rows.columns) {
+        FieldKind kind = FieldKind::None;
+        for (const ColumnInfo &c : columns)
+            if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+                kind = fieldKind(c);
+        if (name == ProjectIndexColumn || (kind == FieldKind::Integer && name == QLatin1String("Internal_Index")))
+            kind = FieldKind::None;
+        kinds << kind;
+    }
+    for (const QVariantList &row : rows.rows) {
+        lines << QStringLiteral("<ROW>");
+        for (int i = 0; i < row.size(); ++i) {
+            if (kinds.at(i) == FieldKind::None || row.at(i).isNull())
+                continue;
+            lines << fieldLine(QStringLiteral("DATAFIELD"), rows.columns.at(i), kinds.at(i), row.at(i));
+        }
+        lines << QStringLiteral("</ROW>");
+    }
+    lines << QStringLiteral("</QUORIMET_DATATABLE>");
+    return lines;
+}
+
+void ProjectInterchange::ExportProject(const QString &fileName, int projectIndex, const QString &projectName)
+{
+    QStringList lines;
+    lines << QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>") << DocType
+          << QStringLiteral("<EXPORTED_PROJECT Project_Name=\"%1\">").arg(xmlEscape(projectName));
+    for (const QString &table : exportedTables())
+        lines << ExportProjectTable(table, projectIndex);
+    lines << QStringLiteral("</EXPORTED_PROJECT>");
+    writeLines(fileName, lines);
+}
+
+bool ProjectInterchange::ImportProject(const QString &fileName, QString *message)
+{
+    QString ignored;
+    QString &out = message ? *message : ignored;
+    out.clear();
+    m_importedIndex = -1;
+
+    if (!QFileInfo::exists(fileName)) {
+        out = QStringLiteral("File \"") + fileName + QStringLiteral("\" doesn't exist ");
+        return false;
+    }
+
+    // --- read and check the whole file; nothing is changed yet -------------
+    QList<ReadTable> tables;
+    QString projectName;
+    int fieldCount = 0;
+    int nameWidth = 0;
+    try {
+        TMyXMLNodeList list;
+        list.LoadFromFile(fileName, false);
+        if (secondNodeText(list) != DocType) {
+            out = QStringLiteral("This file is not valid for import due to missing or invalid DOCTYPE");
+            return false;
+        }
+        requireComplete(list);
+        list.Structure();
+        for (int i = 0; i < list.Count(); ++i)
+            if (list.Items(i)->Level() == 3)
+                ++fieldCount;
+
+        list.SetCurrent(0);
+        const TMyXMLNode *root = list.NodeByName(QStringLiteral("EXPORTED_PROJECT"));
+        projectName = xmlDecodeEntities(root->GetAttribute(ProjectNameColumn));
+        list.SetCurrent(0);
+        if (list.Find(QStringLiteral("QUORIMET_DATATABLE"))) {
+            for (int t = list.CurrentIndex(); t >= 0; t = nextSibling(list, t)) {
+                ReadTable table;
+                table.name = xmlDecodeEntities(list.Items(t)->GetAttribute(QStringLiteral("Name")));
+                for (int r = firstChild(list, t); r >= 0; r = nextSibling(list, r)) {
+                    if (list.Items(r)->TagName() != QLatin1String("ROW"))
+                        continue;
+                    QList<ReadField> row;
+                    for (int f = firstChild(list, r); f >= 0; f = nextSibling(list, f))
+                        row << readField(*list.Items(f));
+                    table.rows << row;
+                }
+                tables << table;
+            }
+        }
+
+        // Every table must be a project table the database knows, every field
+        // of a known type a column of it with a value of its type.
+        for (ReadTable &table : tables) {
+            table.schemaName = m_db.tableName(table.name);
+            if (m_db.columnName(table.schemaName, ProjectIndexColumn).isEmpty())
+                throw Error(QStringLiteral("Table %1 holds no project rows").arg(table.name));
+            for (const QList<ReadField> &row : std::as_const(table.rows)) {
+                QStringList columns;
+                QVariantList values;
+                for (const ReadField &field : row) {
+                    const QVariant value = fieldValue(field);
+                    if (!value.isValid())
+                        continue; // a field of another type is passed over
+                    // The project index is the database's to give: the record
+                    // gets a new one, the other rows the record's.
+                    if (field.name.compare(ProjectIndexColumn, Qt::CaseInsensitive) == 0)
+                        continue;
+                    const QString column = m_db.columnName(table.schemaName, field.name);
+                    if (column.isEmpty())
+                        throw DbError(DbError::Kind::InvalidField,
+                                      QStringLiteral("Invalid field name.\r\n") + field.name);
+                    if (columns.contains(column, Qt::CaseInsensitive))
+                        throw Error(
+                            QStringLiteral("Field %1 is written twice in a row of %2").arg(field.name, table.name));
+                    columns << column;
+                    values << value;
+                }
+                if (columns.isEmpty())
+                    throw Error(QStringLiteral("A row of %1 holds no field to import").arg(table.name));
+                table.columns << columns;
+                table.values << values;
+            }
+            const QString clash = duplicateKeyCheck(m_db, table.schemaName, table.rows, {ProjectIndexColumn});
+            if (!clash.isEmpty())
+                throw Error(clash);
+        }
+
+        // The project record comes first, so that the other rows can be given
+        // its new index; it must be the record of the file's project.
+        bool recordFound
+            = !tables.isEmpty() && tables.first().name == ProductProjectsTable && tables.first().rows.size() == 1;
+        if (recordFound) {
+            const int at = tables.first().columns.first().indexOf(ProjectNameColumn);
+            recordFound = at >= 0 && tables.first().values.first().at(at).toString() == projectName;
+        }
+        if (!recordFound)
+            throw Error(QStringLiteral("This file holds no project record for %1").arg(projectName));
+        for (int i = 1; i < tables.size(); ++i)
+            if (tables.at(i).name == ProductProjectsTable)
+                throw Error(QStringLiteral("This file holds more than one project record"));
+        for (const ColumnInfo &c : m_db.columns(ProductProjectsTable))
+            if (c.name == ProjectNameColumn)
+                nameWidth = c.charWidth;
+    } catch (const Abort &) {
+        throw;
+    } catch (const std::exception &e) {
+        out = errorText(e);
+        return false;
+    }
+
+    // --- replace the project -------------------------------------------------
+    const QString storedName = cutToWidth(projectName, nameWidth);
+    auto projectIndexOf = [&](const QString &name) {
+        const QVariant index
+            = m_db.scalar(QStringLiteral("select Project_Index from ProductProjects where Project_Name = :name"),
+                          {{QStringLiteral("name"), name}});
+        return index.isValid() ? index.toInt() : -1;
+    };
+
+    struct ProgressScope
+    {
+        Progress &progress;
+        ~ProgressScope() { progress.finish(); }
+    };
+
+    try {
+        const int oldIndex = projectIndexOf(storedName);
+        if (oldIndex >= 0) {
+            if (!m_prompter.askYesNo(QStringLiteral("Project %1 already exists , overwrite ?").arg(projectName),
+                                     Prompter::Icon::Warning)) {
+                out = NotLoaded;
+                return false;
+            }
+        }
+
+        m_progress.start(fieldCount, QStringLiteral("Importing ") + fileName);
+        ProgressScope finish{m_progress};
+        Database::Transaction transaction(m_db);
+        int newIndex = -1;
+        for (const ReadTable &table : std::as_const(tables)) {
+            const QString quotedTable = sql::quoteIdentifier(table.schemaName);
+            if (oldIndex >= 0)
+                m_db.exec(QStringLiteral("delete from %1 where Project_Index = :old").arg(quotedTable),
+                          {{QStringLiteral("old"), oldIndex}});
+            const bool projectRecord = table.name == ProductProjectsTable;
+            for (int r = 0; r < table.rows.size(); ++r) {
+                for (int f = 0; f < table.rows.at(r).size(); ++f)
+                    m_progress.step();
+                QStringList columns;
+                QStringList placeholders;
+                QVariantMap params;
+                const QStringList &names = table.columns.at(r);
+                for (int c = 0; c < names.size(); ++c) {
+                    columns << sql::quoteIdentifier(names.at(c));
+                    placeholders << QStringLiteral(":p%1").arg(c);
+                    params.insert(QStringLiteral("p%1").arg(c), table.values.at(r).at(c));
+                }
+                if (!projectRecord) {
+                    columns << sql::quoteIdentifier(ProjectIndexColumn);
+                    placeholders << QStringLiteral(":projectIndex");
+                    params.insert(QStringLiteral("projectIndex"), newIndex);
+                }
+                m_db.exec(QStringLiteral("insert into %1 (%2) values (%3)")
+                              .arg(quotedTable, columns.join(u','), placeholders.join(u',')),
+                          params);
+                if (projectRecord) {
+                    newIndex = projectIndexOf(storedName);
+                    m_importedIndex = newIndex;
+                    if (onCurrentProject)
+                        onCurrentProject(newIndex);
+                }
+            }
+        }
+    } catch (const Abort &) {
+        throw;
+    } catch (const std::exception &e) {
+        out = errorText(e);
+        return false;
+    }
+    return true;
+}
+
+void ImportProjectFile(ImportFileContext &context, const QString &fileName, const ProjectImportHooks &hooks)
+{
+    checkImportFile(context.statusBar, fileName, ProjectInterchange::HeaderName);
+    ProjectInterchange interchange(context.db, context.prompter, context.progress);
+    interchange.onCurrentProject = hooks.setCurrentProject;
+    QString message;
+    if (!interchange.ImportProject(fileName, &message)) {
+        context.statusBar.StopWithError(message);
+        return; // an empty message only clears the status bar
+    }
+    context.settings.write(ExportDirKey, QFileInfo(fileName).absolutePath());
+    if (hooks.afterImport)
+        hooks.afterImport(interchange.importedProjectIndex());
+}
+
+} // namespace quorimet

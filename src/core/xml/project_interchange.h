@@ -1,0 +1,159 @@
+#pragma once
+
+#include "xml/import_header.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <exception>
+#include <functional>
+
+namespace quorimet {
+
+class Database;
+class Progress;
+class Prompter;
+struct ColumnInfo;
+class TMyXMLNode;
+class TMyXMLNodeList;
+
+// A whole project written to an XML file of the system's own format and read
+// back into the same or another database, where it replaces the project of the
+// same name.
+//
+// The file is written line by line (CR LF, no indentation):
+//   <?xml version="1.0" encoding="UTF-8" ?>
+//   <!--DOCTYPE QUORIMET_PROJECT SYSTEM "Quorimet_Project.xsd"-->
+//   <EXPORTED_PROJECT Project_Name="...">
+//   <QUORIMET_DATATABLE Name="ProductProjects.db"> <ROW> fields </ROW> ... </QUORIMET_DATATABLE>
+//   ... the other project tables ...
+//   </EXPORTED_PROJECT>
+// Each field is one line <DATAFIELD Name="column" Type="string|integer|float">value</DATAFIELD>.
+// Text values have "<", "&" and the double quote written as entities, so that
+// any text survives the trip; the import decodes the five predefined entities.
+class ProjectInterchange
+{
+public:
+    static inline const QString DocType
+        = QStringLiteral("<!--DOCTYPE QUORIMET_PROJECT SYSTEM \"Quorimet_Project.xsd\"-->");
+    static inline const QString HeaderName = QStringLiteral("QUORIMET_PROJECT");
+    static inline const QString NotLoaded = QStringLiteral("File not loaded");
+
+    // The exported tables, in the order of the file. Actors is not part of an
+    // export.
+    static const QStringList &exportedTables();
+
+    ProjectInterchange(Database &db, Prompter &prompter, Progress &progress);
+
+    // Writes the project's file, replacing an existing one only once the new
+    // content is complete. Throws FileError when the file cannot be written.
+    void ExportProject(const QString &fileName, int projectIndex, const QString &projectName);
+    // One table's element and rows, as lines without line ends.
+    QStringList ExportProjectTable(const QString &table, int projectIndex);
+
+    // Reads an exported file into the database. When a project of the same name
+    // exists, the user is asked whether to overwrite it; its rows are deleted
+    // table by table and the file's rows inserted under the new project index.
+    // Returns false with a message when it fails.
+    //
+    // The whole file is read and checked first (complete document, known tables
+    // and columns, numbers, one project record of the file's project name, no
+    // two rows with the same key), so that a broken file changes nothing. A
+    // statement the database refuses after that ends the import; rows deleted
+    // or inserted before it stay so.
+    bool ImportProject(const QString &fileName, QString *message);
+
+    // The index of the project that the last import inserted; -1 when none.
+    int importedProjectIndex() const { return m_importedIndex; }
+
+    // Called as soon as the imported project record exists: the imported project
+    // becomes the current one.
+    std::function<void(int projectIndex)> onCurrentProject;
+
+private:
+    Database &m_db;
+    Prompter &m_prompter;
+    Progress &m_progress;
+    int m_importedIndex = -1;
+};
+
+// What the main window does after a successful project import, besides storing
+// the file's directory as Exportdir: the project actions enabled again, the
+// layout and import list stored for the (imported) current project, the project
+// selector refilled and set to it, the visible table windows refreshed, and the
+// product/project record re-opened, edited and posted.
+struct ProjectImportHooks
+{
+    std::function<void(int projectIndex)> setCurrentProject;
+    std::function<void(int projectIndex)> afterImport;
+};
+
+// The main window's import of an exported project: a file whose extension is
+// not ".xml" or whose header is not QUORIMET_PROJECT is refused with a stopping
+// error; a failed import is a stopping error with its message (an empty
+// message only clears the status bar).
+void ImportProjectFile(ImportFileContext &context, const QString &fileName, const ProjectImportHooks &hooks);
+
+// What the project and the productivity interchange share: how a column's
+// values are written and how a field read back becomes a value.
+namespace interchange {
+
+enum class FieldKind { None, Text, Integer, Float };
+
+// The kind of a column as the exports see it: CHAR/VARCHAR text, INTEGER
+// (short, long or auto-increment) and FLOAT/REAL/DOUBLE/MONEY. Memo, dates,
+// large integers and decimals are not written.
+FieldKind fieldKind(const ColumnInfo &column);
+
+// The line of one field: <TAG Name="name" Type="type">value</TAG>.
+QString fieldLine(const QString &tag, const QString &name, FieldKind kind, const QVariant &value);
+
+// A floating-point value as the exported files write it: general format with
+// at most 15 significant digits, no trailing zeros, "." as decimal separator;
+// the exponent form ("1.5E-7", "1E20") only below 0.00001 or with more than 15
+// integer digits.
+QString formatFloat(double value);
+
+// One field element of a file, as read: its tag, the Name and Type attributes
+// and the text, entities decoded.
+struct ReadField
+{
+    QString tag;
+    QString name;
+    QString type;
+    QString text;
+};
+
+// The value that a field's text stands for: text for "string", a number for
+// "integer" and "float" (an integer text stays an integer), an invalid QVariant
+// for any other Type. A number that cannot be read throws Error.
+QVariant fieldValue(const ReadField &field);
+
+// A field element of a structured list, its attributes and text decoded.
+ReadField readField(const TMyXMLNode &node);
+// The raw text of the second node (the DOCTYPE comment of the system's files).
+QString secondNodeText(const TMyXMLNodeList &list);
+// Throws Error unless the document's root element is closed: the reader
+// accepts a document that ends while elements are open, and a file cut short
+// must not be imported in part.
+void requireComplete(const TMyXMLNodeList &list);
+// Index moves on a structured list; -1 when there is no such node.
+int firstChild(TMyXMLNodeList &list, int index);
+int nextSibling(TMyXMLNodeList &list, int index);
+// The user-facing text of an error.
+QString errorText(const std::exception &e);
+// Writes the lines, each followed by CR LF, as UTF-8. The old file is replaced
+// only by a complete new one; throws FileError when it cannot be written.
+void writeLines(const QString &fileName, const QStringList &lines);
+// The text cut to a CHAR(n) column's width (0: no limit), as the database stores it.
+QString cutToWidth(const QString &text, int width);
+// An error text when two of the rows have the same primary key (columns other
+// than the ignored ones and the auto-increment key); empty otherwise.
+QString duplicateKeyCheck(Database &db, const QString &table, const QList<QList<ReadField>> &rows,
+                          const QStringList &ignoredColumns);
+
+} // namespace interchange
+
+} // namespace quorimet
