@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite
   qt6-qpa-plugins libjpeg-dev libgl-dev
   fonts-dejavu-core xvfb xauth
+  libpugixml-dev
 )
 
 missing=()
