@@ -44,6 +44,8 @@ void writeFile(const QString &fileName, const QByteArray &bytes)
 // Whether every line break of the bytes already is CR LF.
 bool onlyCrLf(QByteArrayView bytes)
 {
+    if (bytes.isEmpty())
+        return true; // no line break at all (and no buffer to search)
     const char *s = bytes.data();
     const char *end = s + bytes.size();
     for (const char *p = s; (p = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)))); ++p) {
