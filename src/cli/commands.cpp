@@ -144,7 +144,7 @@ struct CommandArguments
     QString option(const QString &name) const { return options.value(name); }
 };
 
-struct CommandSpec
+struct CommandSyntax
 {
     QString name;
     int minPositional = 0;
@@ -153,9 +153,9 @@ struct CommandSpec
     QStringList valueOptions;
 };
 
-const QList<CommandSpec> &commandSpecs()
+const QList<CommandSyntax> &commandSyntaxes()
 {
-    static const QList<CommandSpec> specs = {
+    static const QList<CommandSyntax> syntaxes = {
         {QStringLiteral("create-db"), 1, 1, {QStringLiteral("--force"), QStringLiteral("--no-sample")}, {}},
         {QStringLiteral("info"), 0, 0, {}, {}},
         {QStringLiteral("projects"), 0, 0, {}, {}},
@@ -181,20 +181,20 @@ const QList<CommandSpec> &commandSpecs()
           QStringLiteral("--json")},
          {QStringLiteral("--method"), QStringLiteral("--size-unit")}},
     };
-    return specs;
+    return syntaxes;
 }
 
-const CommandSpec &specOf(const QString &command)
+const CommandSyntax &syntaxOf(const QString &command)
 {
-    for (const CommandSpec &spec : commandSpecs())
-        if (spec.name == command)
-            return spec;
+    for (const CommandSyntax &syntax : commandSyntaxes())
+        if (syntax.name == command)
+            return syntax;
     throw UsageError{QStringLiteral("unknown command '%1'").arg(command)};
 }
 
 CommandArguments commandArguments(const Invocation &inv)
 {
-    const CommandSpec &spec = specOf(inv.command);
+    const CommandSyntax &syntax = syntaxOf(inv.command);
     CommandArguments result;
     const QStringList &args = inv.arguments;
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -205,7 +205,7 @@ CommandArguments commandArguments(const Invocation &inv)
         }
         const qsizetype eq = a.indexOf(u'=');
         const QString name = eq < 0 ? a : a.left(eq);
-        if (spec.valueOptions.contains(name)) {
+        if (syntax.valueOptions.contains(name)) {
             if (eq >= 0) {
                 result.options.insert(name, a.mid(eq + 1));
             } else {
@@ -213,20 +213,20 @@ CommandArguments commandArguments(const Invocation &inv)
                     throw UsageError{QStringLiteral("%1: option %2 needs a value").arg(inv.command, name)};
                 result.options.insert(name, args.at(++i));
             }
-        } else if (spec.flags.contains(a)) {
+        } else if (syntax.flags.contains(a)) {
             result.flags.append(a);
         } else {
             throw UsageError{QStringLiteral("%1: unknown option '%2'").arg(inv.command, a)};
         }
     }
     const int count = int(result.positional.size());
-    if (count < spec.minPositional || (spec.maxPositional >= 0 && count > spec.maxPositional)) {
-        if (spec.maxPositional == 0)
+    if (count < syntax.minPositional || (syntax.maxPositional >= 0 && count > syntax.maxPositional)) {
+        if (syntax.maxPositional == 0)
             throw UsageError{QStringLiteral("%1 takes no arguments").arg(inv.command)};
-        if (spec.maxPositional < 0)
+        if (syntax.maxPositional < 0)
             throw UsageError{QStringLiteral("%1 needs at least %2 argument(s), got %3")
-                                 .arg(inv.command).arg(spec.minPositional).arg(count)};
-        throw UsageError{QStringLiteral("%1 needs %2 argument(s), got %3").arg(inv.command).arg(spec.maxPositional).arg(count)};
+                                 .arg(inv.command).arg(syntax.minPositional).arg(count)};
+        throw UsageError{QStringLiteral("%1 needs %2 argument(s), got %3").arg(inv.command).arg(syntax.maxPositional).arg(count)};
     }
     return result;
 }
