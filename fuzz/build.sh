@@ -9,14 +9,29 @@
 # Then, for instance (corpus folders are created as needed):
 #   build-fuzz/xml_parser_fuzzer -max_total_time=600 -max_len=8192 build-fuzz/corpus/xml_parser_fuzzer fuzz/corpus/xml
 #
-# Needs Debian's clang and libclang-rt-14-dev (the fuzzer and sanitizer
-# runtimes) besides the project's own build packages.
+# Installs Debian's clang and libclang-rt-14-dev (the fuzzer and sanitizer
+# runtimes) when they are missing, besides the project's own build packages.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out="$root/build-fuzz"
 cxx=${CXX:-clang++}
 cc=${CC:-clang}
 
+# The compiler and the fuzzer runtimes, installed like the build's own packages.
+missing=()
+for p in clang libclang-rt-14-dev; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+if [ ${#missing[@]} -gt 0 ] && command -v apt-get >/dev/null 2>&1; then
+  sudo_cmd=()
+  if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -qq
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+"$root/scripts/setup.sh"
 if ! command -v "$cxx" >/dev/null 2>&1; then
   echo "$cxx not found: install Debian's clang and libclang-rt-14-dev" >&2
   exit 1
