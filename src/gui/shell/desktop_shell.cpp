@@ -80,7 +80,7 @@ DesktopShell::DesktopShell(const Locations &locations, const QStringList &argume
     setChecked("ActTaskPlanDocument", config.taskPlanDocument);
     setChecked(config.preferClipBoardToCSV ? "ActProduceTaskPlanClipboard" : "ActProduceTaskPlanCSV", true);
 
-    m_tables = std::make_unique<TableWindows>(*m_workspace, *this);
+    m_tables = std::make_unique<TableWindows>(*m_workspace, *this, m_progress.get());
     m_window->fitIntoWorkArea();
     installHandlers();
     connect(m_workspace.get(), &Workspace::newProjectModeChanged, this, [this](bool on) { showNewProjectMode(on); });

@@ -24,6 +24,7 @@ void ProgressWindow::start(int total, const QString &caption)
         m_dialog->setAutoReset(false);
     }
     m_value = 0;
+    m_sinceRepaint.invalidate();
     m_dialog->setWindowTitle(caption);
     m_dialog->setLabelText(caption);
     m_dialog->setRange(0, qMax(1, total));
@@ -34,7 +35,13 @@ void ProgressWindow::step()
 {
     if (!m_dialog)
         return;
-    m_dialog->setValue(qMin(++m_value, m_dialog->maximum()));
+    ++m_value;
+    // Repainting after every one of a hundred thousand steps would cost more
+    // than the work; a few times a second is what the eye needs.
+    if (m_sinceRepaint.isValid() && m_sinceRepaint.elapsed() < RepaintIntervalMs && m_value < m_dialog->maximum())
+        return;
+    m_sinceRepaint.start();
+    m_dialog->setValue(qMin(m_value, m_dialog->maximum()));
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 

@@ -2,6 +2,7 @@
 
 #include "shell/progress.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 
 class QProgressDialog;
@@ -25,6 +26,8 @@ private:
     QWidget *m_parent;
     QPointer<QProgressDialog> m_dialog;
     int m_value = 0;
+    QElapsedTimer m_sinceRepaint;
+    static constexpr int RepaintIntervalMs = 40;
 };
 
 } // namespace quorimet
