@@ -19,6 +19,7 @@
 #include "xml/project_interchange.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
@@ -322,6 +323,10 @@ public:
     {
     }
 
+    // The prompter outlives the command: an answer function that reaches into
+    // the table windows' engine must not survive them.
+    ~Cli() { prompter().setChoiceAnswer({}); }
+
     void run()
     {
         const QString &c = m_inv.command;
@@ -616,12 +621,18 @@ private:
     {
         openProject();
         const QString name = m_ws.projectEntries().at(m_ws.selectedProjectEntry()).name;
+        const int removed = m_ws.currentProjectIndex();
         // The command itself is the user's confirmation.
         prompter().queueAnswer(true);
-        const int before = int(m_ws.projects().size());
         m_ws.removeProject(m_view);
-        if (int(m_ws.projects().size()) >= before)
-            fail(QStringLiteral("The project %1 was not removed").arg(name));
+        // Removing the last project starts a new one at once; a script has no
+        // window to fill it in, so its placeholder row goes again.
+        if (m_ws.newProjectMode())
+            m_ws.SaveStateList(m_ws.currentProjectIndex());
+        // Judged by the index: the placeholder would keep the count unchanged.
+        for (const ProjectEntry &p : m_ws.projects())
+            if (p.index == removed)
+                fail(QStringLiteral("The project %1 was not removed").arg(name));
         out() << "Project removed: " << name << Qt::endl;
     }
 
@@ -858,6 +869,14 @@ private:
     void importCsv()
     {
         openProject(false);
+        // A file that cannot be read must not cost the experience already loaded.
+        for (const QString &file : m_args.positional) {
+            if (!QFileInfo(file).isFile())
+                fail(QStringLiteral("File \"%1\" doesn't exist").arg(file));
+            QFile probe(file);
+            if (!probe.open(QIODevice::ReadOnly))
+                fail(QStringLiteral("Cannot open file %1").arg(QDir::toNativeSeparators(file)));
+        }
         if (m_args.has(QStringLiteral("--clear")))
             m_ws.dataModule().db().exec(QStringLiteral("delete from Productivitys"));
         ProductivityRowsLogic &rows = m_windows->productivity();

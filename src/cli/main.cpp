@@ -105,11 +105,15 @@ int main(int argc, char **argv)
     settings->setReadOnly(true);
     Workspace workspace(locations, std::move(settings), prompter, progress);
 
+    // Errors go to standard error as they happen, whatever the settings file
+    // says: the tool has no status bar that would show them otherwise. Set
+    // before the settings are read, so that a bad value of the settings file
+    // is reported too, and again afterwards, since reading them sets it.
+    workspace.statusBar().setUseMessageBox(true);
     // The desktop program's command-line switches mean nothing here: the
     // configuration is read without them.
     if (!runAction(prompter, [&] { workspace.create({}); }))
         return ExitFailed;
-    // Errors go to standard error as they happen, whatever the settings file says.
     workspace.statusBar().setUseMessageBox(true);
     try {
         return runAction(prompter, [&] { runCommand(workspace, inv); }) ? ExitOk : ExitFailed;

@@ -29,7 +29,9 @@ private:
 
     QString home(const QString &rel = {}) const { return QDir::cleanPath(m_home->path() + u'/' + rel); }
 
-    Result cli(const QStringList &args)
+    Result cli(const QStringList &args) { return run(QStringLiteral(QUORIMET_BIN_DIR "/quorimet-cli"), args); }
+
+    Result run(const QString &program, const QStringList &args)
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -39,7 +41,7 @@ private:
         env.insert(QStringLiteral("XDG_DATA_HOME"), home(QStringLiteral(".local/share")));
         env.insert(QStringLiteral("TMPDIR"), home(QStringLiteral("tmp")));
         p.setProcessEnvironment(env);
-        p.start(QStringLiteral(QUORIMET_BIN_DIR "/quorimet-cli"), args);
+        p.start(program, args);
         Result r;
         if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
             return r;
@@ -179,6 +181,40 @@ private slots:
         const Result r = cli({QStringLiteral("info")});
         QCOMPARE(r.exitCode, 0);
         QVERIFY2(r.out.endsWith(QStringLiteral("Database directory: %1\n").arg(dir)), qPrintable(r.out));
+    }
+
+    // The settings file beside the executable is read before anything else;
+    // a value it holds wrongly is said, and the command still runs.
+    void badSettingsValueIsReported_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("task plan switch") << QByteArray("UseMessageBox=Y\nPreferClipBoardToCSV=maybe\n")
+                                          << "maybe is not valid boolean value (Y,J,I,N,True,False)";
+        QTest::newRow("message boxes off") << QByteArray("UseMessageBox=N\nActTaskPlanCode.Checked=often\n")
+                                           << "often is not valid boolean value (Y,J,I,N,True,False)";
+        QTest::newRow("message box switch") << QByteArray("UseMessageBox=perhaps\n")
+                                            << "perhaps is not valid boolean value (Y,J,I,N,True,False)";
+    }
+
+    void badSettingsValueIsReported()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(QString, message);
+        const QString dir = home(QStringLiteral("db"));
+        QCOMPARE(cli({QStringLiteral("create-db"), dir, QStringLiteral("--no-sample")}).exitCode, 0);
+        // A copy of the tool of its own, so that its settings file is this test's.
+        const QString binDir = home(QStringLiteral("installed/bin"));
+        QVERIFY(QDir().mkpath(binDir));
+        const QString program = binDir + QStringLiteral("/quorimet-cli");
+        QVERIFY(QFile::copy(QStringLiteral(QUORIMET_BIN_DIR "/quorimet-cli"), program));
+        QFile ini(binDir + QStringLiteral("/Quorimet.INI"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(settings);
+        ini.close();
+        const Result r = run(program, {QStringLiteral("--db"), dir, QStringLiteral("projects")});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
     }
 
     void unknownProjectIsAnError()

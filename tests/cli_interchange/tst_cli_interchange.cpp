@@ -151,6 +151,24 @@ private slots:
         QCOMPARE(run({"projects"}).out, QString());
     }
 
+    void unreadableCsvKeepsTheExperience_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("missing file") << "missing.csv";
+        QTest::newRow("a directory") << "db";
+    }
+
+    void unreadableCsvKeepsTheExperience()
+    {
+        QFETCH(QString, file);
+        const QString before = run({"export-productivity", m_cli->home(QStringLiteral("p1.xml"))}).out.section(u' ', 0, 0);
+        QVERIFY(before.toInt() > 0);
+        const CliRunner::Result r = run({"import-csv", m_cli->home(file), "--clear"});
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(run({"export-productivity", m_cli->home(QStringLiteral("p2.xml"))}).out.section(u' ', 0, 0), before);
+        QVERIFY2(r.err.contains(QStringLiteral("doesn't exist")), qPrintable(r.err));
+    }
+
     void xmlListingAndWriter()
     {
         const QString sample = sampleFiles().first();

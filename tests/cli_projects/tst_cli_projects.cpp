@@ -176,6 +176,17 @@ private slots:
         QVERIFY(r.err.contains(QStringLiteral("There is no project named \"Billing\"")));
     }
 
+    void removingTheLastProjectLeavesAnEmptyDatabase()
+    {
+        newProject(QStringLiteral("Billing"));
+        const CliRunner::Result r = run({"remove-project"});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QVERIFY(r.out.contains(QStringLiteral("Project removed: Billing")));
+        // The project started at once in its place has no window to be filled
+        // in: its placeholder row must not stay behind.
+        QVERIFY(projectNames().isEmpty());
+    }
+
     void estimateGivesTextAndJson()
     {
         newProject(QStringLiteral("Billing"));

@@ -190,6 +190,24 @@ private slots:
         QCOMPARE(m_transfer.exports, 0);
     }
 
+    void versionTableWithoutItsRowIsRepaired()
+    {
+        // Without its row the version reads as older than every patch.
+        makeOldDatabase(QStringLiteral("2.0"), true);
+        {
+            Database db;
+            db.open(dbDir());
+            db.exec(QStringLiteral("delete from DBVersion"));
+        }
+        auto ws = makeWorkspace();
+        QVERIFY(ws->dataModule().OpenDatabase());
+        QCOMPARE(ws->dataModule().db().scalar(QStringLiteral("select DataBaseVersion from DBVersion")).toString(),
+                 QStringLiteral("2.3"));
+        // The next opening finds the version and runs no patch again.
+        QVERIFY2(ws->dataModule().OpenDatabase(), qPrintable(m_prompter.texts().join(u'|')));
+        QCOMPARE(count(ws->dataModule().db(), QStringLiteral("select count(*) from DBVersion")), 1);
+    }
+
     void rebuiltProductivityTableHasItsKey()
     {
         makeOldDatabase(QString(), false);

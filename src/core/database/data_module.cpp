@@ -255,7 +255,11 @@ void TDM_BDE::SetDBVersion(const QString &version)
 {
     if (GetDBVersion() < version) {
         m_versionCache = version;
-        m_db.exec(QStringLiteral("update DBVersion set DataBaseVersion = :v"), {{QStringLiteral("v"), version}});
+        const QVariantMap value{{QStringLiteral("v"), version}};
+        // A version table that lost its row gets it back; otherwise every
+        // opening would run the same patches again and fail on what they made.
+        if (m_db.exec(QStringLiteral("update DBVersion set DataBaseVersion = :v"), value) == 0)
+            m_db.exec(QStringLiteral("insert into DBVersion (DataBaseVersion) values (:v)"), value);
     }
 }
 
