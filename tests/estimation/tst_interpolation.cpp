@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using namespace quorimet;
 
 class TestInterpolation : public QObject
@@ -39,6 +41,13 @@ private slots:
         QTest::newRow("rows read in size order") << "200:30,100:10" << qint64(150) << 20.0;
         QTest::newRow("person-months rounded half to even") << "100:10.5,200:30.5" << qint64(100) << 10.0;
         QTest::newRow("key zero") << "100:10" << qint64(0) << 0.0;
+        // Keys clamped to the 64-bit range (a huge or hugely negative size)
+        // must not overflow the distance to a row.
+        QTest::newRow("lowest key, below the only row")
+            << "100:10" << std::numeric_limits<qint64>::min() << 0.0;
+        QTest::newRow("highest key, above rows on both sides of zero")
+            << "-100:10,100:30" << std::numeric_limits<qint64>::max()
+            << 10.0 + (double(std::numeric_limits<qint64>::max()) + 100.0) * 20.0 / 200.0;
     }
     void interpolatesTheExperience()
     {

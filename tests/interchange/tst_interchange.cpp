@@ -522,6 +522,8 @@ private slots:
                                            << "Key violation.";
         QTest::newRow("other project's record") << "name"
                                                 << "This file holds no project record for Other";
+        QTest::newRow("second record, other spelling") << "second record"
+                                                       << "This file holds more than one project record";
     }
 
     void brokenProjectFile()
@@ -557,6 +559,13 @@ private slots:
             const qsizetype start = text.indexOf(QLatin1String("<ROW>"), table);
             const qsizetype end = text.indexOf(QLatin1String("</ROW>"), start) + 8;
             text.insert(end, text.mid(start, end - start));
+        } else if (mutation == QLatin1String("second record")) {
+            const qsizetype start = text.indexOf(QLatin1String("<QUORIMET_DATATABLE Name=\"ProductProjects.db\">"));
+            const QString closing = QStringLiteral("</QUORIMET_DATATABLE>\r\n");
+            const qsizetype end = text.indexOf(closing, start) + closing.size();
+            QString copy = text.mid(start, end - start);
+            copy.replace(QLatin1String("Name=\"ProductProjects.db\""), QLatin1String("Name=\"PRODUCTPROJECTS.DB\""));
+            text.insert(end, copy);
         } else if (mutation == QLatin1String("name"))
             text.replace(QLatin1String("Project_Name=\"Victim\""), QLatin1String("Project_Name=\"Other\""));
         if (mutation != QLatin1String("missing"))

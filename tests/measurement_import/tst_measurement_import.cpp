@@ -528,6 +528,9 @@ private slots:
                                        << "Dictionary field \"PROJECT_INDEX\" of table Use_Cases cannot be imported (Dictionary index:8)!";
         QTest::newRow("update: project index") << "DBField=\"Product_Type\"" << "DBField=\"Project_Index\"" << "cannot be imported";
         QTest::newRow("update: column") << "DBField=\"FWD_Nr_Locs\"" << "DBField=\"FWD_Nr_Lines\"" << "is not a column";
+        QTest::newRow("insert into the project record")
+            << "Table=\"ProductProjects\" Type=\"ADD\"" << "Table=\"ProductProjects\""
+            << "Dictionary table \"PRODUCTPROJECTS\" holds the project records and can only be updated (Dictionary index:11)!";
     }
 
     void unknownOrForbiddenNamesAreRefused()
@@ -552,9 +555,12 @@ private slots:
         QCOMPARE(f.count(QStringLiteral("select count(*) from Productivitys")), productivity);
         QVERIFY(f.db.tableExists(QStringLiteral("Objects")));
         // Rows are changed only by entities whose names all passed.
-        const bool ucRefused = from != QLatin1String("DBField=\"Product_Type\"") && from != QLatin1String("DBField=\"FWD_Nr_Locs\"");
+        const bool ucRefused = from != QLatin1String("DBField=\"Product_Type\"") && from != QLatin1String("DBField=\"FWD_Nr_Locs\"")
+                               && !from.startsWith(QLatin1String("Table=\"ProductProjects\""));
         QCOMPARE(useCase(QStringLiteral("a"), QStringLiteral("Nr_Steps")).toInt(), ucRefused ? 1 : 5);
         QCOMPARE(f.field(QStringLiteral("FWD_Nr_Locs")).toInt(), ucRefused ? 13 : 8);
+        QCOMPARE(f.field(QStringLiteral("Product_Type")).toString(), ucRefused ? QStringLiteral("WEB") : QStringLiteral("PC"));
+        QCOMPARE(f.count(QStringLiteral("select count(*) from ProductProjects")), 1);
     }
 
     // --- refusals before the entities ----------------------------------------------

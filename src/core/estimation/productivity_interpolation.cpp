@@ -20,12 +20,19 @@ bool isProgramColumn(const QString &column)
            || column == ProductivityColumn::CostPerPersonMonth;
 }
 
-// The slope term dy * (key - x0) / dx, 0 when the two x values coincide.
+// The slope term dy * (key - x0) / dx, 0 when the two x values coincide. The
+// differences are taken in double: a key clamped to the 64-bit range (a huge or
+// hugely negative size) would overflow an integer subtraction.
 double along(qint64 key, const Point &from, double dy, double dx)
 {
     if (dx == 0.0)
         return 0.0;
-    return double(key - from.x) * dy / dx;
+    return (double(key) - double(from.x)) * dy / dx;
+}
+
+double difference(qint64 a, qint64 b)
+{
+    return double(a) - double(b);
 }
 
 } // namespace
@@ -70,11 +77,13 @@ double InterpolateProductivity(Database &db, const ProductivityProfile &profile,
 
     double result = 0.0;
     if (low.y > 0 && high.y > 0)
-        result = double(low.y) + along(key, low, double(high.y - low.y), double(high.x - low.x));
+        result = double(low.y) + along(key, low, difference(high.y, low.y), difference(high.x, low.x));
     else if (high.y < 0)
-        result = double(previous.y) + along(key, previous, double(low.y - previous.y), double(low.x - previous.x));
+        result = double(previous.y)
+                 + along(key, previous, difference(low.y, previous.y), difference(low.x, previous.x));
     else if (low.y < 0)
-        result = high.x == 0 ? double(high.y) : double(high.y) - double(high.x - key) * double(high.y) / double(high.x);
+        result = high.x == 0 ? double(high.y)
+                             : double(high.y) - difference(high.x, key) * double(high.y) / double(high.x);
     return result < 0.0 ? 0.0 : result;
 }
 

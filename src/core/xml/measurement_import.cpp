@@ -488,6 +488,14 @@ const MeasurementImport::Definition &MeasurementImport::definition(int index)
     try {
         def.table = checkedTable(node.GetAttribute(QStringLiteral("Table")), index);
         def.update = node.GetAttribute(QStringLiteral("Type")) == QLatin1String("ADD");
+        // Insert mode deletes the project's rows before it inserts one: on the
+        // project record that would drop every field the entity does not
+        // carry, or clash with the record's own key. The record is only updated.
+        if (!def.update && def.table.compare(QLatin1String("ProductProjects"), Qt::CaseInsensitive) == 0)
+            throw EntityFailure(
+                QStringLiteral("Dictionary table \"%1\" holds the project records and can only be updated (Dictionary index:%2)!")
+                    .arg(node.GetAttribute(QStringLiteral("Table")))
+                    .arg(index));
         const QString table = sql::quoteIdentifier(def.table);
         const QString project = sql::quoteIdentifier(m_columns.value(def.table).value(ProjectIndexColumn.toUpper()));
 

@@ -34,7 +34,8 @@ class TMyXMLNodeList;
 // checked against the schema (the schema's spelling, quoted) before it enters
 // a statement; every value is a bound parameter. The project's index column is
 // never a target, and a table without it is refused, so an import can touch
-// nothing but the current project's rows. An entity's values are all read and
+// nothing but the current project's rows; the project record (ProductProjects)
+// takes update mode only. An entity's values are all read and
 // checked before its first statement runs, so an entity that fails on its
 // values leaves the rows it would have replaced in place. The entities run in
 // one transaction, committed also when the import ends early.

@@ -453,8 +453,12 @@ bool ProjectInterchange::ImportProject(const QString &fileName, QString *message
         }
         if (!recordFound)
             throw Error(QStringLiteral("This file holds no project record for %1").arg(projectName));
+        // Any spelling of the table counts: the database resolves names without
+        // regard to case, and a second record would be inserted as a row of the
+        // imported project after the old project was already deleted.
+        const QString recordTable = m_db.tableName(ProductProjectsTable);
         for (int i = 1; i < tables.size(); ++i)
-            if (tables.at(i).name == ProductProjectsTable)
+            if (tables.at(i).schemaName == recordTable)
                 throw Error(QStringLiteral("This file holds more than one project record"));
         for (const ColumnInfo &c : m_db.columns(ProductProjectsTable))
             if (c.name == ProjectNameColumn)
