@@ -766,6 +766,9 @@ private:
     {
         openProject();
         SimpleGridLogic &logic = showTable();
+        if (&logic == &m_windows->productivity())
+            fail(QStringLiteral("The productivity rows belong to no project; import-productivity or import-csv --clear "
+                                "replace them"));
         const int count = logic.projectRowCount();
         prompter().queueAnswer(true); // the command is the confirmation
         if (count > 0 && !logic.DeleteProjectContent())

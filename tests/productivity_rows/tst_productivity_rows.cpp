@@ -184,6 +184,21 @@ private Q_SLOTS:
         QCOMPARE(logic.filter().sizeUnit, QStringLiteral("FCPT"));
     }
 
+    // The rows belong to no project: deleting "the project's rows" neither
+    // asks nor deletes anything.
+    void deleteAllLeavesTheExperience()
+    {
+        ProductivityRowsLogic logic(f.context());
+        logic.setFilter({"KLOC", "NONE", "NONE"});
+        logic.RefreshForProject();
+        logic.FilterChanged();
+        QVERIFY(logic.projectRowCount() > 0);
+        f.prompter.queueAnswer(true);
+        QVERIFY(!logic.DeleteProjectContent());
+        QVERIFY(f.prompter.texts().isEmpty());
+        QCOMPARE(f.db.scalar(QStringLiteral("select count(*) from Productivitys")).toInt(), 4);
+    }
+
     void newRow_data()
     {
         QTest::addColumn<QString>("type");

@@ -78,7 +78,9 @@ bool SimpleGridLogic::DeleteProjectContent()
         return false;
     ds.cancel(); // a pending change of a row about to go is dropped
     const int rows = projectRowCount();
-    if (rows == 0)
+    // A table whose rows belong to no project is never emptied from here, so
+    // the question would promise what does not happen.
+    if (rows == 0 || !ds.isFiltered(ProjectIndex))
         return false;
     const QString question = QStringLiteral("Do you really want to delete %1 rows from %2 ?").arg(rows).arg(m_caption);
     if (!m_context.prompter || !m_context.prompter->askOkCancel(question, Prompter::Icon::Warning))
@@ -102,8 +104,6 @@ bool SimpleGridLogic::DeleteProjectContent()
             params.insert(name, term.value);
         }
     }
-    if (!ds.isFiltered(ProjectIndex)) // never a whole table
-        return false;
     db.exec(QStringLiteral("delete from %1 where %2").arg(sql::quoteIdentifier(table), conditions.join(QLatin1String(" and "))),
             params);
     // The deleted rows must not stay editable on screen.
