@@ -106,15 +106,14 @@ int main(int argc, char **argv)
     Workspace workspace(locations, std::move(settings), prompter, progress);
 
     // Errors go to standard error as they happen, whatever the settings file
-    // says: the tool has no status bar that would show them otherwise. Set
-    // before the settings are read, so that a bad value of the settings file
-    // is reported too, and again afterwards, since reading them sets it.
-    workspace.statusBar().setUseMessageBox(true);
+    // says: the tool has no status bar that would show them otherwise. This
+    // holds from the start, so that a bad value of the settings file is
+    // reported too.
+    workspace.forceMessageBoxes();
     // The desktop program's command-line switches mean nothing here: the
     // configuration is read without them.
     if (!runAction(prompter, [&] { workspace.create({}); }))
         return ExitFailed;
-    workspace.statusBar().setUseMessageBox(true);
     try {
         return runAction(prompter, [&] { runCommand(workspace, inv); }) ? ExitOk : ExitFailed;
     } catch (const UsageError &e) {

@@ -124,6 +124,28 @@ private slots:
         m_prompter.clear();
     }
 
+    // A bad yes/no value read after UseMessageBox takes the way that setting chose.
+    void settingsErrorsFollowUseMessageBox_data()
+    {
+        QTest::addColumn<QString>("useMessageBox");
+        QTest::addColumn<bool>("boxShown");
+        QTest::newRow("message boxes") << "Y" << true;
+        QTest::newRow("status bar only") << "N" << false;
+    }
+
+    void settingsErrorsFollowUseMessageBox()
+    {
+        QFETCH(QString, useMessageBox);
+        QFETCH(bool, boxShown);
+        writeSettingsFile({QStringLiteral("PDOXUSRLocation=") + root(QStringLiteral("net")),
+                           QStringLiteral("LogDir=") + root(QStringLiteral("logs")),
+                           QStringLiteral("UseMessageBox=") + useMessageBox,
+                           QStringLiteral("PreferClipBoardToCSV=maybe")});
+        auto ws = makeWorkspace();
+        QVERIFY(ws->statusBar().shownText().contains(QStringLiteral("maybe")));
+        QCOMPARE(!m_prompter.texts().isEmpty(), boxShown);
+    }
+
     void firstStartInstallsAndStartsThePlaceholder()
     {
         auto ws = makeWorkspace();

@@ -61,7 +61,8 @@ private:
 Configuration readConfiguration(const Locations &locations, const QStringList &arguments,
                                 UserSettings &userSettings,
                                 const std::function<void(const QString &netFileSetting)> &setupSession,
-                                const std::function<void(const QString &text)> &reportError)
+                                const std::function<void(const QString &text)> &reportError,
+                                const std::function<void(bool useMessageBox)> &applyMessageBoxes)
 {
     Configuration config;
     const Reader reader(locations, reportError);
@@ -85,6 +86,9 @@ Configuration readConfiguration(const Locations &locations, const QStringList &a
 
     // 3. Message boxes of the status bar.
     config.useMessageBox = reader.yesNo(settings.value(QStringLiteral("UseMessageBox")), true);
+    // From here on the settings' own errors take the way the user chose.
+    if (applyMessageBoxes)
+        applyMessageBoxes(config.useMessageBox);
 
     // 4. The database session.
     const QString netFile = settings.value(QStringLiteral("PDOXUSRLocation"));

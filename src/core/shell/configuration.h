@@ -84,6 +84,7 @@ struct Configuration
 Configuration readConfiguration(const Locations &locations, const QStringList &arguments,
                                 UserSettings &userSettings,
                                 const std::function<void(const QString &netFileSetting)> &setupSession,
-                                const std::function<void(const QString &text)> &reportError);
+                                const std::function<void(const QString &text)> &reportError,
+                                const std::function<void(bool useMessageBox)> &applyMessageBoxes = {});
 
 } // namespace quorimet

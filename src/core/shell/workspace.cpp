@@ -91,8 +91,9 @@ void Workspace::create(const QStringList &arguments)
     m_configuration = readConfiguration(
         m_locations, arguments, *m_settings,
         [this](const QString &netFileSetting) { m_dataModule->SetupSession(netFileSetting); },
-        [this](const QString &text) { m_statusBar.ShowError(text, true); });
-    m_statusBar.setUseMessageBox(m_configuration.useMessageBox);
+        [this](const QString &text) { m_statusBar.ShowError(text, true); },
+        [this](bool on) { m_statusBar.setUseMessageBox(on || m_messageBoxesForced); });
+    m_statusBar.setUseMessageBox(m_configuration.useMessageBox || m_messageBoxesForced);
     m_dataModule->setPath(m_configuration.connectionDir);
     m_dataModule->setDefaultDatabaseDirectory(m_configuration.defaultDatabaseDir);
     m_dataModule->commandLine() = {m_configuration.commandLineDb, m_configuration.commandLineDbDir};

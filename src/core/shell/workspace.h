@@ -63,6 +63,14 @@ public:
     // actions of the category "Window". Returns whether the action may run.
     bool beforeAction(const QString &category);
 
+    // Every message reaches the prompter whatever the settings say: for a
+    // tool whose only way to report is its prompter.
+    void forceMessageBoxes()
+    {
+        m_messageBoxesForced = true;
+        m_statusBar.setUseMessageBox(true);
+    }
+
     void SetNewProjectMode(bool on);
     bool newProjectMode() const { return m_newProjectMode; }
     // The actions that need a real project, disabled in new-project mode.
@@ -240,6 +248,7 @@ private:
     int m_currentProjectIndex = -1;
     int m_previousProjectIndex = -1;
     bool m_newProjectMode = false;
+    bool m_messageBoxesForced = false;
     bool m_placeholderMade = false;
 };
 
