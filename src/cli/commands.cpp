@@ -528,6 +528,20 @@ private:
         }
     }
 
+    // Sets the values of the record being edited or inserted and posts it;
+    // a refused value or post leaves nothing half-written.
+    void assignAndPost(Dataset &ds, const QList<Assignment> &values, bool runExitRules)
+    {
+        try {
+            for (const Assignment &a : values)
+                assign(ds, a, runExitRules);
+        } catch (...) {
+            ds.cancel();
+            throw;
+        }
+        postOrCancel(ds);
+    }
+
     // Posts the current record; a refused post leaves nothing half-written.
     void postOrCancel(Dataset &ds)
     {
@@ -586,14 +600,7 @@ private:
         const QList<Assignment> values = parseAssignments(m_inv.command, m_args.positional);
         Dataset &ds = projectRecord();
         ds.edit();
-        try {
-            for (const Assignment &a : values)
-                assign(ds, a, true);
-        } catch (...) {
-            ds.cancel();
-            throw;
-        }
-        postOrCancel(ds);
+        assignAndPost(ds, values, true);
     }
 
     void showProject()
@@ -696,14 +703,7 @@ private:
         SimpleGridLogic &logic = showTable();
         Dataset &ds = logic.dataset();
         ds.append();
-        try {
-            for (const Assignment &a : values)
-                assign(ds, a, false);
-        } catch (...) {
-            ds.cancel();
-            throw;
-        }
-        postOrCancel(ds);
+        assignAndPost(ds, values, false);
         out() << "Row added to " << ds.schemaTableName() << Qt::endl;
     }
 
@@ -735,14 +735,7 @@ private:
             if (!ds.locateRowId(id))
                 continue;
             ds.edit();
-            try {
-                for (const Assignment &a : values)
-                    assign(ds, a, false);
-            } catch (...) {
-                ds.cancel();
-                throw;
-            }
-            postOrCancel(ds);
+            assignAndPost(ds, values, false);
         }
         out() << chosen.size() << " row(s) of " << ds.schemaTableName() << " changed" << Qt::endl;
     }
