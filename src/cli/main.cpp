@@ -95,6 +95,9 @@ int main(int argc, char **argv)
         if (!written.isEmpty() && text.startsWith(written) && text.size() > written.size())
             text = text.mid(written.size()).trimmed();
         written = forTerminal(m.text);
+        // The tool answers its questions itself; the answer is part of the record.
+        if (m.kind == ScriptedPrompter::Message::Kind::Question)
+            text += m.answer ? QStringLiteral(" - answered yes") : QStringLiteral(" - answered no");
         for (const QString &line : text.split(u'\n'))
             err() << "quorimet-cli: " << line << '\n';
         err().flush();

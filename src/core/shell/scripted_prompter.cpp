@@ -2,9 +2,9 @@
 
 namespace quorimet {
 
-void ScriptedPrompter::record(Message::Kind kind, Icon icon, const QString &text)
+void ScriptedPrompter::record(Message::Kind kind, Icon icon, const QString &text, bool answer)
 {
-    m_messages.append({kind, icon, text});
+    m_messages.append({kind, icon, text, answer});
     if (m_sink)
         m_sink(m_messages.last());
 }
@@ -31,14 +31,16 @@ void ScriptedPrompter::generalError(const QString &text)
 
 bool ScriptedPrompter::askYesNo(const QString &text, Icon icon)
 {
-    record(Message::Kind::Question, icon, text);
-    return nextAnswer();
+    const bool answer = nextAnswer();
+    record(Message::Kind::Question, icon, text, answer);
+    return answer;
 }
 
 bool ScriptedPrompter::askOkCancel(const QString &text, Icon icon)
 {
-    record(Message::Kind::Question, icon, text);
-    return nextAnswer();
+    const bool answer = nextAnswer();
+    record(Message::Kind::Question, icon, text, answer);
+    return answer;
 }
 
 QString ScriptedPrompter::chooseOpenFile(const FileDialogOptions &options)

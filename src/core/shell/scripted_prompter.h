@@ -23,6 +23,7 @@ public:
         Kind kind;
         Icon icon;
         QString text;
+        bool answer = false; // questions: the answer given
     };
 
     void inform(const QString &text, Icon icon = Icon::Information) override;
@@ -57,7 +58,7 @@ public:
     const QList<FileDialogOptions> &dialogs() const { return m_dialogs; }
 
 private:
-    void record(Message::Kind kind, Icon icon, const QString &text);
+    void record(Message::Kind kind, Icon icon, const QString &text, bool answer = false);
     bool nextAnswer();
 
     QList<Message> m_messages;
