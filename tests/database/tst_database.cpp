@@ -140,6 +140,29 @@ private slots:
         QCOMPARE(m_db.scalar(QStringLiteral("select count(*) from ProductProjects")).toInt(), 1);
     }
 
+    // Closing the connection inside a transaction's scope keeps what was
+    // written, and the scope's end does not disturb the next transaction.
+    void closingInsideATransactionKeepsItsRows()
+    {
+        {
+            Database::Transaction transaction(m_db);
+            m_db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values ('One')"));
+            m_db.close();
+            m_db.open(m_dir.path());
+        }
+        {
+            Database::Transaction transaction(m_db);
+            m_db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values ('Two')"));
+            // Still uncommitted: another connection does not see it yet.
+            Database other;
+            other.open(m_dir.path());
+            QCOMPARE(other.scalar(QStringLiteral("select count(*) from ProductProjects")).toInt(), 1);
+        }
+        m_db.close();
+        m_db.open(m_dir.path());
+        QCOMPARE(m_db.scalar(QStringLiteral("select count(*) from ProductProjects")).toInt(), 2);
+    }
+
     void autoIncrementKey()
     {
         m_db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values ('A')"));

@@ -186,10 +186,12 @@ void Database::close()
         {
             QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
             if (db.isOpen()) {
-                while (m_transactionDepth > 0) {
+                // Rows written inside a transaction stay written, also when its
+                // scope has not ended or its commit was refused before.
+                if (m_transactionDepth > 0 || m_commitPending)
                     db.commit();
-                    --m_transactionDepth;
-                }
+                m_transactionDepth = 0;
+                m_commitPending = false;
                 db.close();
             }
         }
@@ -429,8 +431,15 @@ Database::Transaction::Transaction(Database &db) : m_db(db)
 
 Database::Transaction::~Transaction()
 {
-    if (--m_db.m_transactionDepth == 0 && m_db.isOpen())
-        QSqlDatabase::database(m_db.m_connectionName, false).commit();
+    // The connection may have been closed (and its work committed) inside the scope.
+    if (m_db.m_transactionDepth == 0)
+        return;
+    if (--m_db.m_transactionDepth == 0 && m_db.isOpen()) {
+        QSqlDatabase db = QSqlDatabase::database(m_db.m_connectionName, false);
+        // A commit the engine refuses (the file locked by another program)
+        // leaves the work pending; closing the connection commits it then.
+        m_db.m_commitPending = !db.commit();
+    }
 }
 
 } // namespace quorimet

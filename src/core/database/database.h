@@ -113,6 +113,7 @@ private:
     QHash<QString, QString> m_tableNames;
     QHash<QString, QList<ColumnInfo>> m_columns;
     int m_transactionDepth = 0;
+    bool m_commitPending = false;
     qint64 m_lastInsertId = -1;
 };
 
