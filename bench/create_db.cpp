@@ -37,11 +37,17 @@ int main(int argc, char **argv)
         quorimet::RunScript(plain, db, progress);
         tables = db.scalar(QStringLiteral("select count(*) from sqlite_master where type = 'table'")).toInt();
     });
-    const double cli = medianMs(runs, [&] {
-        if (!runCli({QStringLiteral("create-db"), tmp.filePath(QStringLiteral("cli%1").arg(n++))}, tmp.path()))
-            std::fprintf(stderr, "quorimet-cli create-db failed\n");
-    });
+    const auto cliRun = [&](const QStringList &extra) {
+        return medianMs(runs, [&] {
+            if (!runCli(QStringList{QStringLiteral("create-db"), tmp.filePath(QStringLiteral("cli%1").arg(n++))} + extra,
+                        tmp.path()))
+                std::fprintf(stderr, "quorimet-cli create-db failed\n");
+        });
+    };
+    const double cli = cliRun({QStringLiteral("--no-sample")});
+    const double withSample = cliRun({});
     std::printf("create database, in process:         %8.1f ms (median of %d, %d tables)\n", inProcess, runs, tables);
     std::printf("create database, quorimet-cli:       %8.1f ms (median of %d)\n", cli, runs);
+    std::printf("  the same with the productivity sample: %5.1f ms (median of %d)\n", withSample, runs);
     return 0;
 }
