@@ -529,10 +529,7 @@ void QualityTableLogic::QualityBeforePost(Dataset &ds)
 
 void QualityTableLogic::QualityAfterPost(Dataset &)
 {
-    if (Recalculating)
-        return;
-    QScopedValueRollback guard(Recalculating, true);
-    Recalculate();
+    RecalculateAfterPost();
 }
 
 void QualityTableLogic::Recalculate()
@@ -558,12 +555,6 @@ RiskTableLogic::RiskTableLogic(const TableContext &context)
     hooks.afterPost = [this](Dataset &d) { RiskAfterPost(d); };
 }
 
-void RiskTableLogic::RefreshForProject()
-{
-    SimpleGridWithFooterLogic::RefreshForProject();
-    Recalculate();
-}
-
 void RiskTableLogic::RiskBeforePost(Dataset &ds)
 {
     TableSimpleGridBeforePost(ds);
@@ -575,10 +566,7 @@ void RiskTableLogic::RiskBeforePost(Dataset &ds)
 
 void RiskTableLogic::RiskAfterPost(Dataset &)
 {
-    if (Recalculating)
-        return;
-    QScopedValueRollback guard(Recalculating, true);
-    Recalculate();
+    RecalculateAfterPost();
 }
 
 void RiskTableLogic::Recalculate()
@@ -657,10 +645,7 @@ void InfluenceTableLogic::RefreshForProject()
 
 void InfluenceTableLogic::InfluenceAfterPost(Dataset &)
 {
-    if (Recalculating)
-        return;
-    QScopedValueRollback guard(Recalculating, true);
-    Recalculate();
+    RecalculateAfterPost();
 }
 
 void InfluenceTableLogic::Recalculate()

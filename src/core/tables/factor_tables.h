@@ -185,7 +185,6 @@ class RiskTableLogic : public SimpleGridWithFooterLogic
 public:
     explicit RiskTableLogic(const TableContext &context);
 
-    void RefreshForProject() override;
     void Recalculate() override;
 
     void RiskBeforePost(Dataset &dataset);

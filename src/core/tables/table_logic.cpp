@@ -7,6 +7,8 @@
 #include "shell/prompter.h"
 #include "shell/status_bar.h"
 
+#include <QScopedValueRollback>
+
 namespace quorimet {
 
 namespace {
@@ -159,6 +161,14 @@ void SimpleGridWithFooterLogic::RefreshForProject()
         // The count follows the rows really shown, default rows included.
         setRowsFound(ds.recordCount());
     }
+    Recalculate();
+}
+
+void SimpleGridWithFooterLogic::RecalculateAfterPost()
+{
+    if (Recalculating)
+        return;
+    QScopedValueRollback guard(Recalculating, true);
     Recalculate();
 }
 

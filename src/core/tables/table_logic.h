@@ -126,6 +126,9 @@ public:
     void RefreshForProject() override;
     // Recomputes values derived from the project's rows; nothing here.
     virtual void Recalculate() {}
+    // The after-post step of the windows whose rows depend on each other: one
+    // Recalculate, not again from the refresh that recalculation causes.
+    void RecalculateAfterPost();
 
     // Runs the statements of a bunch with :project_index := projectIndex, in
     // the table order of Tech_Storage. Returns the number of statements run.
