@@ -6,7 +6,7 @@
 
 #include "database/database.h"
 #include "database/script_runner.h"
-#include "shell/progress.h"
+#include "base/progress.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -11,8 +11,8 @@
 
 #include "database/database.h"
 #include "database/script_runner.h"
-#include "shell/progress.h"
-#include "shell/status_bar.h"
+#include "base/progress.h"
+#include "base/status_bar.h"
 #include "xml/import_dictionary.h"
 #include "xml/measurement_import.h"
 

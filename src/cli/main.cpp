@@ -3,15 +3,17 @@
 // never changes the desktop user's settings.
 
 #include "database/database.h"
-#include "shell/abort.h"
-#include "shell/errors.h"
-#include "shell/locations.h"
-#include "shell/progress.h"
-#include "shell/run_action.h"
-#include "shell/scripted_prompter.h"
-#include "shell/user_settings.h"
-#include "shell/workspace.h"
+#include "base/abort.h"
+#include "base/errors.h"
+#include "base/locations.h"
+#include "base/progress.h"
+#include "base/run_action.h"
+#include "base/scripted_prompter.h"
+#include "base/user_settings.h"
+#include "session/workspace.h"
 #include "commands.h"
+
+#include "build_info.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,7 +4,7 @@
 //   quorimet-scramble SOURCE.sql TARGET.scr
 
 #include "database/script_runner.h"
-#include "shell/errors.h"
+#include "base/errors.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -2,9 +2,9 @@
 
 #include "database/database.h"
 #include "database/script_runner.h"
-#include "shell/progress.h"
-#include "shell/scripted_prompter.h"
-#include "shell/status_bar.h"
+#include "base/progress.h"
+#include "base/scripted_prompter.h"
+#include "base/status_bar.h"
 #include "tables/table_logic.h"
 
 #include <QFile>

@@ -2,14 +2,14 @@
 
 #include "db_error.h"
 #include "script_runner.h"
-#include "shell/abort.h"
-#include "shell/environment.h"
-#include "shell/errors.h"
-#include "shell/locations.h"
-#include "shell/progress.h"
-#include "shell/prompter.h"
-#include "shell/status_bar.h"
-#include "shell/user_settings.h"
+#include "base/abort.h"
+#include "base/environment.h"
+#include "base/errors.h"
+#include "base/locations.h"
+#include "base/progress.h"
+#include "base/prompter.h"
+#include "base/status_bar.h"
+#include "base/user_settings.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -3,9 +3,9 @@
 
 #include "database/db_error.h"
 #include "database/productivity_transfer.h"
-#include "shell/environment.h"
-#include "shell/errors.h"
-#include "shell/status_bar.h"
+#include "base/environment.h"
+#include "base/errors.h"
+#include "base/status_bar.h"
 
 namespace quorimet {
 

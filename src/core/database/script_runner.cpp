@@ -2,8 +2,8 @@
 
 #include "database.h"
 #include "db_error.h"
-#include "shell/errors.h"
-#include "shell/progress.h"
+#include "base/errors.h"
+#include "base/progress.h"
 
 #include <QCoreApplication>
 #include <QDir>

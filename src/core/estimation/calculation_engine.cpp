@@ -6,12 +6,10 @@
 #include "estimation/number_format.h"
 #include "estimation/productivity_interpolation.h"
 #include "estimation/rounding.h"
-#include "shell/abort.h"
-#include "shell/errors.h"
-#include "shell/run_action.h"
-#include "shell/state_list.h"
-#include "shell/status_bar.h"
-#include "shell/yes_no.h"
+#include "base/abort.h"
+#include "base/errors.h"
+#include "base/state_list.h"
+#include "base/status_bar.h"
 
 #include <cmath>
 
@@ -261,47 +259,6 @@ void CalculationEngine::cocomo2Effort()
     m_state.setCocomo2UnadjustedEffort(effort);
     m_state.setExponentAdjustedEffort(k * std::pow(effort, exponent));
     m_state.setUnadjustedEffort(effort);
-}
-
-void CalculationEngine::toggle(CalculationSwitches::Switch which, StateList &stateList)
-{
-    const bool on = !m_switches.isOn(which);
-    m_switches.setOn(which, on);
-    stateList.setValue(CalculationSwitches::stateKey(which), YesNoText(on));
-}
-
-void CalculationEngine::ToggleSwitchByUser(CalculationSwitches::Switch which, StateList &stateList, Database &db,
-                                           int currentProjectIndex)
-{
-    toggle(which, stateList);
-    RefreshSystemQuantities(db, currentProjectIndex);
-}
-
-void CalculationEngine::RestoreSwitches(StateList &stateList, TMyStatusBarBase &statusBar)
-{
-    for (CalculationSwitches::Switch which :
-         {CalculationSwitches::Influence, CalculationSwitches::Resource, CalculationSwitches::Risk}) {
-        const QString key = CalculationSwitches::stateKey(which);
-        bool on = true;
-        if (stateList.contains(key)) {
-            try {
-                on = ParseYesNo(stateList.value(key));
-            } catch (const Error &e) {
-                statusBar.ShowError(e.message(), true);
-                on = true;
-            }
-        }
-        // Set to the opposite and toggled, so that it ends on the stored state
-        // and stores it again.
-        m_switches.setOn(which, !on);
-        toggle(which, stateList);
-        m_state.setInfluenceFactor(-1.0);
-    }
-}
-
-bool RunCalculation(CalculationEngine &engine, CalculationContext &context, int projectIndex, const QString &method)
-{
-    return runAction(context.prompter, [&] { engine.Calculate(context, projectIndex, method); });
 }
 
 } // namespace quorimet

@@ -54,17 +54,6 @@ public:
     // project into the state.
     void RefreshSystemQuantities(Database &db, int projectIndex);
 
-    // The user toggles a switch (menu item or check box): inverts it, stores
-    // "Y"/"N" in the state list and recounts the system quantities of the
-    // current project. The shown estimate stays until the next run.
-    void ToggleSwitchByUser(CalculationSwitches::Switch which, StateList &stateList, Database &db,
-                            int currentProjectIndex);
-    // Start-up: every switch takes the state stored in the state list ("Y",
-    // "J", "I", "true" on; "N", "false", empty off; a missing key on), stores
-    // it again and hides the influence factor. A value that is no yes/no text
-    // is reported as a non-stopping error and counts as on.
-    void RestoreSwitches(StateList &stateList, TMyStatusBarBase &statusBar);
-
     // COCOMO 81 intermediate, nominal equation: effort = a x KLOC^b in
     // person-months, (a, b) by product type; false for another type.
     static bool cocomo1Coefficients(const QString &productType, double &a, double &b);
@@ -74,7 +63,6 @@ private:
     class RunScope;
 
     void stop(const QString &text);
-    void toggle(CalculationSwitches::Switch which, StateList &stateList);
 
     // size measurement
     double partialResult(const QString &select, const QString &condition);
@@ -112,10 +100,5 @@ private:
     Run *m_run = nullptr;
 };
 
-// Runs one Calculate the way a user action runs: a stopping error ends it
-// quietly (its message is in the status bar), any other error reaches the
-// prompter's general error dialog. True when the run completed. For tools and
-// benchmarks that have no window.
-bool RunCalculation(CalculationEngine &engine, CalculationContext &context, int projectIndex, const QString &method);
 
 } // namespace quorimet

@@ -1,10 +1,10 @@
 #include "cocomo2_size_unit.h"
 
 #include "database/database.h"
-#include "shell/errors.h"
-#include "shell/prompter.h"
-#include "shell/status_bar.h"
-#include "shell/user_settings.h"
+#include "base/errors.h"
+#include "base/prompter.h"
+#include "base/status_bar.h"
+#include "base/user_settings.h"
 
 namespace quorimet {
 

@@ -1,7 +1,7 @@
 #include "forward_metrics.h"
 
 #include "database/database.h"
-#include "shell/errors.h"
+#include "base/errors.h"
 
 namespace quorimet {
 

@@ -2,7 +2,7 @@
 
 #include "database/database.h"
 #include "estimation/rounding.h"
-#include "shell/errors.h"
+#include "base/errors.h"
 
 namespace quorimet {
 

@@ -5,7 +5,7 @@
 #include "estimation/engine_run.h"
 #include "estimation/estimation_codes.h"
 #include "estimation/rounding.h"
-#include "shell/status_bar.h"
+#include "base/status_bar.h"
 
 namespace quorimet {
 

@@ -3,7 +3,7 @@
 #include "database/database.h"
 #include "database/db_error.h"
 #include "database/sql_dialect.h"
-#include "shell/errors.h"
+#include "base/errors.h"
 
 #include <QLocale>
 

@@ -2,8 +2,8 @@
 
 #include "database/database.h"
 #include "estimation/rounding.h"
-#include "shell/abort.h"
-#include "shell/status_bar.h"
+#include "base/abort.h"
+#include "base/status_bar.h"
 #include "tables/dataset.h"
 
 #include <QScopedValueRollback>

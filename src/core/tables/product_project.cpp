@@ -3,9 +3,9 @@
 #include "database/database.h"
 #include "database/db_error.h"
 #include "estimation/productivity_interpolation.h"
-#include "shell/abort.h"
-#include "shell/projects.h"
-#include "shell/status_bar.h"
+#include "base/abort.h"
+#include "database/projects.h"
+#include "base/status_bar.h"
 #include "tables/dataset.h"
 #include "tables/validation.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "estimation/backward_calculation.h"
-#include "shell/startup_view.h"
+#include "base/project_entries.h"
 #include "tables/field_def.h"
 #include "tables/productivity_rows.h"
 #include "tables/table_logic.h"

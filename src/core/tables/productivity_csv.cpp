@@ -1,10 +1,10 @@
 #include "productivity_csv.h"
 
 #include "database/db_error.h"
-#include "shell/abort.h"
-#include "shell/errors.h"
-#include "shell/prompter.h"
-#include "shell/status_bar.h"
+#include "base/abort.h"
+#include "base/errors.h"
+#include "base/prompter.h"
+#include "base/status_bar.h"
 #include "tables/dataset.h"
 #include "tables/productivity_rows.h"
 

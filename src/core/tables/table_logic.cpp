@@ -2,10 +2,11 @@
 
 #include "tables/validation.h"
 #include "database/database.h"
+#include "database/projects.h"
 #include "database/db_error.h"
 #include "database/sql_dialect.h"
-#include "shell/prompter.h"
-#include "shell/status_bar.h"
+#include "base/prompter.h"
+#include "base/status_bar.h"
 
 #include <QScopedValueRollback>
 
@@ -126,27 +127,7 @@ void SimpleGridLogic::CopyProjectRows(int sourceProject, int targetProject)
 
 void SimpleGridLogic::copyProjectRows(Database &db, const QString &tableName, int sourceProject, int targetProject)
 {
-    // Copying a project onto itself would first delete what it copies.
-    if (sourceProject == targetProject || targetProject == -1)
-        return;
-    const QString table = sql::quoteIdentifier(db.tableName(tableName));
-    Database::Transaction transaction(db);
-    db.exec(QStringLiteral("delete from %1 where project_index = :project_index").arg(table),
-            {{QStringLiteral("project_index"), targetProject}});
-    // One statement per table: the rows keep their order, the database gives
-    // new auto-increment keys, and every other column is taken as it is.
-    QStringList targetColumns;
-    QStringList sourceValues;
-    for (const ColumnInfo &column : db.columns(db.tableName(tableName))) {
-        if (column.autoIncrement)
-            continue;
-        const QString name = sql::quoteIdentifier(column.name);
-        targetColumns << name;
-        sourceValues << (column.name.compare(ProjectIndex, Qt::CaseInsensitive) == 0 ? QStringLiteral(":target") : name);
-    }
-    db.exec(QStringLiteral("insert into %1 (%2) select %3 from %1 where project_index = :source order by rowid")
-                .arg(table, targetColumns.join(u','), sourceValues.join(u',')),
-            {{QStringLiteral("target"), targetProject}, {QStringLiteral("source"), sourceProject}});
+    Projects(db).copyProjectRows(tableName, sourceProject, targetProject);
 }
 
 void SimpleGridWithFooterLogic::RefreshForProject()

@@ -1,7 +1,7 @@
 #include "validation.h"
 
 #include "tables/dataset.h"
-#include "shell/status_bar.h"
+#include "base/status_bar.h"
 
 #include <QLocale>
 

@@ -2,8 +2,8 @@
 
 #include "xml/my_xml_node_list.h"
 
-#include "shell/errors.h"
-#include "shell/locations.h"
+#include "base/errors.h"
+#include "base/locations.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
 #include "import_header.h"
 
-#include "shell/status_bar.h"
+#include "base/status_bar.h"
 
 #include <QFile>
 #include <QFileInfo>

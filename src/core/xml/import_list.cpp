@@ -2,11 +2,11 @@
 
 #include "database/database.h"
 #include "estimation/forward_metrics.h"
-#include "shell/abort.h"
-#include "shell/errors.h"
-#include "shell/status_bar.h"
-#include "shell/user_settings.h"
-#include "shell/yes_no.h"
+#include "base/abort.h"
+#include "base/errors.h"
+#include "base/status_bar.h"
+#include "base/user_settings.h"
+#include "base/yes_no.h"
 #include "tables/productivity_csv.h"
 #include "xml/import_header.h"
 

@@ -7,9 +7,9 @@
 #include "database/db_error.h"
 #include "database/sql_dialect.h"
 #include "estimation/rounding.h"
-#include "shell/errors.h"
-#include "shell/progress.h"
-#include "shell/status_bar.h"
+#include "base/errors.h"
+#include "base/progress.h"
+#include "base/status_bar.h"
 #include "tables/dataset.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "xml/my_xml_node_list.h"
 
-#include "shell/errors.h"
+#include "base/errors.h"
 #include "xml/xml_errors.h"
 #include "xml/xml_parser.h"
 #include "xml/xml_text.h"

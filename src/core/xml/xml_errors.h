@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/errors.h"
+#include "base/errors.h"
 
 namespace quorimet {
 

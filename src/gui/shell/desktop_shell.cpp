@@ -1,17 +1,18 @@
 #include "desktop_shell.h"
 
-#include "shell/action_catalog.h"
-#include "shell/locations.h"
+#include "base/action_catalog.h"
+#include "session/calculation_run.h"
+#include "base/locations.h"
 #include "shell/main_window.h"
 #include "shell/progress_window.h"
 #include "shell/project_save_as_dialog.h"
-#include "shell/run_action.h"
-#include "shell/status_bar.h"
+#include "base/run_action.h"
+#include "base/status_bar.h"
 #include "shell/status_bar_widget.h"
-#include "shell/table_windows.h"
-#include "shell/user_settings.h"
+#include "session/table_windows.h"
+#include "base/user_settings.h"
 #include "shell/widget_prompter.h"
-#include "shell/workspace.h"
+#include "session/workspace.h"
 #include "database/data_module.h"
 #include "widgets/panel_wm_drop.h"
 #include "widgets/splash_window.h"
@@ -149,7 +150,7 @@ void DesktopShell::connectSwitches()
                     }
                 });
         m_window->setActionHandler(action->objectName(), [this, which] {
-            m_tables->engine().ToggleSwitchByUser(which, m_workspace->stateList(), m_workspace->dataModule().db(),
+            ToggleSwitchByUser(m_tables->engine(), which, m_workspace->stateList(), m_workspace->dataModule().db(),
                                                   m_workspace->currentProjectIndex());
         });
     }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "shell/prompter.h"
-#include "shell/startup_view.h"
-#include "shell/user_settings.h"
+#include "base/prompter.h"
+#include "session/startup_view.h"
+#include "base/user_settings.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,9 +1,9 @@
 #include "main_window.h"
 
-#include "shell/action_catalog.h"
-#include "shell/prompter.h"
-#include "shell/run_action.h"
-#include "shell/window_geometry.h"
+#include "base/action_catalog.h"
+#include "base/prompter.h"
+#include "base/run_action.h"
+#include "base/window_geometry.h"
 #include "widgets/about_box_dlg.h"
 #include "widgets/artwork.h"
 #include "widgets/data_aware_edit.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/progress.h"
+#include "base/progress.h"
 
 #include <QElapsedTimer>
 #include <QPointer>

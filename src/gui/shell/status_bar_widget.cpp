@@ -1,9 +1,9 @@
 #include "status_bar_widget.h"
 
-#include "shell/prompter.h"
-#include "shell/run_action.h"
-#include "shell/scripted_prompter.h"
-#include "shell/status_bar.h"
+#include "base/prompter.h"
+#include "base/run_action.h"
+#include "base/scripted_prompter.h"
+#include "base/status_bar.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/status_bar.h"
+#include "base/status_bar.h"
 
 #include <QColor>
 #include <QPointer>

@@ -82,7 +82,7 @@ void TPanelWM_Drop::dropEvent(QDropEvent *event)
     else
         event->setDropAction(Qt::IgnoreAction);
     event->accept();
-    emit OnWMDropFileMessage(files);
+    Q_EMIT OnWMDropFileMessage(files);
 }
 
 } // namespace quorimet

@@ -26,7 +26,7 @@ public:
     // The local files (and folders) a drag carries, in the order given.
     static QStringList droppedFiles(const QMimeData *data);
 
-signals:
+Q_SIGNALS:
     void OnWMDropFileMessage(const QStringList &files);
 
 protected:

@@ -1,6 +1,8 @@
 #include "version_strings.h"
 
-#include "shell/environment.h"
+#include "base/environment.h"
+
+#include "build_info.h"
 
 #include <QCoreApplication>
 

@@ -1,0 +1,22 @@
+cmake_minimum_required(VERSION 3.21)
+# Fails when a source file of a core layer includes a header of a layer above
+# it. Run by the build for every layer, before the layer compiles:
+#   cmake -DLAYER=<name> -DALLOWED=<a;b> -DLAYERS=<all> -DSOURCE_DIR=<dir> -DSTAMP=<file> -P check_layers.cmake
+file(GLOB_RECURSE sources "${SOURCE_DIR}/${LAYER}/*.h" "${SOURCE_DIR}/${LAYER}/*.cpp")
+set(violations "")
+foreach(source IN LISTS sources)
+  file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"/]+/")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"/]+)/.*" "\\1" target_layer "${line}")
+    if(target_layer IN_LIST LAYERS AND NOT target_layer IN_LIST ALLOWED)
+      file(RELATIVE_PATH shown "${SOURCE_DIR}" "${source}")
+      string(STRIP "${line}" line)
+      string(APPEND violations "\n  ${shown}: ${line}")
+    endif()
+  endforeach()
+endforeach()
+if(violations)
+  string(REPLACE ";" ", " allowed_text "${ALLOWED}")
+  message(FATAL_ERROR "core layer '${LAYER}' may include only ${allowed_text}:${violations}")
+endif()
+file(WRITE "${STAMP}" "")

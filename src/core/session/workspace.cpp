@@ -1,0 +1,572 @@
+#include "workspace.h"
+
+#include "xml/productivity_interchange.h"
+
+#include "database/db_error.h"
+#include "base/environment.h"
+#include "base/progress.h"
+#include "base/prompter.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace quorimet {
+
+namespace {
+
+const QString LastProjectNameKey = QStringLiteral("LastProjectName");
+const QString CurrentCalcMethodKey = QStringLiteral("CurrentCalcMethod");
+const QString ShowProductivityKey = QStringLiteral("ActShowProductivity.Checked");
+// Methods whose size unit has no experience rows of its own: the productivity
+// window keeps its filter for them.
+const QString MethodsWithoutExperience = QStringLiteral("COMO,COM2");
+const QString RemoveQuestion = QStringLiteral(
+    "You are going to remove all information conerning this project \r\nfrom the data base!!!\r\n"
+    "This action cannot be undone!\r\nDo you really want to do this ?");
+
+template<typename Hook, typename... Args>
+void call(const Hook &hook, Args &&...args)
+{
+    if (hook)
+        hook(std::forward<Args>(args)...);
+}
+
+// A selector cuts trailing blanks from the texts it is given and takes no
+// second entry with a text it already holds (letter case ignored).
+QString withoutTrailingBlanks(const QString &text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text.at(n - 1) <= u' ')
+        --n;
+    return text.left(n);
+}
+
+template<typename Entry>
+QList<Entry> selectorEntries(const QList<Entry> &rows)
+{
+    QList<Entry> result;
+    for (Entry entry : rows) {
+        entry.name = withoutTrailingBlanks(entry.name);
+        const bool taken = std::any_of(result.cbegin(), result.cend(), [&entry](const Entry &e) {
+            return e.name.compare(entry.name, Qt::CaseInsensitive) == 0;
+        });
+        if (!taken)
+            result.append(entry);
+    }
+    return result;
+}
+
+QString withoutTrailingSeparator(QString dir)
+{
+    while (dir.size() > 1 && dir.endsWith(u'/'))
+        dir.chop(1);
+    return dir;
+}
+
+} // namespace
+
+Workspace::Workspace(Locations locations, std::unique_ptr<UserSettings> settings, Prompter &prompter, Progress &progress,
+                     QObject *parent)
+    : QObject(parent)
+    , m_locations(std::move(locations))
+    , m_settings(std::move(settings))
+    , m_prompter(prompter)
+    , m_progress(progress)
+    , m_statusBar(&prompter)
+{
+    m_statusBar.setColorErr(8421631);
+    m_statusBar.setColorWarn(16405592);
+    m_dataModule = std::make_unique<TDM_BDE>(m_statusBar, m_prompter, *m_settings, m_locations, m_progress);
+    m_productivityTransfer = std::make_unique<ProductivityInterchange>(&m_prompter, &m_progress);
+    m_dataModule->setProductivityTransfer(m_productivityTransfer.get());
+}
+
+Workspace::~Workspace() = default;
+
+void Workspace::create(const QStringList &arguments)
+{
+    m_configuration = readConfiguration(
+        m_locations, arguments, *m_settings,
+        [this](const QString &netFileSetting) { m_dataModule->SetupSession(netFileSetting); },
+        [this](const QString &text) { m_statusBar.ShowError(text, true); },
+        [this](bool on) { m_statusBar.setUseMessageBox(on || m_messageBoxesForced); });
+    m_statusBar.setUseMessageBox(m_configuration.useMessageBox || m_messageBoxesForced);
+    m_dataModule->setPath(m_configuration.connectionDir);
+    m_dataModule->setDefaultDatabaseDirectory(m_configuration.defaultDatabaseDir);
+    m_dataModule->commandLine() = {m_configuration.commandLineDb, m_configuration.commandLineDbDir};
+    m_stateList.clear();
+}
+
+void Workspace::startupDisplay(StartupView &view)
+{
+    m_placeholderMade = false;
+    view.hideActionsExceptDatabaseAndHelp();
+    m_dataModule->EnsureDatabase([&view] { view.closeSplash(); });
+    if (!m_dataModule->connected()) {
+        // The installation ran but left no usable database (for example a script
+        // whose statements were all refused): report it like any opening failure.
+        view.closeSplash();
+        m_statusBar.StopWithError(QStringLiteral("Unable to open Database - ")
+                                  + QDir::toNativeSeparators(m_dataModule->path()));
+    }
+    view.showAllActions();
+    view.setDatabaseCaption(QDir::toNativeSeparators(m_dataModule->path()));
+    view.acceptFileDrops();
+    // Nothing of the previous database's selectors may decide what is saved.
+    m_currentProjectIndex = -1;
+    m_projectEntries.clear();
+    m_projectSelected = -1;
+    m_methodEntries.clear();
+    m_methodSelected = -1;
+
+    if (store().count() == 0)
+        startOnEmptyDatabase();
+
+    ChooseStartProject(view);
+    LoadStateList(m_currentProjectIndex);
+    ChooseStartMethod(view);
+    if (!m_stateList.contains(ShowProductivityKey))
+        m_stateList.setValue(ShowProductivityKey, QStringLiteral("Y"));
+    call(onShowProductProjectWindow);
+    call(onShowCalculation);
+    call(onRestoreSwitches);
+    view.restoreWindowGeometry();
+    call(onApplyWindowStates);
+    if (m_placeholderMade)
+        SetNewProjectMode(true);
+    view.closeSplash();
+    view.restorePanelSizes();
+    if (m_newProjectMode)
+        return;
+
+    const QString method = selectedMethod();
+    if (onProductivityFilter && !MethodsWithoutExperience.contains(method)) {
+        const QVariantMap project = store().record(m_currentProjectIndex);
+        onProductivityFilter(method, project.value(QStringLiteral("Project_Type")).toString(),
+                             project.value(QStringLiteral("Project_Technology")).toString());
+    }
+    call(onRefreshSystemQuantities, m_currentProjectIndex, method);
+}
+
+void Workspace::startOnEmptyDatabase()
+{
+    // The shipped experience, so that a new database estimates out of the box;
+    // rows a user has loaded already are never replaced. Its outcome changes
+    // nothing of the start.
+    importProductivitySampleIfEmpty(m_dataModule->db(), m_locations.shippedFile(ProductivitySampleFile), &m_progress);
+    m_prompter.inform(NewDatabaseMessage, Prompter::Icon::Warning);
+    // A placeholder row from an earlier start is as good as a new one.
+    store().insertPlaceholder();
+    m_settings->write(LastProjectNameKey, PlaceholderName);
+    m_placeholderMade = true;
+}
+
+Projects Workspace::store()
+{
+    return Projects(m_dataModule->db());
+}
+
+QList<ProjectEntry> Workspace::projects()
+{
+    return store().list();
+}
+
+void Workspace::readProjectEntries()
+{
+    m_projectEntries = selectorEntries(store().list());
+    m_projectSelected = m_projectEntries.isEmpty() ? -1 : 0;
+}
+
+int Workspace::projectEntryNamed(const QString &name) const
+{
+    for (int i = 0; i < m_projectEntries.size(); ++i)
+        if (m_projectEntries.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+int Workspace::projectEntryOf(int projectIndex) const
+{
+    for (int i = 0; i < m_projectEntries.size(); ++i)
+        if (m_projectEntries.at(i).index == projectIndex)
+            return i;
+    return -1;
+}
+
+void Workspace::fillProjectSelector(StartupView &view, int projectIndex)
+{
+    readProjectEntries();
+    const int entry = projectEntryOf(projectIndex);
+    if (entry >= 0)
+        m_projectSelected = entry;
+    view.fillProjectSelector(m_projectEntries, m_projectSelected);
+}
+
+bool Workspace::selectorShowsPlaceholder() const
+{
+    return m_projectSelected >= 0 && m_projectSelected < m_projectEntries.size()
+           && m_projectEntries.at(m_projectSelected).name == PlaceholderName;
+}
+
+QString Workspace::selectedMethod() const
+{
+    if (m_methodSelected < 0 || m_methodSelected >= m_methodEntries.size())
+        return {};
+    return m_methodEntries.at(m_methodSelected).code;
+}
+
+void Workspace::ChooseStartProject(StartupView &view)
+{
+    readProjectEntries();
+    int selected = -1;
+    if (m_configuration.commandLineProject) {
+        selected = projectEntryNamed(m_configuration.commandLineProjectName);
+        m_configuration.commandLineProject = false;
+    }
+    if (selected < 0)
+        selected = projectEntryNamed(m_settings->read(LastProjectNameKey, PlaceholderName));
+    if (selected < 0 && !m_projectEntries.isEmpty())
+        selected = 0;
+    m_projectSelected = selected;
+    m_currentProjectIndex = selected < 0 ? -1 : m_projectEntries.at(selected).index;
+    view.fillProjectSelector(m_projectEntries, selected);
+}
+
+bool Workspace::selectStartProject(StartupView &view, const QString &name)
+{
+    readProjectEntries();
+    int selected = -1;
+    if (!name.isEmpty()) {
+        selected = projectEntryNamed(name);
+        if (selected < 0)
+            return false;
+    }
+    if (selected < 0)
+        selected = projectEntryNamed(m_settings->read(LastProjectNameKey, PlaceholderName));
+    if (selected < 0 && !m_projectEntries.isEmpty())
+        selected = 0;
+    m_projectSelected = selected;
+    m_currentProjectIndex = selected < 0 ? -1 : m_projectEntries.at(selected).index;
+    view.fillProjectSelector(m_projectEntries, selected);
+    LoadStateList(m_currentProjectIndex);
+    ChooseStartMethod(view);
+    call(onRestoreSwitches);
+    return true;
+}
+
+void Workspace::selectMethodOfStateList()
+{
+    m_methodSelected = m_methodEntries.isEmpty() ? -1 : 0;
+    const QString stored = m_stateList.value(CurrentCalcMethodKey);
+    if (!stored.isEmpty()) {
+        // The stored code must match exactly; an unknown code keeps the first method.
+        for (int i = 0; i < m_methodEntries.size(); ++i) {
+            if (m_methodEntries.at(i).code == stored) {
+                m_methodSelected = i;
+                break;
+            }
+        }
+    }
+    m_stateList.setValue(CurrentCalcMethodKey, selectedMethod());
+}
+
+void Workspace::ChooseStartMethod(StartupView &view)
+{
+    m_methodEntries = selectorEntries(store().methods());
+    selectMethodOfStateList();
+    view.fillMethodSelector(m_methodEntries, m_methodSelected);
+}
+
+void Workspace::selectStoredMethod(StartupView &view)
+{
+    selectMethodOfStateList();
+    view.selectMethod(m_methodSelected);
+}
+
+void Workspace::refreshWindowsForProject()
+{
+    call(onApplyWindowStates);
+    call(onRefreshTableWindows);
+    call(onRefreshProductProject);
+}
+
+void Workspace::ChangeProject(StartupView &view, int entry)
+{
+    if (entry < 0 || entry >= m_projectEntries.size())
+        return;
+    // Saved while the selector still stands on the old project, so that a
+    // placeholder being left stores nothing.
+    SaveStateList(m_currentProjectIndex);
+    m_projectSelected = entry;
+    m_currentProjectIndex = m_projectEntries.at(entry).index;
+    LoadStateList(m_currentProjectIndex);
+    selectStoredMethod(view);
+    refreshWindowsForProject();
+}
+
+void Workspace::createProject(StartupView &view)
+{
+    SaveStateList(m_currentProjectIndex);
+    m_previousProjectIndex = m_currentProjectIndex;
+    // Refused only when a placeholder exists already, which then serves.
+    store().insertPlaceholder();
+    readProjectEntries();
+    m_projectSelected = projectEntryNamed(PlaceholderName);
+    m_currentProjectIndex = m_projectSelected < 0 ? -1 : m_projectEntries.at(m_projectSelected).index;
+    view.fillProjectSelector(m_projectEntries, m_projectSelected);
+    m_stateList.clear();
+    m_stateList.setValue(ShowProductivityKey, QStringLiteral("Y"));
+    m_importList.clear();
+    refreshWindowsForProject();
+    SetNewProjectMode(true);
+}
+
+void Workspace::restorePreviousProject()
+{
+    m_currentProjectIndex = m_previousProjectIndex;
+}
+
+void Workspace::previousProjectRestored(StartupView &view)
+{
+    SetNewProjectMode(false);
+    readProjectEntries();
+    m_projectSelected = projectEntryOf(m_currentProjectIndex);
+    if (m_projectSelected < 0 && !m_projectEntries.isEmpty())
+        m_projectSelected = 0;
+    m_currentProjectIndex = m_projectSelected < 0 ? -1 : m_projectEntries.at(m_projectSelected).index;
+    view.fillProjectSelector(m_projectEntries, m_projectSelected);
+    LoadStateList(m_currentProjectIndex);
+    selectStoredMethod(view);
+    call(onApplyWindowStates);
+    call(onRefreshTableWindows);
+}
+
+void Workspace::saveProjectAsChecked(StartupView &view, const QString &name)
+{
+    if (name.isEmpty())
+        m_statusBar.StopWithError(QStringLiteral("Project name must not be empty!"));
+    // A copy under the placeholder's name would be deleted as an unfinished
+    // project at the next change of project, leaving its rows behind.
+    if (withoutTrailingBlanks(name) == PlaceholderName)
+        m_statusBar.StopWithError(QStringLiteral("Project name has to be changed to a real one!"));
+    // Names the project selector would show as one count as taken: the
+    // selector could not show the copy beside the project it resembles.
+    const QString shown = withoutTrailingBlanks(name);
+    const QList<ProjectEntry> existing = store().list();
+    if (std::any_of(existing.cbegin(), existing.cend(), [&shown](const ProjectEntry &p) {
+            return withoutTrailingBlanks(p.name).compare(shown, Qt::CaseInsensitive) == 0;
+        }))
+        m_statusBar.StopWithError(QStringLiteral("There is already a project with the same name (2)"));
+    SaveProjectAs(view, name);
+}
+
+void Workspace::SaveProjectAs(StartupView &view, const QString &newName)
+{
+    m_statusBar.ClearMessages();
+    SaveStateList(m_currentProjectIndex);
+    call(onRefreshProductProjectTable);
+    Projects projects = store();
+    int newIndex = -1;
+    try {
+        newIndex = projects.insertProject(newName);
+    } catch (const DbError &error) {
+        if (!error.isKeyViolation())
+            throw;
+        m_statusBar.StopWithError(QStringLiteral("There is already a project with the same name"));
+    }
+    m_statusBar.ClearMessages();
+    const int source = m_currentProjectIndex;
+    projects.copyRecord(source, newIndex);
+    // The copy starts with the state list and import list of its source.
+    SaveStateList(newIndex);
+    projects.copyProjectRows(source, newIndex);
+
+    readProjectEntries();
+    m_projectSelected = projectEntryOf(newIndex);
+    view.fillProjectSelector(m_projectEntries, m_projectSelected);
+    m_currentProjectIndex = newIndex;
+    m_stateList.clear();
+    LoadStateList(m_currentProjectIndex);
+    refreshWindowsForProject();
+    view.setProjectPanelEnabled(false);
+}
+
+void Workspace::removeProject(StartupView &view)
+{
+    if (!m_prompter.askYesNo(RemoveQuestion, Prompter::Icon::Warning))
+        return;
+    store().removeProject(m_currentProjectIndex);
+    m_stateList.clear();
+    m_importList.clear();
+    SaveStateList(m_currentProjectIndex);
+    fillProjectSelector(view, -1);
+    call(onHideAllTables);
+    // What follows runs as the actions would, through the action hook.
+    if (!m_projectEntries.isEmpty()) {
+        ChangeProject(view, m_projectSelected);
+        if (beforeAction(QStringLiteral("Creation")))
+            changeToProject(view);
+    } else if (beforeAction(QStringLiteral("Creation"))) {
+        createProject(view);
+    }
+}
+
+void Workspace::changeToProject(StartupView &view)
+{
+    view.setProjectPanelEnabled(true);
+}
+
+void Workspace::leaveProjectPanel(StartupView &view)
+{
+    view.setProjectPanelEnabled(false);
+    call(onRefreshSystemQuantities, m_currentProjectIndex, selectedMethod());
+}
+
+void Workspace::chooseMethod(int entry)
+{
+    if (entry < 0 || entry >= m_methodEntries.size())
+        return;
+    m_methodSelected = entry;
+    const QString method = selectedMethod();
+    call(onShowInfluenceWindowsFor, method);
+    m_stateList.setValue(CurrentCalcMethodKey, method);
+    if (onProductivitySizeUnit && !MethodsWithoutExperience.contains(method))
+        onProductivitySizeUnit(method);
+    call(onRefreshTableWindows);
+}
+
+void Workspace::leaveDatabase()
+{
+    SetNewProjectMode(false);
+    SaveStateList(m_currentProjectIndex);
+}
+
+void Workspace::LoadStateList(int project)
+{
+    m_stateList.clear();
+    m_importList.clear();
+    // No project has the index -1; nothing is stored for it.
+    if (project < 0 || !m_dataModule->connected())
+        return;
+    try {
+        Projects projects = store();
+        if (const std::optional<QString> text = projects.storedList(Projects::stateListKey(project)))
+            m_stateList.setText(*text);
+        if (const std::optional<QString> text = projects.storedList(Projects::importListKey(project))) {
+            static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
+            m_importList = text->split(lineBreak, Qt::SkipEmptyParts);
+        }
+    } catch (const DbError &) {
+        // A list that cannot be read starts empty, or with what was read.
+    }
+}
+
+void Workspace::SaveStateList(int project)
+{
+    if (!m_dataModule->connected())
+        return;
+    Projects projects = store();
+    // An unfinished new project does not outlive the next saving.
+    projects.deletePlaceholder();
+    if (selectorShowsPlaceholder() || project < 0)
+        return;
+    m_stateList.sort();
+    projects.storeList(Projects::stateListKey(project), m_stateList.text());
+    projects.storeList(Projects::importListKey(project), m_importList.join(QStringLiteral("\r\n")));
+}
+
+bool Workspace::beforeAction(const QString &category)
+{
+    m_statusBar.ClearMessages();
+    if (m_newProjectMode && category == QLatin1String("Window")) {
+        m_statusBar.ShowError(QStringLiteral("Please enter project data before working with other tables!"), true);
+        return false;
+    }
+    return true;
+}
+
+const QStringList &Workspace::projectActions()
+{
+    static const QStringList names{
+        QStringLiteral("ActCalculate"),         QStringLiteral("ActChangeToProject"),  QStringLiteral("ActCreateProject"),
+        QStringLiteral("ActExportDB"),          QStringLiteral("ActSaveAsJobDefinition"), QStringLiteral("ActCreateShortcut"),
+        QStringLiteral("ActRemoveProject"),     QStringLiteral("ActSaveProjectAs"),    QStringLiteral("ActSelectEstimationlMethod"),
+    };
+    return names;
+}
+
+void Workspace::SetNewProjectMode(bool on)
+{
+    m_newProjectMode = on;
+    Q_EMIT newProjectModeChanged(on);
+}
+
+FileDialogOptions Workspace::connectDialogOptions() const
+{
+    FileDialogOptions options;
+    options.title = QStringLiteral("Search for a Quorimet Database");
+    options.startDirectory = m_dataModule->path();
+    options.fileName = Database::FileName;
+    options.filter = QStringLiteral("Quorimet Databases|ProductProjects.DB");
+    options.mustExist = true;
+    return options;
+}
+
+void Workspace::connectTo(const QString &chosenFile)
+{
+    SetNewProjectMode(false);
+    m_dataModule->closeConnection();
+    const QString directory = withoutTrailingSeparator(QFileInfo(chosenFile).absolutePath());
+    m_dataModule->setPath(directory);
+    m_settings->write(QStringLiteral("DBPath"), directory);
+}
+
+FileDialogOptions Workspace::createDialogOptions() const
+{
+    FileDialogOptions options;
+    options.title = QStringLiteral("Define location for a new Quorimet Database!");
+    options.fileName = Database::FileName;
+    options.filter = QStringLiteral("Quorimet Database|ProductProjects.DB");
+    options.defaultExtension = QStringLiteral("DB");
+    options.confirmOverwrite = true;
+    const QString dbPath = m_settings->read(QStringLiteral("DBPath"));
+    QString start = dbPath.isEmpty()
+                        ? expandedPath(QStringLiteral("%APPDATA%\\Mireva\\Quorimet\\QuorimetDB_01\\"))
+                        : QFileInfo(withoutTrailingSeparator(dbPath)).absolutePath();
+    if (!QFileInfo(start).isDir() && !QDir().mkpath(start))
+        start = DocumentsFolder();
+    options.startDirectory = start;
+    return options;
+}
+
+void Workspace::createDatabaseAt(const QString &chosenFile)
+{
+    SetNewProjectMode(false);
+    m_dataModule->CreateDatabase(chosenFile);
+    m_stateList.clear();
+    m_stateList.setValue(ShowProductivityKey, QStringLiteral("Y"));
+    m_importList.clear();
+}
+
+QString Workspace::aboutText()
+{
+    QString version;
+    if (m_dataModule->connected()) {
+        try {
+            version = m_dataModule->GetDBVersion();
+        } catch (const DbError &) {
+        }
+    }
+    return QStringLiteral("Database version: ") + version + QStringLiteral("\r\nDatabase directory: ")
+           + QDir::toNativeSeparators(m_dataModule->path());
+}
+
+void Workspace::storeLastProjectName(const QString &name)
+{
+    m_settings->write(LastProjectNameKey, name);
+}
+
+} // namespace quorimet

@@ -1,0 +1,231 @@
+#include "database/database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace quorimet;
+
+namespace {
+
+struct Result
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+} // namespace
+
+class TestCli : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_home;
+
+    QString home(const QString &rel = {}) const { return QDir::cleanPath(m_home->path() + u'/' + rel); }
+
+    Result cli(const QStringList &args) { return run(QStringLiteral(QUORIMET_BIN_DIR "/quorimet-cli"), args); }
+
+    Result run(const QString &program, const QStringList &args)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // Every user setting the tool reads lives in this fresh home.
+        env.insert(QStringLiteral("HOME"), home());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home(QStringLiteral(".config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home(QStringLiteral(".local/share")));
+        env.insert(QStringLiteral("TMPDIR"), home(QStringLiteral("tmp")));
+        p.setProcessEnvironment(env);
+        p.start(program, args);
+        Result r;
+        if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
+            return r;
+        r.exitCode = p.exitCode();
+        r.out = QString::fromUtf8(p.readAllStandardOutput());
+        r.err = QString::fromUtf8(p.readAllStandardError());
+        return r;
+    }
+
+    QString userConfig() const { return home(QStringLiteral(".config/Mireva/Quorimet.conf")); }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_home = std::make_unique<QTemporaryDir>();
+        QDir().mkpath(home(QStringLiteral("tmp")));
+    }
+
+    void usage_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("errorText");
+        QTest::newRow("no command") << QStringList{} << 2 << "no command given";
+        QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2 << "unknown command 'frobnicate'";
+        QTest::newRow("unknown option") << QStringList{"--colour", "info"} << 2 << "unknown option '--colour'";
+        QTest::newRow("option without value") << QStringList{"--db"} << 2 << "option --db needs a value";
+        QTest::newRow("create-db without directory") << QStringList{"create-db"} << 2 << "create-db needs 1 argument(s), got 0";
+        QTest::newRow("unknown flag of a command") << QStringList{"create-db", "x", "--overwrite"} << 2 << "create-db: unknown option '--overwrite'";
+        QTest::newRow("info takes no arguments") << QStringList{"info", "extra"} << 2 << "info takes no arguments";
+    }
+
+    void usage()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, errorText);
+        const Result r = cli(args);
+        QCOMPARE(r.exitCode, exitCode);
+        QVERIFY2(r.err.contains(errorText), qPrintable(r.err));
+        QVERIFY(r.err.contains(QLatin1String("--help")));
+    }
+
+    void help()
+    {
+        const Result r = cli({QStringLiteral("--help")});
+        QCOMPARE(r.exitCode, 0);
+        for (const char *command : {"create-db DIR [--force]", "info", "projects", "--db DIR", "--project NAME", "Exit status"})
+            QVERIFY2(r.out.contains(QLatin1String(command)), command);
+    }
+
+    void createDescribeAndList()
+    {
+        const QString dir = home(QStringLiteral("estimates/db1"));
+        Result r = cli({QStringLiteral("create-db"), dir});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(Database::holdsDatabase(dir));
+
+        r = cli({QStringLiteral("--db"), dir, QStringLiteral("info")});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QStringLiteral("Database version: 2.3\nDatabase directory: %1\n").arg(dir));
+
+        {
+            Database db;
+            db.open(dir);
+            for (const char *name : {"Zulu", "alpha", "Mike"})
+                db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values (:n)"), {{"n", QString::fromLatin1(name)}});
+        }
+        r = cli({QStringLiteral("--db=") + dir, QStringLiteral("projects")});
+        QCOMPARE(r.exitCode, 0);
+        // Ordered by name as the database compares text.
+        QCOMPARE(r.out, QStringLiteral("Mike\t3\nZulu\t1\nalpha\t2\n"));
+
+        // The tool never changes the desktop user's settings.
+        QVERIFY(!QFile::exists(userConfig()) || !QSettings(userConfig(), QSettings::IniFormat).contains(QStringLiteral("LocationInfo/DBPath")));
+    }
+
+    void existingDatabaseNeedsForce()
+    {
+        const QString dir = home(QStringLiteral("db"));
+        QCOMPARE(cli({QStringLiteral("create-db"), dir}).exitCode, 0);
+        {
+            Database db;
+            db.open(dir);
+            db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values ('Precious')"));
+        }
+        Result r = cli({QStringLiteral("create-db"), dir});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QLatin1String("already a Quorimet database")), qPrintable(r.err));
+        QCOMPARE(cli({QStringLiteral("--db"), dir, QStringLiteral("projects")}).out, QStringLiteral("Precious\t1\n"));
+
+        r = cli({QStringLiteral("create-db"), dir, QStringLiteral("--force")});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(cli({QStringLiteral("--db"), dir, QStringLiteral("projects")}).out, QString());
+    }
+
+    void badDatabaseDirectories_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("missing directory") << "missing";
+        QTest::newRow("empty directory") << "empty";
+        QTest::newRow("file that is not a database") << "garbage";
+    }
+
+    void badDatabaseDirectories()
+    {
+        QFETCH(QString, kind);
+        // A database the desktop would fall back to must not be used instead.
+        const QString fallback = home(QStringLiteral("fallback"));
+        QCOMPARE(cli({QStringLiteral("create-db"), fallback}).exitCode, 0);
+        {
+            QSettings s(userConfig(), QSettings::IniFormat);
+            s.setValue(QStringLiteral("LocationInfo/DBPath"), fallback);
+        }
+        const QString dir = home(QStringLiteral("bad"));
+        if (kind != QLatin1String("missing"))
+            QDir().mkpath(dir);
+        if (kind == QLatin1String("garbage")) {
+            QFile f(Database::databaseFile(dir));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("not a database at all");
+        }
+        const Result r = cli({QStringLiteral("--db"), dir, QStringLiteral("info")});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QLatin1String("No Quorimet database in")), qPrintable(r.err));
+        QVERIFY(r.out.isEmpty());
+    }
+
+    void withoutDbOpensTheDesktopDatabase()
+    {
+        const QString dir = home(QStringLiteral("desktop-db"));
+        QCOMPARE(cli({QStringLiteral("create-db"), dir}).exitCode, 0);
+        {
+            QSettings s(userConfig(), QSettings::IniFormat);
+            s.setValue(QStringLiteral("LocationInfo/DBPath"), dir);
+        }
+        const Result r = cli({QStringLiteral("info")});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.out.endsWith(QStringLiteral("Database directory: %1\n").arg(dir)), qPrintable(r.out));
+    }
+
+    // The settings file beside the executable is read before anything else;
+    // a value it holds wrongly is said, and the command still runs.
+    void badSettingsValueIsReported_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("task plan switch") << QByteArray("UseMessageBox=Y\nPreferClipBoardToCSV=maybe\n")
+                                          << "maybe is not valid boolean value (Y,J,I,N,True,False)";
+        QTest::newRow("message boxes off") << QByteArray("UseMessageBox=N\nActTaskPlanCode.Checked=often\n")
+                                           << "often is not valid boolean value (Y,J,I,N,True,False)";
+        QTest::newRow("message box switch") << QByteArray("UseMessageBox=perhaps\n")
+                                            << "perhaps is not valid boolean value (Y,J,I,N,True,False)";
+    }
+
+    void badSettingsValueIsReported()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(QString, message);
+        const QString dir = home(QStringLiteral("db"));
+        QCOMPARE(cli({QStringLiteral("create-db"), dir, QStringLiteral("--no-sample")}).exitCode, 0);
+        // A copy of the tool of its own, so that its settings file is this test's.
+        const QString binDir = home(QStringLiteral("installed/bin"));
+        QVERIFY(QDir().mkpath(binDir));
+        const QString program = binDir + QStringLiteral("/quorimet-cli");
+        QVERIFY(QFile::copy(QStringLiteral(QUORIMET_BIN_DIR "/quorimet-cli"), program));
+        QFile ini(binDir + QStringLiteral("/Quorimet.INI"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(settings);
+        ini.close();
+        const Result r = run(program, {QStringLiteral("--db"), dir, QStringLiteral("projects")});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    }
+
+    void unknownProjectIsAnError()
+    {
+        const QString dir = home(QStringLiteral("db"));
+        QCOMPARE(cli({QStringLiteral("create-db"), dir}).exitCode, 0);
+        const Result r = cli({QStringLiteral("--db"), dir, QStringLiteral("--project"), QStringLiteral("Nope"), QStringLiteral("projects")});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(r.err.contains(QLatin1String("There is no project named \"Nope\"")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"

@@ -1,0 +1,226 @@
+#include "database/database.h"
+#include "database/db_error.h"
+#include "database/sql_dialect.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace quorimet;
+
+class TestDatabase : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    Database m_db;
+
+    void createSchema()
+    {
+        m_db.exec(QStringLiteral("create table Tech_Storage (Bunch_Id CHAR(20), Statement_Text MEMO)"));
+        m_db.exec(QStringLiteral("create table ProductProjects (Project_Index AUTOINC, Project_Name CHAR(40), Product_Type CHAR(4))"));
+        m_db.exec(QStringLiteral("create unique index Project_Name_I on ProductProjects (Project_Name)"));
+        m_db.exec(QStringLiteral("create table Projects_Type_L (Project_Type_i INTEGER, Project_Type_Short CHAR(4))"));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        QFile::remove(Database::databaseFile(m_dir.path()));
+        m_db.open(m_dir.path(), true);
+        createSchema();
+    }
+
+    void cleanup() { m_db.close(); }
+
+    void translation_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("suffix lower") << "select * from Qualitys.db where Project_Index = 1"
+                                      << QStringList{"select * from Qualitys where Project_Index = 1"};
+        QTest::newRow("suffix upper, update") << "update ProductProjects.DB set Nr_Locs = 3"
+                                              << QStringList{"update ProductProjects set Nr_Locs = 3"};
+        QTest::newRow("literal untouched") << "insert into T (a) values ('ProductProjects.DB; x.db')"
+                                           << QStringList{"insert into T (a) values ('ProductProjects.DB; x.db')"};
+        QTest::newRow("own types") << "create table T (Id AUTOINC, Note MEMO, Name CHAR(4))"
+                                   << QStringList{"create table T (Id INTEGER PRIMARY KEY AUTOINCREMENT, Note TEXT, Name CHAR(4))"};
+        QTest::newRow("types only in ddl") << "select memo from T" << QStringList{"select memo from T"};
+        QTest::newRow("alter with two adds")
+            << "alter table ProductProjects add column Overhead_Rate FLOAT, add column Monthly_Personnel_Cost  INTEGER"
+            << QStringList{"ALTER TABLE ProductProjects add column Overhead_Rate FLOAT",
+                           "ALTER TABLE ProductProjects add column Monthly_Personnel_Cost  INTEGER"};
+        QTest::newRow("alter with one add") << "alter table T add column A CHAR(4)"
+                                            << QStringList{"alter table T add column A CHAR(4)"};
+    }
+
+    void translation()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QStringList, expected);
+        QCOMPARE(sql::translate(statement), expected);
+    }
+
+    void tableNamesIgnoreSuffixAndCase()
+    {
+        m_db.exec(QStringLiteral("insert into productprojects.DB (project_name) values (:n)"), {{"n", "Alpha"}});
+        QCOMPARE(m_db.scalar(QStringLiteral("select PROJECT_NAME from ProductProjects.db")).toString(), QStringLiteral("Alpha"));
+        QCOMPARE(m_db.tableName(QStringLiteral("PRODUCTPROJECTS.db")), QStringLiteral("ProductProjects"));
+        QVERIFY(m_db.tableExists(QStringLiteral("tech_storage.DB")));
+        QVERIFY_THROWS_EXCEPTION(DbError, m_db.tableName(QStringLiteral("Nowhere")));
+    }
+
+    void charColumnsKeepTheirWidth()
+    {
+        const QString longId = QStringLiteral("WindowList.1234567890123");
+        m_db.exec(QStringLiteral("insert into Tech_Storage (Bunch_Id, Statement_Text) values (:b, :t)"),
+                  {{"b", longId}, {"t", QString(5000, u'x')}});
+        QCOMPARE(m_db.scalar(QStringLiteral("select Bunch_Id from Tech_Storage")).toString(), longId.left(20));
+        // Memo columns have no limit.
+        QCOMPARE(m_db.scalar(QStringLiteral("select length(Statement_Text) from Tech_Storage")).toInt(), 5000);
+        m_db.exec(QStringLiteral("update Tech_Storage set Bunch_Id = 'ABCDEFGHIJKLMNOPQRSTUVWXYZ'"));
+        QCOMPARE(m_db.scalar(QStringLiteral("select Bunch_Id from Tech_Storage")).toString(), QStringLiteral("ABCDEFGHIJKLMNOPQRST"));
+        // A column added later is cut as well.
+        m_db.exec(QStringLiteral("alter table ProductProjects add column Short CHAR(8), add column Rate FLOAT"));
+        m_db.exec(QStringLiteral("insert into ProductProjects (Project_Name, Short, Rate) values ('P', 'ABCDEFGHIJ', 0.5)"));
+        QCOMPARE(m_db.scalar(QStringLiteral("select Short from ProductProjects")).toString(), QStringLiteral("ABCDEFGH"));
+        QCOMPARE(m_db.scalar(QStringLiteral("select Rate from ProductProjects")).toDouble(), 0.5);
+    }
+
+    void duplicateKeyIsKeyViolation()
+    {
+        m_db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values ('Alpha')"));
+        try {
+            m_db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values ('Alpha')"));
+            QFAIL("duplicate accepted");
+        } catch (const DbError &e) {
+            QVERIFY(e.isKeyViolation());
+            QVERIFY2(e.message().startsWith(QLatin1String("Key violation")), qPrintable(e.message()));
+        }
+        QCOMPARE(m_db.scalar(QStringLiteral("select count(*) from ProductProjects")).toInt(), 1);
+    }
+
+    void missingColumnIsInvalidFieldName()
+    {
+        try {
+            m_db.query(QStringLiteral("select count(Monthly_Personnel_Cost) from ProductProjects"));
+            QFAIL("query on a missing column succeeded");
+        } catch (const DbError &e) {
+            QCOMPARE(e.kind(), DbError::Kind::InvalidField);
+            QCOMPARE(e.message(), QStringLiteral("Invalid field name.\r\nMonthly_Personnel_Cost"));
+        }
+    }
+
+    void boundValuesAreNeverSql()
+    {
+        const QString hostile = QStringLiteral("x'); drop table ProductProjects; --");
+        m_db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values (:name)"), {{"name", hostile}});
+        QVERIFY(m_db.tableExists(QStringLiteral("ProductProjects")));
+        const Rows rows = m_db.query(QStringLiteral("select Project_Name from ProductProjects where Project_Name = :name"),
+                                     {{":name", hostile}});
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.value(0, QStringLiteral("project_name")).toString(), hostile);
+        // Parameters the statement does not use are ignored; missing ones are null.
+        m_db.exec(QStringLiteral("insert into ProductProjects (Project_Name, Product_Type) values (:a, :b)"), {{"A", "Beta"}, {"unused", 1}});
+        QVERIFY(m_db.scalar(QStringLiteral("select Product_Type from ProductProjects where Project_Name = 'Beta'")).isNull());
+    }
+
+    void transactionKeepsRowsWrittenBeforeAFailure()
+    {
+        try {
+            Database::Transaction transaction(m_db);
+            m_db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values ('One')"));
+            m_db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values ('One')"));
+        } catch (const DbError &) {
+        }
+        m_db.close();
+        m_db.open(m_dir.path());
+        QCOMPARE(m_db.scalar(QStringLiteral("select count(*) from ProductProjects")).toInt(), 1);
+    }
+
+    // Closing the connection inside a transaction's scope keeps what was
+    // written, and the scope's end does not disturb the next transaction.
+    void closingInsideATransactionKeepsItsRows()
+    {
+        {
+            Database::Transaction transaction(m_db);
+            m_db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values ('One')"));
+            m_db.close();
+            m_db.open(m_dir.path());
+        }
+        {
+            Database::Transaction transaction(m_db);
+            m_db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values ('Two')"));
+            // Still uncommitted: another connection does not see it yet.
+            Database other;
+            other.open(m_dir.path());
+            QCOMPARE(other.scalar(QStringLiteral("select count(*) from ProductProjects")).toInt(), 1);
+        }
+        m_db.close();
+        m_db.open(m_dir.path());
+        QCOMPARE(m_db.scalar(QStringLiteral("select count(*) from ProductProjects")).toInt(), 2);
+    }
+
+    void autoIncrementKey()
+    {
+        m_db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values ('A')"));
+        m_db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values ('B')"));
+        QCOMPARE(m_db.lastInsertId(), 2);
+        const QList<ColumnInfo> columns = m_db.columns(QStringLiteral("ProductProjects"));
+        QVERIFY(columns.at(0).autoIncrement);
+        QCOMPARE(columns.at(1).charWidth, 40);
+    }
+
+    void holdsDatabase_data()
+    {
+        QTest::addColumn<QString>("content"); // how the directory is prepared
+        QTest::addColumn<bool>("holds");
+        QTest::newRow("missing directory") << "missing" << false;
+        QTest::newRow("empty directory") << "empty" << false;
+        QTest::newRow("file that is not SQLite") << "garbage" << false;
+        QTest::newRow("SQLite without the code tables") << "foreign" << false;
+        QTest::newRow("database of the system") << "system" << true;
+    }
+
+    void holdsDatabase()
+    {
+        QFETCH(QString, content);
+        QFETCH(bool, holds);
+        QTemporaryDir dir;
+        QString path = dir.path();
+        if (content == QLatin1String("missing")) {
+            path += QStringLiteral("/nothing/here");
+        } else if (content == QLatin1String("garbage")) {
+            QFile f(Database::databaseFile(path));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("This is a Paradox table, or something else entirely.");
+        } else if (content != QLatin1String("empty")) {
+            Database db;
+            db.open(path, true);
+            db.exec(content == QLatin1String("system") ? QStringLiteral("create table Projects_Type_L (a INTEGER)")
+                                                       : QStringLiteral("create table Other (a INTEGER)"));
+        }
+        QCOMPARE(Database::holdsDatabase(path), holds);
+        // Probing never creates a file.
+        if (content == QLatin1String("empty"))
+            QVERIFY(!QFile::exists(Database::databaseFile(path)));
+    }
+
+    void openingAFileThatIsNoDatabaseFails()
+    {
+        QTemporaryDir dir;
+        QFile f(Database::databaseFile(dir.path()));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'z'));
+        f.close();
+        Database db;
+        QVERIFY_THROWS_EXCEPTION(DbError, db.open(dir.path()));
+        QVERIFY(!db.isOpen());
+        QVERIFY_THROWS_EXCEPTION(DbError, db.open(dir.path() + QStringLiteral("/absent")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabase)
+#include "tst_database.moc"

@@ -1,0 +1,358 @@
+#include "database/data_module.h"
+#include "database/database.h"
+#include "base/abort.h"
+#include "base/progress.h"
+#include "base/run_action.h"
+#include "base/scripted_prompter.h"
+#include "base/user_settings.h"
+#include "session/workspace.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace quorimet;
+
+namespace {
+
+// Records what the start-up display asked of the window.
+class FakeView : public StartupView
+{
+public:
+    void hideActionsExceptDatabaseAndHelp() override { calls << "hide"; }
+    void showAllActions() override { calls << "show"; }
+    void setDatabaseCaption(const QString &dir) override { caption = dir; calls << "caption"; }
+    void acceptFileDrops() override { calls << "drops"; }
+    void fillProjectSelector(const QList<ProjectEntry> &list, int sel) override
+    {
+        projects = list;
+        selected = sel;
+        calls << "projects";
+    }
+    void restoreWindowGeometry() override { calls << "geometry"; }
+    void closeSplash() override { calls << "splash"; }
+    void restorePanelSizes() override { calls << "panels"; }
+    void showNewProjectMode(bool on) override { newProjectMode = on; }
+
+    QStringList calls;
+    QString caption;
+    QList<ProjectEntry> projects;
+    int selected = -2;
+    bool newProjectMode = false;
+    QString selectedName() const { return selected >= 0 ? projects.at(selected).name : QString(); }
+};
+
+} // namespace
+
+class TestWorkspace : public QObject
+{
+    Q_OBJECT
+
+private:
+    // Each test's directory lies in one base directory made before TMPDIR is
+    // pointed into a test's own directory, so that test directories never nest.
+    std::unique_ptr<QTemporaryDir> m_base;
+    std::unique_ptr<QTemporaryDir> m_root;
+    ScriptedPrompter m_prompter;
+    NullProgress m_progress;
+
+    QString root(const QString &rel = {}) const { return QDir::cleanPath(m_root->path() + u'/' + rel); }
+    QString programDir() const { return root(QStringLiteral("app/bin")) + u'/'; }
+    QString userIni() const { return root(QStringLiteral("user.ini")); }
+
+    std::unique_ptr<Workspace> makeWorkspace(const QStringList &args = {})
+    {
+        auto ws = std::make_unique<Workspace>(Locations(programDir()), std::make_unique<UserSettings>(userIni()), m_prompter,
+                                              m_progress);
+        const bool ok = runAction(m_prompter, [&] { ws->create(args); });
+        if (!ok)
+            qWarning() << "create failed:" << m_prompter.texts();
+        return ws;
+    }
+
+    void writeSettingsFile(const QStringList &lines)
+    {
+        QFile f(programDir() + QStringLiteral("Quorimet.INI"));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(lines.join(u'\n').toUtf8());
+    }
+
+    QString readUser(const QString &key)
+    {
+        UserSettings s(userIni());
+        return s.contains(key) ? s.read(key) : QStringLiteral("<absent>");
+    }
+
+    void writeUser(const QString &key, const QString &value)
+    {
+        UserSettings s(userIni());
+        s.write(key, value);
+        s.sync();
+    }
+
+    // Creates a database with the shipped script and one project in dir.
+    void makeDatabase(const QString &dir, const QString &project)
+    {
+        auto ws = makeWorkspace();
+        QVERIFY(runAction(m_prompter, [&] { ws->dataModule().CreateDatabase(dir + QStringLiteral("/ProductProjects.DB")); }));
+        Database db;
+        db.open(dir);
+        db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values (:n)"), {{"n", project}});
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_base = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_base->isValid());
+    }
+
+    void init()
+    {
+        m_root.reset();
+        m_root = std::make_unique<QTemporaryDir>(m_base->filePath(QStringLiteral("test-XXXXXX")));
+        QVERIFY(m_root->isValid());
+        QDir().mkpath(programDir());
+        QDir().mkpath(root(QStringLiteral("tmp")));
+        qputenv("TMPDIR", root(QStringLiteral("tmp")).toLocal8Bit());
+        QVERIFY(QFile::copy(QStringLiteral(QUORIMET_BIN_DIR "/Quorimet.scr"), programDir() + QStringLiteral("Quorimet.scr")));
+        writeSettingsFile({QStringLiteral("PDOXUSRLocation=") + root(QStringLiteral("net")),
+                           QStringLiteral("LogDir=") + root(QStringLiteral("logs")),
+                           QStringLiteral("DefaultDatabase=") + root(QStringLiteral("default")) + u'/',
+                           QStringLiteral("UseMessageBox=Y")});
+        m_prompter.clear();
+    }
+
+    // A bad yes/no value read after UseMessageBox takes the way that setting chose.
+    void settingsErrorsFollowUseMessageBox_data()
+    {
+        QTest::addColumn<QString>("useMessageBox");
+        QTest::addColumn<bool>("boxShown");
+        QTest::newRow("message boxes") << "Y" << true;
+        QTest::newRow("status bar only") << "N" << false;
+    }
+
+    void settingsErrorsFollowUseMessageBox()
+    {
+        QFETCH(QString, useMessageBox);
+        QFETCH(bool, boxShown);
+        writeSettingsFile({QStringLiteral("PDOXUSRLocation=") + root(QStringLiteral("net")),
+                           QStringLiteral("LogDir=") + root(QStringLiteral("logs")),
+                           QStringLiteral("UseMessageBox=") + useMessageBox,
+                           QStringLiteral("PreferClipBoardToCSV=maybe")});
+        auto ws = makeWorkspace();
+        QVERIFY(ws->statusBar().shownText().contains(QStringLiteral("maybe")));
+        QCOMPARE(!m_prompter.texts().isEmpty(), boxShown);
+    }
+
+    void firstStartInstallsAndStartsThePlaceholder()
+    {
+        auto ws = makeWorkspace();
+        FakeView view;
+        QVERIFY(runAction(m_prompter, [&] { ws->startupDisplay(view); }));
+        const QString dir = root(QStringLiteral("default"));
+        QVERIFY(Database::holdsDatabase(dir));
+        QVERIFY(ws->dataModule().connected());
+        QCOMPARE(QDir::cleanPath(readUser(QStringLiteral("DBPath"))), dir);
+        QCOMPARE(readUser(QStringLiteral("InstallDatabase")), QString());
+        QVERIFY(!readUser(QStringLiteral("InstallationDate")).isEmpty());
+        QCOMPARE(readUser(QStringLiteral("LastProjectName")), Workspace::PlaceholderName);
+        QCOMPARE(m_prompter.texts(), QStringList{Workspace::NewDatabaseMessage});
+        QCOMPARE(view.selectedName(), Workspace::PlaceholderName);
+        QCOMPARE(ws->currentProjectIndex(), view.projects.first().index);
+        QVERIFY(ws->newProjectMode());
+        QCOMPARE(view.calls.first(), QStringLiteral("hide"));
+        QVERIFY(view.calls.contains(QStringLiteral("show")));
+        QVERIFY(view.calls.contains(QStringLiteral("splash")));
+        QCOMPARE(QDir::cleanPath(view.caption), dir);
+
+        // In new-project mode the table windows are refused.
+        QVERIFY(!ws->beforeAction(QStringLiteral("Window")));
+        QCOMPARE(ws->statusBar().shownText(), QStringLiteral("Please enter project data before working with other tables!"));
+        QVERIFY(ws->beforeAction(QStringLiteral("DataBase")));
+        QCOMPARE(ws->statusBar().shownText(), QString());
+
+        // The second start opens the installed database and keeps the placeholder.
+        m_prompter.clear();
+        auto again = makeWorkspace();
+        FakeView second;
+        QVERIFY(runAction(m_prompter, [&] { again->startupDisplay(second); }));
+        QVERIFY(m_prompter.texts().isEmpty());
+        QCOMPARE(second.projects.size(), 1);
+        QVERIFY(!again->newProjectMode());
+    }
+
+    void laterStartWithoutItsDatabaseOffersOnlyDatabaseActions()
+    {
+        writeUser(QStringLiteral("InstallationDate"), QStringLiteral("yesterday"));
+        writeUser(QStringLiteral("DBPath"), root(QStringLiteral("deleted")));
+        auto ws = makeWorkspace();
+        FakeView view;
+        QVERIFY(!runAction(m_prompter, [&] { ws->startupDisplay(view); }));
+        QCOMPARE(view.calls, (QStringList{"hide", "splash"}));
+        QCOMPARE(ws->statusBar().shownText(), QStringLiteral("Unable to open Database - ") + root(QStringLiteral("deleted")));
+        QVERIFY(!QFileInfo::exists(root(QStringLiteral("default"))));
+    }
+
+    void firstStartKeepsAnExistingDatabaseWhenTheAnswerIsNo()
+    {
+        makeDatabase(root(QStringLiteral("default")), QStringLiteral("Kept"));
+        writeUser(QStringLiteral("DBPath"), root(QStringLiteral("elsewhere")));
+        m_prompter.clear();
+        m_prompter.queueAnswer(false);
+        auto ws = makeWorkspace();
+        FakeView view;
+        QVERIFY(runAction(m_prompter, [&] { ws->startupDisplay(view); }));
+        QVERIFY(m_prompter.texts().first().startsWith(QStringLiteral("There is already a Quorimet database at location \r\n")));
+        QCOMPARE(view.projects.size(), 1);
+        QCOMPARE(view.selectedName(), QStringLiteral("Kept"));
+        QCOMPARE(QDir::cleanPath(readUser(QStringLiteral("DBPath"))), root(QStringLiteral("default")));
+    }
+
+    void commandLineDatabase_data()
+    {
+        QTest::addColumn<bool>("dbPathSet");
+        QTest::newRow("DBPath empty") << false;
+        QTest::newRow("DBPath set") << true;
+    }
+
+    void commandLineDatabase()
+    {
+        QFETCH(bool, dbPathSet);
+        makeDatabase(root(QStringLiteral("one")), QStringLiteral("Alpha"));
+        makeDatabase(root(QStringLiteral("two")), QStringLiteral("Beta"));
+        {
+            UserSettings s(userIni());
+            s.write(QStringLiteral("InstallationDate"), QStringLiteral("before"));
+            s.write(QStringLiteral("DBPath"), dbPathSet ? root(QStringLiteral("one")) : QString());
+            s.sync();
+        }
+        auto ws = makeWorkspace({QStringLiteral("-DB=") + root(QStringLiteral("two")), QStringLiteral("-PN"), QStringLiteral("beta")});
+        FakeView view;
+        QVERIFY(runAction(m_prompter, [&] { ws->startupDisplay(view); }));
+        QCOMPARE(view.selectedName(), QStringLiteral("Beta"));
+        QCOMPARE(QDir::cleanPath(readUser(QStringLiteral("DBPath"))), root(dbPathSet ? QStringLiteral("one") : QStringLiteral("two")));
+    }
+
+    void commandLineDirectoryWithoutDatabaseFallsBackToDBPath()
+    {
+        makeDatabase(root(QStringLiteral("one")), QStringLiteral("Alpha"));
+        writeUser(QStringLiteral("DBPath"), root(QStringLiteral("one")));
+        QDir().mkpath(root(QStringLiteral("empty")));
+        auto ws = makeWorkspace({QStringLiteral("-DB"), root(QStringLiteral("empty"))});
+        FakeView view;
+        QVERIFY(runAction(m_prompter, [&] { ws->startupDisplay(view); }));
+        QCOMPARE(view.selectedName(), QStringLiteral("Alpha"));
+        QVERIFY(m_prompter.texts().isEmpty());
+    }
+
+    void connectingStoresTheDirectory()
+    {
+        makeDatabase(root(QStringLiteral("one")), QStringLiteral("Alpha"));
+        makeDatabase(root(QStringLiteral("two")), QStringLiteral("Beta"));
+        writeUser(QStringLiteral("DBPath"), root(QStringLiteral("one")));
+        auto ws = makeWorkspace();
+        FakeView view;
+        QVERIFY(runAction(m_prompter, [&] { ws->startupDisplay(view); }));
+        const FileDialogOptions options = ws->connectDialogOptions();
+        QCOMPARE(options.title, QStringLiteral("Search for a Quorimet Database"));
+        QCOMPARE(options.filter, QStringLiteral("Quorimet Databases|ProductProjects.DB"));
+        ws->connectTo(root(QStringLiteral("two/ProductProjects.DB")));
+        QVERIFY(!ws->dataModule().connected());
+        QVERIFY(runAction(m_prompter, [&] { ws->startupDisplay(view); }));
+        QCOMPARE(view.selectedName(), QStringLiteral("Beta"));
+        QCOMPARE(readUser(QStringLiteral("DBPath")), root(QStringLiteral("two")));
+        QCOMPARE(ws->aboutText(), QStringLiteral("Database version: 2.3\r\nDatabase directory: ") + root(QStringLiteral("two")));
+    }
+
+    void creationErrors_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("script missing") << "no-script" << "new" << "Quorimet.scr is missing, cannot continue";
+        QTest::newRow("root directory") << "" << "/" << "It is not allowed to create a database in the root directory of any drive!";
+    }
+
+    void creationErrors()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, target);
+        QFETCH(QString, message);
+        if (setup == QLatin1String("no-script"))
+            QFile::remove(programDir() + QStringLiteral("Quorimet.scr"));
+        auto ws = makeWorkspace();
+        const QString dir = target.startsWith(u'/') ? target : root(target);
+        QVERIFY(!runAction(m_prompter, [&] { ws->dataModule().CreateDatabase(QDir(dir).filePath(QStringLiteral("ProductProjects.DB"))); }));
+        QVERIFY2(ws->statusBar().shownText().endsWith(message) || ws->statusBar().hint().contains(message),
+                 qPrintable(ws->statusBar().shownText()));
+        QVERIFY(!QFileInfo::exists(root(QStringLiteral("new"))));
+    }
+
+    void truncatedScriptLeavesNoDatabase()
+    {
+        // A script cut short refuses its last statements; the opening then
+        // reports the database as missing instead of opening half of one.
+        QFile script(programDir() + QStringLiteral("Quorimet.scr"));
+        QVERIFY(script.open(QIODevice::ReadWrite));
+        script.resize(200);
+        script.close();
+        auto ws = makeWorkspace();
+        FakeView view;
+        QVERIFY(!runAction(m_prompter, [&] { ws->startupDisplay(view); }));
+        QVERIFY(ws->statusBar().shownText().startsWith(QStringLiteral("Unable to open Database - ")));
+        QVERIFY(!ws->dataModule().connected());
+    }
+
+    void sessionDirectories()
+    {
+        auto ws = makeWorkspace();
+        const QString privateDir = ws->dataModule().privateDirectory();
+        QVERIFY(privateDir.startsWith(root(QStringLiteral("tmp/QuorimetPrivateDir/Dir_"))));
+        QVERIFY(QFileInfo(privateDir).isDir());
+        QCOMPARE(ws->dataModule().netFileDirectory(), root(QStringLiteral("net")));
+        QVERIFY(QFileInfo(root(QStringLiteral("logs"))).isDir());
+        ws.reset();
+        QVERIFY(!QFileInfo::exists(privateDir));
+    }
+
+    void uncreatableNetFileDirectoryIsFatal()
+    {
+        QFile blocker(root(QStringLiteral("blocker")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        writeSettingsFile({QStringLiteral("PDOXUSRLocation=") + root(QStringLiteral("blocker/net"))});
+        auto ws = std::make_unique<Workspace>(Locations(programDir()), std::make_unique<UserSettings>(userIni()), m_prompter,
+                                              m_progress);
+        QVERIFY(!runAction(m_prompter, [&] { ws->create({}); }));
+        QCOMPARE(ws->statusBar().level(), 3);
+        QCOMPARE(m_prompter.messages().last().kind, ScriptedPrompter::Message::Kind::Fatal);
+        QCOMPARE(m_prompter.messages().last().text, QStringLiteral("Could not create Paradox Netfiledir at ") + root(QStringLiteral("blocker/net")));
+    }
+
+    void versionReadAndWrite()
+    {
+        makeDatabase(root(QStringLiteral("one")), QStringLiteral("Alpha"));
+        writeUser(QStringLiteral("DBPath"), root(QStringLiteral("one")));
+        auto ws = makeWorkspace();
+        TDM_BDE &dm = ws->dataModule();
+        QVERIFY(dm.OpenDatabase());
+        QCOMPARE(dm.GetDBVersion(), QStringLiteral("2.3"));
+        dm.SetDBVersion(QStringLiteral("2.1")); // never lowers
+        dm.clearVersionCache();
+        QCOMPARE(dm.GetDBVersion(), QStringLiteral("2.3"));
+
+        // A database without the version table counts as older than everything
+        // for this opening, while the stored row says 2.0.
+        dm.db().exec(QStringLiteral("drop table DBVersion"));
+        dm.clearVersionCache();
+        QCOMPARE(dm.GetDBVersion(), QStringLiteral("0.0"));
+        QCOMPARE(dm.db().scalar(QStringLiteral("select DataBaseVersion from DBVersion")).toString(), QStringLiteral("2.0"));
+        dm.SetDBVersion(QStringLiteral("2.1"));
+        QCOMPARE(dm.db().scalar(QStringLiteral("select DataBaseVersion from DBVersion")).toString(), QStringLiteral("2.1"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWorkspace)
+#include "tst_workspace.moc"

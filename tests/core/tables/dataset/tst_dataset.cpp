@@ -1,0 +1,793 @@
+#include "table_fixture.h"
+
+#include "database/db_error.h"
+#include "base/abort.h"
+#include "base/errors.h"
+#include "tables/dataset.h"
+#include "tables/measurement_tables.h"
+#include "tables/validation.h"
+
+#include <QLocale>
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+using namespace quorimet;
+
+Q_DECLARE_METATYPE(quorimet::FieldKind)
+
+namespace {
+
+const MeasurementTableDef &objectsDef()
+{
+    return *findMeasurementTable(QStringLiteral("TfrmObjectsDG"));
+}
+
+// A footer window over the quality table that remembers what Recalculate saw.
+class QualityLogic : public SimpleGridWithFooterLogic
+{
+public:
+    QualityLogic(const TableContext &context)
+        : SimpleGridWithFooterLogic(context, QStringLiteral("Quality Table"), QStringLiteral("Qualitys.DB"),
+                                    {FieldDef::text(QStringLiteral("Quality_Name"), 40, QStringLiteral("Quality Name"), -40),
+                                     FieldDef::integer(QStringLiteral("Weight"), {}, 1).withDefault(5)})
+    {
+        DefaultRowsBunch = QStringLiteral("QualityL");
+    }
+    void Recalculate() override { rowsSeenByRecalculate.append(dataset().recordCount()); }
+    QList<int> rowsSeenByRecalculate;
+};
+
+} // namespace
+
+class TestDataset : public QObject
+{
+    Q_OBJECT
+
+    TableFixture f;
+
+    // Objects of a project, posted through the framework.
+    void addObject(SimpleGridLogic &logic, const QString &name, const QString &type = QStringLiteral("FILE"),
+                   const QVariant &keys = 1)
+    {
+        Dataset &ds = logic.dataset();
+        ds.append();
+        ds.setValue(QStringLiteral("Object_Name"), name);
+        ds.setValue(QStringLiteral("l_Object_Type"), type);
+        ds.setValue(QStringLiteral("Nr_Keys"), keys);
+        ds.post();
+    }
+
+    std::unique_ptr<SimpleGridLogic> objects()
+    {
+        auto logic = createMeasurementLogic(f.context(), objectsDef());
+        logic->RefreshForProject();
+        return logic;
+    }
+
+    // Runs an operation that must end in a stopping error; returns the bar's text.
+    QString stopped(const std::function<void()> &operation)
+    {
+        f.statusBar.ClearMessages();
+        try {
+            operation();
+        } catch (const Abort &) {
+            return f.statusBar.hint().isEmpty() ? f.statusBar.shownText() : f.statusBar.hint();
+        }
+        return QStringLiteral("<no stopping error>");
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale::c());
+        QVERIFY(f.buildTemplate());
+    }
+
+    void init() { f.fresh(); }
+
+    // --- rule tables ---------------------------------------------------------
+
+    void floatRules_data()
+    {
+        QTest::addColumn<int>("rule");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("expected");
+        // The ranges, written out independently of the code's table.
+        const double ranges[18][2] = {{0, 0},     {0, 1},   {0, 10},  {0.5, 0.99}, {0.1, 1}, {0.5, 1.5},
+                                      {0, 1},     {0.5, 2}, {1, 9.99}, {1, 1},     {0, 15},  {0, 20},
+                                      {0.5, 1},   {0.5, 1}, {0.25, 1.5}, {1, 20},  {0, 0.5}, {0, 999999.5}};
+        for (int n = 1; n <= 17; ++n) {
+            const double lo = ranges[n][0];
+            const double hi = ranges[n][1];
+            const QString fail = lo == hi ? QStringLiteral("must be exactly %1 ").arg(lo, 0, 'f', 2)
+                                          : QStringLiteral("must be between %1 and %2").arg(lo, 0, 'f', 2).arg(hi, 0, 'f', 2);
+            QTest::addRow("%d min", n) << n << QVariant(lo) << QString();
+            QTest::addRow("%d max", n) << n << QVariant(hi) << QString();
+            QTest::addRow("%d below", n) << n << QVariant(lo - 0.001) << fail;
+            QTest::addRow("%d above", n) << n << QVariant(hi + 0.001) << fail;
+            QTest::addRow("-%d below", n) << -n << QVariant(lo - 0.001) << fail;
+        }
+        QTest::newRow("person months") << -17 << QVariant(1000000.0) << "must be between 0.00 and 999999.50";
+        QTest::newRow("exactly, trailing blank") << 9 << QVariant(2.0) << "must be exactly 1.00 ";
+        QTest::newRow("negative rate rule 1") << 1 << QVariant(-0.5) << "must be between 0.00 and 1.00";
+        QTest::newRow("required null") << -1 << QVariant() << "must have a value";
+        QTest::newRow("optional null") << 1 << QVariant() << QString();
+        QTest::newRow("no rule") << 0 << QVariant(-1e9) << QString();
+        QTest::newRow("outside table") << 18 << QVariant(1e12) << QString();
+        QTest::newRow("outside table, negative") << -99 << QVariant(-5.0) << QString();
+        QTest::newRow("outside table, required null") << -18 << QVariant() << "must have a value";
+    }
+
+    void floatRules()
+    {
+        QFETCH(int, rule);
+        QFETCH(QVariant, value);
+        QFETCH(QString, expected);
+        QCOMPARE(ValidateField(FieldDef::decimal(QStringLiteral("X"), {}, rule), value), expected);
+    }
+
+    void integerRules_data()
+    {
+        QTest::addColumn<int>("rule");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("1 min") << 1 << QVariant(0) << QString();
+        QTest::newRow("1 max") << 1 << QVariant(10) << QString();
+        QTest::newRow("weight 11") << 1 << QVariant(11) << "must be between 0 and 10";
+        QTest::newRow("1 negative") << 1 << QVariant(-1) << "must be between 0 and 10";
+        QTest::newRow("2 max") << 2 << QVariant(99999) << QString();
+        QTest::newRow("2 above") << -2 << QVariant(100000) << "must be between 0 and 99999";
+        QTest::newRow("3 max") << -3 << QVariant(99999999) << QString();
+        QTest::newRow("3 above") << -3 << QVariant(100000000) << "must be between 0 and 99999999";
+        QTest::newRow("3 below") << 3 << QVariant(-1) << "must be between 0 and 99999999";
+        QTest::newRow("required null") << -2 << QVariant() << "must have a value";
+        QTest::newRow("outside table") << 4 << QVariant(-7) << QString();
+        QTest::newRow("outside table, required") << -4 << QVariant() << "must have a value";
+    }
+
+    void integerRules()
+    {
+        QFETCH(int, rule);
+        QFETCH(QVariant, value);
+        QFETCH(QString, expected);
+        QCOMPARE(ValidateField(FieldDef::integer(QStringLiteral("X"), {}, rule), value), expected);
+    }
+
+    void textAndLookupRules_data()
+    {
+        QTest::addColumn<FieldKind>("kind");
+        QTest::addColumn<int>("rule");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("40 chars") << FieldKind::String << -40 << QVariant(QString(40, u'x')) << QString();
+        QTest::newRow("41 chars") << FieldKind::String << -40 << QVariant(QString(41, u'x'))
+                                  << "must not be longer then 40 characters";
+        QTest::newRow("empty required") << FieldKind::String << -40 << QVariant(QString()) << "must have a value";
+        QTest::newRow("empty text required") << FieldKind::String << -40 << QVariant(QStringLiteral("")) << "must have a value";
+        QTest::newRow("short name 9") << FieldKind::String << 8 << QVariant(QStringLiteral("ABCDEFGHI"))
+                                      << "must not be longer then 8 characters";
+        QTest::newRow("short name empty") << FieldKind::String << 8 << QVariant() << QString();
+        QTest::newRow("no rule long") << FieldKind::String << 0 << QVariant(QString(300, u'y')) << QString();
+        QTest::newRow("lookup unmatched") << FieldKind::Lookup << 0 << QVariant() << "must have a value";
+        QTest::newRow("lookup empty text") << FieldKind::Lookup << 0 << QVariant(QStringLiteral("")) << "must have a value";
+        QTest::newRow("lookup found") << FieldKind::Lookup << 0 << QVariant(QStringLiteral("File")) << QString();
+        QTest::newRow("lookup optional") << FieldKind::Lookup << 999 << QVariant() << QString();
+        QTest::newRow("memo required") << FieldKind::Memo << -1 << QVariant() << "must have a value";
+    }
+
+    void textAndLookupRules()
+    {
+        QFETCH(FieldKind, kind);
+        QFETCH(int, rule);
+        QFETCH(QVariant, value);
+        QFETCH(QString, expected);
+        FieldDef field = FieldDef::text(QStringLiteral("X"), 40, {}, rule);
+        field.kind = kind;
+        if (kind == FieldKind::Lookup) {
+            field.lookup.table = QStringLiteral("T");
+            field.lookup.keyColumn = QStringLiteral("K");
+            field.lookup.displayColumn = QStringLiteral("D");
+            field.lookup.keyField = QStringLiteral("C");
+        }
+        QCOMPARE(ValidateField(field, value), expected);
+    }
+
+    void lookupKeyWithoutMatchIsRefused()
+    {
+        // A code that no row of the type table carries cannot be posted.
+        f.project = f.addProject(QStringLiteral("P"));
+        f.db.exec(QStringLiteral("insert into Objects (Project_Index, Object_Name, Object_Type) values (:p, 'Orphan', 'ZZZZ')"),
+                  {{QStringLiteral("p"), f.project}});
+        auto logic = objects();
+        Dataset &ds = logic->dataset();
+        QCOMPARE(ds.recordCount(), 1);
+        QVERIFY(ds.value(QStringLiteral("l_Object_Type")).isNull());
+        ds.edit();
+        ds.setValue(QStringLiteral("Nr_Keys"), 3);
+        QCOMPARE(stopped([&] { ds.post(); }), QStringLiteral("Object Type must have a value"));
+        QCOMPARE(ds.state(), Dataset::State::Edit);
+        QCOMPARE(f.count(QStringLiteral("select count(*) from Objects where Nr_Keys = 3")), 0);
+        ds.setValue(QStringLiteral("l_Object_Type"), QStringLiteral("View"));
+        ds.post();
+        QCOMPARE(f.db.scalar(QStringLiteral("select Object_Type from Objects where Object_Name = 'Orphan'")).toString(),
+                 QStringLiteral("VIEW"));
+    }
+
+    // --- record flows --------------------------------------------------------
+
+    void insertValidatePost()
+    {
+        f.project = f.addProject(QStringLiteral("P1"));
+        auto logic = objects();
+        Dataset &ds = logic->dataset();
+        QVERIFY(ds.isOpen());
+        QVERIFY(ds.isEmpty());
+
+        ds.insert();
+        QCOMPARE(ds.state(), Dataset::State::Insert);
+        QCOMPARE(ds.value(QStringLiteral("Project_Index")).toInt(), f.project);
+        QCOMPARE(stopped([&] { ds.post(); }), QStringLiteral("Object Name must have a value"));
+        QCOMPARE(ds.state(), Dataset::State::Insert);
+        QCOMPARE(ds.selectedField(), QStringLiteral("Object_Name"));
+
+        ds.setValue(QStringLiteral("Object_Name"), QStringLiteral("Customer"));
+        QCOMPARE(stopped([&] { ds.post(); }), QStringLiteral("Object Type must have a value"));
+        ds.setValue(QStringLiteral("l_Object_Type"), QStringLiteral("Data table")); // the shown text
+        ds.setValue(QStringLiteral("Change_Rate"), 1.5);
+        QCOMPARE(stopped([&] { ds.post(); }), QStringLiteral("Change Rate must be between 0.00 and 1.00"));
+        QCOMPARE(ds.selectedField(), QStringLiteral("Change_Rate"));
+        QCOMPARE(f.count(QStringLiteral("select count(*) from Objects")), 0);
+
+        ds.setValue(QStringLiteral("Change_Rate"), QStringLiteral("0.5"));
+        ds.setValue(QStringLiteral("Nr_Keys"), QStringLiteral("7"));
+        f.statusBar.ShowWarning(QStringLiteral("old message"));
+        ds.post();
+        QCOMPARE(ds.state(), Dataset::State::Browse);
+        QCOMPARE(f.statusBar.level(), 0); // a passing validation clears the bar
+        const Rows rows = f.db.query(QStringLiteral("select Project_Index, Object_Name, Object_Type, Nr_Keys, Change_Rate from Objects"));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.value(0, 0).toInt(), f.project);
+        QCOMPARE(rows.value(0, 1).toString(), QStringLiteral("Customer"));
+        QCOMPARE(rows.value(0, 2).toString(), QStringLiteral("DATA"));
+        QCOMPARE(rows.value(0, 3).toInt(), 7);
+        QCOMPARE(rows.value(0, 4).toDouble(), 0.5);
+        QCOMPARE(ds.value(QStringLiteral("l_Object_Type")).toString(), QStringLiteral("Data table"));
+    }
+
+    void databaseRefusalKeepsTheRecord()
+    {
+        f.project = f.addProject(QStringLiteral("P1"));
+        auto logic = objects();
+        addObject(*logic, QStringLiteral("Same"));
+        Dataset &ds = logic->dataset();
+        ds.append();
+        ds.setValue(QStringLiteral("Object_Name"), QStringLiteral("Same"));
+        ds.setValue(QStringLiteral("l_Object_Type"), QStringLiteral("FILE")); // a key works too
+        const QString text = stopped([&] { ds.post(); });
+        QVERIFY2(text.startsWith(QStringLiteral("Key violation")), qPrintable(text));
+        QCOMPARE(ds.state(), Dataset::State::Insert);
+        QCOMPARE(ds.value(QStringLiteral("Object_Name")).toString(), QStringLiteral("Same"));
+        ds.setValue(QStringLiteral("Object_Name"), QStringLiteral("Other"));
+        ds.post();
+        QCOMPARE(f.count(QStringLiteral("select count(*) from Objects")), 2);
+    }
+
+    void withoutPostErrorHookTheDatabaseErrorPropagates()
+    {
+        f.project = f.addProject(QStringLiteral("P1"));
+        Dataset ds(f.db, QStringLiteral("objects.db"));
+        ds.open();
+        for (int i = 0; i < 2; ++i) {
+            ds.append();
+            ds.setValue(QStringLiteral("Project_Index"), f.project);
+            ds.setValue(QStringLiteral("Object_Name"), QStringLiteral("Twice"));
+            if (i == 0) {
+                ds.post();
+                continue;
+            }
+            try {
+                ds.post();
+                QFAIL("duplicate key accepted");
+            } catch (const DbError &e) {
+                QVERIFY(e.isKeyViolation());
+            }
+        }
+        QCOMPARE(ds.state(), Dataset::State::Insert);
+    }
+
+    void cancelRestores()
+    {
+        f.project = f.addProject(QStringLiteral("P1"));
+        auto logic = objects();
+        addObject(*logic, QStringLiteral("A"), QStringLiteral("FILE"), 5);
+        Dataset &ds = logic->dataset();
+        int cancels = 0;
+        ds.hooks().afterCancel = [&](Dataset &d) {
+            QCOMPARE(d.state(), Dataset::State::Browse);
+            ++cancels;
+        };
+
+        ds.insert();
+        QCOMPARE(ds.recordCount(), 2);
+        ds.setValue(QStringLiteral("Object_Name"), QStringLiteral("Dropped"));
+        ds.cancel();
+        QCOMPARE(ds.recordCount(), 1);
+        QCOMPARE(ds.value(QStringLiteral("Object_Name")).toString(), QStringLiteral("A"));
+
+        ds.edit();
+        ds.setValue(QStringLiteral("Nr_Keys"), 99);
+        QCOMPARE(ds.value(QStringLiteral("Nr_Keys")).toInt(), 99);
+        QCOMPARE(ds.oldValue(QStringLiteral("Nr_Keys")).toInt(), 5);
+        ds.cancel();
+        QCOMPARE(ds.value(QStringLiteral("Nr_Keys")).toInt(), 5);
+        QCOMPARE(f.count(QStringLiteral("select Nr_Keys from Objects")), 5);
+        QCOMPARE(cancels, 2);
+    }
+
+    void editingTheKeyUpdatesTheSameRow()
+    {
+        f.project = f.addProject(QStringLiteral("P1"));
+        auto logic = objects();
+        addObject(*logic, QStringLiteral("Old"));
+        addObject(*logic, QStringLiteral("Zeta"));
+        Dataset &ds = logic->dataset();
+        QVERIFY(ds.locate(QStringLiteral("Object_Name"), QStringLiteral("old"), true));
+        ds.edit();
+        ds.setValue(QStringLiteral("Object_Name"), QStringLiteral("New"));
+        ds.post();
+        QCOMPARE(f.count(QStringLiteral("select count(*) from Objects")), 2);
+        QCOMPARE(f.count(QStringLiteral("select count(*) from Objects where Object_Name = 'Old'")), 0);
+        QCOMPARE(f.count(QStringLiteral("select count(*) from Objects where Object_Name = 'New'")), 1);
+    }
+
+    void rowDeletedElsewhereIsReported()
+    {
+        f.project = f.addProject(QStringLiteral("P1"));
+        auto logic = objects();
+        addObject(*logic, QStringLiteral("Gone"));
+        f.db.exec(QStringLiteral("delete from Objects"));
+        Dataset &ds = logic->dataset();
+        ds.edit();
+        ds.setValue(QStringLiteral("Nr_Keys"), 2);
+        QCOMPARE(stopped([&] { ds.post(); }), QStringLiteral("Record/Key deleted."));
+        QCOMPARE(ds.state(), Dataset::State::Edit);
+    }
+
+    void autoIncrementKeyAfterInsert()
+    {
+        f.project = f.addProject(QStringLiteral("P1"));
+        Dataset ds(f.db, QStringLiteral("Qualitys.DB"));
+        ds.setFilterValue(QStringLiteral("Project_Index"), f.project);
+        ds.open();
+        QVERIFY(!ds.isColumnModifiable(QStringLiteral("Internal_Index")));
+        qint64 seen = -2;
+        ds.hooks().afterPost = [&](Dataset &d) { seen = d.value(QStringLiteral("Internal_Index")).toLongLong(); };
+        for (const char *name : {"First", "Second"}) {
+            ds.append();
+            ds.setValue(QStringLiteral("Project_Index"), f.project);
+            ds.setValue(QStringLiteral("Quality_Name"), QString::fromLatin1(name));
+            ds.post();
+            QCOMPARE(seen, ds.lastInsertId());
+            QCOMPARE(f.db.scalar(QStringLiteral("select Internal_Index from Qualitys where Quality_Name = :n"),
+                                 {{QStringLiteral("n"), QString::fromLatin1(name)}})
+                         .toLongLong(),
+                     seen);
+        }
+        try {
+            ds.edit();
+            ds.setValue(QStringLiteral("Internal_Index"), 77);
+            QFAIL("auto-increment value written");
+        } catch (const Error &) {
+        }
+    }
+
+    void writtenRowIsReadBack()
+    {
+        // The database cuts a text to its CHAR width; the dataset shows what was stored.
+        f.project = f.addProject(QStringLiteral("P1"));
+        auto logic = createMeasurementLogic(f.context(), *findMeasurementTable(QStringLiteral("Actors")));
+        logic->RefreshForProject();
+        Dataset &ds = logic->dataset();
+        ds.append();
+        ds.setValue(QStringLiteral("Actor_Name"), QString(45, u'a'));
+        ds.setValue(QStringLiteral("Actor_Type_l"), QStringLiteral("Data"));
+        ds.post();
+        QCOMPARE(ds.value(QStringLiteral("Actor_Name")).toString(), QString(40, u'a'));
+    }
+
+    void conversionErrorsLeaveTheField_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("text in integer") << "Nr_Keys" << QVariant(QStringLiteral("abc"));
+        QTest::newRow("fraction in integer") << "Nr_Keys" << QVariant(2.5);
+        QTest::newRow("fraction text in integer") << "Nr_Keys" << QVariant(QStringLiteral("12.5"));
+        QTest::newRow("beyond 32 bits") << "Nr_Keys" << QVariant(qint64(1) << 40);
+        QTest::newRow("infinity") << "Change_Rate" << QVariant(std::numeric_limits<double>::infinity());
+        QTest::newRow("nan") << "Change_Rate" << QVariant(std::nan(""));
+        QTest::newRow("text in float") << "Change_Rate" << QVariant(QStringLiteral("half"));
+        QTest::newRow("unknown type") << "l_Object_Type" << QVariant(QStringLiteral("Nothing like it"));
+    }
+
+    void conversionErrorsLeaveTheField()
+    {
+        QFETCH(QString, field);
+        QFETCH(QVariant, value);
+        f.project = f.addProject(QStringLiteral("P1"));
+        auto logic = objects();
+        addObject(*logic, QStringLiteral("A"), QStringLiteral("FILE"), 4);
+        Dataset &ds = logic->dataset();
+        ds.edit();
+        ds.setValue(QStringLiteral("Change_Rate"), 0.25);
+        const QVariant before = ds.value(field);
+        try {
+            ds.setValue(field, value);
+            QFAIL("value accepted");
+        } catch (const Error &) {
+        }
+        QCOMPARE(ds.value(field), before);
+        QCOMPARE(ds.state(), Dataset::State::Edit);
+    }
+
+    void emptyTextClearsNumbers()
+    {
+        f.project = f.addProject(QStringLiteral("P1"));
+        auto logic = objects();
+        addObject(*logic, QStringLiteral("A"), QStringLiteral("FILE"), 4);
+        Dataset &ds = logic->dataset();
+        ds.edit();
+        ds.setValue(QStringLiteral("Nr_Keys"), QStringLiteral(" "));
+        QVERIFY(ds.isNull(QStringLiteral("Nr_Keys")));
+        ds.post();
+        QVERIFY(f.db.scalar(QStringLiteral("select Nr_Keys from Objects")).isNull());
+    }
+
+    void leavingAnUntouchedNewRowDropsIt()
+    {
+        f.project = f.addProject(QStringLiteral("P1"));
+        auto logic = objects();
+        addObject(*logic, QStringLiteral("A"));
+        Dataset &ds = logic->dataset();
+        ds.append(); // Project_Index is set, but nothing by the user
+        ds.first();
+        QCOMPARE(ds.recordCount(), 1);
+        QCOMPARE(ds.state(), Dataset::State::Browse);
+
+        // A changed record is posted when the user moves on.
+        ds.edit();
+        ds.setValue(QStringLiteral("Nr_Keys"), 9);
+        ds.refresh();
+        QCOMPARE(f.count(QStringLiteral("select Nr_Keys from Objects")), 9);
+    }
+
+    void navigationInTableOrder()
+    {
+        f.project = f.addProject(QStringLiteral("P1"));
+        auto logic = objects();
+        for (const char *name : {"Cherry", "Apple", "Banana"})
+            addObject(*logic, QString::fromLatin1(name));
+        Dataset &ds = logic->dataset();
+        ds.refresh();
+        QStringList seen;
+        for (ds.first(); !ds.eof(); ds.next())
+            seen << ds.value(QStringLiteral("Object_Name")).toString();
+        QCOMPARE(seen, (QStringList{"Apple", "Banana", "Cherry"})); // the primary key's order
+        ds.last();
+        ds.prior();
+        QCOMPARE(ds.value(QStringLiteral("Object_Name")).toString(), QStringLiteral("Banana"));
+        ds.prior();
+        ds.prior();
+        QVERIFY(ds.bof());
+        QCOMPARE(ds.currentRow(), 0);
+        QVERIFY(!ds.locate(QStringLiteral("Object_Name"), QStringLiteral("Durian")));
+        QCOMPARE(ds.currentRow(), 0);
+    }
+
+    void unknownColumnInDefinition()
+    {
+        Dataset ds(f.db, QStringLiteral("Objects.DB"), {FieldDef::integer(QStringLiteral("Nr_Keyz"))});
+        try {
+            ds.open();
+            QFAIL("unknown column accepted");
+        } catch (const DbError &e) {
+            QCOMPARE(e.kind(), DbError::Kind::InvalidField);
+        }
+        QVERIFY(!ds.isOpen());
+    }
+
+    void displayFormats_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("count grouped") << "#,##0" << 1234567.0 << "1,234,567";
+        QTest::newRow("count small") << "#,##0" << 12.0 << "12";
+        QTest::newRow("count zero") << "#,##0" << 0.0 << "0";
+        QTest::newRow("rate") << "##0.##" << 0.5 << "0.5";
+        QTest::newRow("rate rounded") << "0.##" << 0.756 << "0.76";
+        QTest::newRow("rate whole") << "0.##" << 1.0 << "1";
+        QTest::newRow("person months") << "000000.#" << 35.5 << "000035.5";
+        QTest::newRow("no integer digit") << "#.##" << 0.5 << ".5";
+        QTest::newRow("costs") << "###,##0" << 800.0 << "800";
+        QTest::newRow("half to even down") << "#####" << 2.5 << "2";
+        QTest::newRow("half to even up") << "#####" << 3.5 << "4";
+        QTest::newRow("negative") << "#,##0" << -1500.0 << "-1,500";
+        QTest::newRow("negative rounds to zero") << "0.#" << -0.01 << "0";
+    }
+
+    void displayFormats()
+    {
+        QFETCH(QString, format);
+        QFETCH(double, value);
+        QFETCH(QString, shown);
+        f.project = f.addProject(QStringLiteral("P1"));
+        Dataset ds(f.db, QStringLiteral("Objects"), {FieldDef::decimal(QStringLiteral("Change_Rate")).withFormat(format)});
+        ds.open();
+        ds.append();
+        ds.setValue(QStringLiteral("Change_Rate"), value);
+        QCOMPARE(ds.displayText(QStringLiteral("Change_Rate")), shown);
+    }
+
+    void fieldRules()
+    {
+        f.project = f.addProject(QStringLiteral("P1"));
+        Dataset ds(f.db, QStringLiteral("ProductProjects"),
+                   {FieldDef::text(QStringLiteral("Product_Name_Short"), 8, QStringLiteral("Short product name"), 8),
+                    FieldDef::decimal(QStringLiteral("Requirement_Change_Rate"), QStringLiteral("Requirement Change Rate"), -1)});
+        ds.setFilterValue(QStringLiteral("Project_Index"), f.project);
+        ds.open();
+        ds.setFieldExitRule(QStringLiteral("Product_Name_Short"), [](Dataset &d, const FieldDef &field) {
+            d.setValue(field.name, d.value(field.name).toString().toUpper());
+        });
+        QString changed;
+        ds.setFieldChangeRule(QStringLiteral("requirement_change_rate"),
+                              [&](Dataset &, const FieldDef &field) { changed = field.name; });
+        ds.fieldExit(QStringLiteral("Product_Name_Short")); // browse: nothing happens
+        ds.edit();
+        ds.setValue(QStringLiteral("Product_Name_Short"), QStringLiteral("abc"));
+        ds.fieldExit(QStringLiteral("Product_Name_Short"));
+        QCOMPARE(ds.value(QStringLiteral("Product_Name_Short")).toString(), QStringLiteral("ABC"));
+
+        ds.setValue(QStringLiteral("Requirement_Change_Rate"), 1.2);
+        QCOMPARE(changed, QStringLiteral("Requirement_Change_Rate"));
+        QString focused;
+        connect(&ds, &Dataset::focusRequested, this, [&](const QString &name) { focused = name; });
+        QCOMPARE(stopped([&] { ValidateFieldExit(ds, QStringLiteral("Requirement_Change_Rate"), f.statusBar); }),
+                 QStringLiteral("Requirement Change Rate must be between 0.00 and 1.00"));
+        QCOMPARE(focused, QStringLiteral("Requirement_Change_Rate"));
+        ds.setValue(QStringLiteral("Requirement_Change_Rate"), 0.2);
+        ValidateFieldExit(ds, QStringLiteral("Requirement_Change_Rate"), f.statusBar);
+        QCOMPARE(f.statusBar.level(), 0);
+    }
+
+    // --- the framework -------------------------------------------------------
+
+    void refreshFiltersToTheProject()
+    {
+        const int p1 = f.addProject(QStringLiteral("P1"));
+        const int p2 = f.addProject(QStringLiteral("P2"));
+        f.project = p1;
+        auto logic = objects();
+        addObject(*logic, QStringLiteral("One"));
+        addObject(*logic, QStringLiteral("Two"));
+        f.project = p2;
+        logic->RefreshForProject();
+        QCOMPARE(logic->rowsFound(), 0);
+        QVERIFY(!logic->printEnabled());
+        addObject(*logic, QStringLiteral("Three"));
+        f.project = p1;
+        logic->RefreshForProject();
+        QCOMPARE(logic->rowsFound(), 2);
+        QVERIFY(logic->printEnabled());
+        QCOMPARE(logic->dataset().filterText(), QStringLiteral("Project_Index=%1").arg(p1));
+
+        // No project: nothing stays shown.
+        f.project = -1;
+        logic->RefreshForProject();
+        QVERIFY(!logic->dataset().isOpen());
+        QCOMPARE(logic->rowsFound(), 0);
+    }
+
+    void ownFilterTermsSurviveTheProjectChange()
+    {
+        const int p1 = f.addProject(QStringLiteral("P1"));
+        const int p2 = f.addProject(QStringLiteral("P2"));
+        for (int p : {p1, p2})
+            for (const char *sub : {"UPRJ", "UPRD", "UPRD"})
+                f.db.exec(QStringLiteral("insert into Influences (Project_Index, Influence_Name, Influence_Sub_Type) values (:p, 'x', :s)"),
+                          {{QStringLiteral("p"), p}, {QStringLiteral("s"), QString::fromLatin1(sub)}});
+        SimpleGridLogic logic(f.context(), QStringLiteral("Influences"), QStringLiteral("Influences.db"), {});
+        logic.dataset().setFilterValue(QStringLiteral("Influence_Sub_Type"), QStringLiteral("UPRD"));
+        f.project = p1;
+        logic.RefreshForProject();
+        QCOMPARE(logic.rowsFound(), 2);
+        f.project = p2;
+        logic.RefreshForProject();
+        QCOMPARE(logic.rowsFound(), 2);
+        QCOMPARE(logic.dataset().filterValue(QStringLiteral("Project_Index")).toInt(), p2);
+        QCOMPARE(logic.dataset().filterValue(QStringLiteral("influence_sub_type")).toString(), QStringLiteral("UPRD"));
+        QCOMPARE(logic.dataset().filter().size(), 2);
+    }
+
+    void copyProjectRows()
+    {
+        const int p1 = f.addProject(QStringLiteral("P1"));
+        const int p2 = f.addProject(QStringLiteral("P2"));
+        const int p3 = f.addProject(QStringLiteral("P3"));
+        f.project = p1;
+        auto logic = objects();
+        addObject(*logic, QStringLiteral("A"), QStringLiteral("FILE"), 3);
+        addObject(*logic, QStringLiteral("B"), QStringLiteral("VIEW"), 4);
+        f.project = p2;
+        logic->RefreshForProject();
+        addObject(*logic, QStringLiteral("Old"), QStringLiteral("FILE"), 9);
+        f.project = p3;
+        logic->RefreshForProject();
+        addObject(*logic, QStringLiteral("Other"), QStringLiteral("FILE"), 8);
+
+        logic->CopyProjectRows(p1, p2);
+        const QString rowsOf = QStringLiteral("select Object_Name, Object_Type, Nr_Keys from Objects where Project_Index = :p order by 1");
+        auto text = [&](int p) {
+            QStringList out;
+            for (const QVariantList &r : f.db.query(rowsOf, {{QStringLiteral("p"), p}}).rows)
+                out << r.value(0).toString() + u'/' + r.value(1).toString() + u'/' + r.value(2).toString();
+            return out;
+        };
+        QCOMPARE(text(p2), (QStringList{"A/FILE/3", "B/VIEW/4"}));
+        QCOMPARE(text(p1), (QStringList{"A/FILE/3", "B/VIEW/4"}));
+        QCOMPARE(text(p3), (QStringList{"Other/FILE/8"}));
+
+        // Copying a project onto itself keeps its rows.
+        logic->CopyProjectRows(p1, p1);
+        QCOMPARE(text(p1), (QStringList{"A/FILE/3", "B/VIEW/4"}));
+    }
+
+    void copyGivesNewAutoIncrementKeys()
+    {
+        const int p1 = f.addProject(QStringLiteral("P1"));
+        const int p2 = f.addProject(QStringLiteral("P2"));
+        SimpleGridWithFooterLogic::runDefaultRows(f.db, QStringLiteral("QualityL"), p1);
+        const QString keys = QStringLiteral("select Internal_Index from Qualitys where Project_Index = :p order by 1");
+        const Rows before = f.db.query(keys, {{QStringLiteral("p"), p1}});
+        QCOMPARE(before.size(), 8);
+        SimpleGridLogic::copyProjectRows(f.db, QStringLiteral("Qualitys.db"), p1, p2);
+        const Rows source = f.db.query(keys, {{QStringLiteral("p"), p1}});
+        const Rows copy = f.db.query(keys, {{QStringLiteral("p"), p2}});
+        QCOMPARE(source.rows, before.rows);
+        QCOMPARE(copy.size(), 8);
+        QVERIFY(copy.value(0, 0).toLongLong() > before.value(7, 0).toLongLong());
+        QCOMPARE(f.count(QStringLiteral("select count(*) from Qualitys where Project_Index = :p and System_Field = 1 and Weight = 5"),
+                         {{QStringLiteral("p"), p2}}),
+                 8);
+    }
+
+    void defaultRowsFromTheBunch()
+    {
+        const int p1 = f.addProject(QStringLiteral("P1"));
+        const int p2 = f.addProject(QStringLiteral("P2"));
+        f.db.exec(QStringLiteral("insert into Qualitys (Project_Index, Quality_Name, Weight) values (:p, 'Kept', 3)"),
+                  {{QStringLiteral("p"), p2}});
+        f.project = p1;
+        QualityLogic logic(f.context());
+        logic.RefreshForProject();
+        QCOMPARE(logic.dataset().recordCount(), 8);
+        QCOMPARE(logic.rowsFound(), 8);
+        QCOMPARE(logic.rowsSeenByRecalculate, QList<int>{8});
+        QCOMPARE(f.count(QStringLiteral("select count(*) from Qualitys where Project_Index = :p"), {{QStringLiteral("p"), p1}}), 8);
+        QCOMPARE(f.count(QStringLiteral("select count(*) from Qualitys where Project_Index = :p"), {{QStringLiteral("p"), p2}}), 1);
+
+        // A table that has rows gets none; Recalculate still runs.
+        f.project = p2;
+        logic.RefreshForProject();
+        QCOMPARE(logic.dataset().recordCount(), 1);
+        QCOMPARE(logic.rowsSeenByRecalculate, (QList<int>{8, 1}));
+
+        // A new row takes the field's default.
+        logic.dataset().append();
+        QCOMPARE(logic.dataset().value(QStringLiteral("Weight")).toInt(), 5);
+        QCOMPARE(logic.dataset().value(QStringLiteral("Project_Index")).toInt(), p2);
+    }
+
+    void defaultRowsRunInTableOrder()
+    {
+        const int p1 = f.addProject(QStringLiteral("P1"));
+        f.db.exec(QStringLiteral("insert into Tech_Storage (Bunch_Id, Statement_Text) values ('OrderTest', "
+                                 "'insert into Resources (Project_Index, Resource_Name, Cost_Factor) values (:Project_Index, ''R'', 2)')"));
+        f.db.exec(QStringLiteral("insert into Tech_Storage (Bunch_Id, Statement_Text) values ('OrderTest', "
+                                 "'update Resources set Cost_Factor = Cost_Factor * 10 where Project_Index = :project_index')"));
+        f.project = p1;
+        SimpleGridWithFooterLogic logic(f.context(), QStringLiteral("Resource Table"), QStringLiteral("Resources.DB"), {});
+        logic.DefaultRowsBunch = QStringLiteral("OrderTest");
+        logic.RefreshForProject();
+        QCOMPARE(logic.dataset().recordCount(), 1);
+        QCOMPARE(logic.dataset().value(QStringLiteral("Cost_Factor")).toDouble(), 20.0);
+
+        // The framework's own bunch name matches nothing.
+        SimpleGridWithFooterLogic plain(f.context(), QStringLiteral("Risk Table"), QStringLiteral("Risks.DB"), {});
+        plain.RefreshForProject();
+        QCOMPARE(plain.dataset().recordCount(), 0);
+    }
+
+    void deleteAllTouchesOnlyTheProject()
+    {
+        const int p1 = f.addProject(QStringLiteral("P1"));
+        const int p2 = f.addProject(QStringLiteral("P2"));
+        f.project = p2;
+        auto logic = objects();
+        addObject(*logic, QStringLiteral("X"));
+        addObject(*logic, QStringLiteral("Y"));
+        f.project = p1;
+        logic->RefreshForProject();
+        for (const char *name : {"A", "B", "C"})
+            addObject(*logic, QString::fromLatin1(name));
+        const QString countOf = QStringLiteral("select count(*) from Objects where Project_Index = :p");
+
+        f.prompter.queueAnswer(false);
+        QVERIFY(!logic->DeleteProjectContent());
+        QCOMPARE(f.prompter.texts(), QStringList{QStringLiteral("Do you really want to delete 3 rows from Object Table ?")});
+        QCOMPARE(f.count(countOf, {{QStringLiteral("p"), p1}}), 3);
+
+        f.prompter.queueAnswer(true);
+        QVERIFY(logic->DeleteProjectContent());
+        QCOMPARE(f.count(countOf, {{QStringLiteral("p"), p1}}), 0);
+        QCOMPARE(f.count(countOf, {{QStringLiteral("p"), p2}}), 2);
+        QVERIFY(logic->dataset().isEmpty());
+
+        // Nothing to delete: no question.
+        f.prompter.clear();
+        QVERIFY(!logic->DeleteProjectContent());
+        QVERIFY(f.prompter.texts().isEmpty());
+    }
+
+    void resetGivesDefaultRowsEvenWhenCancelled()
+    {
+        const int p1 = f.addProject(QStringLiteral("P1"));
+        f.project = p1;
+        QualityLogic logic(f.context());
+        logic.RefreshForProject();
+        Dataset &ds = logic.dataset();
+        ds.first();
+        ds.edit();
+        ds.setValue(QStringLiteral("Weight"), 9);
+        ds.post();
+
+        f.prompter.queueAnswer(false); // cancelled: the table is only refreshed
+        logic.ResetTable();
+        QCOMPARE(f.count(QStringLiteral("select count(*) from Qualitys where Weight = 9")), 1);
+
+        f.prompter.queueAnswer(true);
+        logic.ResetTable();
+        QCOMPARE(ds.recordCount(), 8);
+        QCOMPARE(f.count(QStringLiteral("select count(*) from Qualitys where Weight = 9")), 0);
+        QCOMPARE(logic.rowsSeenByRecalculate.last(), 8);
+    }
+
+    void deleteRecord()
+    {
+        f.project = f.addProject(QStringLiteral("P1"));
+        auto logic = objects();
+        addObject(*logic, QStringLiteral("A"));
+        addObject(*logic, QStringLiteral("B"));
+        Dataset &ds = logic->dataset();
+        QVERIFY(ds.locate(QStringLiteral("Object_Name"), QStringLiteral("A")));
+        bool refused = true;
+        ds.hooks().beforeDelete = [&](Dataset &) {
+            if (refused)
+                throw Abort();
+        };
+        QVERIFY_THROWS_EXCEPTION(Abort, ds.deleteRecord());
+        QCOMPARE(f.count(QStringLiteral("select count(*) from Objects")), 2);
+        refused = false;
+        ds.deleteRecord();
+        QCOMPARE(f.count(QStringLiteral("select count(*) from Objects")), 1);
+        QCOMPARE(ds.value(QStringLiteral("Object_Name")).toString(), QStringLiteral("B"));
+        ds.deleteRecord();
+        QVERIFY(ds.isEmpty());
+        QVERIFY_THROWS_EXCEPTION(Error, ds.deleteRecord());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDataset)
+#include "tst_dataset.moc"

@@ -1,0 +1,229 @@
+#include "table_fixture.h"
+
+#include "base/abort.h"
+#include "tables/dataset.h"
+#include "tables/measurement_tables.h"
+
+#include <QLocale>
+#include <QTest>
+
+using namespace quorimet;
+
+class TestMeasurementTables : public QObject
+{
+    Q_OBJECT
+
+    TableFixture f;
+
+    QString stopped(const std::function<void()> &operation)
+    {
+        f.statusBar.ClearMessages();
+        try {
+            operation();
+        } catch (const Abort &) {
+            return f.statusBar.hint().isEmpty() ? f.statusBar.shownText() : f.statusBar.hint();
+        }
+        return QStringLiteral("<no stopping error>");
+    }
+
+    static void addTables()
+    {
+        QTest::addColumn<QString>("window");
+        for (const MeasurementTableDef &def : measurementTables())
+            QTest::newRow(qPrintable(def.windowClass)) << def.windowClass;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale::c());
+        QVERIFY(f.buildTemplate());
+    }
+
+    void init() { f.fresh(); }
+
+    void windows()
+    {
+        QStringList rows;
+        for (const MeasurementTableDef &def : measurementTables())
+            rows << QStringLiteral("%1|%2|%3|%4|%5").arg(def.windowClass, def.caption, def.tableName).arg(def.helpContext).arg(def.viewAction);
+        const QStringList expected{
+            "TfrmActorsDG|Actors Table|Actors.DB|0|ActShowActors",
+            "TfrmUse_CasesDG|Usecase Table|Use_Cases.DB|29|ActShowUse_Cases",
+            "TfrmObjectsDG|Object Table|Objects.DB|17|ActShowObjects",
+            "TfrmInterfacesDG|Interface Table|Interfaces.DB|18|ActShowInterfaces",
+            "TfrmComponentsDG|Component Table|Components.DB|20|ActShowComponents",
+            "TfrmTestCasesDG|Testcase Table|TestCases.DB|19|ActShowTestCase",
+        };
+        QCOMPARE(rows, expected);
+        QCOMPARE(findMeasurementTable(QStringLiteral("objects.db")), findMeasurementTable(QStringLiteral("TfrmObjectsDG")));
+        QCOMPARE(findMeasurementTable(QStringLiteral("Qualitys")), nullptr);
+    }
+
+    // Every stored name of a definition exists in the schema, with the kind
+    // and width the definition gives it.
+    void definitionsMatchTheSchema_data() { addTables(); }
+    void definitionsMatchTheSchema()
+    {
+        QFETCH(QString, window);
+        const MeasurementTableDef &def = *findMeasurementTable(window);
+        const QString table = f.db.tableName(def.tableName);
+        QVERIFY(!f.db.columnName(table, def.nameField).isEmpty());
+        QVERIFY(!f.db.columnName(table, def.typeField).isEmpty());
+        const QList<ColumnInfo> columns = f.db.columns(table);
+        auto column = [&](const QString &name) -> const ColumnInfo * {
+            for (const ColumnInfo &c : columns)
+                if (c.name == name) // exact spelling, as stored
+                    return &c;
+            return nullptr;
+        };
+        for (const FieldDef &field : def.fields) {
+            if (field.isLookup()) {
+                QVERIFY2(column(field.lookup.keyField), qPrintable(field.lookup.keyField));
+                const QString codeTable = f.db.tableName(field.lookup.table);
+                QCOMPARE(codeTable, field.lookup.table);
+                QCOMPARE(f.db.columnName(codeTable, field.lookup.keyColumn), field.lookup.keyColumn);
+                QCOMPARE(f.db.columnName(codeTable, field.lookup.displayColumn), field.lookup.displayColumn);
+                continue;
+            }
+            const ColumnInfo *c = column(field.name);
+            QVERIFY2(c, qPrintable(field.name));
+            switch (field.kind) {
+            case FieldKind::String:
+                QCOMPARE(c->charWidth, field.size);
+                break;
+            case FieldKind::Integer:
+                QCOMPARE(c->declaredType.toUpper(), QStringLiteral("INTEGER"));
+                break;
+            case FieldKind::Float:
+                QCOMPARE(c->declaredType.toUpper(), QStringLiteral("FLOAT"));
+                break;
+            default:
+                QFAIL("unexpected field kind");
+            }
+        }
+        // Each table's columns are all defined: the grid, the project index and the type code.
+        QCOMPARE(def.fields.size() - 1, columns.size());
+        // The grid: seven columns, the type lookup second; then the two hidden fields.
+        const QList<FieldDef> &fields = def.fields;
+        QVERIFY(fields.at(1).isLookup());
+        QCOMPARE(fields.at(1).lookup.keyField, def.typeField);
+        QCOMPARE(fields.at(0).name, def.nameField);
+        QVERIFY(!fields.at(fields.size() - 2).gridColumn);
+        QVERIFY(!fields.last().gridColumn);
+    }
+
+    void titles_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("actors") << "TfrmActorsDG"
+                                << QStringList{"Actor_Name", "Actor_Type_l", "Nr_Roles", "Nr_Views", "Change_Rate"};
+        QTest::newRow("use cases") << "TfrmUse_CasesDG"
+                                   << QStringList{"Usecase Name", "Usecase Type", "Paths", "Steps", "Inputs", "Outputs", "Change Rate"};
+        QTest::newRow("objects") << "TfrmObjectsDG"
+                                 << QStringList{"Object Name", "Object Type", "# Relations", "# Methods", "# Keys", "# Attributes",
+                                                "Change Rate"};
+        QTest::newRow("interfaces") << "TfrmInterfacesDG"
+                                    << QStringList{"Interface Name", "Interface Type", "Sources", "Operations", "Arguments",
+                                                   "Results", "Change Rate"};
+        QTest::newRow("components") << "TfrmComponentsDG"
+                                    << QStringList{"Component Name", "Component Type", "Locs", "Stmts", "Functs", "Branches",
+                                                   "Change Rate"};
+        QTest::newRow("test cases") << "TfrmTestCasesDG"
+                                    << QStringList{"Testcase Name", "Testcase Type", "Arguments", "Results", "Objects", "Steps",
+                                                   "Change Rate"};
+    }
+
+    void titles()
+    {
+        QFETCH(QString, window);
+        QFETCH(QStringList, titles);
+        f.project = f.addProject(QStringLiteral("P"));
+        auto logic = createMeasurementLogic(f.context(), *findMeasurementTable(window));
+        logic->RefreshForProject();
+        QStringList shown;
+        for (const FieldDef &field : logic->dataset().gridFields())
+            shown << field.title();
+        QCOMPARE(shown, titles);
+    }
+
+    // One row per table through the window logic: the project's index comes
+    // by itself, the type and name are required, the change rate is checked
+    // except for actors.
+    void insertAndPost_data() { addTables(); }
+    void insertAndPost()
+    {
+        QFETCH(QString, window);
+        const MeasurementTableDef &def = *findMeasurementTable(window);
+        f.addProject(QStringLiteral("Other"));
+        f.project = f.addProject(QStringLiteral("P"));
+        auto logic = createMeasurementLogic(f.context(), def);
+        QCOMPARE(logic->caption(), def.caption);
+        QCOMPARE(logic->helpContext(), def.helpContext);
+        logic->RefreshForProject();
+        Dataset &ds = logic->dataset();
+        const bool actors = def.windowClass == QLatin1String("TfrmActorsDG");
+        const QList<FieldDef> grid = ds.gridFields();
+        const FieldDef &type = grid.at(1);
+
+        ds.insert();
+        QCOMPARE(ds.value(QStringLiteral("Project_Index")).toInt(), f.project);
+        if (!actors) {
+            QCOMPARE(stopped([&] { ds.post(); }), grid.at(0).title() + QStringLiteral(" must have a value"));
+            QCOMPARE(ds.state(), Dataset::State::Insert);
+        }
+        ds.setValue(def.nameField, QStringLiteral("Item 1"));
+        QCOMPARE(stopped([&] { ds.post(); }), type.title() + QStringLiteral(" must have a value"));
+
+        const QList<LookupChoice> choices = ds.lookupChoices(type.name);
+        QVERIFY(!choices.isEmpty());
+        ds.setValue(type.name, choices.last().text);
+        for (int i = 2; i < 6 && i < grid.size() - 1; ++i)
+            ds.setValue(grid.at(i).name, 1000 + i);
+        ds.setValue(QStringLiteral("Change_Rate"), 1.5);
+        if (actors) {
+            ds.post(); // no rule on the actors' change rate
+        } else {
+            QCOMPARE(stopped([&] { ds.post(); }), QStringLiteral("Change Rate must be between 0.00 and 1.00"));
+            ds.setValue(QStringLiteral("Change_Rate"), 0.25);
+            ds.post();
+        }
+        QCOMPARE(ds.state(), Dataset::State::Browse);
+
+        const QString table = f.db.tableName(def.tableName);
+        const Rows rows = f.db.query(QStringLiteral("select * from \"%1\"").arg(table));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.value(0, QStringLiteral("Project_Index")).toInt(), f.project);
+        QCOMPARE(rows.value(0, def.nameField).toString(), QStringLiteral("Item 1"));
+        QCOMPARE(rows.value(0, def.typeField), choices.last().key);
+        QCOMPARE(rows.value(0, QStringLiteral("Change_Rate")).toDouble(), actors ? 1.5 : 0.25);
+        for (int i = 2; i < 6 && i < grid.size() - 1; ++i)
+            QCOMPARE(rows.value(0, grid.at(i).name).toInt(), 1000 + i);
+        if (!actors)
+            QCOMPARE(ds.displayText(grid.at(2).name), QStringLiteral("1,002"));
+
+        // The window's rows are the project's only.
+        f.project = f.addProject(QStringLiteral("Third"));
+        logic->RefreshForProject();
+        QVERIFY(ds.isEmpty());
+    }
+
+    void objectTypesInTheirOrder()
+    {
+        f.project = f.addProject(QStringLiteral("P"));
+        auto logic = createMeasurementLogic(f.context(), *findMeasurementTable(QStringLiteral("Objects")));
+        logic->RefreshForProject();
+        QStringList texts;
+        for (const LookupChoice &c : logic->dataset().lookupChoices(QStringLiteral("l_Object_Type")))
+            texts << c.text;
+        const Rows expected = f.db.query(QStringLiteral("select Object_Name_Long from Objects_Type_L order by Object_Name_i"));
+        QCOMPARE(texts.size(), expected.size());
+        for (int i = 0; i < expected.size(); ++i)
+            QCOMPARE(texts.at(i), expected.value(i, 0).toString());
+        QCOMPARE(texts.last(), QStringLiteral("Object"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMeasurementTables)
+#include "tst_measurement_tables.moc"

@@ -1,0 +1,467 @@
+// The product/project record on a real database: the backward calculation on
+// every post with its numbers, colours and message; the placeholder name;
+// the field exit rules; the duplicate name; what a post and a cancel tell
+// the main window.
+
+#include "table_fixture.h"
+
+#include "estimation/backward_calculation.h"
+#include "estimation/productivity_interpolation.h"
+#include "base/abort.h"
+#include "database/projects.h"
+#include "tables/dataset.h"
+#include "tables/product_project.h"
+#include "tables/productivity_rows.h"
+
+#include <QLocale>
+#include <QTest>
+
+using namespace quorimet;
+
+Q_DECLARE_METATYPE(quorimet::BackwardMessage::Kind)
+
+class TestProductProject : public QObject
+{
+    Q_OBJECT
+
+    TableFixture f;
+
+    QString stopped(const std::function<void()> &operation)
+    {
+        f.statusBar.ClearMessages();
+        try {
+            operation();
+        } catch (const Abort &) {
+            return shown();
+        }
+        return QStringLiteral("<no stopping error>");
+    }
+
+    QString shown() const
+    {
+        const QString text = f.statusBar.shownText();
+        if (text.endsWith(QLatin1String("...")) && !f.statusBar.hint().isEmpty())
+            return QString(f.statusBar.hint()).remove(QStringLiteral("\r\n"));
+        return text;
+    }
+
+    // A project record that passes the validation.
+    void completeProject(int project, const QString &name)
+    {
+        f.db.exec(QStringLiteral("update ProductProjects set Project_Name = :n, Product_Name_Long = 'Billing', "
+                                 "Product_Type = 'PC', Project_Type = 'DEVL', Project_Technology = 'PROC', "
+                                 "Maximum_Effort = 20, Minimum_Effort = 0, Maximum_Time = 0, Minimum_Time = 0, "
+                                 "Requirement_Change_Rate = 0.1, Overhead_Rate = 0.2, Monthly_Personnel_Cost = 8 "
+                                 "where Project_Index = :p"),
+                  {{"n", name}, {"p", project}});
+    }
+
+    void addExperience(const QString &name, const QString &unit, int units, double personMonths,
+                       const QString &type = "DEVL", const QString &technology = "PROC")
+    {
+        f.db.exec(QStringLiteral("insert into Productivitys (Productivity_Name, Productivity_Type, Project_Type, "
+                                 "Project_Technology, Nr_Units, Nr_Person_Months, Nr_Calender_Months, Total_Costs) "
+                                 "values (:n, :u, :t, :g, :units, :pm, 1, 0)"),
+                  {{"n", name}, {"u", unit}, {"t", type}, {"g", technology}, {"units", units}, {"pm", personMonths}});
+    }
+
+    QList<int> derivedSizes(int project)
+    {
+        QList<int> values;
+        for (const BackwardField &b : backwardFields())
+            values << f.db.scalar(QStringLiteral("select %1 from ProductProjects where Project_Index = :p").arg(b.field),
+                                  {{"p", project}})
+                          .toInt();
+        return values;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale::c());
+        QVERIFY(f.buildTemplate());
+    }
+
+    void init()
+    {
+        f.fresh();
+        f.project = f.addProject(QStringLiteral("Alpha"));
+        completeProject(f.project, QStringLiteral("Alpha"));
+        // The shipped sample rows are not part of a new database.
+        QCOMPARE(f.count("select count(*) from Productivitys"), 0);
+    }
+
+    // --- pure pieces ----------------------------------------------------------
+
+    void monthsForEffort_data()
+    {
+        QTest::addColumn<double>("effort");
+        QTest::addColumn<int>("months"); // -1: none
+        QTest::newRow("100 -> 14") << 100.0 << 14;
+        QTest::newRow("10 -> 6") << 10.0 << 6;
+        QTest::newRow("1 -> 2.5 rounds to 2") << 1.0 << 2;
+        QTest::newRow("0") << 0.0 << 0;
+        QTest::newRow("negative") << -1.0 << -1;
+    }
+    void monthsForEffort()
+    {
+        QFETCH(double, effort);
+        QFETCH(int, months);
+        const std::optional<int> m = quorimet::monthsForEffort(effort);
+        QCOMPARE(m.has_value(), months >= 0);
+        if (m)
+            QCOMPARE(*m, months);
+    }
+
+    void classification_data()
+    {
+        QTest::addColumn<QList<int>>("values");
+        QTest::addColumn<BackwardMessage::Kind>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("all positive") << QList<int>{1, 2, 3, 4, 5, 6, 7} << BackwardMessage::Kind::None << QString();
+        QTest::newRow("all failed") << QList<int>(7, -1) << BackwardMessage::Kind::NonStoppingError << BackwardText::FailedForAll;
+        QTest::newRow("all zero") << QList<int>(7, 0) << BackwardMessage::Kind::NonStoppingError << BackwardText::EffortTooSmall;
+        QTest::newRow("a zero beats a failure") << QList<int>{-1, -1, 0, 5, -1, -1, -1}
+                                                << BackwardMessage::Kind::NonStoppingError << BackwardText::EffortTooSmall;
+        QTest::newRow("one usable") << QList<int>{-1, -1, 150, -1, -1, -1, -1} << BackwardMessage::Kind::Status
+                                    << BackwardText::FailedForSome;
+    }
+    void classification()
+    {
+        QFETCH(QList<int>, values);
+        QFETCH(BackwardMessage::Kind, kind);
+        QFETCH(QString, text);
+        const BackwardMessage m = backwardCalculationMessage(values);
+        QCOMPARE(m.kind, kind);
+        QCOMPARE(m.text, text);
+        QCOMPARE(classifyBackwardValue(0), BackwardColour::Zero);
+        QCOMPARE(classifyBackwardValue(-1), BackwardColour::NoExperience);
+        QCOMPARE(classifyBackwardValue(7), BackwardColour::Window);
+        QCOMPARE(backwardColourValue(BackwardColour::Zero), 0x00FFFF);
+        QCOMPARE(backwardColourValue(BackwardColour::NoExperience), 0xFFFF00);
+        QCOMPARE(backwardColourValue(BackwardColour::Window), -1);
+    }
+
+    void errorPoints()
+    {
+        QCOMPARE(errorPointsForStatements(12), 84);
+        QCOMPARE(errorPointsForStatements(0), 0);
+        QCOMPARE(errorPointsForStatements(-1), -1);
+        QCOMPARE(errorPointsForStatements(1000000000), 2147483647);
+    }
+
+    // Experience (100 units, 10 PM) and (200, 30): the units a planned effort allows.
+    void interpolatedSizes_data()
+    {
+        QTest::addColumn<int>("effort");
+        QTest::addColumn<int>("size");
+        QTest::newRow("between the rows") << 20 << 150;
+        QTest::newRow("beyond the rows") << 40 << 250;
+        QTest::newRow("on a row") << 10 << 100;
+        QTest::newRow("below the rows") << 5 << 50;
+        QTest::newRow("no effort") << 0 << 0;
+    }
+    void interpolatedSizes()
+    {
+        QFETCH(int, effort);
+        QFETCH(int, size);
+        addExperience("p1", "FCPT", 100, 10);
+        addExperience("p2", "FCPT", 200, 30);
+        addExperience("other type", "FCPT", 1000, 1, "MIGR");
+        const BackwardResult r = calculateBackward(f.db, {"DEVL", "PROC"}, effort);
+        QCOMPARE(r.values.at(2), size);
+        QCOMPARE(r.values.at(0), -1);
+        QCOMPARE(r.colours.at(2), size == 0 ? BackwardColour::Zero : BackwardColour::Window);
+        QCOMPARE(r.colours.at(0), BackwardColour::NoExperience);
+    }
+
+    // --- the backward calculation on post ------------------------------------------
+
+    void backwardOnPost_data()
+    {
+        QTest::addColumn<QString>("experience"); // none, fcpt, all
+        QTest::addColumn<int>("effort");
+        QTest::addColumn<QList<int>>("sizes");
+        QTest::addColumn<int>("errorPoints");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("level"); // status bar level: 0 status, 2 error
+        QTest::newRow("no experience") << "none" << 20 << QList<int>(7, -1) << -1 << BackwardText::FailedForAll << 2;
+        QTest::newRow("function points only") << "fcpt" << 20 << QList<int>{-1, -1, 150, -1, -1, -1, -1} << -1
+                                              << BackwardText::FailedForSome << 0;
+        QTest::newRow("every unit") << "all" << 10 << QList<int>{12, 12, 12, 12, 12, 12, 12} << 84 << QString() << 0;
+        QTest::newRow("no effort") << "all" << 0 << QList<int>(7, 0) << 0 << BackwardText::EffortTooSmall << 2;
+    }
+    void backwardOnPost()
+    {
+        QFETCH(QString, experience);
+        QFETCH(int, effort);
+        QFETCH(QList<int>, sizes);
+        QFETCH(int, errorPoints);
+        QFETCH(QString, message);
+        QFETCH(int, level);
+        if (experience == QLatin1String("fcpt")) {
+            addExperience("p1", "FCPT", 100, 10);
+            addExperience("p2", "FCPT", 200, 30);
+        } else if (experience == QLatin1String("all")) {
+            for (const BackwardField &b : backwardFields())
+                addExperience("p", b.sizeUnit, 12, 10);
+        }
+        QList<BackwardColour> shownColours;
+        int refreshes = 0;
+        ProductProjectCallbacks callbacks;
+        callbacks.showBackwardColours = [&](const QList<BackwardColour> &c) { shownColours = c; };
+        callbacks.refreshOtherWindows = [&] { ++refreshes; };
+        ProductProjectLogic logic(f.context(), callbacks);
+        logic.RefreshForProject();
+        Dataset &ds = logic.dataset();
+        ds.edit();
+        ds.setValue("Maximum_Effort", effort);
+        ds.setValue("Product_Name_Short", "bill");
+        f.statusBar.ClearMessages();
+        ds.post(); // the messages do not stop the post
+        QCOMPARE(ds.state(), Dataset::State::Browse);
+        QCOMPARE(derivedSizes(f.project), sizes);
+        QCOMPARE(f.db.scalar("select Nr_Error_Points from ProductProjects where Project_Index = :p", {{"p", f.project}}).toInt(),
+                 errorPoints);
+        QCOMPARE(f.db.scalar("select Product_Name_Short from ProductProjects where Project_Index = :p", {{"p", f.project}}).toString(),
+                 QStringLiteral("BILL"));
+        QCOMPARE(f.statusBar.shownText(), message);
+        QCOMPARE(f.statusBar.level(), level);
+        QCOMPARE(refreshes, 1);
+        QCOMPARE(shownColours.size(), 7);
+        for (int i = 0; i < 7; ++i)
+            QCOMPARE(shownColours.at(i), classifyBackwardValue(sizes.at(i)));
+        QCOMPARE(logic.backwardColours(), shownColours);
+    }
+
+    void placeholderNameRefused()
+    {
+        f.db.exec(QStringLiteral("update ProductProjects set Project_Name = :n where Project_Index = :p"),
+                  {{"n", Projects::PlaceholderName}, {"p", f.project}});
+        int reposts = 0;
+        ProductProjectCallbacks callbacks;
+        callbacks.repostProductivityRows = [&] { ++reposts; };
+        callbacks.selectorText = [] { return Projects::PlaceholderName; };
+        ProductProjectLogic logic(f.context(), callbacks);
+        logic.RefreshForProject();
+        Dataset &ds = logic.dataset();
+        // The selector shows the placeholder: the record is put into edit at once.
+        QCOMPARE(ds.state(), Dataset::State::Edit);
+        ds.setValue("Product_Name_Short", "low");
+        QCOMPARE(stopped([&] { ds.post(); }), BackwardText::PlaceholderName);
+        QCOMPARE(ds.state(), Dataset::State::Edit);
+        QCOMPARE(ds.value("Product_Name_Short").toString(), QStringLiteral("low")); // nothing after the refusal ran
+        QCOMPARE(reposts, 0);
+        ds.setValue("Project_Name", "Beta");
+        QCOMPARE(stopped([&] { ds.post(); }), QStringLiteral("<no stopping error>"));
+        QCOMPARE(reposts, 1);
+        QCOMPARE(f.count("select count(*) from ProductProjects where Project_Name = 'Beta'"), 1);
+    }
+
+    void validationBeforePost_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("no product name") << "Product_Name_Long" << QVariant() << "Product Name must have a value";
+        QTest::newRow("no project type") << "Project_Type" << QVariant() << "Project type must have a value";
+        QTest::newRow("short name too long") << "Product_Name_Short" << QVariant("ABCDEFGHI")
+                                             << "Short product name must not be longer then 8 characters";
+        QTest::newRow("no maximum effort") << "Maximum_Effort" << QVariant() << "Maximum  effort (PMS) must have a value";
+        QTest::newRow("overhead too high") << "Overhead_Rate" << QVariant(0.6) << "Overhead Rate must be between 0.00 and 0.50";
+        QTest::newRow("cost too high") << "Monthly_Personnel_Cost" << QVariant(100000)
+                                       << "Monthly Personnel Cost must be between 0 and 99999";
+    }
+    void validationBeforePost()
+    {
+        QFETCH(QString, field);
+        QFETCH(QVariant, value);
+        QFETCH(QString, refusal);
+        ProductProjectLogic logic(f.context());
+        logic.RefreshForProject();
+        Dataset &ds = logic.dataset();
+        ds.edit();
+        ds.setValue(field, value);
+        QCOMPARE(stopped([&] { ds.post(); }), refusal);
+        QCOMPARE(ds.state(), Dataset::State::Edit);
+    }
+
+    // --- field exit rules ------------------------------------------------------------
+
+    void fieldExit()
+    {
+        ProductProjectLogic logic(f.context());
+        logic.RefreshForProject();
+        Dataset &ds = logic.dataset();
+        ds.edit();
+        ds.setValue("Product_Name_Short", "bill");
+        ds.fieldExit("Product_Name_Short");
+        QCOMPARE(ds.value("Product_Name_Short").toString(), QStringLiteral("BILL"));
+
+        ds.setValue("Maximum_Time", 3);
+        ds.fieldExit("Maximum_Effort"); // left unchanged
+        QCOMPARE(ds.value("Maximum_Time").toInt(), 3);
+        ds.setValue("Maximum_Effort", 100);
+        ds.fieldExit("Maximum_Effort");
+        QCOMPARE(ds.value("Maximum_Time").toInt(), 14);
+        ds.setValue("Maximum_Time", 20);
+        ds.fieldExit("Maximum_Effort"); // still 100: not derived again
+        QCOMPARE(ds.value("Maximum_Time").toInt(), 20);
+
+        ds.setValue("Requirement_Change_Rate", 1.2);
+        QCOMPARE(stopped([&] { ds.fieldExit("Requirement_Change_Rate"); }),
+                 QStringLiteral("Requirement Change Rate must be between 0.00 and 1.00"));
+        QCOMPARE(ds.state(), Dataset::State::Edit);
+        ds.setValue("Maximum_Effort", 100000);
+        QCOMPARE(stopped([&] { ds.fieldExit("Maximum_Effort"); }),
+                 QStringLiteral("Maximum  effort (PMS) must be between 0 and 99999"));
+        QCOMPARE(ds.value("Maximum_Time").toInt(), 20); // no derivation from a refused effort
+        ds.setValue("FWD_Nr_Locs", -5);
+        QCOMPARE(stopped([&] { ds.fieldExit("FWD_Nr_Locs"); }), QStringLiteral("Nr KLocs must be between 0 and 99999"));
+        // The technology box has no exit check.
+        ds.setValue("Project_Technology", QVariant());
+        QCOMPARE(stopped([&] { ds.fieldExit("l_Project_Technology"); }), QStringLiteral("<no stopping error>"));
+        ds.cancel();
+
+        // A new record: the effort typed gives the maximum time.
+        ds.append();
+        QCOMPARE(ds.value("Maximum_Effort").toInt(), 0);
+        ds.setValue("Maximum_Effort", 100);
+        ds.fieldExit("Maximum_Effort");
+        QCOMPARE(ds.value("Maximum_Time").toInt(), 14);
+    }
+
+    void duplicateName()
+    {
+        const int second = f.addProject(QStringLiteral("Beta"));
+        completeProject(second, QStringLiteral("Beta"));
+        f.project = second;
+        ProductProjectLogic logic(f.context());
+        logic.RefreshForProject();
+        Dataset &ds = logic.dataset();
+        ds.edit();
+        ds.setValue("Project_Name", "Alpha");
+        const QString text = stopped([&] { ds.post(); });
+        QVERIFY2(text.startsWith(ProductProjectText::DuplicateName + QStringLiteral("Key violation")), qPrintable(text));
+        QCOMPARE(ds.state(), Dataset::State::Edit);
+    }
+
+    // --- what reaches the main window ----------------------------------------------------
+
+    void afterPost()
+    {
+        QStringList calls;
+        QList<ProjectEntry> entries;
+        int selected = -2;
+        ProductProjectCallbacks callbacks;
+        callbacks.newProjectMode = [] { return true; };
+        callbacks.leaveNewProjectMode = [&] { calls << "leave"; };
+        callbacks.refillProjectSelector = [&](const QList<ProjectEntry> &list, int project) {
+            calls << "refill";
+            entries = list;
+            selected = project;
+        };
+        f.addProject(QStringLiteral("Zulu"));
+        ProductProjectLogic logic(f.context(), callbacks);
+        logic.RefreshForProject();
+        logic.dataset().edit();
+        logic.dataset().setValue("Project_Name", "Mike");
+        logic.dataset().post();
+        QCOMPARE(calls, (QStringList{"leave", "refill"}));
+        QCOMPARE(entries.size(), 2);
+        QCOMPARE(entries.at(0).name, QStringLiteral("Mike"));
+        QCOMPARE(entries.at(1).name, QStringLiteral("Zulu"));
+        QCOMPARE(selected, f.project);
+        QCOMPARE(logic.dataset().state(), Dataset::State::Browse); // refreshed, not in edit
+    }
+
+    // The navigator's cancel while a new project is being made gives up the
+    // placeholder and returns to the previous project.
+    void navigatorCancelInNewProjectMode()
+    {
+        const int previous = f.project;
+        Projects projects(f.db);
+        QVERIFY(projects.insertPlaceholder());
+        f.project = int(f.db.scalar("select Project_Index from ProductProjects where Project_Name = :n",
+                                    {{"n", Projects::PlaceholderName}})
+                            .toInt());
+        auto placeholders = [&] {
+            return f.count("select count(*) from ProductProjects where Project_Name = :n", {{"n", Projects::PlaceholderName}});
+        };
+        bool newMode = true;
+        QStringList calls;
+        ProductProjectCallbacks callbacks;
+        callbacks.newProjectMode = [&] { return newMode; };
+        callbacks.leaveNewProjectMode = [&] { newMode = false; calls << "leave"; };
+        callbacks.selectorText = [&] { return newMode ? Projects::PlaceholderName : QStringLiteral("Alpha"); };
+        callbacks.restorePreviousProject = [&] { f.project = previous; calls << "restore"; };
+        callbacks.previousProjectRestored = [&] {
+            calls << QStringLiteral("restored %1").arg(placeholders());
+        };
+        ProductProjectLogic logic(f.context(), callbacks);
+        logic.RefreshForProject();
+        QCOMPARE(logic.dataset().state(), Dataset::State::Edit);
+        logic.dataset().setValue("Product_Name_Long", "Typed");
+        logic.NavigatorCancel();
+        QCOMPARE(calls, (QStringList{"leave", "restore", "restored 0"}));
+        QCOMPARE(placeholders(), 0);
+        QCOMPARE(logic.dataset().value("Project_Name").toString(), QStringLiteral("Alpha"));
+        QCOMPARE(logic.dataset().state(), Dataset::State::Browse);
+
+        // Outside new-project mode the button only cancels.
+        logic.dataset().edit();
+        logic.dataset().setValue("Product_Name_Long", "Changed");
+        logic.NavigatorCancel();
+        QCOMPARE(calls.size(), 3);
+        QCOMPARE(logic.dataset().value("Product_Name_Long").toString(), QStringLiteral("Billing"));
+    }
+
+    // A post re-prices the productivity rows with the cost being posted.
+    void repostFollowsTheEditedCost()
+    {
+        addExperience("p1", "FCPT", 100, 10);
+        addExperience("p2", "FCPT", 200, 30);
+        ProductProjectLogic record(f.context());
+        ProductivityRowsLogic productivity(f.context(), [&] { return record.projectProfile(); });
+        bool productivityShown = true;
+        record.callbacks().repostProductivityRows = [&] { productivity.RepostProductivityRows(productivityShown); };
+        record.RefreshForProject();
+        productivity.setFilter({"FCPT", "NONE", "NONE"});
+        productivity.RefreshForProject();
+        QCOMPARE(productivity.dataset().recordCount(), 2);
+
+        record.dataset().edit();
+        record.dataset().setValue("Monthly_Personnel_Cost", 7); // not yet stored
+        record.dataset().post();
+        QCOMPARE(f.db.scalar("select Total_Costs from Productivitys where Productivity_Name = 'p2'").toInt(), 30 * 7);
+
+        productivityShown = false;
+        record.dataset().edit();
+        record.dataset().setValue("Monthly_Personnel_Cost", 9);
+        record.dataset().post();
+        QCOMPARE(f.db.scalar("select Total_Costs from Productivitys where Productivity_Name = 'p2'").toInt(), 30 * 7);
+        QCOMPARE(f.db.scalar("select Monthly_Personnel_Cost from ProductProjects where Project_Index = :p", {{"p", f.project}}).toInt(), 9);
+
+        // The interpolation of the record uses its type and technology.
+        QCOMPARE(record.InterpolateProductivity("FCPT", 20, ProductivityColumn::PersonMonths, ProductivityColumn::Units), 150.0);
+    }
+
+    void fieldsMatchTheSchema()
+    {
+        const QString table = f.db.tableName("ProductProjects");
+        QStringList walked;
+        for (const FieldDef &fd : productProjectFields()) {
+            if (!fd.isLookup())
+                QVERIFY2(!f.db.columnName(table, fd.name).isEmpty(), qPrintable(fd.name));
+            if (fd.gridColumn)
+                walked << fd.name;
+        }
+        QCOMPARE(walked.size(), 28);
+        QCOMPARE(walked.first(), QStringLiteral("Product_Name_Long"));
+        QCOMPARE(walked.last(), QStringLiteral("Nr_Test_Points"));
+        QCOMPARE(walked.at(4), QStringLiteral("l_Project_Technology"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProductProject)
+#include "tst_product_project.moc"

@@ -1,0 +1,394 @@
+// The productivity CSV import on a real database: the header check, the codes
+// that stand for long names, the values carried from line to line, the lines
+// that are skipped, the refused rows with their message box, the values that
+// cannot be converted, and files in other encodings.
+
+#include "table_fixture.h"
+
+#include "database/db_error.h"
+#include "base/abort.h"
+#include "base/errors.h"
+#include "tables/dataset.h"
+#include "tables/productivity_csv.h"
+#include "tables/productivity_rows.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace quorimet;
+
+namespace {
+
+const QByteArray Header = "SizeUnit;ProjectType;Technology;Name;Units;PM\r\n";
+
+// How an import ended.
+struct Outcome
+{
+    bool ok = false;
+    QString failure; // the failure's text; empty when it succeeded
+};
+
+} // namespace
+
+class TestProductivityCsv : public QObject
+{
+    Q_OBJECT
+
+    TableFixture f;
+    std::unique_ptr<QTemporaryDir> m_files;
+
+    QString writeFile(const QByteArray &content, const QString &name = QStringLiteral("data.csv"))
+    {
+        const QString path = m_files->filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            qFatal("cannot write %s", qPrintable(path));
+        file.write(content);
+        return path;
+    }
+
+    // Every productivity row, by name: name|unit|type|technology|units|pm|months|costs.
+    QStringList rows()
+    {
+        const Rows r = f.db.query(QStringLiteral(
+            "select Productivity_Name, Productivity_Type, Project_Type, Project_Technology, Nr_Units, Nr_Person_Months, "
+            "Nr_Calender_Months, Total_Costs from Productivitys order by Productivity_Name"));
+        QStringList list;
+        for (const QVariantList &row : r.rows) {
+            QStringList fields;
+            for (const QVariant &v : row)
+                fields << v.toString();
+            list << fields.join(u'|');
+        }
+        return list;
+    }
+
+    QStringList messageBoxes() const
+    {
+        QStringList texts;
+        for (const ScriptedPrompter::Message &m : f.prompter.messages())
+            if (m.kind == ScriptedPrompter::Message::Kind::Inform && m.icon == Prompter::Icon::Error)
+                texts << m.text;
+        return texts;
+    }
+
+    // The throwing import, as the failure reaches its caller.
+    Outcome runThrowing(ProductivityRowsLogic &logic, const QString &file)
+    {
+        Outcome o;
+        try {
+            o.ok = ImportProductivityCsv(logic, file);
+        } catch (const Abort &) {
+            o.failure = QStringLiteral("<abort> ") + lastStatusMessage(f.statusBar);
+        } catch (const Error &e) {
+            o.failure = e.message();
+        }
+        return o;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale::c());
+        QVERIFY(f.buildTemplate());
+    }
+
+    void init()
+    {
+        f.fresh();
+        m_files = std::make_unique<QTemporaryDir>();
+        f.db.exec(QStringLiteral("delete from Productivitys"));
+        f.project = f.addProject(QStringLiteral("Alpha project"));
+        f.db.exec(QStringLiteral("update ProductProjects set Project_Type = 'MIGR', Project_Technology = 'RELA', "
+                                 "Monthly_Personnel_Cost = 8 where Project_Index = :p"),
+                  {{QStringLiteral("p"), f.project}});
+    }
+
+    void normalize_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("normalized");
+        QTest::newRow("size units") << "locs;stmts;fcpts;dapts;obpts;ucpts;testpts;errors;"
+                                    << "KLOC;KDSI;FCPT;DAPT;OBPT;UCPT;TEST;ERRO;";
+        QTest::newRow("letter case ignored") << "LOCS;;development;PROCEDURAL" << "KLOC;;DEVL;PROC";
+        QTest::newRow("project types") << ";Prototype;Evolution;Migration;Migartion;Integration"
+                                       << ";PROT;EVOL;MIGR;MIGR;INTG";
+        QTest::newRow("object-oriented before object") << "x;Object-oriented;Object" << "x;OOPD;OOPD";
+        QTest::newRow("technologies") << ";Relational;Web-based;Standalone-PC;Integrated;Distributed;Internet;Embedded"
+                                      << ";RELA;WEBB;PC;INTG;DIST;WEB;REAL";
+        QTest::newRow("every occurrence") << "a;Development;Development" << "a;DEVL;DEVL";
+        QTest::newRow("only after a separator") << "Development;Procedural" << "Development;PROC";
+        QTest::newRow("inside a name too") << "KLOC;DEVL;PROC;Development tools" << "KLOC;DEVL;PROC;DEVL tools";
+        QTest::newRow("unit without separator stays") << "locs" << "locs";
+    }
+    void normalize()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, normalized);
+        QCOMPARE(NormalizeProductivityCodes(line), normalized);
+    }
+
+    void split_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QStringList>("values");
+        QTest::newRow("six values") << "KLOC,DEVL,PROC,Billing,120,35.5"
+                                    << QStringList{"KLOC", "DEVL", "PROC", "Billing", "120", "35.5"};
+        QTest::newRow("empty values count") << ",,,Beta,200,50" << QStringList{"", "", "", "Beta", "200", "50"};
+        QTest::newRow("trailing comma adds nothing") << "a,b," << QStringList{"a", "b"};
+        QTest::newRow("trailing comma and blanks") << "a,b,  " << QStringList{"a", "b"};
+        QTest::newRow("blank separates") << "a,Big Bang,c" << QStringList{"a", "Big", "Bang", "c"};
+        QTest::newRow("blanks around commas") << " a , b " << QStringList{"a", "b"};
+        QTest::newRow("quoted blank and comma") << "a,\"Big, Bang\",c" << QStringList{"a", "Big, Bang", "c"};
+        QTest::newRow("doubled quote") << "\"say \"\"hi\"\"\",x" << QStringList{"say \"hi\"", "x"};
+        QTest::newRow("open quote runs to the end") << "a,\"open,1,2" << QStringList{"a", "open,1,2"};
+        QTest::newRow("quote inside a value") << "a,Bi\"ll,c" << QStringList{"a", "Bi\"ll", "c"};
+        QTest::newRow("text after a closing quote") << "\"ab\"cd,e" << QStringList{"ab", "cd", "e"};
+        QTest::newRow("empty line") << "" << QStringList{};
+        QTest::newRow("control characters separate") << QStringLiteral("a\tb\x01,c") << QStringList{"a", "b", "c"};
+        QTest::newRow("lone comma") << "," << QStringList{""};
+    }
+    void split()
+    {
+        QFETCH(QString, line);
+        QFETCH(QStringList, values);
+        QCOMPARE(splitCommaValues(line), values);
+    }
+
+    void lineText()
+    {
+        QCOMPARE(productivityCsvLineText(7, "KLOC", "DEVL", "PROC", "Eta", "70", "1000000"),
+                 QStringLiteral("007 KLOC DEVL PROC Eta 70 1000000 "));
+        QCOMPARE(productivityCsvLineText(1234, "", "", "", "a", "1", "2"), QStringLiteral("1234    a 1 2 "));
+    }
+
+    void import_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("failure"); // %FILE% stands for the file's path
+        QTest::addColumn<QString>("box");     // the message box; empty: none
+        QTest::addColumn<QStringList>("rows");
+
+        QTest::newRow("locs becomes KLOC, decimal comma")
+            << Header + "locs;DEVL;PROC;Alpha;120;35,5\r\n" << true << "" << ""
+            << QStringList{"Alpha|KLOC|DEVL|PROC|120|35.5|10|288"};
+        QTest::newRow("type and technology carried")
+            << Header + "locs;DEVL;PROC;Alpha;120;35,5\r\n;;;Beta;200;50\r\n" << true << "" << ""
+            << QStringList{"Alpha|KLOC|DEVL|PROC|120|35.5|10|288", "Beta|KLOC|DEVL|PROC|200|50|11|400"};
+        QTest::newRow("a new type, the technology carried")
+            << Header + "KLOC;DEVL;PROC;A;1;1\nKLOC;MIGR;;B;2;2\n" << true << "" << ""
+            << QStringList{"A|KLOC|DEVL|PROC|1|1|2|8", "B|KLOC|MIGR|PROC|2|2|3|16"};
+        QTest::newRow("long names and a decimal point")
+            << Header + "fcpts;Development;Object-oriented;Gamma;10;2.5\n" << true << "" << ""
+            << QStringList{"Gamma|FCPT|DEVL|OOPD|10|2.5|4|16"};
+        QTest::newRow("100 person-months at 8 per month")
+            << Header + "KLOC;DEVL;PROC;\"Big Bang\";100;100\n" << true << "" << ""
+            << QStringList{"Big Bang|KLOC|DEVL|PROC|100|100|14|800"};
+        QTest::newRow("unquoted name with a blank is skipped")
+            << Header + "KLOC;DEVL;PROC;Big Bang;100;100\nKLOC;DEVL;PROC;Small;5;5\n" << true << "" << ""
+            << QStringList{"Small|KLOC|DEVL|PROC|5|5|5|40"};
+        QTest::newRow("size unit of line 2 only")
+            << Header + "KLOC;DEVL;PROC;A;1;1\nstmts;DEVL;PROC;B;2;2\n" << true << "" << ""
+            << QStringList{"A|KLOC|DEVL|PROC|1|1|2|8", "B|KLOC|DEVL|PROC|2|2|3|16"};
+        QTest::newRow("wrong field counts skipped")
+            << Header + "KLOC;DEVL;PROC;A;1;1\n\nKLOC;DEVL;PROC;B;2\nKLOC;DEVL;PROC;C;3;3;3\nKLOC;DEVL;PROC;D;10;10;\n"
+            << true << "" << "" << QStringList{"A|KLOC|DEVL|PROC|1|1|2|8", "D|KLOC|DEVL|PROC|10|10|6|80"};
+        QTest::newRow("stray quotes")
+            << Header + "KLOC;DEVL;PROC;\"Open;10;5\nKLOC;DEVL;PROC;Bi\"ll;10;5\n" << true << "" << ""
+            << QStringList{"Bi\"ll|KLOC|DEVL|PROC|10|5|5|40"};
+        QTest::newRow("CR line ends") << QByteArray("SizeUnit;ProjectType;Technology;\rKLOC;DEVL;PROC;A;1;1\r") << true
+                                      << "" << "" << QStringList{"A|KLOC|DEVL|PROC|1|1|2|8"};
+        QTest::newRow("header only") << QByteArray("SizeUnit;ProjectType;Technology;\n") << true << "" << ""
+                                     << QStringList{};
+        QTest::newRow("Latin-1 name") << Header + "KLOC;DEVL;PROC;Caf\xE9;1;1\n" << true << "" << ""
+                                      << QStringList{QStringLiteral("Caf\u00E9|KLOC|DEVL|PROC|1|1|2|8")};
+        QTest::newRow("UTF-8 with byte order mark") << "\xEF\xBB\xBF" + Header + "KLOC;DEVL;PROC;Caf\xC3\xA9;1;1\n"
+                                                    << true << "" << ""
+                                                    << QStringList{QStringLiteral("Caf\u00E9|KLOC|DEVL|PROC|1|1|2|8")};
+
+        QTest::newRow("no header") << QByteArray("Unit;Type;Tech\nKLOC;DEVL;PROC;A;1;1\n") << false
+                                   << "File is not a Quorimet productivity csv - %FILE%" << "" << QStringList{};
+        QTest::newRow("header in another letter case")
+            << QByteArray("sizeunit;projecttype;technology;\nKLOC;DEVL;PROC;A;1;1\n") << false
+            << "File is not a Quorimet productivity csv - %FILE%" << "" << QStringList{};
+        QTest::newRow("empty file") << QByteArray() << false << "File is not a Quorimet productivity csv - %FILE%" << ""
+                                    << QStringList{};
+        QTest::newRow("binary file") << QByteArray("\x00\x01\x02\xFF\xFE\x00", 6) << false
+                                     << "File is not a Quorimet productivity csv - %FILE%" << "" << QStringList{};
+
+        QTest::newRow("row refused on line 7")
+            << Header + "KLOC;DEVL;PROC;A;1;1\nKLOC;DEVL;PROC;B;2;2\nshort;line\nKLOC;DEVL;PROC;C;3;3\n"
+                        "KLOC;DEVL;PROC;D;4;4\nKLOC;DEVL;PROC;Eta;70;1000000\nKLOC;DEVL;PROC;After;5;5\n"
+            << false << "<abort> Person Months must be between 0.00 and 999999.50"
+            << "Error: Person Months must be between 0.00 and 999999.50\r\n007 KLOC DEVL PROC Eta 70 1000000 "
+            << QStringList{"A|KLOC|DEVL|PROC|1|1|2|8", "B|KLOC|DEVL|PROC|2|2|3|16", "C|KLOC|DEVL|PROC|3|3|4|24",
+                           "D|KLOC|DEVL|PROC|4|4|4|32"};
+        QTest::newRow("empty type before the first")
+            << Header + "KLOC;;PROC;First;1;1\n" << false << "<abort> Project Type must have a value"
+            << "Error: Project Type must have a value\r\n002 KLOC  PROC First 1 1 " << QStringList{};
+        QTest::newRow("negative person months")
+            << Header + "KLOC;DEVL;PROC;Neg;1;-1\n" << false << "<abort> Person Months must be between 0.00 and 999999.50"
+            << "Error: Person Months must be between 0.00 and 999999.50\r\n002 KLOC DEVL PROC Neg 1 -1 "
+            << QStringList{};
+        QTest::newRow("units with a decimal comma")
+            << Header + "KLOC;DEVL;PROC;A;1;1\nKLOC;DEVL;PROC;B;12,5;3\nKLOC;DEVL;PROC;C;3;3\n" << false
+            << "'12.5' is not a valid integer value" << "" << QStringList{"A|KLOC|DEVL|PROC|1|1|2|8"};
+        QTest::newRow("units with a decimal point")
+            << Header + "KLOC;DEVL;PROC;B;12.5;3\n" << false << "'12.5' is not a valid integer value" << ""
+            << QStringList{};
+        QTest::newRow("person months not a number")
+            << Header + "KLOC;DEVL;PROC;B;12;many\n" << false << "'many' is not a valid floating point value" << ""
+            << QStringList{};
+        QTest::newRow("thousands separator is no number")
+            << Header + "KLOC;DEVL;PROC;B;12;1,000.5\n" << false << "'1.000.5' is not a valid floating point value"
+            << "" << QStringList{};
+    }
+    void import()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, ok);
+        QFETCH(QString, failure);
+        QFETCH(QString, box);
+        QFETCH(QStringList, rows);
+        const QString file = writeFile(content);
+        ProductivityRowsLogic logic(f.context());
+        const Outcome o = runThrowing(logic, file);
+        QCOMPARE(o.ok, ok);
+        QCOMPARE(o.failure, QString(failure).replace(QLatin1String("%FILE%"), file));
+        QCOMPARE(messageBoxes(), box.isEmpty() ? QStringList{} : QStringList{box});
+        QCOMPARE(this->rows(), rows);
+        // A failing record is left in insert for correction; a file refused
+        // before its records leaves the table as it was.
+        const bool rowFailed = !ok && !failure.startsWith(QLatin1String("File is not"));
+        QCOMPARE(logic.dataset().state() == Dataset::State::Insert, rowFailed);
+    }
+
+    void utf16File()
+    {
+        const QString text = QString::fromLatin1(Header) + QStringLiteral("KLOC;DEVL;PROC;\u00C5ngstr\u00F6m;1;1\r\n");
+        for (const auto encoding : {QStringConverter::Utf16LE, QStringConverter::Utf16BE}) {
+            for (const bool bom : {true, false}) {
+                f.db.exec(QStringLiteral("delete from Productivitys"));
+                QStringEncoder encoder(encoding, bom ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+                const QString file = writeFile(encoder.encode(text));
+                ProductivityRowsLogic logic(f.context());
+                const Outcome o = runThrowing(logic, file);
+                QVERIFY2(o.ok, qPrintable(o.failure));
+                QCOMPARE(rows(), QStringList{QStringLiteral("\u00C5ngstr\u00F6m|KLOC|DEVL|PROC|1|1|2|8")});
+            }
+        }
+    }
+
+    void missingFile()
+    {
+        ProductivityRowsLogic logic(f.context());
+        const QString file = m_files->filePath(QStringLiteral("gone.csv"));
+        QCOMPARE(runThrowing(logic, file).failure, QStringLiteral("File \"") + file + QStringLiteral("\" doesn't exist "));
+        QString message;
+        QVERIFY(!importProductivityCsvFile(logic, m_files->path(), &message));
+        QCOMPARE(message, QStringLiteral("File \"") + m_files->path() + QStringLiteral("\" doesn't exist "));
+    }
+
+    void keyViolationIsShownWithItsLine()
+    {
+        const QString file = writeFile(Header + "KLOC;DEVL;PROC;Twice;1;1\nKLOC;DEVL;PROC;Twice;2;2\n");
+        ProductivityRowsLogic logic(f.context());
+        bool threw = false;
+        try {
+            ImportProductivityCsv(logic, file);
+        } catch (const DbError &e) {
+            threw = true;
+            QVERIFY(e.isKeyViolation());
+            QCOMPARE(messageBoxes().size(), 1);
+            QVERIFY2(messageBoxes().first().startsWith(QStringLiteral("Error: ") + e.message() + QStringLiteral("\r\n003 ")),
+                     qPrintable(messageBoxes().first()));
+        }
+        QVERIFY(threw);
+        QCOMPARE(rows(), QStringList{"Twice|KLOC|DEVL|PROC|1|1|2|8"});
+    }
+
+    // The rows follow the project that is current while they are posted.
+    void costsFollowTheProject()
+    {
+        f.db.exec(QStringLiteral("update ProductProjects set Monthly_Personnel_Cost = 3 where Project_Index = :p"),
+                  {{QStringLiteral("p"), f.project}});
+        const QString file = writeFile(Header + "KLOC;DEVL;PROC;A;1;10\n");
+        ProductivityRowsLogic logic(f.context());
+        QVERIFY(runThrowing(logic, file).ok);
+        QCOMPARE(rows(), QStringList{"A|KLOC|DEVL|PROC|1|10|6|30"});
+    }
+
+    // The caller that goes on after a failure: the failing row is cancelled,
+    // so that the next file imports and the next refresh does not post it.
+    void failureForCallersThatGoOn_data()
+    {
+        QTest::addColumn<QByteArray>("bad");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("refused post") << Header + "KLOC;DEVL;PROC;Bad;1;1000000\n"
+                                      << "Person Months must be between 0.00 and 999999.50";
+        QTest::newRow("conversion") << Header + "KLOC;DEVL;PROC;Bad;1.5;1\n" << "'1.5' is not a valid integer value";
+    }
+    void failureForCallersThatGoOn()
+    {
+        QFETCH(QByteArray, bad);
+        QFETCH(QString, message);
+        ProductivityRowsLogic logic(f.context());
+        QString text;
+        QVERIFY(!importProductivityCsvFile(logic, writeFile(bad, "bad.csv"), &text));
+        QCOMPARE(text, message);
+        QVERIFY(!logic.dataset().isEditing());
+
+        QVERIFY(importProductivityCsvFile(logic, writeFile(Header + "KLOC;DEVL;PROC;Good;2;2\n", "good.csv"), &text));
+        QVERIFY(text.isEmpty());
+        logic.RefreshForProject();
+        QCOMPARE(rows(), QStringList{"Good|KLOC|DEVL|PROC|2|2|3|16"});
+    }
+
+    // A stopping error while the status bar collects errors: the failure's
+    // text is the validation's, not an earlier collected message.
+    void failureTextWhileCollecting()
+    {
+        f.statusBar.AddError(QStringLiteral("earlier problem"), true);
+        ProductivityRowsLogic logic(f.context());
+        QString text;
+        QVERIFY(!importProductivityCsvFile(logic, writeFile(Header + "KLOC;DEVL;PROC;Bad;1;-5\n"), &text));
+        QCOMPARE(text, QStringLiteral("Person Months must be between 0.00 and 999999.50"));
+        QVERIFY(messageBoxes().first().startsWith(QStringLiteral("Error: Person Months must be between")));
+    }
+
+    void lastStatusMessageOfALongText()
+    {
+        const QString longText = QString(200, u'x') + QStringLiteral(" end");
+        try {
+            f.statusBar.StopWithError(longText);
+        } catch (const Abort &) {
+        }
+        QVERIFY(f.statusBar.shownText().endsWith(QLatin1String("...")));
+        QCOMPARE(lastStatusMessage(f.statusBar), longText);
+    }
+
+    void entryHeader_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("header"); // "<none>": not a productivity CSV file
+        QTest::newRow("normalized unit") << Header + "locs;DEVL;PROC;A;1;1\n" << "KLOC";
+        QTest::newRow("line 2 without separator") << Header + "nothing\n" << "";
+        QTest::newRow("header only") << QByteArray("SizeUnit;ProjectType;Technology;") << "";
+        QTest::newRow("no header") << QByteArray("KLOC;DEVL;PROC;A;1;1\n") << "<none>";
+    }
+    void entryHeader()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, header);
+        const std::optional<QString> h = productivityCsvEntryHeader(writeFile(content));
+        QCOMPARE(h.value_or(QStringLiteral("<none>")), header);
+        QVERIFY(!productivityCsvEntryHeader(m_files->filePath(QStringLiteral("missing.csv"))));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProductivityCsv)
+#include "tst_productivity_csv.moc"

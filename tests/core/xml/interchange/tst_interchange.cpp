@@ -1,0 +1,1011 @@
+#include "table_fixture.h"
+
+#include "database/data_module.h"
+#include "database/database.h"
+#include "estimation/productivity_interpolation.h"
+#include "base/abort.h"
+#include "base/errors.h"
+#include "base/progress.h"
+#include "base/run_action.h"
+#include "base/scripted_prompter.h"
+#include "base/status_bar.h"
+#include "base/user_settings.h"
+#include "session/workspace.h"
+#include "xml/import_header.h"
+#include "xml/productivity_interchange.h"
+#include "xml/project_interchange.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+using namespace quorimet;
+
+namespace {
+
+class RecordingProgress : public Progress
+{
+public:
+    void start(int t, const QString &c) override
+    {
+        total = t;
+        caption = c;
+        steps = 0;
+        finished = false;
+    }
+    void step() override { ++steps; }
+    void finish() override { finished = true; }
+
+    int total = -1;
+    QString caption;
+    int steps = 0;
+    bool finished = false;
+};
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString &path, const QByteArray &content)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(content);
+}
+
+QByteArray crlf(const QStringList &lines)
+{
+    QByteArray out;
+    for (const QString &line : lines)
+        out += line.toUtf8() + "\r\n";
+    return out;
+}
+
+// Every row of a table belonging to a project, in insertion order, without
+// the columns that the database assigns (the project index, Internal_Index).
+QList<QVariantList> projectRows(Database &db, const QString &table, int project)
+{
+    const Rows rows = db.query(QStringLiteral("select * from %1 where Project_Index = :p order by rowid").arg(table),
+                               {{"p", project}});
+    QList<QVariantList> out;
+    for (const QVariantList &row : rows.rows) {
+        QVariantList kept;
+        for (int i = 0; i < row.size(); ++i) {
+            const QString &column = rows.columns.at(i);
+            if (column == QLatin1String("Project_Index") || column == QLatin1String("Internal_Index"))
+                continue;
+            kept << row.at(i);
+        }
+        out << kept;
+    }
+    return out;
+}
+
+QList<QVariantList> productivityRows(Database &db)
+{
+    return db
+        .query(QStringLiteral("select * from Productivitys order by Productivity_Name, Productivity_Type, "
+                              "Project_Type, Project_Technology"))
+        .rows;
+}
+
+// Texts that broke files before: markup characters, quotes, an entity written
+// by the user, characters outside ASCII. Cut to the column's width.
+QString awkwardText(int width, int row)
+{
+    static const QStringList texts{
+        QStringLiteral("Tom's \"<Best>\" & Co – Größe 東京 &amp; x"),
+        QStringLiteral("a<b>&c\"d'e ÄÖÜ"),
+        QStringLiteral("plain"),
+    };
+    QString text = QString::number(row) + texts.at(row % texts.size());
+    if (width > 0)
+        text = text.left(width).trimmed(); // blanks at the ends are lost on import
+    return text;
+}
+
+QVariant awkwardValue(const ColumnInfo &column, int row, int col)
+{
+    if (column.charWidth > 0)
+        return awkwardText(column.charWidth, row + col);
+    if (column.declaredType.compare(QLatin1String("FLOAT"), Qt::CaseInsensitive) == 0) {
+        static const double values[] = {0.1, 1.5e-7, 12345.6789, -2.25, 1e20};
+        return values[(row + col) % 5];
+    }
+    return qlonglong(-7 + 3 * row + col);
+}
+
+// Fills one project's rows in every project table (and Actors, which the
+// export leaves out), every column set except one left null in the first row.
+int makeProject(Database &db, const QString &name, int rowsPerTable = 2)
+{
+    QVariantMap record{{"n", name}};
+    QStringList columns{QStringLiteral("Project_Name")};
+    QStringList values{QStringLiteral(":n")};
+    int c = 0;
+    for (const ColumnInfo &column : db.columns(QStringLiteral("ProductProjects"))) {
+        if (column.name == QLatin1String("Project_Index") || column.name == QLatin1String("Project_Name"))
+            continue;
+        if (column.name == QLatin1String("Planned_Coverage_Rate"))
+            continue; // stays null
+        const QString p = QStringLiteral("c%1").arg(c++);
+        columns << column.name;
+        values << u':' + p;
+        record.insert(p, awkwardValue(column, 0, c));
+    }
+    db.exec(QStringLiteral("insert into ProductProjects (%1) values (%2)").arg(columns.join(u','), values.join(u',')),
+            record);
+    const int project
+        = db.scalar(QStringLiteral("select Project_Index from ProductProjects where Project_Name = :n"), {{"n", name}})
+              .toInt();
+
+    QStringList tables = ProjectInterchange::exportedTables().mid(1);
+    tables << QStringLiteral("Actors.db");
+    for (const QString &table : tables) {
+        for (int r = 0; r < rowsPerTable; ++r) {
+            QStringList cols{QStringLiteral("Project_Index")};
+            QStringList vals{QStringLiteral(":project")};
+            QVariantMap params{{"project", project}};
+            int k = 0;
+            const QList<ColumnInfo> info = db.columns(table);
+            for (int i = 0; i < info.size(); ++i) {
+                const ColumnInfo &column = info.at(i);
+                if (column.name == QLatin1String("Project_Index") || column.autoIncrement)
+                    continue;
+                if (r == 0 && i == info.size() - 1)
+                    continue; // one null field per table
+                const QString p = QStringLiteral("v%1").arg(k++);
+                cols << column.name;
+                vals << u':' + p;
+                params.insert(p, awkwardValue(column, r, i));
+            }
+            db.exec(QStringLiteral("insert into %1 (%2) values (%3)").arg(table, cols.join(u','), vals.join(u',')),
+                    params);
+        }
+    }
+    return project;
+}
+
+QMap<QString, QList<QVariantList>> snapshot(Database &db, int project)
+{
+    QMap<QString, QList<QVariantList>> all;
+    for (const QString &table : ProjectInterchange::exportedTables())
+        all.insert(table, projectRows(db, table, project));
+    all.insert(QStringLiteral("Actors"), projectRows(db, QStringLiteral("Actors"), project));
+    return all;
+}
+
+void addProductivity(Database &db, const QString &name, const QString &unit, const QString &type, const QString &tech,
+                     int units, const QVariant &pm, int months, int costs)
+{
+    db.exec(QStringLiteral("insert into Productivitys (Productivity_Name, Productivity_Type, Project_Type, "
+                           "Project_Technology, Nr_Units, Nr_Person_Months, Nr_Calender_Months, Total_Costs) "
+                           "values (:a, :b, :c, :d, :e, :f, :g, :h)"),
+            {{"a", name}, {"b", unit}, {"c", type}, {"d", tech}, {"e", units}, {"f", pm}, {"g", months}, {"h", costs}});
+}
+
+QString sampleFile()
+{
+    return QStringLiteral(QUORIMET_SOURCE_DIR "/data/SampleProductivity.xml");
+}
+
+} // namespace
+
+class TestInterchange : public QObject
+{
+    Q_OBJECT
+
+private:
+    TableFixture m_f;
+    RecordingProgress m_progress;
+    std::unique_ptr<QTemporaryDir> m_files;
+    std::unique_ptr<UserSettings> m_settings;
+
+    QString path(const QString &name) const { return m_files->filePath(name); }
+
+    ImportFileContext context() { return {m_f.db, m_f.prompter, m_progress, m_f.statusBar, *m_settings}; }
+
+    QString exportProject(int project, const QString &name, const QString &file)
+    {
+        ProjectInterchange(m_f.db, m_f.prompter, m_progress).ExportProject(path(file), project, name);
+        return path(file);
+    }
+
+    bool importProject(const QString &file, QString *message)
+    {
+        ProjectInterchange interchange(m_f.db, m_f.prompter, m_progress);
+        return interchange.ImportProject(file, message);
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(m_f.buildTemplate()); }
+
+    void init()
+    {
+        m_f.fresh();
+        m_files = std::make_unique<QTemporaryDir>();
+        m_settings = std::make_unique<UserSettings>(path(QStringLiteral("user.ini")));
+        m_progress = RecordingProgress();
+    }
+
+    // --- number format ----------------------------------------------------
+
+    void floatFormat_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << 0.0 << "0";
+        QTest::newRow("whole") << 1.0 << "1";
+        QTest::newRow("half") << 0.5 << "0.5";
+        QTest::newRow("negative") << -2.25 << "-2.25";
+        QTest::newRow("binary noise rounded away") << 0.1 + 0.2 << "0.3";
+        QTest::newRow("a third") << 1.0 / 3.0 << "0.333333333333333";
+        QTest::newRow("two thirds rounds up") << 2.0 / 3.0 << "0.666666666666667";
+        QTest::newRow("smallest without exponent") << 0.00001 << "0.00001";
+        QTest::newRow("below 0.00001") << 0.000001 << "1E-6";
+        QTest::newRow("small with fraction") << 1.5e-7 << "1.5E-7";
+        QTest::newRow("15 integer digits") << 123456789012345.0 << "123456789012345";
+        QTest::newRow("16 integer digits") << 1e15 << "1E15";
+        QTest::newRow("large") << 1.25e20 << "1.25E20";
+        QTest::newRow("17 digits cut to 15") << 12345678901234567.0 << "1.23456789012346E16";
+        QTest::newRow("trailing zeros") << 1200.0 << "1200";
+        QTest::newRow("fraction") << 12345.6789 << "12345.6789";
+    }
+
+    void floatFormat()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(interchange::formatFloat(value), text);
+    }
+
+    // --- exact line formats -------------------------------------------------
+
+    void projectFileLines()
+    {
+        m_f.db.exec(
+            QStringLiteral("insert into ProductProjects (Project_Name, Product_Name_Long, Maximum_Effort, "
+                           "Requirement_Change_Rate, Overhead_Rate) values ('Demo \"1\"', :long, 12, 0.25, 1.5e-7)"),
+            {{"long", QStringLiteral("A<B & C's >ü")}});
+        const int p = int(m_f.db.lastInsertId());
+        m_f.db.exec(QStringLiteral("insert into Components (Project_Index, Component_Name, Nr_Locs, Change_Rate) "
+                                   "values (:p, 'Main', 1200, 1)"),
+                    {{"p", p}});
+        m_f.db.exec(
+            QStringLiteral("insert into Qualitys (Project_Index, Quality_Name, Weight, Median_Score, System_Field) "
+                           "values (:p, 'Usability', 5, 0.5, 0)"),
+            {{"p", p}});
+        // Rows of another project are not exported.
+        m_f.db.exec(QStringLiteral("insert into Risks (Project_Index, Risk_Name) values (:p, 'Other')"),
+                    {{"p", p + 1}});
+
+        const QString file = exportProject(p, QStringLiteral("Demo \"1\""), QStringLiteral("demo.xml"));
+        QStringList expected{
+            QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>"),
+            QStringLiteral("<!--DOCTYPE QUORIMET_PROJECT SYSTEM \"Quorimet_Project.xsd\"-->"),
+            QStringLiteral("<EXPORTED_PROJECT Project_Name=\"Demo &quot;1&quot;\">"),
+            QStringLiteral("<QUORIMET_DATATABLE Name=\"ProductProjects.db\">"),
+            QStringLiteral("<ROW>"),
+            QStringLiteral("<DATAFIELD Name=\"Project_Name\" Type=\"string\">Demo &quot;1&quot;</DATAFIELD>"),
+            QStringLiteral("<DATAFIELD Name=\"Product_Name_Long\" Type=\"string\">A&lt;B &amp; C's >ü</DATAFIELD>"),
+            QStringLiteral("<DATAFIELD Name=\"Maximum_Effort\" Type=\"integer\">12</DATAFIELD>"),
+            QStringLiteral("<DATAFIELD Name=\"Requirement_Change_Rate\" Type=\"float\">0.25</DATAFIELD>"),
+            QStringLiteral("<DATAFIELD Name=\"Overhead_Rate\" Type=\"float\">1.5E-7</DATAFIELD>"),
+            QStringLiteral("</ROW>"),
+            QStringLiteral("</QUORIMET_DATATABLE>"),
+            QStringLiteral("<QUORIMET_DATATABLE Name=\"Components.db\">"),
+            QStringLiteral("<ROW>"),
+            QStringLiteral("<DATAFIELD Name=\"Component_Name\" Type=\"string\">Main</DATAFIELD>"),
+            QStringLiteral("<DATAFIELD Name=\"Nr_Locs\" Type=\"integer\">1200</DATAFIELD>"),
+            QStringLiteral("<DATAFIELD Name=\"Change_Rate\" Type=\"float\">1</DATAFIELD>"),
+            QStringLiteral("</ROW>"),
+            QStringLiteral("</QUORIMET_DATATABLE>"),
+        };
+        for (const QString &table :
+             {QStringLiteral("Influences.db"), QStringLiteral("Interfaces.db"), QStringLiteral("Objects.db")})
+            expected << QStringLiteral("<QUORIMET_DATATABLE Name=\"%1\">").arg(table)
+                     << QStringLiteral("</QUORIMET_DATATABLE>");
+        expected << QStringLiteral("<QUORIMET_DATATABLE Name=\"Qualitys.db\">") << QStringLiteral("<ROW>")
+                 << QStringLiteral("<DATAFIELD Name=\"Quality_Name\" Type=\"string\">Usability</DATAFIELD>")
+                 << QStringLiteral("<DATAFIELD Name=\"Weight\" Type=\"integer\">5</DATAFIELD>")
+                 << QStringLiteral("<DATAFIELD Name=\"Median_Score\" Type=\"float\">0.5</DATAFIELD>")
+                 << QStringLiteral("<DATAFIELD Name=\"System_Field\" Type=\"integer\">0</DATAFIELD>")
+                 << QStringLiteral("</ROW>") << QStringLiteral("</QUORIMET_DATATABLE>");
+        for (const QString &table : {QStringLiteral("Resources.db"), QStringLiteral("Risks.db"),
+                                     QStringLiteral("TestCases.db"), QStringLiteral("Use_Cases.db")})
+            expected << QStringLiteral("<QUORIMET_DATATABLE Name=\"%1\">").arg(table)
+                     << QStringLiteral("</QUORIMET_DATATABLE>");
+        expected << QStringLiteral("</EXPORTED_PROJECT>");
+        QCOMPARE(QString::fromUtf8(readAll(file)), QString::fromUtf8(crlf(expected)));
+    }
+
+    void productivityFileLines()
+    {
+        addProductivity(m_f.db, QStringLiteral("P1 <&\">"), "KLOC", "DEVL", "OOPD", 10, 25.5, 7, 255);
+        addProductivity(m_f.db, QStringLiteral("P2"), "FCPT", "PROT", "RELA", 100, QVariant(), 3, 30);
+        const QString file = path(QStringLiteral("prod.xml"));
+        ProductivityInterchange().ExportProductivity(m_f.db, file);
+        const QStringList expected{
+            QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>"),
+            QStringLiteral("<!--DOCTYPE QUORIMET_PRODUCTIVITY SYSTEM \"Quorimet_Productivity.xsd\"-->"),
+            QStringLiteral("<QUORIMET_PRODUCTIVITY_TABLE Name=\"Productivitys.db\">"),
+            QStringLiteral("<ROW>"),
+            QStringLiteral("<KEYFIELD Name=\"Productivity_Name\" Type=\"string\">P1 &lt;&amp;&quot;></KEYFIELD>"),
+            QStringLiteral("<KEYFIELD Name=\"Productivity_Type\" Type=\"string\">KLOC</KEYFIELD>"),
+            QStringLiteral("<DATAFIELD Name=\"Project_Type\" Type=\"string\">DEVL</DATAFIELD>"),
+            QStringLiteral("<DATAFIELD Name=\"Project_Technology\" Type=\"string\">OOPD</DATAFIELD>"),
+            QStringLiteral("<DATAFIELD Name=\"Nr_Units\" Type=\"integer\">10</DATAFIELD>"),
+            QStringLiteral("<DATAFIELD Name=\"Nr_Person_Months\" Type=\"float\">25.5</DATAFIELD>"),
+            QStringLiteral("<DATAFIELD Name=\"Nr_Calender_Months\" Type=\"integer\">7</DATAFIELD>"),
+            QStringLiteral("<DATAFIELD Name=\"Total_Costs\" Type=\"integer\">255</DATAFIELD>"),
+            QStringLiteral("</ROW>"),
+            QStringLiteral("<ROW>"),
+            QStringLiteral("<KEYFIELD Name=\"Productivity_Name\" Type=\"string\">P2</KEYFIELD>"),
+            QStringLiteral("<KEYFIELD Name=\"Productivity_Type\" Type=\"string\">FCPT</KEYFIELD>"),
+            QStringLiteral("<DATAFIELD Name=\"Project_Type\" Type=\"string\">PROT</DATAFIELD>"),
+            QStringLiteral("<DATAFIELD Name=\"Project_Technology\" Type=\"string\">RELA</DATAFIELD>"),
+            QStringLiteral("<DATAFIELD Name=\"Nr_Units\" Type=\"integer\">100</DATAFIELD>"),
+            QStringLiteral("<DATAFIELD Name=\"Nr_Calender_Months\" Type=\"integer\">3</DATAFIELD>"),
+            QStringLiteral("<DATAFIELD Name=\"Total_Costs\" Type=\"integer\">30</DATAFIELD>"),
+            QStringLiteral("</ROW>"),
+            QStringLiteral("</QUORIMET_PRODUCTIVITY_TABLE>"),
+        };
+        QCOMPARE(QString::fromUtf8(readAll(file)), QString::fromUtf8(crlf(expected)));
+    }
+
+    // --- project round trip -------------------------------------------------
+
+    void projectRoundTripIntoEmptyDatabase()
+    {
+        const QString name = awkwardText(40, 0);
+        const int project = makeProject(m_f.db, name);
+        const auto before = snapshot(m_f.db, project);
+        const QString file = exportProject(project, name, QStringLiteral("p.xml"));
+
+        m_f.fresh(); // an empty database
+        m_f.addProject(QStringLiteral("Someone else")); // takes the first index
+        int current = -1;
+        ProjectInterchange interchange(m_f.db, m_f.prompter, m_progress);
+        interchange.onCurrentProject = [&](int index) { current = index; };
+        QString message;
+        QVERIFY2(interchange.ImportProject(file, &message), qPrintable(message));
+        QVERIFY(m_f.prompter.messages().isEmpty()); // nothing to overwrite, nothing asked
+
+        const int imported = interchange.importedProjectIndex();
+        QVERIFY(imported >= 0);
+        QCOMPARE(current, imported);
+        QCOMPARE(m_f.db
+                     .scalar(QStringLiteral("select Project_Name from ProductProjects where Project_Index = :p"),
+                             {{"p", imported}})
+                     .toString(),
+                 name);
+        const auto after = snapshot(m_f.db, imported);
+        for (const QString &table : ProjectInterchange::exportedTables()) {
+            QVERIFY2(!before.value(table).isEmpty(), qPrintable(table));
+            QCOMPARE(after.value(table), before.value(table));
+        }
+        QVERIFY(after.value(QStringLiteral("Actors")).isEmpty()); // actors are not carried
+
+        // Every field element was one step of the progress.
+        QCOMPARE(m_progress.caption, QStringLiteral("Importing ") + file);
+        QCOMPARE(m_progress.steps, m_progress.total);
+        QVERIFY(m_progress.total > 0);
+        QVERIFY(m_progress.finished);
+    }
+
+    void reimportOverwritesAfterConfirmation()
+    {
+        const int project = makeProject(m_f.db, QStringLiteral("Twice"));
+        const int other = makeProject(m_f.db, QStringLiteral("Bystander"), 1);
+        const auto before = snapshot(m_f.db, project);
+        const auto bystander = snapshot(m_f.db, other);
+        const QString file = exportProject(project, QStringLiteral("Twice"), QStringLiteral("twice.xml"));
+
+        m_f.prompter.queueAnswer(true);
+        QString message;
+        ProjectInterchange interchange(m_f.db, m_f.prompter, m_progress);
+        QVERIFY2(interchange.ImportProject(file, &message), qPrintable(message));
+        QCOMPARE(m_f.prompter.texts(), QStringList{QStringLiteral("Project Twice already exists , overwrite ?")});
+        const int imported = interchange.importedProjectIndex();
+        QVERIFY(imported != project);
+        QCOMPARE(m_f.count(QStringLiteral("select count(*) from ProductProjects where Project_Name = 'Twice'")), 1);
+        for (const QString &table : ProjectInterchange::exportedTables()) {
+            QCOMPARE(projectRows(m_f.db, table, imported), before.value(table));
+            QVERIFY2(projectRows(m_f.db, table, project).isEmpty(), qPrintable(table));
+        }
+        QCOMPARE(snapshot(m_f.db, other), bystander);
+    }
+
+    void refusedOverwriteChangesNothing()
+    {
+        const int project = makeProject(m_f.db, QStringLiteral("Keep"));
+        const QString file = exportProject(project, QStringLiteral("Keep"), QStringLiteral("keep.xml"));
+        const auto before = snapshot(m_f.db, project);
+        m_f.prompter.queueAnswer(false);
+
+        bool hooked = false;
+        ImportFileContext ctx = context();
+        QVERIFY_THROWS_EXCEPTION(
+            Abort, ImportProjectFile(ctx, file, {[&](int) { hooked = true; }, [&](int) { hooked = true; }}));
+        QCOMPARE(m_f.statusBar.shownText(), QStringLiteral("File not loaded"));
+        QVERIFY(!hooked);
+        QCOMPARE(snapshot(m_f.db, project), before);
+        QVERIFY(m_settings->read(ExportDirKey).isEmpty());
+    }
+
+    void importProjectFileSucceeds()
+    {
+        const int project = makeProject(m_f.db, QStringLiteral("Moved"), 1);
+        QDir().mkpath(path(QStringLiteral("sub")));
+        const QString file = exportProject(project, QStringLiteral("Moved"), QStringLiteral("sub/moved.XML"));
+        m_f.fresh();
+        int current = -1;
+        int after = -1;
+        ImportFileContext ctx = context();
+        ImportProjectFile(ctx, file, {[&](int i) { current = i; }, [&](int i) { after = i; }});
+        QVERIFY(current >= 0);
+        QCOMPARE(after, current);
+        QCOMPARE(m_settings->read(ExportDirKey), QFileInfo(file).absolutePath());
+        QCOMPARE(
+            m_f.count(QStringLiteral("select count(*) from Components where Project_Index = :p"), {{"p", current}}), 1);
+    }
+
+    void importFileRefusals_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("project");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("project: not .xml") << "data.txt" << true << "data.txt is not  an XML file!";
+        QTest::newRow("project: productivity file")
+            << "prod.xml" << true << "%1 has invalid or no DOCTYPE (QUORIMET_PRODUCTIVITY)!";
+        QTest::newRow("project: missing file") << "none.xml" << true << "%1 has invalid or no DOCTYPE ()!";
+        QTest::newRow("productivity: not .xml") << "prod.xmlx" << false << "prod.xmlx is not  an XML file!";
+        QTest::newRow("productivity: project file")
+            << "proj.xml" << false << "%1 has invalid or no DOCTYPE (QUORIMET_PROJECT)!";
+    }
+
+    void importFileRefusals()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, project);
+        QFETCH(QString, message);
+        const int p = makeProject(m_f.db, QStringLiteral("Refused"), 1);
+        exportProject(p, QStringLiteral("Refused"), QStringLiteral("proj.xml"));
+        ProductivityInterchange().ExportProductivity(m_f.db, path(QStringLiteral("prod.xml")));
+        QFile::copy(path(QStringLiteral("proj.xml")), path(QStringLiteral("data.txt")));
+        QFile::copy(path(QStringLiteral("prod.xml")), path(QStringLiteral("prod.xmlx")));
+        const int projects = m_f.count(QStringLiteral("select count(*) from ProductProjects"));
+
+        ImportFileContext ctx = context();
+        bool hooked = false;
+        if (project)
+            QVERIFY_THROWS_EXCEPTION(Abort, ImportProjectFile(ctx, path(file), {{}, [&](int) { hooked = true; }}));
+        else
+            QVERIFY_THROWS_EXCEPTION(Abort, ImportProductivityFile(ctx, path(file), [&] { hooked = true; }));
+        QCOMPARE(m_f.statusBar.shownText(), message.contains(QLatin1String("%1")) ? message.arg(path(file)) : message);
+        QVERIFY(!hooked);
+        QVERIFY(m_f.prompter.messages().isEmpty());
+        QCOMPARE(m_f.count(QStringLiteral("select count(*) from ProductProjects")), projects);
+    }
+
+    // --- broken project files -----------------------------------------------
+
+    void brokenProjectFile_data()
+    {
+        QTest::addColumn<QString>("mutation");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing") << "missing"
+                                 << "File \"%1\" doesn't exist ";
+        QTest::newRow("empty") << "empty"
+                               << "This file is not valid for import due to missing or invalid DOCTYPE";
+        QTest::newRow("not XML") << "text"
+                                 << "This file is not valid for import due to missing or invalid DOCTYPE";
+        QTest::newRow("other DOCTYPE") << "doctype"
+                                       << "This file is not valid for import due to missing or invalid DOCTYPE";
+        QTest::newRow("truncated") << "truncated"
+                                   << "This file is incomplete: <EXPORTED_PROJECT> is not closed";
+        QTest::newRow("unbalanced tags") << "unbalanced"
+                                         << "No matching tag found for </RAW>!";
+        QTest::newRow("not a number") << "number"
+                                      << "\"twelve\" is not a valid floating point value,tag:<DATAFIELD>";
+        QTest::newRow("unknown column") << "column"
+                                        << "Invalid field name.\r\nMaximum_Efort";
+        QTest::newRow("unknown table") << "table"
+                                       << "Table does not exist.\r\nRiskz.db";
+        QTest::newRow("two rows, one key") << "duplicate"
+                                           << "Key violation.";
+        QTest::newRow("other project's record") << "name"
+                                                << "This file holds no project record for Other";
+        QTest::newRow("second record, other spelling") << "second record"
+                                                       << "This file holds more than one project record";
+    }
+
+    void brokenProjectFile()
+    {
+        QFETCH(QString, mutation);
+        QFETCH(QString, message);
+        const int project = makeProject(m_f.db, QStringLiteral("Victim"));
+        m_f.db.exec(QStringLiteral("update ProductProjects set Maximum_Effort = 12 where Project_Index = :p"),
+                    {{"p", project}});
+        const QString good = exportProject(project, QStringLiteral("Victim"), QStringLiteral("good.xml"));
+        QString text = QString::fromUtf8(readAll(good));
+        const QString file = path(QStringLiteral("bad.xml"));
+        QVERIFY(text.contains(QLatin1String(">12</DATAFIELD>")));
+
+        if (mutation == QLatin1String("empty"))
+            text.clear();
+        else if (mutation == QLatin1String("text"))
+            text = QStringLiteral("This is not XML at all.\r\n");
+        else if (mutation == QLatin1String("doctype"))
+            text.replace(QLatin1String("QUORIMET_PROJECT SYSTEM"), QLatin1String("QUORIMET_PRODUCTIVITY SYSTEM"));
+        else if (mutation == QLatin1String("truncated"))
+            text = text.left(text.indexOf(QLatin1String("Risks.db")));
+        else if (mutation == QLatin1String("unbalanced"))
+            text.replace(text.lastIndexOf(QLatin1String("</ROW>")), 6, QLatin1String("</RAW>"));
+        else if (mutation == QLatin1String("number"))
+            text.replace(QLatin1String(">12</DATAFIELD>"), QLatin1String(">twelve</DATAFIELD>"));
+        else if (mutation == QLatin1String("column"))
+            text.replace(QLatin1String("Name=\"Maximum_Effort\""), QLatin1String("Name=\"Maximum_Efort\""));
+        else if (mutation == QLatin1String("table"))
+            text.replace(QLatin1String("Name=\"Risks.db\""), QLatin1String("Name=\"Riskz.db\""));
+        else if (mutation == QLatin1String("duplicate")) {
+            const qsizetype table = text.indexOf(QLatin1String("Name=\"Components.db\""));
+            const qsizetype start = text.indexOf(QLatin1String("<ROW>"), table);
+            const qsizetype end = text.indexOf(QLatin1String("</ROW>"), start) + 8;
+            text.insert(end, text.mid(start, end - start));
+        } else if (mutation == QLatin1String("second record")) {
+            const qsizetype start = text.indexOf(QLatin1String("<QUORIMET_DATATABLE Name=\"ProductProjects.db\">"));
+            const QString closing = QStringLiteral("</QUORIMET_DATATABLE>\r\n");
+            const qsizetype end = text.indexOf(closing, start) + closing.size();
+            QString copy = text.mid(start, end - start);
+            copy.replace(QLatin1String("Name=\"ProductProjects.db\""), QLatin1String("Name=\"PRODUCTPROJECTS.DB\""));
+            text.insert(end, copy);
+        } else if (mutation == QLatin1String("name"))
+            text.replace(QLatin1String("Project_Name=\"Victim\""), QLatin1String("Project_Name=\"Other\""));
+        if (mutation != QLatin1String("missing"))
+            writeAll(file, text.toUtf8());
+
+        const auto before = snapshot(m_f.db, project);
+        const int projects = m_f.count(QStringLiteral("select count(*) from ProductProjects"));
+        QString out;
+        QVERIFY(!importProject(file, &out));
+        if (message.contains(QLatin1String("%1")))
+            message = message.arg(file);
+        QVERIFY2(out.startsWith(message), qPrintable(out));
+        // A broken file is refused before anything is asked or changed.
+        QVERIFY(m_f.prompter.messages().isEmpty());
+        QCOMPARE(snapshot(m_f.db, project), before);
+        QCOMPARE(m_f.count(QStringLiteral("select count(*) from ProductProjects")), projects);
+    }
+
+    void entitiesInOlderFilesAreDecoded()
+    {
+        // A file written without escaping by hand or by another tool: the
+        // predefined entities are decoded, other ampersands stay.
+        const QByteArray file = crlf({
+            QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>"),
+            QStringLiteral("<!--DOCTYPE QUORIMET_PROJECT SYSTEM \"Quorimet_Project.xsd\"-->"),
+            QStringLiteral("<EXPORTED_PROJECT Project_Name=\"R&amp;D\">"),
+            QStringLiteral("<QUORIMET_DATATABLE Name=\"ProductProjects.db\">"),
+            QStringLiteral("<ROW>"),
+            QStringLiteral("<DATAFIELD Name=\"Project_Name\" Type=\"string\">R&amp;D</DATAFIELD>"),
+            QStringLiteral(
+                "<DATAFIELD Name=\"Product_Name_Long\" Type=\"string\">&lt;&gt;&quot;&apos;&amp;amp; & &x;</DATAFIELD>"),
+            QStringLiteral("<DATAFIELD Name=\"Product_Type\" Type=\"date\">skipped</DATAFIELD>"),
+            QStringLiteral("</ROW>"),
+            QStringLiteral("</QUORIMET_DATATABLE>"),
+            QStringLiteral("</EXPORTED_PROJECT>"),
+        });
+        writeAll(path(QStringLiteral("old.xml")), file);
+        QString message;
+        QVERIFY2(importProject(path(QStringLiteral("old.xml")), &message), qPrintable(message));
+        const Rows rows = m_f.db.query(
+            QStringLiteral("select Product_Name_Long, Product_Type from ProductProjects where Project_Name = 'R&D'"));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.value(0, 0).toString(), QStringLiteral("<>\"'&amp; & &x;"));
+        QVERIFY(rows.value(0, 1).isNull());
+    }
+
+    // --- file headers -------------------------------------------------------
+
+    void importHeader_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("header");
+        const QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>");
+        QTest::newRow("measurement file")
+            << crlf({xml, "<!--DOCTYPE XENTITY SYSTEM \"Measure.xsd\"-->", "<XENTITY Product=\" PROD1 \">"})
+            << "XENTITY(PROD1)";
+        QTest::newRow("measurement product on a later line")
+            << crlf({xml, "<!--DOCTYPE MENTITY SYSTEM \"m.xsd\"-->", "<MENTITY>", "<HEAD Product = \"Größe\"/>"})
+            << "MENTITY(Größe)";
+        QTest::newRow("project file") << crlf(
+            {xml, ProjectInterchange::DocType, "<EXPORTED_PROJECT Project_Name=\"A\">"})
+                                      << "QUORIMET_PROJECT";
+        QTest::newRow("project named New Product")
+            << crlf({xml, ProjectInterchange::DocType, "<EXPORTED_PROJECT Project_Name=\"New Product\">",
+                     "<QUORIMET_DATATABLE Name=\"ProductProjects.db\">", "<ROW>",
+                     "<DATAFIELD Name=\"Project_Name\" Type=\"string\">New Product</DATAFIELD>",
+                     "<DATAFIELD Name=\"Product_Name_Long\" Type=\"string\">My Product=\"x\"</DATAFIELD>"})
+            << "QUORIMET_PROJECT";
+        QTest::newRow("productivity file")
+            << crlf({xml, ProductivityInterchange::DocType, "<QUORIMET_PRODUCTIVITY_TABLE>"})
+            << "QUORIMET_PRODUCTIVITY";
+        QTest::newRow("LF line ends") << QByteArray("<?xml ?>\n<!--DOCTYPE QUORIMET_PROJECT SYSTEM \"x\"-->\n")
+                                      << "QUORIMET_PROJECT";
+        QTest::newRow("empty file") << QByteArray() << "";
+        QTest::newRow("not XML") << (QByteArray("\x00\x01\xff\xfe", 4) + " binary Product=\"x\"") << "";
+        QTest::newRow("declaration, not a comment")
+            << crlf({xml, "<!DOCTYPE XENTITY SYSTEM \"m.dtd\">", "<XENTITY Product=\"P\">"}) << "";
+        QStringList late{xml};
+        for (int i = 0; i < 9; ++i)
+            late << QStringLiteral("<!-- filler -->");
+        late << ProjectInterchange::DocType;
+        QTest::newRow("DOCTYPE after ten lines") << crlf(late) << "";
+    }
+
+    void importHeader()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, header);
+        writeAll(path(QStringLiteral("h.xml")), content);
+        QCOMPARE(ReadImportHeader(path(QStringLiteral("h.xml"))), header);
+    }
+
+    void importHeaderOfMissingFileAndExportedProject()
+    {
+        QCOMPARE(ReadImportHeader(path(QStringLiteral("nothing.xml"))), QString());
+        QCOMPARE(ReadImportHeader(m_files->path()), QString()); // a directory
+        const int p = makeProject(m_f.db, QStringLiteral("New Product"), 1);
+        m_f.db.exec(
+            QStringLiteral("update ProductProjects set Product_Name_Long = 'Best Product' where Project_Index = :p"),
+            {{"p", p}});
+        const QString file = exportProject(p, QStringLiteral("New Product"), QStringLiteral("np.xml"));
+        QCOMPARE(ReadImportHeader(file), ProjectInterchange::HeaderName);
+
+        // ... so the project file loads.
+        m_f.fresh();
+        ImportFileContext ctx = context();
+        int imported = -1;
+        ImportProjectFile(ctx, file, {{}, [&](int i) { imported = i; }});
+        QVERIFY(imported >= 0);
+    }
+
+    // --- productivity -------------------------------------------------------
+
+    void productivityRoundTripWithClearing()
+    {
+        addProductivity(m_f.db, QStringLiteral("Größe <1> & \"2\""), "KLOC", "DEVL", "OOPD", 10, 25.5, 7, 255);
+        addProductivity(m_f.db, QStringLiteral("'quoted'"), "FCPT", "PROT", "RELA", 100, 1.0 / 8, 3, 30);
+        addProductivity(m_f.db, QStringLiteral("nulls"), "UCPT", "EVOL", "WEBB", 5, QVariant(), 1, 0);
+        const auto before = productivityRows(m_f.db);
+        const QString file = path(QStringLiteral("p.xml"));
+        ProductivityInterchange().ExportProductivity(m_f.db, file);
+
+        m_f.db.exec(QStringLiteral("delete from Productivitys where Productivity_Name = 'nulls'"));
+        addProductivity(m_f.db, QStringLiteral("stray"), "KDSI", "MIGR", "PROC", 1, 1, 1, 1);
+        ProductivityInterchange interchange(&m_f.prompter, &m_progress);
+        m_f.prompter.queueAnswer(true);
+        QString message;
+        QVERIFY2(interchange.ImportProductivity(m_f.db, file, false, &message), qPrintable(message));
+        QCOMPARE(m_f.prompter.texts(), QStringList{ProductivityInterchange::ClearQuestion});
+        QCOMPARE(productivityRows(m_f.db), before);
+        QCOMPARE(m_progress.total, 8 + 8 + 7); // field elements: the null is not written
+        QCOMPARE(m_progress.steps, m_progress.total);
+        QCOMPARE(m_progress.caption, QStringLiteral("Importing ") + file);
+    }
+
+    void productivityImportWithoutClearingReplacesByKeyFields()
+    {
+        addProductivity(m_f.db, "A", "KLOC", "PROT", "PROC", 1, 1, 1, 1);
+        addProductivity(m_f.db, "A", "KLOC", "DEVL", "OOPD", 2, 2, 2, 2);
+        addProductivity(m_f.db, "A", "KDSI", "DEVL", "OOPD", 3, 3, 3, 3);
+        addProductivity(m_f.db, "B", "KLOC", "DEVL", "OOPD", 4, 4, 4, 4);
+        const QString header = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n")
+            + ProductivityInterchange::DocType
+            + QStringLiteral("\r\n<QUORIMET_PRODUCTIVITY_TABLE Name=\"Productivitys.db\">\r\n");
+        auto row = [](const QString &name, const QString &tech, int units) {
+            return QStringLiteral("<ROW>\r\n<KEYFIELD Name=\"Productivity_Name\" Type=\"string\">%1</KEYFIELD>\r\n"
+                                  "<KEYFIELD Name=\"Productivity_Type\" Type=\"string\">KLOC</KEYFIELD>\r\n"
+                                  "<DATAFIELD Name=\"Project_Type\" Type=\"string\">EVOL</DATAFIELD>\r\n"
+                                  "<DATAFIELD Name=\"Project_Technology\" Type=\"string\">%2</DATAFIELD>\r\n"
+                                  "<DATAFIELD Name=\"Nr_Units\" Type=\"integer\">%3</DATAFIELD>\r\n</ROW>\r\n")
+                .arg(name, tech)
+                .arg(units);
+        };
+        // Two rows with one name and size unit: the later one stays.
+        writeAll(path(QStringLiteral("r.xml")),
+                 (header + row("A", "WEBB", 10) + row("A", "RELA", 20)
+                  + QStringLiteral("</QUORIMET_PRODUCTIVITY_TABLE>\r\n"))
+                     .toUtf8());
+        m_f.prompter.queueAnswer(false);
+        QString message;
+        QVERIFY2(ProductivityInterchange(&m_f.prompter)
+                     .ImportProductivity(m_f.db, path(QStringLiteral("r.xml")), false, &message),
+                 qPrintable(message));
+        const Rows rows
+            = m_f.db.query(QStringLiteral("select Productivity_Name, Productivity_Type, Project_Technology, Nr_Units "
+                                          "from Productivitys order by 1, 2, 3"));
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows.rows.at(0), (QVariantList{"A", "KDSI", "OOPD", 3}));
+        QCOMPARE(rows.rows.at(1), (QVariantList{"A", "KLOC", "RELA", 20}));
+        QCOMPARE(rows.rows.at(2), (QVariantList{"B", "KLOC", "OOPD", 4}));
+    }
+
+    void brokenProductivityFile_data()
+    {
+        QTest::addColumn<QString>("mutation");
+        QTest::addColumn<bool>("clear");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing") << "missing" << true << "File \"%1\" doesn't exist ";
+        QTest::newRow("not XML") << "text" << true
+                                 << "This file is not valid for import due to missing or invalid DOCTYPE";
+        QTest::newRow("project DOCTYPE") << "doctype" << true
+                                         << "This file is not valid for import due to missing or invalid DOCTYPE";
+        QTest::newRow("truncated") << "truncated" << true
+                                   << "This file is incomplete: <QUORIMET_PRODUCTIVITY_TABLE> is not closed";
+        QTest::newRow("unbalanced tags") << "unbalanced" << true << "No matching tag found for </DATAFIELDS>!";
+        QTest::newRow("not a number") << "number" << true
+                                      << "\"1O\" is not a valid floating point value,tag:<DATAFIELD>";
+        QTest::newRow("unknown column") << "column" << true << "Invalid field name.\r\nNr_Unitz";
+        QTest::newRow("same key twice into a cleared table") << "duplicate" << true << "Key violation.";
+        QTest::newRow("no key field, not cleared") << "nokey" << false << "Row 2 of the file has no KEYFIELD";
+        QTest::newRow("no root element") << "root" << true << "Tag \"QUORIMET_PRODUCTIVITY_TABLE\" doesn't exist";
+    }
+
+    void brokenProductivityFile()
+    {
+        QFETCH(QString, mutation);
+        QFETCH(bool, clear);
+        QFETCH(QString, message);
+        addProductivity(m_f.db, "First", "KLOC", "DEVL", "OOPD", 10, 25.5, 7, 255);
+        addProductivity(m_f.db, "Second", "FCPT", "PROT", "RELA", 100, 12, 3, 30);
+        const QString file = path(QStringLiteral("bad.xml"));
+        ProductivityInterchange().ExportProductivity(m_f.db, file);
+        QString text = QString::fromUtf8(readAll(file));
+        if (mutation == QLatin1String("text"))
+            text = QStringLiteral("Productivity_Name;Nr_Units\r\nA;1\r\n");
+        else if (mutation == QLatin1String("doctype"))
+            text.replace(QLatin1String("QUORIMET_PRODUCTIVITY SYSTEM \"Quorimet_Productivity.xsd\""),
+                         QLatin1String("QUORIMET_PROJECT SYSTEM \"Quorimet_Project.xsd\""));
+        else if (mutation == QLatin1String("truncated"))
+            text.chop(40);
+        else if (mutation == QLatin1String("unbalanced"))
+            text.replace(text.lastIndexOf(QLatin1String("</DATAFIELD>")), 12, QLatin1String("</DATAFIELDS>"));
+        else if (mutation == QLatin1String("number"))
+            text.replace(QLatin1String(">100</DATAFIELD>"), QLatin1String(">1O</DATAFIELD>"));
+        else if (mutation == QLatin1String("column"))
+            text.replace(text.lastIndexOf(QLatin1String("Nr_Units")), 8, QLatin1String("Nr_Unitz"));
+        else if (mutation == QLatin1String("duplicate"))
+            text.replace(QLatin1String(">Second<"), QLatin1String(">First<"))
+                .replace(QLatin1String(">FCPT<"), QLatin1String(">KLOC<"))
+                .replace(QLatin1String(">PROT<"), QLatin1String(">DEVL<"))
+                .replace(QLatin1String(">RELA<"), QLatin1String(">OOPD<"));
+        else if (mutation == QLatin1String("nokey")) {
+            // The second row's key fields become plain data fields.
+            const qsizetype second = text.lastIndexOf(QLatin1String("<ROW>"));
+            QString tail = text.mid(second);
+            tail.replace(QLatin1String("KEYFIELD"), QLatin1String("DATAFIELD"));
+            text = text.left(second) + tail;
+        } else if (mutation == QLatin1String("root"))
+            text.replace(QLatin1String("QUORIMET_PRODUCTIVITY_TABLE"), QLatin1String("PRODUCTIVITY_TABLE"));
+        if (mutation == QLatin1String("missing"))
+            QFile::remove(file);
+        else
+            writeAll(file, text.toUtf8());
+
+        const auto before = productivityRows(m_f.db);
+        if (!clear)
+            m_f.prompter.queueAnswer(false);
+        QString out;
+        QVERIFY(!ProductivityInterchange(&m_f.prompter).ImportProductivity(m_f.db, file, clear, &out));
+        if (message.contains(QLatin1String("%1")))
+            message = message.arg(file);
+        QVERIFY2(out.startsWith(message), qPrintable(out));
+        QCOMPARE(productivityRows(m_f.db), before);
+    }
+
+    void productivityFileRefusalLeavesTableAndSettings()
+    {
+        addProductivity(m_f.db, "Kept", "KLOC", "DEVL", "OOPD", 10, 25.5, 7, 255);
+        writeAll(path(QStringLiteral("x.xml")),
+                 crlf({QStringLiteral("<?xml version=\"1.0\" ?>"), ProductivityInterchange::DocType,
+                       QStringLiteral("<QUORIMET_PRODUCTIVITY_TABLE>"), QStringLiteral("<ROW>")}));
+        ImportFileContext ctx = context();
+        QVERIFY_THROWS_EXCEPTION(Abort, ImportProductivityFile(ctx, path(QStringLiteral("x.xml")), {}));
+        QVERIFY(m_f.statusBar.shownText().startsWith(QStringLiteral("This file is incomplete")));
+        QCOMPARE(m_f.count(QStringLiteral("select count(*) from Productivitys")), 1);
+        QVERIFY(m_settings->read(ExportDirKey).isEmpty());
+    }
+
+    void importProductivityFileSucceeds()
+    {
+        addProductivity(m_f.db, "Mine", "KLOC", "DEVL", "OOPD", 10, 25.5, 7, 255);
+        ProductivityInterchange().ExportProductivity(m_f.db, path(QStringLiteral("mine.xml")));
+        m_f.db.exec(QStringLiteral("update Productivitys set Nr_Units = 99"));
+        m_f.prompter.queueAnswer(false); // keep the table, replace by key
+        bool refreshed = false;
+        ImportFileContext ctx = context();
+        ImportProductivityFile(ctx, path(QStringLiteral("mine.xml")), [&] { refreshed = true; });
+        QVERIFY(refreshed);
+        QCOMPARE(m_f.count(QStringLiteral("select Nr_Units from Productivitys")), 10);
+        QCOMPARE(m_settings->read(ExportDirKey), m_files->path());
+    }
+
+    void transferRoundTripsTheTable()
+    {
+        addProductivity(m_f.db, QStringLiteral("Größe & <x>"), "KLOC", "DEVL", "OOPD", 10, 25.5, 7, 255);
+        addProductivity(m_f.db, "B", "TEST", "INTG", "WEBB", 1000, 8.25, 4, 83);
+        const auto before = productivityRows(m_f.db);
+        ProductivityInterchange interchange;
+        ProductivityTransfer &transfer = interchange;
+        const QString file = path(QStringLiteral("scratch.xml"));
+        transfer.exportProductivity(m_f.db, file);
+        m_f.db.exec(QStringLiteral("delete from Productivitys"));
+        addProductivity(m_f.db, "stray", "KLOC", "DEVL", "OOPD", 1, 1, 1, 1);
+        QString message;
+        QVERIFY2(transfer.importProductivity(m_f.db, file, &message), qPrintable(message));
+        QCOMPARE(productivityRows(m_f.db), before);
+
+        // A file that cannot be written is an error, not a silent loss.
+        QVERIFY_THROWS_EXCEPTION(FileError,
+                                 transfer.exportProductivity(m_f.db, path(QStringLiteral("no/such/dir/x.xml"))));
+        QVERIFY(!transfer.importProductivity(m_f.db, path(QStringLiteral("absent.xml")), &message));
+        QVERIFY(message.startsWith(QStringLiteral("File \"")));
+    }
+
+    void upgradeCarriesProductivityRowsThroughTheFile()
+    {
+        // An old database: no version table, no cost columns, productivity rows.
+        QTemporaryDir root;
+        const QString programDir = root.filePath(QStringLiteral("app/bin")) + u'/';
+        const QString dbDir = root.filePath(QStringLiteral("db"));
+        QDir().mkpath(programDir);
+        QDir().mkpath(root.filePath(QStringLiteral("tmp")));
+        const QByteArray oldTmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", root.filePath(QStringLiteral("tmp")).toLocal8Bit());
+        QVERIFY(
+            QFile::copy(QStringLiteral(QUORIMET_BIN_DIR "/Quorimet.scr"), programDir + QStringLiteral("Quorimet.scr")));
+        writeAll(programDir + QStringLiteral("Quorimet.INI"),
+                 ("PDOXUSRLocation=" + root.filePath(QStringLiteral("net"))
+                  + "\nLogDir=" + root.filePath(QStringLiteral("logs")) + "\n")
+                     .toUtf8());
+        ScriptedPrompter prompter;
+        NullProgress progress;
+        ProductivityInterchange transfer;
+        auto makeWorkspace = [&] {
+            auto ws = std::make_unique<Workspace>(
+                Locations(programDir), std::make_unique<UserSettings>(root.filePath(QStringLiteral("user.ini"))),
+                prompter, progress);
+            runAction(prompter, [&] { ws->create({}); });
+            ws->dataModule().setProductivityTransfer(&transfer);
+            ws->settings().write(QStringLiteral("DBPath"), dbDir);
+            return ws;
+        };
+        {
+            auto ws = makeWorkspace();
+            QVERIFY(runAction(prompter,
+                              [&] { ws->dataModule().CreateDatabase(dbDir + QStringLiteral("/ProductProjects.DB")); }));
+        }
+        QList<QVariantList> before;
+        {
+            Database db;
+            db.open(dbDir);
+            addProductivity(db, QStringLiteral("Old <&> \"one\""), "KLOC", "PROT", "PROC", 12, 30.5, 6, 300);
+            addProductivity(db, QStringLiteral("Old two"), "FCPT", "DEVL", "RELA", 250, 1.0 / 3, 2, 3);
+            before = productivityRows(db);
+            db.exec(QStringLiteral("alter table ProductProjects drop column Overhead_Rate"));
+            db.exec(QStringLiteral("alter table ProductProjects drop column Monthly_Personnel_Cost"));
+            db.exec(QStringLiteral("delete from Tech_Storage where Bunch_Id in ('Risks', 'Resources')"));
+            db.exec(QStringLiteral("delete from Objects_Type_L where Object_Name_Short = 'OBJT'"));
+            db.exec(QStringLiteral("drop table Actors"));
+            db.exec(QStringLiteral("drop table Actors_Type_L"));
+            db.exec(QStringLiteral("drop table DBVersion"));
+        }
+        auto ws = makeWorkspace();
+        QVERIFY2(ws->dataModule().OpenDatabase(), qPrintable(prompter.texts().join(u'|')));
+        Database &db = ws->dataModule().db();
+        QCOMPARE(db.scalar(QStringLiteral("select DataBaseVersion from DBVersion")).toString(), QStringLiteral("2.3"));
+        QList<QVariantList> after = productivityRows(db);
+        // 15 significant digits travel: a third comes back as 0.333333333333333.
+        QCOMPARE(after.size(), before.size());
+        QCOMPARE(after.at(1).at(5).toDouble(), 0.333333333333333);
+        after[1][5] = before.at(1).at(5);
+        QCOMPARE(after, before);
+        if (oldTmp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", oldTmp);
+    }
+
+    // --- the sample ---------------------------------------------------------
+
+    void sampleImportsCleanlyAndCoversEveryCombination()
+    {
+        QVERIFY(QFile::exists(sampleFile()));
+        QString message;
+        QVERIFY2(importProductivitySampleIfEmpty(m_f.db, sampleFile(), &m_progress, &message), qPrintable(message));
+        const int rows = m_f.count(QStringLiteral("select count(*) from Productivitys"));
+        QCOMPARE(rows, int(readAll(sampleFile()).count("<ROW>")));
+        QVERIFY(rows < 3000);
+
+        QStringList units;
+        for (const QVariantList &r :
+             m_f.db.query(QStringLiteral("select Productivity_Name_Short from Productivitys_Type_L")).rows)
+            units << r.at(0).toString();
+        // Every size unit the COCOMO-II method offers is an experience unit.
+        for (const QVariantList &r : m_f.db.query(QStringLiteral("select SizeUnits_Short from SizeUnits")).rows)
+            QVERIFY2(units.contains(r.at(0).toString()), qPrintable(r.at(0).toString()));
+        const Rows types = m_f.db.query(QStringLiteral("select Project_Type_Short from Projects_Type_L"));
+        const Rows techs = m_f.db.query(QStringLiteral("select Project_Technology_Short from Project_Technology_L"));
+        QCOMPARE(units.size(), 8);
+        QCOMPARE(types.size(), 5);
+        QCOMPARE(techs.size(), 4);
+
+        for (const QString &unit : units) {
+            for (const QVariantList &type : types.rows) {
+                for (const QVariantList &tech : techs.rows) {
+                    const QString where
+                        = QStringLiteral("%1/%2/%3").arg(unit, type.at(0).toString(), tech.at(0).toString());
+                    const Rows exp = m_f.db.query(
+                        QStringLiteral(
+                            "select Nr_Units, Nr_Person_Months, Nr_Calender_Months, Total_Costs from Productivitys "
+                            "where Productivity_Type = :u and Project_Type = :t and Project_Technology = :g "
+                            "order by Nr_Units"),
+                        {{"u", unit}, {"t", type.at(0)}, {"g", tech.at(0)}});
+                    QVERIFY2(exp.size() >= 5, qPrintable(where));
+                    double lastEffort = 0;
+                    for (const QVariantList &e : exp.rows) {
+                        const double pm = e.at(1).toDouble();
+                        // The interpolation reads whole person-months.
+                        QVERIFY2(std::round(pm) >= 1 && pm > lastEffort, qPrintable(where));
+                        QVERIFY2(e.at(2).toInt() >= 1, qPrintable(where));
+                        const double costPerMonth = e.at(3).toDouble() / pm;
+                        QVERIFY2(costPerMonth > 9 && costPerMonth < 11, qPrintable(where));
+                        lastEffort = pm;
+                    }
+                    // Every method finds an effort and a cost rate in the middle of the range.
+                    const ProductivityProfile profile{type.at(0).toString(), tech.at(0).toString()};
+                    const qint64 key = exp.rows.at(exp.size() / 2).at(0).toLongLong() + 1;
+                    QVERIFY2(InterpolateProductivity(m_f.db, profile, unit, key, ProductivityColumn::Units,
+                                                     ProductivityColumn::PersonMonths)
+                                 > 0,
+                             qPrintable(where));
+                    QCOMPARE(InterpolateProductivity(m_f.db, profile, unit, key, ProductivityColumn::Units,
+                                                     ProductivityColumn::CostPerPersonMonth),
+                             10.0);
+                }
+            }
+        }
+    }
+
+    void sampleIsWrittenInTheExportFormat()
+    {
+        // The generator writes what the export writes: importing the sample and
+        // exporting the table gives back the same bytes.
+        QVERIFY(importProductivitySampleIfEmpty(m_f.db, sampleFile()));
+        ProductivityInterchange().ExportProductivity(m_f.db, path(QStringLiteral("again.xml")));
+        QVERIFY(readAll(path(QStringLiteral("again.xml"))) == readAll(sampleFile()));
+    }
+
+    void sampleNeverReplacesExistingRows()
+    {
+        addProductivity(m_f.db, "Own experience", "FCPT", "DEVL", "OOPD", 300, 20, 8, 200);
+        QVERIFY(!importProductivitySampleIfEmpty(m_f.db, sampleFile()));
+        QCOMPARE(m_f.count(QStringLiteral("select count(*) from Productivitys")), 1);
+        m_f.db.exec(QStringLiteral("delete from Productivitys"));
+        QVERIFY(!importProductivitySampleIfEmpty(m_f.db, path(QStringLiteral("no_sample.xml"))));
+        QCOMPARE(m_f.count(QStringLiteral("select count(*) from Productivitys")), 0);
+        QVERIFY(importProductivitySampleIfEmpty(m_f.db, sampleFile()));
+        QVERIFY(m_f.count(QStringLiteral("select count(*) from Productivitys")) > 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestInterchange)
+#include "tst_interchange.moc"

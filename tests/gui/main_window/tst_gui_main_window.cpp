@@ -1,0 +1,454 @@
+#include "database/data_module.h"
+#include "database/database.h"
+#include "base/action_catalog.h"
+#include "shell/desktop_shell.h"
+#include "base/locations.h"
+#include "shell/main_window.h"
+#include "base/run_action.h"
+#include "base/scripted_prompter.h"
+#include "base/status_bar.h"
+#include "base/user_settings.h"
+#include "session/workspace.h"
+#include "widgets/data_aware_edit.h"
+#include "shell/project_save_as_dialog.h"
+#include "widgets/panel_wm_drop.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace quorimet;
+
+namespace {
+
+// An edit box of a record that is or is not being edited.
+class FakeFieldEdit : public QLineEdit, public DataAwareEdit
+{
+public:
+    explicit FakeFieldEdit(QWidget *parent) : QLineEdit(parent) {}
+    bool isEditing() const override { return editing; }
+    void clearField() override { ++clears; clear(); }
+    bool editing = false;
+    int clears = 0;
+};
+
+// The entries of a menu: captions, "-" for separators.
+QStringList entries(const QMenu *menu)
+{
+    QStringList result;
+    for (const QAction *a : menu->actions())
+        result << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return result;
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_root;
+    QString m_systemTemp;
+
+    QString root(const QString &rel = {}) const { return QDir::cleanPath(m_root->path() + u'/' + rel); }
+    QString programDir() const { return root(QStringLiteral("app/bin")) + u'/'; }
+    QString userIni() const { return root(QStringLiteral("user.ini")); }
+
+    void writeSettingsFile(const QStringList &lines)
+    {
+        QFile f(programDir() + QStringLiteral("Quorimet.INI"));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(lines.join(u'\n').toUtf8());
+    }
+
+    struct Started
+    {
+        ScriptedPrompter *prompter = nullptr;
+        std::unique_ptr<DesktopShell> shell;
+    };
+
+    // The shell as the program makes it, with recorded message boxes and
+    // isolated settings; shown so that the start-up display runs.
+    Started start(const QStringList &args = {}, bool show = true)
+    {
+        Started s;
+        auto prompter = std::make_unique<ScriptedPrompter>();
+        s.prompter = prompter.get();
+        s.shell = std::make_unique<DesktopShell>(Locations(programDir()), QStringList{QStringLiteral("quorimet")} + args,
+                                                 nullptr, std::move(prompter),
+                                                 std::make_unique<UserSettings>(userIni()));
+        if (show && !s.shell->failed()) {
+            s.shell->window().show();
+            // The display runs once the first showing has been processed.
+            QTest::qWaitFor([&] { return s.shell->workspace().dataModule().connected() || !s.prompter->texts().isEmpty(); });
+            QTest::qWait(20);
+        }
+        return s;
+    }
+
+    QString readUser(const QString &key)
+    {
+        UserSettings s(userIni());
+        return s.contains(key) ? s.read(key) : QStringLiteral("<absent>");
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_systemTemp = QDir::tempPath();
+    }
+
+    void init()
+    {
+        // Each case's own temporary directory stands in for the system's.
+        m_root = std::make_unique<QTemporaryDir>(m_systemTemp + QStringLiteral("/qm_gui_XXXXXX"));
+        QVERIFY(m_root->isValid());
+        QDir().mkpath(programDir());
+        QDir().mkpath(root(QStringLiteral("tmp")));
+        qputenv("TMPDIR", root(QStringLiteral("tmp")).toLocal8Bit());
+        QVERIFY(QFile::copy(QStringLiteral(QUORIMET_BIN_DIR "/Quorimet.scr"), programDir() + QStringLiteral("Quorimet.scr")));
+        writeSettingsFile({QStringLiteral("PDOXUSRLocation=") + root(QStringLiteral("net")),
+                           QStringLiteral("LogDir=") + root(QStringLiteral("logs")),
+                           QStringLiteral("DefaultDatabase=") + root(QStringLiteral("default")) + u'/',
+                           QStringLiteral("UseMessageBox=Y")});
+    }
+
+    void menusShowTheirEntriesInOrder_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("database") << "MenuDatabase" << "Database operations"
+                                  << QStringList{"Connect to an existing database", "Create a new database", "-",
+                                                 "Open a Job", "Save as Job definition",
+                                                 "Create an icon on the desktop to the current Database/Project"};
+        QTest::newRow("estimation") << "MenuEstimation" << "Estimation ..."
+                                    << QStringList{"Select Estimation Method", "Calculate results", "-",
+                                                   "Use Influence Factor", "Use Resource Factor", "Use Risk Factor"};
+        QTest::newRow("help") << "MenuHelp" << "Help" << QStringList{"&Contents", "&Help on Help", "&Topic Search", "About"};
+        QTest::newRow("popup") << "PopupMenuMain" << ""
+                               << QStringList{"Select Estimation Method", "-", "Change to an existing project",
+                                              "Save current product/project under a new name", "Create a new project",
+                                              "Remove current project from database", "-",
+                                              "Export current project to XML file", "Import a previously exported project",
+                                              "Import Productivity database from XML data"};
+    }
+
+    void menusShowTheirEntriesInOrder()
+    {
+        QFETCH(QString, menu);
+        QFETCH(QString, title);
+        QFETCH(QStringList, items);
+        TfrmQuorimetMain w;
+        QMenu *m = w.menu(menu);
+        QVERIFY(m);
+        QCOMPARE(m->title(), title);
+        QCOMPARE(entries(m), items);
+    }
+
+    void mainMenuBarHoldsTheSevenMenus()
+    {
+        TfrmQuorimetMain w;
+        QStringList titles;
+        for (QAction *a : w.menuBar()->actions())
+            titles << a->text();
+        QCOMPARE(titles, (QStringList{"Database operations", "Project operations", "Import/Export", "Views",
+                                      "Estimation ...", "Print", "Help"}));
+    }
+
+    void layoutHasItsNamedParts()
+    {
+        TfrmQuorimetMain w;
+        for (const char *name : {"PageControlImport", "PageControlProject", "PageControlRow_2_1", "PageControlRow_2_2"})
+            QVERIFY2(w.pageControl(QString::fromLatin1(name)), name);
+        QCOMPARE(w.pageControl("PageControlImport")->tabText(0), QStringLiteral("Import files"));
+        for (const char *name : {"ToolBar1", "PanelEvalMethod", "InCEvalMethod", "BitBtnEvalMethod", "ShapeDeveloperSite",
+                                 "PanelProjectsHandleWM_Drop", "PanelProjectsHandle", "IncCProjectsHandle",
+                                 "BitBtnCalculate", "PanelRow_1", "PanelRow_2", "PanelCImportFiles", "MyStB"})
+            QVERIFY2(w.findChild<QObject *>(QString::fromLatin1(name)), name);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Quorimet - Calculate project costs - Current database  :"));
+        QVERIFY(!w.findChild<QWidget *>("PanelProjectsHandle")->isEnabled());
+    }
+
+    void unbuiltActionsAreDisabledUntilGivenBehaviour()
+    {
+        TfrmQuorimetMain w;
+        for (const ActionDef &def : ActionCatalog::instance().actions())
+            QCOMPARE(w.action(def.name)->isEnabled(), def.built);
+        int runs = 0;
+        w.setActionHandler(QStringLiteral("ActCalculate"), [&] { ++runs; });
+        QVERIFY(w.action("ActCalculate")->isEnabled());
+        w.action("ActCalculate")->trigger();
+        QCOMPARE(runs, 1);
+    }
+
+    void actionHookCanRefuseAndKeepsTheCheckedState()
+    {
+        TfrmQuorimetMain w;
+        QAction *risk = w.action(QStringLiteral("ActUseRiskFactor"));
+        int runs = 0;
+        w.setActionHandler(risk->objectName(), [&] { ++runs; });
+        const bool before = risk->isChecked();
+        QStringList seen;
+        bool allow = false;
+        w.actionHook = [&](QAction *a) {
+            seen << a->objectName();
+            return allow;
+        };
+        risk->trigger();
+        QCOMPARE(seen, QStringList{"ActUseRiskFactor"});
+        QCOMPARE(runs, 0);
+        QCOMPARE(risk->isChecked(), before);
+        allow = true;
+        risk->trigger();
+        QCOMPARE(runs, 1);
+        QCOMPARE(risk->isChecked(), !before);
+    }
+
+    void captionKeepsTheTextBeforeTheColon_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("initial") << "Quorimet - Calculate project costs - Current database  :"
+                                 << "Quorimet - Calculate project costs - Current database  : /d";
+        QTest::newRow("again") << "Quorimet - x  : /old: dir" << "Quorimet - x  : /d";
+        QTest::newRow("no colon") << "Quorimet" << "Quorimet: /d";
+    }
+
+    void captionKeepsTheTextBeforeTheColon()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, expected);
+        QCOMPARE(TfrmQuorimetMain::captionWithDatabase(caption, QStringLiteral("/d")), expected);
+    }
+
+    void escapeClearsTheFieldOnlyWhileEditing()
+    {
+        TfrmQuorimetMain w;
+        auto *edit = new FakeFieldEdit(w.pageControl("PageControlProject"));
+        edit->setText(QStringLiteral("name"));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+
+        QTest::keyClick(edit, Qt::Key_Escape);
+        QCOMPARE(edit->clears, 0);
+        QCOMPARE(edit->text(), QStringLiteral("name"));
+
+        edit->editing = true;
+        QTest::keyClick(edit, Qt::Key_Escape);
+        QCOMPARE(edit->clears, 1);
+        QVERIFY(edit->text().isEmpty());
+
+        // Other keys reach the edit box unchanged.
+        QTest::keyClick(edit, Qt::Key_A);
+        QCOMPARE(edit->text(), QStringLiteral("a"));
+        QVERIFY(!w.keyHandler(Qt::Key_A, Qt::NoModifier));
+    }
+
+    void layoutValuesRoundTrip()
+    {
+        TfrmQuorimetMain w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.setLayoutValue(QStringLiteral("PanelRow_1.Height"), 250));
+        QVERIFY(w.setLayoutValue(QStringLiteral("PanelCImportFiles.Width"), 310));
+        QCOMPARE(w.layoutValue(QStringLiteral("PanelRow_1.Height")), 250);
+        QCOMPARE(w.layoutValue(QStringLiteral("PanelCImportFiles.Width")), 310);
+        QCOMPARE(w.layoutValue(QStringLiteral("Unknown.Width")), -1);
+        QVERIFY(!w.setLayoutValue(QStringLiteral("Unknown.Width"), 10));
+    }
+
+    // --- the desktop shell over a real database
+
+    void firstStartShowsTheMessageAndThePlaceholder()
+    {
+        Started s = start();
+        QVERIFY(!s.shell->failed());
+        TfrmQuorimetMain &w = s.shell->window();
+        QVERIFY(Database::holdsDatabase(root(QStringLiteral("default"))));
+        QCOMPARE(s.prompter->texts(), QStringList{Workspace::NewDatabaseMessage});
+        QCOMPARE(w.projectSelector()->currentText(), Workspace::PlaceholderName);
+        QVERIFY(s.shell->workspace().newProjectMode());
+        QVERIFY(!w.findChild<QWidget *>("PanelEvalMethod")->isEnabled());
+        QVERIFY(w.windowTitle().endsWith(QStringLiteral("Current database  : ")
+                                         + QDir::toNativeSeparators(root(QStringLiteral("default")))));
+        QVERIFY(w.importPanel()->fileDropsEnabled());
+        QVERIFY(w.projectDropPanel()->fileDropsEnabled());
+        for (QAction *a : w.actions())
+            QVERIFY2(a->isVisible() || !ActionCatalog::instance().find(a->objectName())->visible,
+                     qPrintable(a->objectName()));
+
+        // View actions are refused while the new project is being filled in.
+        w.setActionHandler(QStringLiteral("ActShowActors"), [] {});
+        w.action(QStringLiteral("ActShowActors"))->trigger();
+        QCOMPARE(s.shell->workspace().statusBar().shownText(),
+                 QStringLiteral("Please enter project data before working with other tables!"));
+    }
+
+    void closingStoresProjectAndLayoutOnlyInNormalState()
+    {
+        {
+            Started s = start();
+            TfrmQuorimetMain &w = s.shell->window();
+            w.setGeometry(40, 50, 500, 560);
+            QTest::qWait(20);
+            w.close();
+        }
+        QCOMPARE(readUser(QStringLiteral("LastProjectName")), Workspace::PlaceholderName);
+        const QString storedWidth = readUser(QStringLiteral("MainForm.Width"));
+        QVERIFY(storedWidth != QStringLiteral("<absent>"));
+        const int storedRow = readUser(QStringLiteral("PanelRow_1.Height")).toInt();
+        QVERIFY(storedRow > 0);
+
+        {
+            Started s = start();
+            TfrmQuorimetMain &w = s.shell->window();
+            QCOMPARE(w.width(), storedWidth.toInt());
+            w.showMaximized();
+            QTRY_VERIFY(w.isMaximized());
+            QVERIFY(w.setLayoutValue(QStringLiteral("PanelRow_1.Height"), storedRow + 40));
+            QCOMPARE(w.layoutValue(QStringLiteral("PanelRow_1.Height")), storedRow + 40);
+            w.close();
+        }
+        // The maximized window left the normal layout as it was.
+        QCOMPARE(readUser(QStringLiteral("MainForm.Width")), storedWidth);
+        QCOMPARE(readUser(QStringLiteral("PanelRow_1.Height")).toInt(), storedRow);
+    }
+
+    void connectingToAnotherDatabaseRerunsTheDisplay()
+    {
+        // A second database with one real project.
+        const QString other = root(QStringLiteral("other"));
+        {
+            Started s = start({}, false);
+            const bool created = runAction(*s.prompter, [&] {
+                s.shell->workspace().dataModule().CreateDatabase(other + QStringLiteral("/ProductProjects.DB"));
+            });
+            QVERIFY2(created, qPrintable(s.prompter->texts().join(u'|')));
+        }
+        {
+            Database db;
+            db.open(other);
+            db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values (:n)"), {{"n", "Billing"}});
+        }
+
+        Started s = start();
+        s.prompter->clear();
+        s.prompter->queueFile(other + QStringLiteral("/ProductProjects.DB"));
+        s.shell->window().action(QStringLiteral("ActConnectDb"))->trigger();
+        QCOMPARE(QDir::cleanPath(s.shell->workspace().dataModule().path()), other);
+        QCOMPARE(s.shell->window().projectSelector()->currentText(), QStringLiteral("Billing"));
+        QVERIFY(!s.shell->workspace().newProjectMode());
+        QVERIFY(s.shell->window().windowTitle().endsWith(QDir::toNativeSeparators(other)));
+        QCOMPARE(QDir::cleanPath(readUser(QStringLiteral("DBPath"))), other);
+        QVERIFY(s.prompter->texts().isEmpty());
+
+        // A cancelled dialog changes nothing.
+        s.shell->window().action(QStringLiteral("ActConnectDb"))->trigger();
+        QCOMPARE(QDir::cleanPath(s.shell->workspace().dataModule().path()), other);
+    }
+
+    void projectsAreChangedAndSavedThroughTheWindow()
+    {
+        const QString other = root(QStringLiteral("other"));
+        {
+            Started s = start({}, false);
+            QVERIFY(runAction(*s.prompter, [&] {
+                s.shell->workspace().dataModule().CreateDatabase(other + QStringLiteral("/ProductProjects.DB"));
+            }));
+        }
+        {
+            Database db;
+            db.open(other);
+            for (const char *name : {"Billing", "Alpha"})
+                db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values (:n)"), {{"n", name}});
+        }
+        Started s = start();
+        s.prompter->queueFile(other + QStringLiteral("/ProductProjects.DB"));
+        TfrmQuorimetMain &w = s.shell->window();
+        w.action(QStringLiteral("ActConnectDb"))->trigger();
+        QCOMPARE(w.projectSelector()->count(), 2);
+        QCOMPARE(w.methodSelector()->count(), 8);
+        QVERIFY(w.action(QStringLiteral("ActSaveProjectAs"))->isEnabled());
+
+        // Choosing a project in the selector makes it current.
+        const int alpha = w.projectSelector()->findText(QStringLiteral("Alpha"));
+        Q_EMIT w.projectSelector()->activated(alpha);
+        QCOMPARE(s.shell->workspace().currentProjectIndex(), w.projectSelector()->itemData(alpha).toInt());
+
+        // Save as: a taken name keeps the dialog open with the message, a new
+        // one closes it and the copy becomes current.
+        QStringList seenMessages;
+        QTimer::singleShot(0, this, [&] {
+            auto *dialog = qobject_cast<TfrmProjectSaveAs *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("BitBtnProjectsHandleOK"));
+            dialog->nameEdit()->setText(QStringLiteral("Billing"));
+            ok->click();
+            QVERIFY(dialog->isVisible());
+            seenMessages << s.shell->workspace().statusBar().shownText();
+            dialog->nameEdit()->setText(QStringLiteral("Alpha copy"));
+            QTest::keyClick(dialog->nameEdit(), Qt::Key_Return);
+        });
+        w.action(QStringLiteral("ActSaveProjectAs"))->trigger();
+        QCOMPARE(seenMessages, QStringList{QStringLiteral("There is already a project with the same name (2)")});
+        QCOMPARE(w.projectSelector()->currentText(), QStringLiteral("Alpha copy"));
+        QCOMPARE(w.projectSelector()->count(), 3);
+        QVERIFY(s.shell->workspace().currentProjectIndex() != w.projectSelector()->itemData(alpha).toInt());
+
+        // The switches of the Estimation menu are the project's.
+        QAction *risk = w.action(QStringLiteral("ActUseRiskFactor"));
+        QVERIFY(risk->isChecked());
+        risk->trigger();
+        QVERIFY(!risk->isChecked());
+        QCOMPARE(s.shell->workspace().stateList().value(QStringLiteral("UseRiskFactor")), QStringLiteral("N"));
+
+        // Escape in the dialog cancels: nothing is copied.
+        QTimer::singleShot(0, this, [&] {
+            auto *dialog = qobject_cast<TfrmProjectSaveAs *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->nameEdit()->setText(QStringLiteral("Never"));
+            QTest::keyClick(dialog->nameEdit(), Qt::Key_Escape);
+        });
+        w.action(QStringLiteral("ActSaveProjectAs"))->trigger();
+        QCOMPARE(w.projectSelector()->count(), 3);
+    }
+
+    void aboutTextNamesVersionAndDirectory()
+    {
+        Started s = start();
+        const QString text = s.shell->workspace().aboutText();
+        QCOMPARE(text, QStringLiteral("Database version: 2.3\r\nDatabase directory: ")
+                           + QDir::toNativeSeparators(root(QStringLiteral("default"))));
+    }
+
+    void fatalSessionErrorStopsTheStart()
+    {
+        // The net file directory cannot be made below a plain file.
+        QFile blocker(root(QStringLiteral("blocker")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        writeSettingsFile({QStringLiteral("PDOXUSRLocation=") + root(QStringLiteral("blocker/net")),
+                           QStringLiteral("LogDir=") + root(QStringLiteral("logs"))});
+        Started s = start({}, false);
+        QVERIFY(s.shell->failed());
+        QCOMPARE(s.prompter->messages().size(), 1);
+        QCOMPARE(s.prompter->messages().first().kind, ScriptedPrompter::Message::Kind::Fatal);
+        QVERIFY(s.prompter->texts().first().startsWith(QStringLiteral("Could not create Paradox Netfiledir at ")));
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_gui_main_window.moc"
