@@ -41,32 +41,7 @@ TableWindows::TableWindows(Workspace &workspace, StartupView &view, Progress *pr
     m_influenceA = std::make_unique<InfluenceTableLogic>(context, InfluenceWindow::A, influenceMethod);
     m_influenceB = std::make_unique<InfluenceTableLogic>(context, InfluenceWindow::B, influenceMethod);
 
-    ProductProjectCallbacks callbacks;
-    callbacks.newProjectMode = [this] { return m_workspace.newProjectMode(); };
-    callbacks.leaveNewProjectMode = [this] { m_workspace.SetNewProjectMode(false); };
-    callbacks.refillProjectSelector = [this](const QList<ProjectEntry> &, int project) {
-        m_workspace.fillProjectSelector(m_view, project);
-    };
-    callbacks.selectorText = [this] {
-        const int entry = m_workspace.selectedProjectEntry();
-        const QList<ProjectEntry> &entries = m_workspace.projectEntries();
-        return entry >= 0 && entry < entries.size() ? entries.at(entry).name : QString();
-    };
-    callbacks.selectorCount = [this] { return int(m_workspace.projectEntries().size()); };
-    callbacks.switchToProject = [this](int project) {
-        const QList<ProjectEntry> &entries = m_workspace.projectEntries();
-        for (int i = 0; i < entries.size(); ++i) {
-            if (entries.at(i).index == project) {
-                m_workspace.ChangeProject(m_view, i);
-                return;
-            }
-        }
-    };
-    callbacks.restorePreviousProject = [this] { m_workspace.restorePreviousProject(); };
-    callbacks.previousProjectRestored = [this] { m_workspace.previousProjectRestored(m_view); };
-    callbacks.repostProductivityRows = [this] { m_productivity->RepostProductivityRows(isShown(*m_productivity)); };
-    callbacks.refreshOtherWindows = [this] { refreshTableWindows(); };
-    m_productProject = std::make_unique<ProductProjectLogic>(context, callbacks);
+    m_productProject = std::make_unique<ProductProjectLogic>(context, static_cast<WindowSide *>(this));
     m_productivity = std::make_unique<ProductivityRowsLogic>(context, [this] { return m_productProject->projectProfile(); });
 
     m_calculation.projectRecordEditing = [this] { return m_productProject->dataset().isEditing(); };
@@ -83,7 +58,7 @@ TableWindows::TableWindows(Workspace &workspace, StartupView &view, Progress *pr
                 logic->RefreshForProject();
     };
     m_progress = progress;
-    wireWorkspace();
+    m_workspace.setWindows(this);
 
     m_importList = std::make_unique<ImportFileList>(m_workspace.importList(), context, &m_workspace.settings());
     m_importList->projectProduct = [this] {
@@ -152,17 +127,8 @@ ImportResult TableWindows::importMeasurementFile(const QString &file, QString *l
 
 TableWindows::~TableWindows()
 {
-    // The workspace outlives this object; its hooks must not reach it afterwards.
-    m_workspace.onShowProductProjectWindow = {};
-    m_workspace.onRestoreSwitches = {};
-    m_workspace.onRefreshTableWindows = {};
-    m_workspace.onRefreshProductProject = {};
-    m_workspace.onRefreshProductProjectTable = {};
-    m_workspace.onHideAllTables = {};
-    m_workspace.onShowInfluenceWindowsFor = {};
-    m_workspace.onProductivityFilter = {};
-    m_workspace.onProductivitySizeUnit = {};
-    m_workspace.onRefreshSystemQuantities = {};
+    // The workspace outlives this object; its steps must not reach it afterwards.
+    m_workspace.setWindows(nullptr);
 }
 
 TableContext TableWindows::tableContext()
@@ -175,53 +141,128 @@ TableContext TableWindows::tableContext()
     return context;
 }
 
-void TableWindows::wireWorkspace()
+// --- the window side -------------------------------------------------------------
+
+void TableWindows::showProductProjectWindow()
 {
-    Workspace &ws = m_workspace;
-    ws.onShowProductProjectWindow = [this] { show(*m_productProject); };
-    ws.onRestoreSwitches = [this] { RestoreSwitches(m_engine, m_workspace.stateList(), m_workspace.statusBar()); };
-    ws.onRefreshTableWindows = [this] { refreshTableWindows(); };
-    ws.onRefreshProductProject = [this] { show(*m_productProject); };
-    ws.onRefreshProductProjectTable = [this] {
-        Dataset &record = m_productProject->dataset();
-        if (record.isOpen())
-            record.refresh(); // posts a pending edit first
-    };
-    ws.onHideAllTables = [this] {
-        for (auto it = m_shown.begin(); it != m_shown.end(); ++it)
-            if (it.key() != m_productProject.get())
-                it.value() = false;
-    };
-    ws.onShowInfluenceWindowsFor = [this](const QString &method) {
-        m_influenceMethod.clear();
-        const InfluenceWindows windows = influenceWindowsForMethod(method);
-        if (windows.a)
-            show(*m_influenceA);
-        else
-            close(*m_influenceA);
-        if (windows.b)
-            show(*m_influenceB);
-        else
-            close(*m_influenceB);
-    };
-    ws.onProductivityFilter = [this](const QString &unit, const QString &type, const QString &technology) {
-        if (!isShown(*m_productivity))
-            return;
-        ProductivityFilter filter;
-        filter.sizeUnit = unit;
-        filter.projectType = type.isEmpty() ? ProductivityFilter::All : type;
-        filter.projectTechnology = technology.isEmpty() ? ProductivityFilter::All : technology;
-        m_productivity->setFilter(filter);
-        m_productivity->FilterChanged();
-    };
-    ws.onProductivitySizeUnit = [this](const QString &unit) {
-        if (isShown(*m_productivity))
-            m_productivity->MethodChanged(unit);
-    };
-    ws.onRefreshSystemQuantities = [this](int project, const QString &) {
-        m_engine.RefreshSystemQuantities(m_workspace.dataModule().db(), project);
-    };
+    show(*m_productProject);
 }
+
+void TableWindows::restoreSwitches()
+{
+    RestoreSwitches(m_engine, m_workspace.stateList(), m_workspace.statusBar());
+}
+
+void TableWindows::refreshProductProject()
+{
+    show(*m_productProject);
+}
+
+void TableWindows::refreshProductProjectTable()
+{
+    Dataset &record = m_productProject->dataset();
+    if (record.isOpen())
+        record.refresh(); // posts a pending edit first
+}
+
+void TableWindows::hideAllTables()
+{
+    for (auto it = m_shown.begin(); it != m_shown.end(); ++it)
+        if (it.key() != m_productProject.get())
+            it.value() = false;
+}
+
+void TableWindows::showInfluenceWindowsFor(const QString &method)
+{
+    m_influenceMethod.clear();
+    const InfluenceWindows windows = influenceWindowsForMethod(method);
+    if (windows.a)
+        show(*m_influenceA);
+    else
+        close(*m_influenceA);
+    if (windows.b)
+        show(*m_influenceB);
+    else
+        close(*m_influenceB);
+}
+
+void TableWindows::productivityFilter(const QString &unit, const QString &type, const QString &technology)
+{
+    if (!isShown(*m_productivity))
+        return;
+    ProductivityFilter filter;
+    filter.sizeUnit = unit;
+    filter.projectType = type.isEmpty() ? ProductivityFilter::All : type;
+    filter.projectTechnology = technology.isEmpty() ? ProductivityFilter::All : technology;
+    m_productivity->setFilter(filter);
+    m_productivity->FilterChanged();
+}
+
+void TableWindows::productivitySizeUnit(const QString &unit)
+{
+    if (isShown(*m_productivity))
+        m_productivity->MethodChanged(unit);
+}
+
+void TableWindows::refreshSystemQuantities(int project, const QString &)
+{
+    m_engine.RefreshSystemQuantities(m_workspace.dataModule().db(), project);
+}
+
+bool TableWindows::newProjectMode()
+{
+    return m_workspace.newProjectMode();
+}
+
+void TableWindows::leaveNewProjectMode()
+{
+    m_workspace.SetNewProjectMode(false);
+}
+
+void TableWindows::refillProjectSelector(const QList<ProjectEntry> &, int project)
+{
+    m_workspace.fillProjectSelector(m_view, project);
+}
+
+std::optional<QString> TableWindows::selectorText()
+{
+    const int entry = m_workspace.selectedProjectEntry();
+    const QList<ProjectEntry> &entries = m_workspace.projectEntries();
+    return entry >= 0 && entry < entries.size() ? entries.at(entry).name : QString();
+}
+
+int TableWindows::selectorCount()
+{
+    return int(m_workspace.projectEntries().size());
+}
+
+void TableWindows::switchToProject(int project)
+{
+    const QList<ProjectEntry> &entries = m_workspace.projectEntries();
+    for (int i = 0; i < entries.size(); ++i) {
+        if (entries.at(i).index == project) {
+            m_workspace.ChangeProject(m_view, i);
+            return;
+        }
+    }
+}
+
+void TableWindows::restorePreviousProject()
+{
+    m_workspace.restorePreviousProject();
+}
+
+void TableWindows::previousProjectRestored()
+{
+    m_workspace.previousProjectRestored(m_view);
+}
+
+void TableWindows::repostProductivityRows()
+{
+    m_productivity->RepostProductivityRows(isShown(*m_productivity));
+}
+
+// --- the windows ---------------------------------------------------------------------
 
 QStringList TableWindows::tableNames()
 {

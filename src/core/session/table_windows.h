@@ -6,6 +6,7 @@
 #include "tables/product_project.h"
 #include "tables/productivity_rows.h"
 #include "tables/table_logic.h"
+#include "tables/window_side.h"
 #include "xml/import_dictionary.h"
 #include "xml/import_list.h"
 
@@ -25,8 +26,10 @@ class Workspace;
 // run and bound to the workspace: the desktop program shows these objects in
 // its windows, the command-line tool drives them directly. A window counts as
 // shown from its first RefreshForProject until it is closed, as the windows'
-// own state would say; only shown windows follow changes of project.
-class TableWindows
+// own state would say; only shown windows follow changes of project. It is the
+// window side of the workspace and of the product/project record for as long
+// as it lives.
+class TableWindows : private WindowSide
 {
 public:
     // view receives the project selector refills that posting the project
@@ -56,7 +59,7 @@ public:
     bool isShown(const SimpleGridLogic &logic) const;
 
     // RefreshForProject of every shown window except the product/project record.
-    void refreshTableWindows();
+    void refreshTableWindows() override;
 
     // The influence table of a sub-type shown, as the influence view shows it
     // (window B for UPRD, else window A for the method whose influences these are).
@@ -77,7 +80,27 @@ public:
     ImportResult importMeasurementFile(const QString &file, QString *logFile = nullptr);
 
 private:
-    void wireWorkspace();
+    // WindowSide: the workspace's steps of the windows ...
+    void showProductProjectWindow() override;
+    void restoreSwitches() override;
+    void refreshProductProject() override;
+    void refreshProductProjectTable() override;
+    void hideAllTables() override;
+    void showInfluenceWindowsFor(const QString &method) override;
+    void productivityFilter(const QString &sizeUnit, const QString &projectType, const QString &technology) override;
+    void productivitySizeUnit(const QString &sizeUnit) override;
+    void refreshSystemQuantities(int project, const QString &method) override;
+    // ... and the main window as the product/project record reaches it.
+    bool newProjectMode() override;
+    void leaveNewProjectMode() override;
+    void refillProjectSelector(const QList<ProjectEntry> &entries, int selectProject) override;
+    std::optional<QString> selectorText() override;
+    int selectorCount() override;
+    void switchToProject(int project) override;
+    void restorePreviousProject() override;
+    void previousProjectRestored() override;
+    void repostProductivityRows() override;
+
     void postProjectRecord();
     QString readProjectProduct();
     TableContext tableContext();

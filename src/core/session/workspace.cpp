@@ -27,13 +27,6 @@ const QString RemoveQuestion = QStringLiteral(
     "You are going to remove all information conerning this project \r\nfrom the data base!!!\r\n"
     "This action cannot be undone!\r\nDo you really want to do this ?");
 
-template<typename Hook, typename... Args>
-void call(const Hook &hook, Args &&...args)
-{
-    if (hook)
-        hook(std::forward<Args>(args)...);
-}
-
 // A selector cuts trailing blanks from the texts it is given and takes no
 // second entry with a text it already holds (letter case ignored).
 QString withoutTrailingBlanks(const QString &text)
@@ -130,11 +123,11 @@ void Workspace::startupDisplay(StartupView &view)
     ChooseStartMethod(view);
     if (!m_stateList.contains(ShowProductivityKey))
         m_stateList.setValue(ShowProductivityKey, QStringLiteral("Y"));
-    call(onShowProductProjectWindow);
-    call(onShowCalculation);
-    call(onRestoreSwitches);
+    windows().showProductProjectWindow();
+    windows().showCalculation();
+    windows().restoreSwitches();
     view.restoreWindowGeometry();
-    call(onApplyWindowStates);
+    windows().applyWindowStates();
     if (m_placeholderMade)
         SetNewProjectMode(true);
     view.closeSplash();
@@ -143,12 +136,12 @@ void Workspace::startupDisplay(StartupView &view)
         return;
 
     const QString method = selectedMethod();
-    if (onProductivityFilter && !MethodsWithoutExperience.contains(method)) {
+    if (m_windows && !MethodsWithoutExperience.contains(method)) {
         const QVariantMap project = store().record(m_currentProjectIndex);
-        onProductivityFilter(method, project.value(QStringLiteral("Project_Type")).toString(),
-                             project.value(QStringLiteral("Project_Technology")).toString());
+        m_windows->productivityFilter(method, project.value(QStringLiteral("Project_Type")).toString(),
+                                      project.value(QStringLiteral("Project_Technology")).toString());
     }
-    call(onRefreshSystemQuantities, m_currentProjectIndex, method);
+    windows().refreshSystemQuantities(m_currentProjectIndex, method);
 }
 
 void Workspace::startOnEmptyDatabase()
@@ -253,7 +246,7 @@ bool Workspace::selectStartProject(StartupView &view, const QString &name)
     view.fillProjectSelector(m_projectEntries, selected);
     LoadStateList(m_currentProjectIndex);
     ChooseStartMethod(view);
-    call(onRestoreSwitches);
+    windows().restoreSwitches();
     return true;
 }
 
@@ -288,9 +281,9 @@ void Workspace::selectStoredMethod(StartupView &view)
 
 void Workspace::refreshWindowsForProject()
 {
-    call(onApplyWindowStates);
-    call(onRefreshTableWindows);
-    call(onRefreshProductProject);
+    windows().applyWindowStates();
+    windows().refreshTableWindows();
+    windows().refreshProductProject();
 }
 
 void Workspace::ChangeProject(StartupView &view, int entry)
@@ -340,8 +333,8 @@ void Workspace::previousProjectRestored(StartupView &view)
     view.fillProjectSelector(m_projectEntries, m_projectSelected);
     LoadStateList(m_currentProjectIndex);
     selectStoredMethod(view);
-    call(onApplyWindowStates);
-    call(onRefreshTableWindows);
+    windows().applyWindowStates();
+    windows().refreshTableWindows();
 }
 
 void Workspace::saveProjectAsChecked(StartupView &view, const QString &name)
@@ -367,7 +360,7 @@ void Workspace::SaveProjectAs(StartupView &view, const QString &newName)
 {
     m_statusBar.ClearMessages();
     SaveStateList(m_currentProjectIndex);
-    call(onRefreshProductProjectTable);
+    windows().refreshProductProjectTable();
     Projects projects = store();
     int newIndex = -1;
     try {
@@ -403,7 +396,7 @@ void Workspace::removeProject(StartupView &view)
     m_importList.clear();
     SaveStateList(m_currentProjectIndex);
     fillProjectSelector(view, -1);
-    call(onHideAllTables);
+    windows().hideAllTables();
     // What follows runs as the actions would, through the action hook.
     if (!m_projectEntries.isEmpty()) {
         ChangeProject(view, m_projectSelected);
@@ -422,7 +415,7 @@ void Workspace::changeToProject(StartupView &view)
 void Workspace::leaveProjectPanel(StartupView &view)
 {
     view.setProjectPanelEnabled(false);
-    call(onRefreshSystemQuantities, m_currentProjectIndex, selectedMethod());
+    windows().refreshSystemQuantities(m_currentProjectIndex, selectedMethod());
 }
 
 void Workspace::chooseMethod(int entry)
@@ -431,11 +424,11 @@ void Workspace::chooseMethod(int entry)
         return;
     m_methodSelected = entry;
     const QString method = selectedMethod();
-    call(onShowInfluenceWindowsFor, method);
+    windows().showInfluenceWindowsFor(method);
     m_stateList.setValue(CurrentCalcMethodKey, method);
-    if (onProductivitySizeUnit && !MethodsWithoutExperience.contains(method))
-        onProductivitySizeUnit(method);
-    call(onRefreshTableWindows);
+    if (!MethodsWithoutExperience.contains(method))
+        windows().productivitySizeUnit(method);
+    windows().refreshTableWindows();
 }
 
 void Workspace::leaveDatabase()

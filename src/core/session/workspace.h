@@ -10,11 +10,11 @@
 #include "base/state_list.h"
 #include "base/status_bar.h"
 #include "base/user_settings.h"
+#include "tables/window_side.h"
 
 #include <QObject>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 
 namespace quorimet {
@@ -28,7 +28,7 @@ class Progress;
 // method selectors hold, the state list and the import list; the non-visual
 // steps of starting, connecting and creating databases and of choosing,
 // creating, copying and removing projects. Steps that belong to windows run
-// through the StartupView and the hooks (on...) below.
+// through the StartupView and the window side (setWindows).
 // The desktop program and the command-line tool both run on it.
 class Workspace : public QObject
 {
@@ -56,7 +56,7 @@ public:
     // The start-up display: opens or installs the database, starts the
     // placeholder project on an empty database, chooses the current project and
     // its method, loads its state list and runs the window steps through the
-    // view and the hooks below.
+    // view and the window side.
     void startupDisplay(StartupView &view);
 
     // The action hook: clears the status bar; in new-project mode refuses the
@@ -185,37 +185,10 @@ public:
     // True while the project selector shows the placeholder project.
     bool selectorShowsPlaceholder() const;
 
-    // --- steps of the windows that the workspace runs in its sequences -----
-    // Each is optional; an empty hook is skipped.
-
-    // The product/project window docked into its page and shown when it is not
-    // visible, then refreshed for the current project (start-up display).
-    std::function<void()> onShowProductProjectWindow;
-    // The results window shown (start-up display).
-    std::function<void()> onShowCalculation;
-    // The three calculation switches restored from the state list (start-up display).
-    std::function<void()> onRestoreSwitches;
-    // Every table window shown or closed as the state list says.
-    std::function<void()> onApplyWindowStates;
-    // Every visible table window but the product/project window refreshed.
-    std::function<void()> onRefreshTableWindows;
-    // The product/project window refreshed for the current project.
-    std::function<void()> onRefreshProductProject;
-    // The product/project window's table refreshed, which posts a pending edit
-    // (before the current project is copied).
-    std::function<void()> onRefreshProductProjectTable;
-    // "Hide all tables".
-    std::function<void()> onHideAllTables;
-    // The influence windows the chosen method needs (method selector click).
-    std::function<void(const QString &method)> onShowInfluenceWindowsFor;
-    // The productivity window's filters and its filter change, when the window
-    // exists: size unit, project type and technology (start-up display) ...
-    std::function<void(const QString &sizeUnit, const QString &projectType, const QString &technology)>
-        onProductivityFilter;
-    // ... or the size unit alone (method selector click).
-    std::function<void(const QString &sizeUnit)> onProductivitySizeUnit;
-    // The system quantities of the results window for a project and method.
-    std::function<void(int project, const QString &method)> onRefreshSystemQuantities;
+    // The windows' side that runs the steps of the windows in the sequences
+    // above; null (the default) skips them. Whoever sets it sets null again
+    // before it goes.
+    void setWindows(WindowSide *windows) { m_windows = windows; }
 
 Q_SIGNALS:
     void newProjectModeChanged(bool on);
@@ -228,6 +201,7 @@ private:
     int projectEntryOf(int projectIndex) const;
     void selectMethodOfStateList();
     void refreshWindowsForProject();
+    WindowSide &windows() const { return m_windows ? *m_windows : noWindows(); }
 
     Locations m_locations;
     std::unique_ptr<UserSettings> m_settings;
@@ -250,6 +224,7 @@ private:
     bool m_newProjectMode = false;
     bool m_messageBoxesForced = false;
     bool m_placeholderMade = false;
+    WindowSide *m_windows = nullptr;
 };
 
 } // namespace quorimet

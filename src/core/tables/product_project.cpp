@@ -132,9 +132,9 @@ const QList<FieldDef> &productProjectFields()
     return fields;
 }
 
-ProductProjectLogic::ProductProjectLogic(const TableContext &context, ProductProjectCallbacks callbacks)
+ProductProjectLogic::ProductProjectLogic(const TableContext &context, WindowSide *windows)
     : SimpleGridLogic(context, ProductProjectText::Caption, QStringLiteral("ProductProjects.DB"), productProjectFields()),
-      m_callbacks(std::move(callbacks))
+      m_windows(windows)
 {
     setHelpContext(HelpContext);
     for (int i = 0; i < backwardFields().size(); ++i)
@@ -163,15 +163,9 @@ ProductProjectLogic::ProductProjectLogic(const TableContext &context, ProductPro
     }
 }
 
-bool ProductProjectLogic::inNewProjectMode() const
-{
-    return m_callbacks.newProjectMode && m_callbacks.newProjectMode();
-}
-
 void ProductProjectLogic::refillSelector()
 {
-    if (m_callbacks.refillProjectSelector)
-        m_callbacks.refillProjectSelector(Projects(*m_context.db).list(), m_context.projectIndex());
+    windows().refillProjectSelector(Projects(*m_context.db).list(), m_context.projectIndex());
 }
 
 void ProductProjectLogic::RefreshForProject()
@@ -180,7 +174,7 @@ void ProductProjectLogic::RefreshForProject()
     Dataset &ds = dataset();
     if (!ds.isOpen() || ds.state() != Dataset::State::Browse)
         return;
-    const QString shown = m_callbacks.selectorText ? m_callbacks.selectorText() : ds.value(ProjectName).toString();
+    const QString shown = windows().selectorText().value_or(ds.value(ProjectName).toString());
     if (shown == Projects::PlaceholderName)
         ds.edit();
 }
@@ -219,8 +213,7 @@ void ProductProjectLogic::BackwardCalculation(Dataset &ds)
         ds.setValue(ShortName, shortName.toString().toUpper());
 
     // The productivity rows' costs follow this record's personnel cost.
-    if (m_callbacks.repostProductivityRows)
-        m_callbacks.repostProductivityRows();
+    windows().repostProductivityRows();
 
     const ProjectProfile profile = projectProfile();
     const BackwardResult result = calculateBackward(*m_context.db, {profile.projectType, profile.projectTechnology},
@@ -229,12 +222,10 @@ void ProductProjectLogic::BackwardCalculation(Dataset &ds)
         ds.setValue(backwardFields().at(i).field, result.values.at(i));
     ds.setValue(ErrorPoints, result.errorPoints);
 
-    if (m_callbacks.refreshOtherWindows)
-        m_callbacks.refreshOtherWindows();
+    windows().refreshTableWindows();
 
     m_colours = result.colours;
-    if (m_callbacks.showBackwardColours)
-        m_callbacks.showBackwardColours(m_colours);
+    windows().showBackwardColours(m_colours);
 
     if (!m_context.statusBar)
         return;
@@ -262,50 +253,44 @@ void ProductProjectLogic::ProductProjectPostError(Dataset &ds, const DbError &er
 
 void ProductProjectLogic::ProductProjectAfterPost(Dataset &)
 {
-    if (m_callbacks.leaveNewProjectMode)
-        m_callbacks.leaveNewProjectMode();
+    windows().leaveNewProjectMode();
     refillSelector();
     RefreshForProject();
 }
 
 void ProductProjectLogic::ProductProjectAfterCancel(Dataset &ds)
 {
-    if (!inNewProjectMode())
+    if (!windows().newProjectMode())
         return;
     if (ds.isOpen() && ds.recordCount() <= 1)
         return;
-    if (m_callbacks.leaveNewProjectMode)
-        m_callbacks.leaveNewProjectMode();
+    windows().leaveNewProjectMode();
     Projects projects(*m_context.db);
-    if (m_callbacks.selectorCount && m_callbacks.selectorCount() > 1)
+    if (windows().selectorCount() > 1)
         projects.deletePlaceholder();
     const QList<ProjectEntry> entries = projects.list();
     const int first = entries.isEmpty() ? -1 : entries.first().index;
-    if (m_callbacks.refillProjectSelector)
-        m_callbacks.refillProjectSelector(entries, first);
-    if (m_callbacks.switchToProject && first != -1)
-        m_callbacks.switchToProject(first);
+    windows().refillProjectSelector(entries, first);
+    if (first != -1)
+        windows().switchToProject(first);
 }
 
 void ProductProjectLogic::NavigatorCancel()
 {
     Dataset &ds = dataset();
-    if (!inNewProjectMode()) {
+    if (!windows().newProjectMode()) {
         ds.cancel();
         return;
     }
-    if (m_callbacks.leaveNewProjectMode)
-        m_callbacks.leaveNewProjectMode();
-    if (m_callbacks.restorePreviousProject)
-        m_callbacks.restorePreviousProject();
+    windows().leaveNewProjectMode();
+    windows().restorePreviousProject();
     ds.cancel();
     try {
         Projects(*m_context.db).deletePlaceholder();
     } catch (const DbError &) {
         // The placeholder may already be gone; the previous project is current either way.
     }
-    if (m_callbacks.previousProjectRestored)
-        m_callbacks.previousProjectRestored();
+    windows().previousProjectRestored();
     RefreshForProject();
 }
 

@@ -5,11 +5,10 @@
 #include "tables/field_def.h"
 #include "tables/productivity_rows.h"
 #include "tables/table_logic.h"
+#include "tables/window_side.h"
 
 #include <QList>
 #include <QString>
-
-#include <functional>
 
 namespace quorimet {
 
@@ -27,40 +26,6 @@ inline const QString Caption = QStringLiteral("Product/Project data");
 inline const QString DuplicateName = QStringLiteral("Project with this name already exist - ");
 } // namespace ProductProjectText
 
-// Where the product/project record reaches the main window. Each is optional;
-// a missing one does nothing (a missing newProjectMode means "not in it").
-struct ProductProjectCallbacks
-{
-    // The main window's new-project mode, and leaving it.
-    std::function<bool()> newProjectMode;
-    std::function<void()> leaveNewProjectMode;
-    // Refill the project selector with entries and select the entry of the
-    // project index (after selecting its first entry).
-    std::function<void(const QList<ProjectEntry> &entries, int selectProject)> refillProjectSelector;
-    // The text the project selector shows (the placeholder name while a new
-    // project is being created); without it the record's name is taken.
-    std::function<QString()> selectorText;
-    // The number of entries the project selector holds.
-    std::function<int()> selectorCount;
-    // Switch to a project as if the user had chosen it in the selector.
-    std::function<void(int project)> switchToProject;
-    // The navigator's cancel in new-project mode: make the previous project
-    // current again (before the placeholder is deleted) ...
-    std::function<void()> restorePreviousProject;
-    // ... then, with the placeholder gone: refill the selector and select the
-    // restored project, reload its state list, its method and window states,
-    // and refresh every other visible table window.
-    std::function<void()> previousProjectRestored;
-    // Re-post the rows the productivity window shows (RepostProductivityRows
-    // with the window's open state).
-    std::function<void()> repostProductivityRows;
-    // Refresh every other visible table window for the current project.
-    std::function<void()> refreshOtherWindows;
-    // The colours of the seven derived boxes after a backward calculation,
-    // in the order of backwardFields().
-    std::function<void(const QList<BackwardColour> &colours)> showBackwardColours;
-};
-
 // The product/project record: the current project's single ProductProjects
 // row. Its post runs the backward calculation; leaving a box checks the box's
 // field; a duplicate name is reported as such; after a post the project
@@ -70,9 +35,11 @@ class ProductProjectLogic : public SimpleGridLogic
 public:
     static constexpr int HelpContext = 15;
 
-    explicit ProductProjectLogic(const TableContext &context, ProductProjectCallbacks callbacks = {});
+    // windows: where the record reaches the main window; none when null.
+    explicit ProductProjectLogic(const TableContext &context, WindowSide *windows = nullptr);
 
-    ProductProjectCallbacks &callbacks() { return m_callbacks; }
+    // The main window's side from now on; null takes it away.
+    void setWindows(WindowSide *windows) { m_windows = windows; }
 
     // The framework's refresh; then, while the selector shows the placeholder
     // project and the record is merely browsed, the record goes into edit.
@@ -109,10 +76,10 @@ public:
     void MaximumEffortExit(Dataset &dataset, const FieldDef &field);
 
 private:
-    bool inNewProjectMode() const;
+    WindowSide &windows() const { return m_windows ? *m_windows : noWindows(); }
     void refillSelector();
 
-    ProductProjectCallbacks m_callbacks;
+    WindowSide *m_windows = nullptr;
     QList<BackwardColour> m_colours;
     // Maximum_Effort when its box was last left (or the record entered edit):
     // the maximum time follows only a changed effort.

@@ -78,6 +78,36 @@ private:
     QStringList &m_log;
 };
 
+// Records the steps of the windows the workspace runs, in the view's log.
+class RecordingWindows : public WindowSide
+{
+public:
+    RecordingWindows(QStringList &log, Workspace &ws) : m_log(log), m_ws(ws) {}
+
+    void showProductProjectWindow() override { m_log << "showProductProject"; }
+    void showCalculation() override { m_log << "showCalculation"; }
+    void restoreSwitches() override { m_log << "restoreSwitches:" + m_ws.stateList().value("UseRiskFactor"); }
+    void applyWindowStates() override { m_log << "applyWindowStates"; }
+    void refreshTableWindows() override { m_log << "refreshTableWindows"; }
+    void refreshProductProject() override { m_log << "refreshProductProject"; }
+    void refreshProductProjectTable() override { m_log << "refreshProductProjectTable"; }
+    void hideAllTables() override { m_log << "hideAllTables"; }
+    void showInfluenceWindowsFor(const QString &m) override { m_log << "influenceWindows:" + m; }
+    void productivityFilter(const QString &unit, const QString &type, const QString &technology) override
+    {
+        m_log << QStringLiteral("productivityFilter:%1,%2,%3").arg(unit, type, technology);
+    }
+    void productivitySizeUnit(const QString &unit) override { m_log << "productivitySizeUnit:" + unit; }
+    void refreshSystemQuantities(int project, const QString &m) override
+    {
+        m_log << QStringLiteral("systemQuantities:%1,%2").arg(project).arg(m);
+    }
+
+private:
+    QStringList &m_log;
+    Workspace &m_ws;
+};
+
 // Fills every project table with rows of one project. Values differ per
 // project, row and column, so that a copy taken from the wrong row shows.
 void seedRows(Database &db, int project, int count, const QString &tag)
@@ -152,6 +182,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_root;
     ScriptedPrompter m_prompter;
     NullProgress m_progress;
+    std::unique_ptr<RecordingWindows> m_windows;
     std::unique_ptr<Workspace> m_ws;
     QStringList m_log;
     std::unique_ptr<RecordingView> m_view;
@@ -208,22 +239,8 @@ private:
         QVERIFY(runAction(m_prompter, [&] { m_ws->create(args); }));
         Workspace &ws = *m_ws;
         QStringList &log = m_log;
-        ws.onShowProductProjectWindow = [&log] { log << "showProductProject"; };
-        ws.onShowCalculation = [&log] { log << "showCalculation"; };
-        ws.onRestoreSwitches = [&log, &ws] { log << "restoreSwitches:" + ws.stateList().value("UseRiskFactor"); };
-        ws.onApplyWindowStates = [&log] { log << "applyWindowStates"; };
-        ws.onRefreshTableWindows = [&log] { log << "refreshTableWindows"; };
-        ws.onRefreshProductProject = [&log] { log << "refreshProductProject"; };
-        ws.onRefreshProductProjectTable = [&log] { log << "refreshProductProjectTable"; };
-        ws.onHideAllTables = [&log] { log << "hideAllTables"; };
-        ws.onShowInfluenceWindowsFor = [&log](const QString &m) { log << "influenceWindows:" + m; };
-        ws.onProductivityFilter = [&log](const QString &unit, const QString &type, const QString &technology) {
-            log << QStringLiteral("productivityFilter:%1,%2,%3").arg(unit, type, technology);
-        };
-        ws.onProductivitySizeUnit = [&log](const QString &unit) { log << "productivitySizeUnit:" + unit; };
-        ws.onRefreshSystemQuantities = [&log](int project, const QString &m) {
-            log << QStringLiteral("systemQuantities:%1,%2").arg(project).arg(m);
-        };
+        m_windows = std::make_unique<RecordingWindows>(log, ws);
+        ws.setWindows(m_windows.get());
         QVERIFY2(runAction(m_prompter, [&] { ws.startupDisplay(*m_view); }), qPrintable(m_prompter.texts().join(u'\n')));
     }
 

@@ -20,6 +20,52 @@ using namespace quorimet;
 
 Q_DECLARE_METATYPE(quorimet::BackwardMessage::Kind)
 
+namespace {
+
+// The main window's side as a test sets it: one function per step, an empty
+// one does what the default does.
+struct Callbacks final : WindowSide
+{
+    std::function<bool()> onNewProjectMode;
+    std::function<void()> onLeaveNewProjectMode;
+    std::function<void(const QList<ProjectEntry> &, int)> onRefillProjectSelector;
+    std::function<QString()> onSelectorText;
+    std::function<void()> onRestorePreviousProject;
+    std::function<void()> onPreviousProjectRestored;
+    std::function<void()> onRepostProductivityRows;
+    std::function<void()> onRefreshTableWindows;
+    std::function<void(const QList<BackwardColour> &)> onShowBackwardColours;
+
+    bool newProjectMode() override { return onNewProjectMode && onNewProjectMode(); }
+    void leaveNewProjectMode() override { run(onLeaveNewProjectMode); }
+    void refillProjectSelector(const QList<ProjectEntry> &entries, int project) override
+    {
+        if (onRefillProjectSelector)
+            onRefillProjectSelector(entries, project);
+    }
+    std::optional<QString> selectorText() override
+    {
+        return onSelectorText ? std::optional<QString>(onSelectorText()) : std::nullopt;
+    }
+    void restorePreviousProject() override { run(onRestorePreviousProject); }
+    void previousProjectRestored() override { run(onPreviousProjectRestored); }
+    void repostProductivityRows() override { run(onRepostProductivityRows); }
+    void refreshTableWindows() override { run(onRefreshTableWindows); }
+    void showBackwardColours(const QList<BackwardColour> &colours) override
+    {
+        if (onShowBackwardColours)
+            onShowBackwardColours(colours);
+    }
+
+    static void run(const std::function<void()> &step)
+    {
+        if (step)
+            step();
+    }
+};
+
+} // namespace
+
 class TestProductProject : public QObject
 {
     Q_OBJECT
@@ -208,10 +254,10 @@ private Q_SLOTS:
         }
         QList<BackwardColour> shownColours;
         int refreshes = 0;
-        ProductProjectCallbacks callbacks;
-        callbacks.showBackwardColours = [&](const QList<BackwardColour> &c) { shownColours = c; };
-        callbacks.refreshOtherWindows = [&] { ++refreshes; };
-        ProductProjectLogic logic(f.context(), callbacks);
+        Callbacks callbacks;
+        callbacks.onShowBackwardColours = [&](const QList<BackwardColour> &c) { shownColours = c; };
+        callbacks.onRefreshTableWindows = [&] { ++refreshes; };
+        ProductProjectLogic logic(f.context(), &callbacks);
         logic.RefreshForProject();
         Dataset &ds = logic.dataset();
         ds.edit();
@@ -239,10 +285,10 @@ private Q_SLOTS:
         f.db.exec(QStringLiteral("update ProductProjects set Project_Name = :n where Project_Index = :p"),
                   {{"n", Projects::PlaceholderName}, {"p", f.project}});
         int reposts = 0;
-        ProductProjectCallbacks callbacks;
-        callbacks.repostProductivityRows = [&] { ++reposts; };
-        callbacks.selectorText = [] { return Projects::PlaceholderName; };
-        ProductProjectLogic logic(f.context(), callbacks);
+        Callbacks callbacks;
+        callbacks.onRepostProductivityRows = [&] { ++reposts; };
+        callbacks.onSelectorText = [] { return Projects::PlaceholderName; };
+        ProductProjectLogic logic(f.context(), &callbacks);
         logic.RefreshForProject();
         Dataset &ds = logic.dataset();
         // The selector shows the placeholder: the record is put into edit at once.
@@ -353,16 +399,16 @@ private Q_SLOTS:
         QStringList calls;
         QList<ProjectEntry> entries;
         int selected = -2;
-        ProductProjectCallbacks callbacks;
-        callbacks.newProjectMode = [] { return true; };
-        callbacks.leaveNewProjectMode = [&] { calls << "leave"; };
-        callbacks.refillProjectSelector = [&](const QList<ProjectEntry> &list, int project) {
+        Callbacks callbacks;
+        callbacks.onNewProjectMode = [] { return true; };
+        callbacks.onLeaveNewProjectMode = [&] { calls << "leave"; };
+        callbacks.onRefillProjectSelector = [&](const QList<ProjectEntry> &list, int project) {
             calls << "refill";
             entries = list;
             selected = project;
         };
         f.addProject(QStringLiteral("Zulu"));
-        ProductProjectLogic logic(f.context(), callbacks);
+        ProductProjectLogic logic(f.context(), &callbacks);
         logic.RefreshForProject();
         logic.dataset().edit();
         logic.dataset().setValue("Project_Name", "Mike");
@@ -390,15 +436,15 @@ private Q_SLOTS:
         };
         bool newMode = true;
         QStringList calls;
-        ProductProjectCallbacks callbacks;
-        callbacks.newProjectMode = [&] { return newMode; };
-        callbacks.leaveNewProjectMode = [&] { newMode = false; calls << "leave"; };
-        callbacks.selectorText = [&] { return newMode ? Projects::PlaceholderName : QStringLiteral("Alpha"); };
-        callbacks.restorePreviousProject = [&] { f.project = previous; calls << "restore"; };
-        callbacks.previousProjectRestored = [&] {
+        Callbacks callbacks;
+        callbacks.onNewProjectMode = [&] { return newMode; };
+        callbacks.onLeaveNewProjectMode = [&] { newMode = false; calls << "leave"; };
+        callbacks.onSelectorText = [&] { return newMode ? Projects::PlaceholderName : QStringLiteral("Alpha"); };
+        callbacks.onRestorePreviousProject = [&] { f.project = previous; calls << "restore"; };
+        callbacks.onPreviousProjectRestored = [&] {
             calls << QStringLiteral("restored %1").arg(placeholders());
         };
-        ProductProjectLogic logic(f.context(), callbacks);
+        ProductProjectLogic logic(f.context(), &callbacks);
         logic.RefreshForProject();
         QCOMPARE(logic.dataset().state(), Dataset::State::Edit);
         logic.dataset().setValue("Product_Name_Long", "Typed");
@@ -424,7 +470,9 @@ private Q_SLOTS:
         ProductProjectLogic record(f.context());
         ProductivityRowsLogic productivity(f.context(), [&] { return record.projectProfile(); });
         bool productivityShown = true;
-        record.callbacks().repostProductivityRows = [&] { productivity.RepostProductivityRows(productivityShown); };
+        Callbacks callbacks;
+        callbacks.onRepostProductivityRows = [&] { productivity.RepostProductivityRows(productivityShown); };
+        record.setWindows(&callbacks);
         record.RefreshForProject();
         productivity.setFilter({"FCPT", "NONE", "NONE"});
         productivity.RefreshForProject();
