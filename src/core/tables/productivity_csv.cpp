@@ -134,14 +134,20 @@ double decimalNumber(const QString &text)
     return d;
 }
 
-// The text of a failure as the user is told it.
-QString failureText(const std::exception &e, const TMyStatusBarBase *statusBar)
+// The text of the failure being handled as the user is told it: what the
+// stopping message said for an Abort. Called inside a handler; a failure of
+// another kind goes on.
+QString failureText(const TMyStatusBarBase *statusBar)
 {
-    if (dynamic_cast<const Abort *>(&e))
+    try {
+        throw;
+    } catch (const Abort &) {
         return statusBar ? lastStatusMessage(*statusBar) : QString();
-    if (const auto *error = dynamic_cast<const Error *>(&e))
-        return error->message();
-    return QString::fromLocal8Bit(e.what());
+    } catch (const Error &error) {
+        return error.message();
+    } catch (const std::exception &e) {
+        return QString::fromLocal8Bit(e.what());
+    }
 }
 
 // The import proper. rowPending tells whether a row of this file is left in
@@ -194,9 +200,9 @@ bool runImport(ProductivityRowsLogic &logic, const QString &fileName, bool &rowP
         ds.setValue(PersonMonthsField, decimalNumber(trimBlanks(values.at(5))));
         try {
             ds.post();
-        } catch (const std::exception &e) {
+        } catch (...) {
             if (context.prompter)
-                context.prompter->inform(QStringLiteral("Error: ") + failureText(e, context.statusBar)
+                context.prompter->inform(QStringLiteral("Error: ") + failureText(context.statusBar)
                                              + QStringLiteral("\r\n")
                                              + productivityCsvLineText(lineNumber, sizeUnit, projectType, technology,
                                                                        values.at(3), values.at(4), values.at(5)),
@@ -328,9 +334,9 @@ bool importProductivityCsvFile(ProductivityRowsLogic &logic, const QString &file
     bool rowPending = false;
     try {
         return runImport(logic, fileName, rowPending);
-    } catch (const std::exception &e) {
+    } catch (...) {
         if (message)
-            *message = failureText(e, logic.context().statusBar);
+            *message = failureText(logic.context().statusBar);
         if (rowPending)
             logic.dataset().cancel();
     }

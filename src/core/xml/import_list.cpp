@@ -2,7 +2,6 @@
 
 #include "database/database.h"
 #include "estimation/forward_metrics.h"
-#include "base/abort.h"
 #include "base/errors.h"
 #include "base/status_bar.h"
 #include "base/user_settings.h"
@@ -395,8 +394,6 @@ ImportResult ImportFileList::runImport(const std::function<ImportResult(const QS
         throw Error(QStringLiteral("The import file list has no %1 import").arg(QLatin1String(what)));
     try {
         return import(file);
-    } catch (const Abort &) {
-        throw;
     } catch (const Error &e) {
         return {false, e.message()};
     }

@@ -3,7 +3,6 @@
 #include "database/database.h"
 #include "database/db_error.h"
 #include "database/sql_dialect.h"
-#include "base/abort.h"
 #include "base/errors.h"
 #include "base/progress.h"
 #include "base/prompter.h"
@@ -150,8 +149,6 @@ bool ProductivityInterchange::ImportProductivity(Database &db, const QString &fi
             fields << rowFields;
         }
         clash = duplicateKeyCheck(db, table, fields, {});
-    } catch (const Abort &) {
-        throw;
     } catch (const std::exception &e) {
         out = errorText(e);
         return false;
@@ -175,8 +172,6 @@ bool ProductivityInterchange::ImportProductivity(Database &db, const QString &fi
                       .arg(rowWithoutKey + 1);
             return false;
         }
-    } catch (const Abort &) {
-        throw;
     } catch (const std::exception &e) {
         out = errorText(e);
         return false;
@@ -219,8 +214,6 @@ bool ProductivityInterchange::ImportProductivity(Database &db, const QString &fi
                         .arg(columns.join(u','), placeholders.join(u',')),
                     params);
         }
-    } catch (const Abort &) {
-        throw;
     } catch (const std::exception &e) {
         out = errorText(e);
         return false;

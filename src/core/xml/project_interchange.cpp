@@ -3,7 +3,6 @@
 #include "database/database.h"
 #include "database/db_error.h"
 #include "database/sql_dialect.h"
-#include "base/abort.h"
 #include "base/errors.h"
 #include "base/progress.h"
 #include "base/prompter.h"
@@ -463,8 +462,6 @@ bool ProjectInterchange::ImportProject(const QString &fileName, QString *message
         for (const ColumnInfo &c : m_db.columns(ProductProjectsTable))
             if (c.name == ProjectNameColumn)
                 nameWidth = c.charWidth;
-    } catch (const Abort &) {
-        throw;
     } catch (const std::exception &e) {
         out = errorText(e);
         return false;
@@ -533,8 +530,6 @@ bool ProjectInterchange::ImportProject(const QString &fileName, QString *message
                 }
             }
         }
-    } catch (const Abort &) {
-        throw;
     } catch (const std::exception &e) {
         out = errorText(e);
         return false;
