@@ -110,6 +110,11 @@ int main(int argc, char **argv)
 
     bool ok = true;
     QString message;
+    const auto import = [&] {
+        const quorimet::Result result = importer.ImportMeasurementFile(file);
+        message = result.message;
+        ok = result.ok && ok;
+    };
     const auto clear = [&] {
         db.exec(QStringLiteral("delete from Use_Cases where Project_Index = :p"), {{QStringLiteral("p"), project}});
         db.exec(QStringLiteral("update ProductProjects set Product_Name_Short = null where Project_Index = :p"),
@@ -118,11 +123,11 @@ int main(int argc, char **argv)
     QList<double> firstTimes;
     for (int i = 0; i < runs; ++i) {
         clear();
-        firstTimes.append(medianMs(1, [&] { ok = importer.ImportMeasurementFile(file, message) && ok; }));
+        firstTimes.append(medianMs(1, import));
     }
     std::sort(firstTimes.begin(), firstTimes.end());
     const double first = firstTimes.at(runs / 2);
-    const double again = medianMs(runs, [&] { ok = importer.ImportMeasurementFile(file, message) && ok; });
+    const double again = medianMs(runs, import);
 
     const int rows = db.scalar(QStringLiteral("select count(*) from Use_Cases where Project_Index = :p"), {{QStringLiteral("p"), project}})
                          .toInt();

@@ -130,8 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     MeasurementImport importer(*dictionary, w.db, w.statusBar, w.progress);
     importer.setProject(w.project);
     importer.setLogging(QString(), false);
-    QString message;
-    importer.ImportMeasurementFile(file, message);
+    (void)importer.ImportMeasurementFile(file); // only what it leaves behind counts
     w.statusBar.ClearMessages();
 
     if (w.otherRows() != w.fingerprint) {

@@ -854,12 +854,13 @@ private:
         openDatabase();
         const QString file = m_args.positional.first();
         checkImportFile(m_ws.statusBar(), file, ProductivityInterchange::HeaderName);
-        QString message;
         ProductivityInterchange interchange(&m_ws.prompter(), &m_progress);
         // Without --keep the table is emptied first; with it the file's rows
         // replace those of the same key (the clearing question is answered No).
-        if (!interchange.ImportProductivity(m_ws.dataModule().db(), file, !m_args.has(QStringLiteral("--keep")), &message))
-            fail(message.isEmpty() ? QStringLiteral("File not loaded") : message);
+        const Result imported
+            = interchange.ImportProductivity(m_ws.dataModule().db(), file, !m_args.has(QStringLiteral("--keep")));
+        if (!imported.ok)
+            fail(imported.message.isEmpty() ? QStringLiteral("File not loaded") : imported.message);
         out() << "Productivity table: " << productivityRowCount() << " rows" << Qt::endl;
     }
 
@@ -879,9 +880,9 @@ private:
         ProductivityRowsLogic &rows = m_windows->productivity();
         m_windows->show(rows);
         for (const QString &file : m_args.positional) {
-            QString message;
-            if (!importProductivityCsvFile(rows, file, &message))
-                fail(message.isEmpty() ? QStringLiteral("%1 was not imported").arg(file) : message);
+            const Result imported = importProductivityCsvFile(rows, file);
+            if (!imported.ok)
+                fail(imported.message.isEmpty() ? QStringLiteral("%1 was not imported").arg(file) : imported.message);
             out() << "Imported " << QDir::toNativeSeparators(file) << Qt::endl;
         }
         out() << "Productivity table: " << productivityRowCount() << " rows" << Qt::endl;
@@ -893,7 +894,7 @@ private:
         QStringList failures;
         for (const QString &file : m_args.positional) {
             QString log;
-            const ImportResult result = m_windows->importMeasurementFile(file, &log);
+            const Result result = m_windows->importMeasurementFile(file, &log);
             if (!log.isEmpty())
                 out() << "Import log: " << QDir::toNativeSeparators(log) << Qt::endl;
             if (result.ok) {

@@ -72,9 +72,9 @@ void TDM_BDE::patchTo21()
         "Total_Costs INTEGER, primary key (Productivity_Name, Productivity_Type, Project_Type, Project_Technology))"));
     m_db.exec(QStringLiteral("create index Productivity_Nr_Units_I  on Productivitys(Nr_Units)"));
 
-    QString message;
-    if (!m_productivityTransfer->importProductivity(m_db, scratch, &message))
-        throw Error(QStringLiteral("Failed to reload productivities - %1").arg(message));
+    const Result reloaded = m_productivityTransfer->importProductivity(m_db, scratch);
+    if (!reloaded.ok)
+        throw Error(QStringLiteral("Failed to reload productivities - %1").arg(reloaded.message));
 }
 
 void TDM_BDE::patchTo22()

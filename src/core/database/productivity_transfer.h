@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/result.h"
+
 #include <QString>
 
 namespace quorimet {
@@ -16,9 +18,9 @@ public:
 
     // Writes every productivity row to the file; throws Error on failure.
     virtual void exportProductivity(Database &db, const QString &file) = 0;
-    // Replaces the table's rows by those of the file. False with the import's
+    // Replaces the table's rows by those of the file; not ok with the import's
     // message when it failed.
-    virtual bool importProductivity(Database &db, const QString &file, QString *message) = 0;
+    virtual Result importProductivity(Database &db, const QString &file) = 0;
 };
 
 } // namespace quorimet

@@ -69,11 +69,9 @@ TableWindows::TableWindows(Workspace &workspace, StartupView &view, Progress *pr
     };
     m_importList->importMeasurement = [this](const QString &file) { return importMeasurementFile(file); };
     m_importList->importCsv = [this](const QString &file) {
-        ImportResult result;
         if (!isShown(*m_productivity))
             show(*m_productivity);
-        result.ok = importProductivityCsvFile(*m_productivity, file, &result.message);
-        return result;
+        return importProductivityCsvFile(*m_productivity, file);
     };
     m_importList->refreshProductProjectTable = [this] {
         Dataset &record = m_productProject->dataset();
@@ -103,14 +101,11 @@ ImportDictionary &TableWindows::dictionary()
     return m_dictionary;
 }
 
-ImportResult TableWindows::importMeasurementFile(const QString &file, QString *logFile)
+Result TableWindows::importMeasurementFile(const QString &file, QString *logFile)
 {
-    ImportResult result;
     ImportDictionary &dict = dictionary();
-    if (!dict.isLoaded()) {
-        result.message = dict.errorMessage();
-        return result;
-    }
+    if (!dict.isLoaded())
+        return {true, dict.errorMessage()};
     NullProgress none;
     MeasurementImport import(dict, m_workspace.dataModule().db(), m_workspace.statusBar(), m_progress ? *m_progress : none);
     // A product named by the file goes into the record the window edits.
@@ -119,7 +114,7 @@ ImportResult TableWindows::importMeasurementFile(const QString &file, QString *l
     import.setProject(m_workspace.currentProjectIndex(), &m_productProject->dataset());
     const Configuration &config = m_workspace.configuration();
     import.setLogging(config.logDir, config.xmlDebugLog);
-    result.ok = import.ImportMeasurementFile(file, result.message);
+    Result result = import.ImportMeasurementFile(file);
     if (logFile)
         *logFile = import.logFileName();
     return result;

@@ -77,7 +77,7 @@ public:
     ImportFileList &importList() { return *m_importList; }
     // One measurement file into the current project, as the list imports it.
     // logFile receives the import log's path.
-    ImportResult importMeasurementFile(const QString &file, QString *logFile = nullptr);
+    Result importMeasurementFile(const QString &file, QString *logFile = nullptr);
 
 private:
     // WindowSide: the workspace's steps of the windows ...

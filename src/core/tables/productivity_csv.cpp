@@ -327,20 +327,17 @@ bool ImportProductivityCsv(ProductivityRowsLogic &logic, const QString &fileName
     return runImport(logic, fileName, rowPending);
 }
 
-bool importProductivityCsvFile(ProductivityRowsLogic &logic, const QString &fileName, QString *message)
+Result importProductivityCsvFile(ProductivityRowsLogic &logic, const QString &fileName)
 {
-    if (message)
-        message->clear();
     bool rowPending = false;
     try {
-        return runImport(logic, fileName, rowPending);
+        return runImport(logic, fileName, rowPending) ? Result::success() : Result::failure({});
     } catch (...) {
-        if (message)
-            *message = failureText(logic.context().statusBar);
+        Result failed = Result::failure(failureText(logic.context().statusBar));
         if (rowPending)
             logic.dataset().cancel();
+        return failed;
     }
-    return false;
 }
 
 QStringList currentCollectedMessages(const TMyStatusBarBase &statusBar)

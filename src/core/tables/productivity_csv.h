@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/result.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -86,11 +88,11 @@ std::optional<QString> productivityCsvEntryHeader(const QString &fileName);
 bool ImportProductivityCsv(ProductivityRowsLogic &logic, const QString &fileName);
 
 // The same import for callers that go on with other work after a failure
-// (the import file list): returns false with the failure's text in message
-// instead of throwing, and cancels a row of the file left in insert, so that
+// (the import file list): returns not ok with the failure's text instead of
+// throwing, and cancels a row of the file left in insert, so that
 // the next import and the next refresh of the table do not run into it again.
 // A pending change of the user that cannot be posted is left as it is.
-bool importProductivityCsvFile(ProductivityRowsLogic &logic, const QString &fileName, QString *message);
+Result importProductivityCsvFile(ProductivityRowsLogic &logic, const QString &fileName);
 
 // The whole text of the message a status bar reports last: its last collected
 // error while it collects, else its shown text (a shortened text completed

@@ -387,8 +387,8 @@ void ImportFileList::ShowEntry(int index)
 
 // --- importing ------------------------------------------------------------------------
 
-ImportResult ImportFileList::runImport(const std::function<ImportResult(const QString &)> &import, const QString &file,
-                                       const char *what)
+Result ImportFileList::runImport(const std::function<Result(const QString &)> &import, const QString &file,
+                                 const char *what)
 {
     if (!import)
         throw Error(QStringLiteral("The import file list has no %1 import").arg(QLatin1String(what)));
@@ -451,7 +451,7 @@ void ImportFileList::ImportSelected(int index)
         bar.StopWithError(CsvNotSupported);
     setMarked(index, false);
     const Snapshot before = snapshot();
-    const ImportResult result = runImport(importMeasurement, e.file(), "measurement");
+    const Result result = runImport(importMeasurement, e.file(), "measurement");
     keepMessages(before);
     if (!result.ok) {
         setEnabled(index, false);
@@ -474,7 +474,7 @@ void ImportFileList::ImportMarked()
             continue;
         setMarked(i, false);
         const Snapshot before = snapshot();
-        ImportResult result;
+        Result result;
         if (e.isXml()) {
             result = runImport(importMeasurement, e.file(), "measurement");
         } else if (e.isCsv()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/prompter.h"
+#include "base/result.h"
 #include "tables/table_logic.h"
 
 #include <QList>
@@ -38,13 +39,6 @@ struct ImportEntry
     bool isCsv() const { return extension().startsWith(QLatin1String(".csv")); }
 
     bool operator==(const ImportEntry &other) const = default;
-};
-
-// The outcome of importing one file.
-struct ImportResult
-{
-    bool ok = true;
-    QString message;
 };
 
 // The kind of an import header: the text before its first "(" (all of it when
@@ -118,8 +112,8 @@ public:
     std::function<QString()> projectProduct;
     // The imports of one measurement file and of one productivity CSV file.
     // A thrown Error counts as a failure with its message.
-    std::function<ImportResult(const QString &file)> importMeasurement;
-    std::function<ImportResult(const QString &file)> importCsv;
+    std::function<Result(const QString &file)> importMeasurement;
+    std::function<Result(const QString &file)> importCsv;
     // The XML viewer: shows the file and tells whether it carries the
     // measurement DOCTYPE comment.
     std::function<bool(const QString &file)> showXmlFile;
@@ -218,8 +212,7 @@ private:
     int insertSorted(const ImportEntry &entry);
     void addMeasurementFile(const QString &file, bool upperProduct);
     void addPanelFile(const QString &file, QStringList &refused);
-    ImportResult runImport(const std::function<ImportResult(const QString &)> &import, const QString &file,
-                           const char *what);
+    Result runImport(const std::function<Result(const QString &)> &import, const QString &file, const char *what);
     QString currentProduct() const;
     TMyStatusBarBase &statusBar() const;
     Snapshot snapshot() const;

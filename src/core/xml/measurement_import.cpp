@@ -243,9 +243,8 @@ void MeasurementImport::setClock(std::function<QDateTime()> clock)
     m_clock = std::move(clock);
 }
 
-bool MeasurementImport::ImportMeasurementFile(const QString &fileName, QString &message)
+Result MeasurementImport::ImportMeasurementFile(const QString &fileName)
 {
-    message.clear();
     m_fileName = fileName;
     m_log.clear();
     m_result = true;
@@ -275,8 +274,8 @@ bool MeasurementImport::ImportMeasurementFile(const QString &fileName, QString &
         }
     }
     if (!m_result)
-        message = m_hasEntityError ? m_firstEntityError : m_failure;
-    return m_result;
+        return Result::failure(m_hasEntityError ? m_firstEntityError : m_failure);
+    return Result::success();
 }
 
 void MeasurementImport::run(const QString &fileName)

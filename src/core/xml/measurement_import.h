@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/result.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -63,11 +65,10 @@ public:
     // The start time of an import (names its log); the clock by default.
     void setClock(std::function<QDateTime()> clock);
 
-    // Imports one file. Returns success; on failure message holds the first
-    // entity error or the reason the import could not start, on success it is
-    // empty. Key violations on insert are no failure: they are logged and
+    // Imports one file. On failure the result's message is the first entity
+    // error or the reason the import could not start. Key violations on insert are no failure: they are logged and
     // reported once per import as a collected error on the status bar.
-    bool ImportMeasurementFile(const QString &fileName, QString &message);
+    Result ImportMeasurementFile(const QString &fileName);
 
     // The log of the last import: its file name (set whether or not a file
     // was written) and its lines ("Processed file: ..." first).

@@ -38,6 +38,146 @@ struct ReadRow
     QVariantList values;
 };
 
+// A productivity file, read and checked completely.
+struct ReadFile
+{
+    QList<ReadRow> rows;
+    QList<QList<ReadField>> fields; // per row, as read
+    int fieldCount = 0;
+    int rowWithoutKey = -1; // the first row without a KEYFIELD
+    QString clash; // the message when two rows have the same key
+};
+
+struct ProgressScope
+{
+    Progress &progress;
+    ~ProgressScope() { progress.finish(); }
+};
+
+QString columnOf(Database &db, const QString &table, const ReadField &field)
+{
+    const QString column = db.columnName(table, field.name);
+    if (column.isEmpty())
+        throw DbError(DbError::Kind::InvalidField, QStringLiteral("Invalid field name.\r\n") + field.name);
+    return column;
+}
+
+// The row element at index of the list into the file's rows: its key fields
+// name columns of the table, and every field of a known type a column it sets.
+void readRow(Database &db, const QString &table, TMyXMLNodeList &list, int index, ReadFile &file)
+{
+    const int rowNumber = int(file.rows.size()) + 1;
+    QList<ReadField> rowFields;
+    ReadRow row;
+    for (int f = firstChild(list, index); f >= 0; f = nextSibling(list, f)) {
+        const ReadField field = readField(*list.Items(f));
+        rowFields << field;
+        ++file.fieldCount;
+        if (field.tag == QLatin1String("KEYFIELD")) {
+            row.keyColumns << columnOf(db, table, field);
+            row.keyValues << field.text;
+        }
+        const QVariant value = fieldValue(field);
+        if (!value.isValid())
+            continue; // a field of another type adds nothing
+        const QString column = columnOf(db, table, field);
+        if (row.columns.contains(column, Qt::CaseInsensitive))
+            throw Error(QStringLiteral("Field %1 is written twice in row %2 of the file").arg(field.name).arg(rowNumber));
+        row.columns << column;
+        row.values << value;
+    }
+    if (row.columns.isEmpty())
+        throw Error(QStringLiteral("Row %1 of the file holds no field to import").arg(rowNumber));
+    if (row.keyColumns.isEmpty() && file.rowWithoutKey < 0)
+        file.rowWithoutKey = rowNumber - 1;
+    file.rows << row;
+    file.fields << rowFields;
+}
+
+// Reads and checks the whole file: complete document, known columns, numbers.
+Result readFile(Database &db, const QString &fileName, ReadFile &file)
+{
+    return resultOf([&] {
+        TMyXMLNodeList list;
+        list.LoadFromFile(fileName, false);
+        if (secondNodeText(list) != ProductivityInterchange::DocType)
+            return Result::failure(QStringLiteral("This file is not valid for import due to missing or invalid DOCTYPE"));
+        requireComplete(list);
+        list.Structure();
+
+        list.SetCurrent(0);
+        const TMyXMLNode *root = list.NodeByName(RootTag);
+        const QString table = db.tableName(Table);
+        for (int r = firstChild(list, root->Index()); r >= 0; r = nextSibling(list, r))
+            readRow(db, table, list, r, file);
+        file.clash = duplicateKeyCheck(db, table, file.fields, {});
+        return Result::success();
+    });
+}
+
+// Empties the table for the file's rows. Two rows with one key cannot both go
+// into an empty table: the file is refused before the table is emptied.
+Result emptyTable(Database &db, const ReadFile &file)
+{
+    if (!file.clash.isEmpty())
+        return Result::failure(file.clash);
+    db.exec(QStringLiteral("delete from Productivitys.db"));
+    return Result::success();
+}
+
+// Rows are replaced by their key fields; a row without any could replace nothing.
+Result requireKeys(const ReadFile &file)
+{
+    if (file.rowWithoutKey >= 0)
+        return Result::failure(
+            QStringLiteral("Row %1 of the file has no KEYFIELD: it cannot replace rows of the table").arg(file.rowWithoutKey + 1));
+    return Result::success();
+}
+
+void deleteRowsWithKeys(Database &db, const ReadRow &row)
+{
+    QStringList conditions;
+    QVariantMap params;
+    for (int k = 0; k < row.keyColumns.size(); ++k) {
+        conditions << QStringLiteral("%1 = :k%2").arg(sql::quoteIdentifier(row.keyColumns.at(k))).arg(k);
+        params.insert(QStringLiteral("k%1").arg(k), row.keyValues.at(k));
+    }
+    db.exec(QStringLiteral("delete from Productivitys.db where ") + conditions.join(QLatin1String(" and ")), params);
+}
+
+void insertRow(Database &db, const ReadRow &row)
+{
+    QStringList columns;
+    QStringList placeholders;
+    QVariantMap params;
+    for (int c = 0; c < row.columns.size(); ++c) {
+        columns << sql::quoteIdentifier(row.columns.at(c));
+        placeholders << QStringLiteral(":p%1").arg(c);
+        params.insert(QStringLiteral("p%1").arg(c), row.values.at(c));
+    }
+    db.exec(QStringLiteral("insert into Productivitys.db (%1) values (%2)").arg(columns.join(u','), placeholders.join(u',')),
+            params);
+}
+
+// Writes the file's rows in one transaction, each replacing the rows with its
+// key field values unless the table was emptied.
+Result writeRows(Database &db, const QString &fileName, const ReadFile &file, bool cleared, Progress &progress)
+{
+    return resultOf([&] {
+        progress.start(file.fieldCount, QStringLiteral("Importing ") + fileName);
+        ProgressScope finish{progress};
+        Database::Transaction transaction(db);
+        for (int r = 0; r < file.rows.size(); ++r) {
+            for (int f = 0; f < file.fields.at(r).size(); ++f)
+                progress.step();
+            if (!cleared)
+                deleteRowsWithKeys(db, file.rows.at(r));
+            insertRow(db, file.rows.at(r));
+        }
+        return Result::success();
+    });
+}
+
 } // namespace
 
 ProductivityInterchange::ProductivityInterchange(Prompter *prompter, Progress *progress)
@@ -82,143 +222,26 @@ void ProductivityInterchange::ExportProductivity(Database &db, const QString &fi
     writeLines(fileName, lines);
 }
 
-bool ProductivityInterchange::ImportProductivity(Database &db, const QString &fileName, bool clearWithoutAsking,
-                                                 QString *message)
+Result ProductivityInterchange::ImportProductivity(Database &db, const QString &fileName, bool clearWithoutAsking)
 {
-    QString ignored;
-    QString &out = message ? *message : ignored;
-    out.clear();
+    if (!QFileInfo::exists(fileName))
+        return Result::failure(QStringLiteral("File \"") + fileName + QStringLiteral("\" doesn't exist "));
 
-    if (!QFileInfo::exists(fileName)) {
-        out = QStringLiteral("File \"") + fileName + QStringLiteral("\" doesn't exist ");
-        return false;
-    }
-
-    // --- read and check the whole file; nothing is changed yet -------------
-    QList<ReadRow> rows;
-    QList<QList<ReadField>> fields;
-    int fieldCount = 0;
-    int rowWithoutKey = -1;
-    QString clash;
-    try {
-        TMyXMLNodeList list;
-        list.LoadFromFile(fileName, false);
-        if (secondNodeText(list) != DocType) {
-            out = QStringLiteral("This file is not valid for import due to missing or invalid DOCTYPE");
-            return false;
-        }
-        requireComplete(list);
-        list.Structure();
-
-        list.SetCurrent(0);
-        const TMyXMLNode *root = list.NodeByName(RootTag);
-        const QString table = db.tableName(Table);
-        for (int r = firstChild(list, root->Index()); r >= 0; r = nextSibling(list, r)) {
-            QList<ReadField> rowFields;
-            ReadRow row;
-            for (int f = firstChild(list, r); f >= 0; f = nextSibling(list, f)) {
-                const ReadField field = readField(*list.Items(f));
-                rowFields << field;
-                ++fieldCount;
-                if (field.tag == QLatin1String("KEYFIELD")) {
-                    const QString column = db.columnName(table, field.name);
-                    if (column.isEmpty())
-                        throw DbError(DbError::Kind::InvalidField,
-                                      QStringLiteral("Invalid field name.\r\n") + field.name);
-                    row.keyColumns << column;
-                    row.keyValues << field.text;
-                }
-                const QVariant value = fieldValue(field);
-                if (!value.isValid())
-                    continue; // a field of another type adds nothing
-                const QString column = db.columnName(table, field.name);
-                if (column.isEmpty())
-                    throw DbError(DbError::Kind::InvalidField, QStringLiteral("Invalid field name.\r\n") + field.name);
-                if (row.columns.contains(column, Qt::CaseInsensitive))
-                    throw Error(QStringLiteral("Field %1 is written twice in row %2 of the file")
-                                    .arg(field.name)
-                                    .arg(rows.size() + 1));
-                row.columns << column;
-                row.values << value;
-            }
-            if (row.columns.isEmpty())
-                throw Error(QStringLiteral("Row %1 of the file holds no field to import").arg(rows.size() + 1));
-            if (row.keyColumns.isEmpty() && rowWithoutKey < 0)
-                rowWithoutKey = int(rows.size());
-            rows << row;
-            fields << rowFields;
-        }
-        clash = duplicateKeyCheck(db, table, fields, {});
-    } catch (const std::exception &e) {
-        out = errorText(e);
-        return false;
-    }
+    // The whole file is read and checked first: nothing is changed yet.
+    ReadFile file;
+    if (const Result read = readFile(db, fileName, file); !read.ok)
+        return read;
 
     bool cleared = false;
-    try {
-        if (clearWithoutAsking || (m_prompter && m_prompter->askYesNo(ClearQuestion, Prompter::Icon::Warning))) {
-            // Two rows with one key cannot both go into an empty table: refuse
-            // the file before the table is emptied.
-            if (!clash.isEmpty()) {
-                out = clash;
-                return false;
-            }
-            db.exec(QStringLiteral("delete from Productivitys.db"));
-            cleared = true;
-        } else if (rowWithoutKey >= 0) {
-            // Rows are replaced by their key fields; a row without any could
-            // replace nothing.
-            out = QStringLiteral("Row %1 of the file has no KEYFIELD: it cannot replace rows of the table")
-                      .arg(rowWithoutKey + 1);
-            return false;
-        }
-    } catch (const std::exception &e) {
-        out = errorText(e);
-        return false;
-    }
+    const Result ready = resultOf([&] {
+        cleared = clearWithoutAsking || (m_prompter && m_prompter->askYesNo(ClearQuestion, Prompter::Icon::Warning));
+        return cleared ? emptyTable(db, file) : requireKeys(file);
+    });
+    if (!ready.ok)
+        return ready;
 
     NullProgress none;
-    Progress &progress = m_progress ? *m_progress : none;
-    struct ProgressScope
-    {
-        Progress &progress;
-        ~ProgressScope() { progress.finish(); }
-    };
-    try {
-        progress.start(fieldCount, QStringLiteral("Importing ") + fileName);
-        ProgressScope finish{progress};
-        Database::Transaction transaction(db);
-        for (int r = 0; r < rows.size(); ++r) {
-            const ReadRow &row = rows.at(r);
-            for (int f = 0; f < fields.at(r).size(); ++f)
-                progress.step();
-            if (!cleared) {
-                QStringList conditions;
-                QVariantMap params;
-                for (int k = 0; k < row.keyColumns.size(); ++k) {
-                    conditions << QStringLiteral("%1 = :k%2").arg(sql::quoteIdentifier(row.keyColumns.at(k))).arg(k);
-                    params.insert(QStringLiteral("k%1").arg(k), row.keyValues.at(k));
-                }
-                db.exec(QStringLiteral("delete from Productivitys.db where ") + conditions.join(QLatin1String(" and ")),
-                        params);
-            }
-            QStringList columns;
-            QStringList placeholders;
-            QVariantMap params;
-            for (int c = 0; c < row.columns.size(); ++c) {
-                columns << sql::quoteIdentifier(row.columns.at(c));
-                placeholders << QStringLiteral(":p%1").arg(c);
-                params.insert(QStringLiteral("p%1").arg(c), row.values.at(c));
-            }
-            db.exec(QStringLiteral("insert into Productivitys.db (%1) values (%2)")
-                        .arg(columns.join(u','), placeholders.join(u',')),
-                    params);
-        }
-    } catch (const std::exception &e) {
-        out = errorText(e);
-        return false;
-    }
-    return true;
+    return writeRows(db, fileName, file, cleared, m_progress ? *m_progress : none);
 }
 
 void ImportProductivityFile(ImportFileContext &context, const QString &fileName,
@@ -226,9 +249,8 @@ void ImportProductivityFile(ImportFileContext &context, const QString &fileName,
 {
     checkImportFile(context.statusBar, fileName, ProductivityInterchange::HeaderName);
     ProductivityInterchange interchange(&context.prompter, &context.progress);
-    QString message;
-    if (!interchange.ImportProductivity(context.db, fileName, false, &message)) {
-        context.statusBar.StopWithError(message);
+    if (const Result imported = interchange.ImportProductivity(context.db, fileName, false); !imported.ok) {
+        context.statusBar.StopWithError(imported.message);
         return; // an empty message only clears the status bar
     }
     context.settings.write(ExportDirKey, QFileInfo(fileName).absolutePath());
@@ -251,7 +273,10 @@ bool importProductivitySampleIfEmpty(Database &db, const QString &file, Progress
         return false;
     }
     ProductivityInterchange interchange(nullptr, progress);
-    return interchange.ImportProductivity(db, file, true, message);
+    const Result imported = interchange.ImportProductivity(db, file, true);
+    if (message)
+        *message = imported.message;
+    return imported.ok;
 }
 
 } // namespace quorimet

@@ -50,20 +50,20 @@ public:
     // Reads a productivity file. With clearWithoutAsking, or when the user
     // answers Yes to the clearing question, the table is emptied first;
     // otherwise each row of the file replaces the rows that have its key field
-    // values. Returns false with a message when it fails.
+    // values. Not ok with a message when it fails.
     //
     // The whole file is read and checked before the table is touched (complete
     // document, known columns, numbers, key fields where rows are replaced, no
     // two rows with the same key when the table is cleared), so that a broken
     // file changes nothing. A statement the database refuses after that ends
     // the import; rows deleted or inserted before it stay so.
-    bool ImportProductivity(Database &db, const QString &fileName, bool clearWithoutAsking, QString *message);
+    Result ImportProductivity(Database &db, const QString &fileName, bool clearWithoutAsking);
 
     // ProductivityTransfer: the upgrade replaces the table's rows by the file's.
     void exportProductivity(Database &db, const QString &file) override { ExportProductivity(db, file); }
-    bool importProductivity(Database &db, const QString &file, QString *message) override
+    Result importProductivity(Database &db, const QString &file) override
     {
-        return ImportProductivity(db, file, true, message);
+        return ImportProductivity(db, file, true);
     }
 
 private:

@@ -18,6 +18,7 @@
 #include <QSaveFile>
 
 #include <cmath>
+#include <optional>
 
 namespace quorimet {
 
@@ -293,6 +294,149 @@ struct ReadTable
     QList<QVariantList> values;
 };
 
+struct ProgressScope
+{
+    Progress &progress;
+    ~ProgressScope() { progress.finish(); }
+};
+
+// The number of field elements: the steps of the import's progress.
+int fieldCount(const TMyXMLNodeList &list)
+{
+    int count = 0;
+    for (int i = 0; i < list.Count(); ++i)
+        if (list.Items(i)->Level() == 3)
+            ++count;
+    return count;
+}
+
+QString projectNameOf(TMyXMLNodeList &list)
+{
+    list.SetCurrent(0);
+    const TMyXMLNode *root = list.NodeByName(QStringLiteral("EXPORTED_PROJECT"));
+    return xmlDecodeEntities(root->GetAttribute(ProjectNameColumn));
+}
+
+// Every table element with its rows' fields, as the file writes them.
+QList<ReadTable> readTables(TMyXMLNodeList &list)
+{
+    QList<ReadTable> tables;
+    list.SetCurrent(0);
+    if (!list.Find(QStringLiteral("QUORIMET_DATATABLE")))
+        return tables;
+    for (int t = list.CurrentIndex(); t >= 0; t = nextSibling(list, t)) {
+        ReadTable table;
+        table.name = xmlDecodeEntities(list.Items(t)->GetAttribute(QStringLiteral("Name")));
+        for (int r = firstChild(list, t); r >= 0; r = nextSibling(list, r)) {
+            if (list.Items(r)->TagName() != QLatin1String("ROW"))
+                continue;
+            QList<ReadField> row;
+            for (int f = firstChild(list, r); f >= 0; f = nextSibling(list, f))
+                row << readField(*list.Items(f));
+            table.rows << row;
+        }
+        tables << table;
+    }
+    return tables;
+}
+
+// The table must be a project table the database knows, every field of a
+// known type a column of it with a value of its type, and no two rows may
+// have one key. Fills in the columns and values of each row.
+void resolveColumns(Database &db, ReadTable &table)
+{
+    table.schemaName = db.tableName(table.name);
+    if (db.columnName(table.schemaName, ProjectIndexColumn).isEmpty())
+        throw Error(QStringLiteral("Table %1 holds no project rows").arg(table.name));
+    for (const QList<ReadField> &row : std::as_const(table.rows)) {
+        QStringList columns;
+        QVariantList values;
+        for (const ReadField &field : row) {
+            const QVariant value = fieldValue(field);
+            if (!value.isValid())
+                continue; // a field of another type is passed over
+            // The project index is the database's to give: the record
+            // gets a new one, the other rows the record's.
+            if (field.name.compare(ProjectIndexColumn, Qt::CaseInsensitive) == 0)
+                continue;
+            const QString column = db.columnName(table.schemaName, field.name);
+            if (column.isEmpty())
+                throw DbError(DbError::Kind::InvalidField, QStringLiteral("Invalid field name.\r\n") + field.name);
+            if (columns.contains(column, Qt::CaseInsensitive))
+                throw Error(QStringLiteral("Field %1 is written twice in a row of %2").arg(field.name, table.name));
+            columns << column;
+            values << value;
+        }
+        if (columns.isEmpty())
+            throw Error(QStringLiteral("A row of %1 holds no field to import").arg(table.name));
+        table.columns << columns;
+        table.values << values;
+    }
+    const QString clash = duplicateKeyCheck(db, table.schemaName, table.rows, {ProjectIndexColumn});
+    if (!clash.isEmpty())
+        throw Error(clash);
+}
+
+// The project record comes first, so that the other rows can be given its new
+// index; it must be the record of the file's project, and the only one.
+void requireOneProjectRecord(Database &db, const QList<ReadTable> &tables, const QString &projectName)
+{
+    bool recordFound = !tables.isEmpty() && tables.first().name == ProductProjectsTable && tables.first().rows.size() == 1;
+    if (recordFound) {
+        const int at = tables.first().columns.first().indexOf(ProjectNameColumn);
+        recordFound = at >= 0 && tables.first().values.first().at(at).toString() == projectName;
+    }
+    if (!recordFound)
+        throw Error(QStringLiteral("This file holds no project record for %1").arg(projectName));
+    // Any spelling of the table counts: the database resolves names without
+    // regard to case, and a second record would be inserted as a row of the
+    // imported project after the old project was already deleted.
+    const QString recordTable = db.tableName(ProductProjectsTable);
+    for (int i = 1; i < tables.size(); ++i)
+        if (tables.at(i).schemaName == recordTable)
+            throw Error(QStringLiteral("This file holds more than one project record"));
+}
+
+// The width of the record's Project_Name column: a longer name is stored cut.
+int projectNameWidth(Database &db)
+{
+    for (const ColumnInfo &c : db.columns(ProductProjectsTable))
+        if (c.name == ProjectNameColumn)
+            return c.charWidth;
+    return 0;
+}
+
+// One row into the table. A row of a project table other than the record
+// belongs to the project of projectIndex.
+void insertRow(Database &db, const QString &table, const QStringList &names, const QVariantList &values,
+               std::optional<int> projectIndex)
+{
+    QStringList columns;
+    QStringList placeholders;
+    QVariantMap params;
+    for (int c = 0; c < names.size(); ++c) {
+        columns << sql::quoteIdentifier(names.at(c));
+        placeholders << QStringLiteral(":p%1").arg(c);
+        params.insert(QStringLiteral("p%1").arg(c), values.at(c));
+    }
+    if (projectIndex) {
+        columns << sql::quoteIdentifier(ProjectIndexColumn);
+        placeholders << QStringLiteral(":projectIndex");
+        params.insert(QStringLiteral("projectIndex"), *projectIndex);
+    }
+    db.exec(QStringLiteral("insert into %1 (%2) values (%3)")
+                .arg(sql::quoteIdentifier(table), columns.join(u','), placeholders.join(u',')),
+            params);
+}
+
+// The index of the project of that name; -1 when there is none.
+int projectIndexNamed(Database &db, const QString &name)
+{
+    const QVariant index = db.scalar(QStringLiteral("select Project_Index from ProductProjects where Project_Name = :name"),
+                                     {{QStringLiteral("name"), name}});
+    return index.isValid() ? index.toInt() : -1;
+}
+
 } // namespace
 
 const QStringList &ProjectInterchange::exportedTables()
@@ -355,186 +499,84 @@ void ProjectInterchange::ExportProject(const QString &fileName, int projectIndex
     writeLines(fileName, lines);
 }
 
-bool ProjectInterchange::ImportProject(const QString &fileName, QString *message)
+// A project file, read and checked completely.
+struct ProjectInterchange::ReadFile
 {
-    QString ignored;
-    QString &out = message ? *message : ignored;
-    out.clear();
-    m_importedIndex = -1;
-
-    if (!QFileInfo::exists(fileName)) {
-        out = QStringLiteral("File \"") + fileName + QStringLiteral("\" doesn't exist ");
-        return false;
-    }
-
-    // --- read and check the whole file; nothing is changed yet -------------
     QList<ReadTable> tables;
     QString projectName;
     int fieldCount = 0;
-    int nameWidth = 0;
-    try {
+    int nameWidth = 0; // of the record's Project_Name column
+};
+
+Result ProjectInterchange::ImportProject(const QString &fileName)
+{
+    m_importedIndex = -1;
+    if (!QFileInfo::exists(fileName))
+        return Result::failure(QStringLiteral("File \"") + fileName + QStringLiteral("\" doesn't exist "));
+
+    // The whole file is read and checked first: nothing is changed yet.
+    ReadFile file;
+    if (const Result read = readFile(fileName, file); !read.ok)
+        return read;
+    return replaceProject(fileName, file);
+}
+
+Result ProjectInterchange::readFile(const QString &fileName, ReadFile &file)
+{
+    return resultOf([&] {
         TMyXMLNodeList list;
         list.LoadFromFile(fileName, false);
-        if (secondNodeText(list) != DocType) {
-            out = QStringLiteral("This file is not valid for import due to missing or invalid DOCTYPE");
-            return false;
-        }
+        if (secondNodeText(list) != DocType)
+            return Result::failure(QStringLiteral("This file is not valid for import due to missing or invalid DOCTYPE"));
         requireComplete(list);
         list.Structure();
-        for (int i = 0; i < list.Count(); ++i)
-            if (list.Items(i)->Level() == 3)
-                ++fieldCount;
+        file.fieldCount = fieldCount(list);
+        file.projectName = projectNameOf(list);
+        file.tables = readTables(list);
+        for (ReadTable &table : file.tables)
+            resolveColumns(m_db, table);
+        requireOneProjectRecord(m_db, file.tables, file.projectName);
+        file.nameWidth = projectNameWidth(m_db);
+        return Result::success();
+    });
+}
 
-        list.SetCurrent(0);
-        const TMyXMLNode *root = list.NodeByName(QStringLiteral("EXPORTED_PROJECT"));
-        projectName = xmlDecodeEntities(root->GetAttribute(ProjectNameColumn));
-        list.SetCurrent(0);
-        if (list.Find(QStringLiteral("QUORIMET_DATATABLE"))) {
-            for (int t = list.CurrentIndex(); t >= 0; t = nextSibling(list, t)) {
-                ReadTable table;
-                table.name = xmlDecodeEntities(list.Items(t)->GetAttribute(QStringLiteral("Name")));
-                for (int r = firstChild(list, t); r >= 0; r = nextSibling(list, r)) {
-                    if (list.Items(r)->TagName() != QLatin1String("ROW"))
-                        continue;
-                    QList<ReadField> row;
-                    for (int f = firstChild(list, r); f >= 0; f = nextSibling(list, f))
-                        row << readField(*list.Items(f));
-                    table.rows << row;
-                }
-                tables << table;
-            }
-        }
+Result ProjectInterchange::replaceProject(const QString &fileName, const ReadFile &file)
+{
+    return resultOf([&] {
+        const QString storedName = cutToWidth(file.projectName, file.nameWidth);
+        const int oldIndex = projectIndexNamed(m_db, storedName);
+        if (oldIndex >= 0
+            && !m_prompter.askYesNo(QStringLiteral("Project %1 already exists , overwrite ?").arg(file.projectName),
+                                    Prompter::Icon::Warning))
+            return Result::failure(NotLoaded);
 
-        // Every table must be a project table the database knows, every field
-        // of a known type a column of it with a value of its type.
-        for (ReadTable &table : tables) {
-            table.schemaName = m_db.tableName(table.name);
-            if (m_db.columnName(table.schemaName, ProjectIndexColumn).isEmpty())
-                throw Error(QStringLiteral("Table %1 holds no project rows").arg(table.name));
-            for (const QList<ReadField> &row : std::as_const(table.rows)) {
-                QStringList columns;
-                QVariantList values;
-                for (const ReadField &field : row) {
-                    const QVariant value = fieldValue(field);
-                    if (!value.isValid())
-                        continue; // a field of another type is passed over
-                    // The project index is the database's to give: the record
-                    // gets a new one, the other rows the record's.
-                    if (field.name.compare(ProjectIndexColumn, Qt::CaseInsensitive) == 0)
-                        continue;
-                    const QString column = m_db.columnName(table.schemaName, field.name);
-                    if (column.isEmpty())
-                        throw DbError(DbError::Kind::InvalidField,
-                                      QStringLiteral("Invalid field name.\r\n") + field.name);
-                    if (columns.contains(column, Qt::CaseInsensitive))
-                        throw Error(
-                            QStringLiteral("Field %1 is written twice in a row of %2").arg(field.name, table.name));
-                    columns << column;
-                    values << value;
-                }
-                if (columns.isEmpty())
-                    throw Error(QStringLiteral("A row of %1 holds no field to import").arg(table.name));
-                table.columns << columns;
-                table.values << values;
-            }
-            const QString clash = duplicateKeyCheck(m_db, table.schemaName, table.rows, {ProjectIndexColumn});
-            if (!clash.isEmpty())
-                throw Error(clash);
-        }
-
-        // The project record comes first, so that the other rows can be given
-        // its new index; it must be the record of the file's project.
-        bool recordFound
-            = !tables.isEmpty() && tables.first().name == ProductProjectsTable && tables.first().rows.size() == 1;
-        if (recordFound) {
-            const int at = tables.first().columns.first().indexOf(ProjectNameColumn);
-            recordFound = at >= 0 && tables.first().values.first().at(at).toString() == projectName;
-        }
-        if (!recordFound)
-            throw Error(QStringLiteral("This file holds no project record for %1").arg(projectName));
-        // Any spelling of the table counts: the database resolves names without
-        // regard to case, and a second record would be inserted as a row of the
-        // imported project after the old project was already deleted.
-        const QString recordTable = m_db.tableName(ProductProjectsTable);
-        for (int i = 1; i < tables.size(); ++i)
-            if (tables.at(i).schemaName == recordTable)
-                throw Error(QStringLiteral("This file holds more than one project record"));
-        for (const ColumnInfo &c : m_db.columns(ProductProjectsTable))
-            if (c.name == ProjectNameColumn)
-                nameWidth = c.charWidth;
-    } catch (const std::exception &e) {
-        out = errorText(e);
-        return false;
-    }
-
-    // --- replace the project -------------------------------------------------
-    const QString storedName = cutToWidth(projectName, nameWidth);
-    auto projectIndexOf = [&](const QString &name) {
-        const QVariant index
-            = m_db.scalar(QStringLiteral("select Project_Index from ProductProjects where Project_Name = :name"),
-                          {{QStringLiteral("name"), name}});
-        return index.isValid() ? index.toInt() : -1;
-    };
-
-    struct ProgressScope
-    {
-        Progress &progress;
-        ~ProgressScope() { progress.finish(); }
-    };
-
-    try {
-        const int oldIndex = projectIndexOf(storedName);
-        if (oldIndex >= 0) {
-            if (!m_prompter.askYesNo(QStringLiteral("Project %1 already exists , overwrite ?").arg(projectName),
-                                     Prompter::Icon::Warning)) {
-                out = NotLoaded;
-                return false;
-            }
-        }
-
-        m_progress.start(fieldCount, QStringLiteral("Importing ") + fileName);
+        m_progress.start(file.fieldCount, QStringLiteral("Importing ") + fileName);
         ProgressScope finish{m_progress};
         Database::Transaction transaction(m_db);
         int newIndex = -1;
-        for (const ReadTable &table : std::as_const(tables)) {
-            const QString quotedTable = sql::quoteIdentifier(table.schemaName);
+        for (const ReadTable &table : file.tables) {
             if (oldIndex >= 0)
-                m_db.exec(QStringLiteral("delete from %1 where Project_Index = :old").arg(quotedTable),
+                m_db.exec(QStringLiteral("delete from %1 where Project_Index = :old").arg(sql::quoteIdentifier(table.schemaName)),
                           {{QStringLiteral("old"), oldIndex}});
+            // The project record comes first and gets a new index from the
+            // database; the other rows get the record's.
             const bool projectRecord = table.name == ProductProjectsTable;
             for (int r = 0; r < table.rows.size(); ++r) {
                 for (int f = 0; f < table.rows.at(r).size(); ++f)
                     m_progress.step();
-                QStringList columns;
-                QStringList placeholders;
-                QVariantMap params;
-                const QStringList &names = table.columns.at(r);
-                for (int c = 0; c < names.size(); ++c) {
-                    columns << sql::quoteIdentifier(names.at(c));
-                    placeholders << QStringLiteral(":p%1").arg(c);
-                    params.insert(QStringLiteral("p%1").arg(c), table.values.at(r).at(c));
-                }
-                if (!projectRecord) {
-                    columns << sql::quoteIdentifier(ProjectIndexColumn);
-                    placeholders << QStringLiteral(":projectIndex");
-                    params.insert(QStringLiteral("projectIndex"), newIndex);
-                }
-                m_db.exec(QStringLiteral("insert into %1 (%2) values (%3)")
-                              .arg(quotedTable, columns.join(u','), placeholders.join(u',')),
-                          params);
+                insertRow(m_db, table.schemaName, table.columns.at(r), table.values.at(r),
+                          projectRecord ? std::nullopt : std::optional<int>(newIndex));
                 if (projectRecord) {
-                    newIndex = projectIndexOf(storedName);
+                    newIndex = projectIndexNamed(m_db, storedName);
                     m_importedIndex = newIndex;
                     if (onCurrentProject)
                         onCurrentProject(newIndex);
                 }
             }
         }
-    } catch (const std::exception &e) {
-        out = errorText(e);
-        return false;
-    }
-    return true;
+        return Result::success();
+    });
 }
 
 void ImportProjectFile(ImportFileContext &context, const QString &fileName, const ProjectImportHooks &hooks)
@@ -542,9 +584,8 @@ void ImportProjectFile(ImportFileContext &context, const QString &fileName, cons
     checkImportFile(context.statusBar, fileName, ProjectInterchange::HeaderName);
     ProjectInterchange interchange(context.db, context.prompter, context.progress);
     interchange.onCurrentProject = hooks.setCurrentProject;
-    QString message;
-    if (!interchange.ImportProject(fileName, &message)) {
-        context.statusBar.StopWithError(message);
+    if (const Result imported = interchange.ImportProject(fileName); !imported.ok) {
+        context.statusBar.StopWithError(imported.message);
         return; // an empty message only clears the status bar
     }
     context.settings.write(ExportDirKey, QFileInfo(fileName).absolutePath());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/result.h"
 #include "xml/import_header.h"
 
 #include <QList>
@@ -56,14 +57,14 @@ public:
     // Reads an exported file into the database. When a project of the same name
     // exists, the user is asked whether to overwrite it; its rows are deleted
     // table by table and the file's rows inserted under the new project index.
-    // Returns false with a message when it fails.
+    // Not ok with a message when it fails.
     //
     // The whole file is read and checked first (complete document, known tables
     // and columns, numbers, one project record of the file's project name, no
     // two rows with the same key), so that a broken file changes nothing. A
     // statement the database refuses after that ends the import; rows deleted
     // or inserted before it stay so.
-    bool ImportProject(const QString &fileName, QString *message);
+    Result ImportProject(const QString &fileName);
 
     // The index of the project that the last import inserted; -1 when none.
     int importedProjectIndex() const { return m_importedIndex; }
@@ -73,6 +74,10 @@ public:
     std::function<void(int projectIndex)> onCurrentProject;
 
 private:
+    struct ReadFile;
+    Result readFile(const QString &fileName, ReadFile &file);
+    Result replaceProject(const QString &fileName, const ReadFile &file);
+
     Database &m_db;
     Prompter &m_prompter;
     Progress &m_progress;
@@ -144,6 +149,17 @@ int firstChild(TMyXMLNodeList &list, int index);
 int nextSibling(TMyXMLNodeList &list, int index);
 // The user-facing text of an error.
 QString errorText(const std::exception &e);
+// A step of an import run: its result, or not ok with the text of the error
+// it threw.
+template<typename Step>
+Result resultOf(Step &&step)
+{
+    try {
+        return step();
+    } catch (const std::exception &e) {
+        return Result::failure(errorText(e));
+    }
+}
 // Writes the lines, each followed by CR LF, as UTF-8. The old file is replaced
 // only by a complete new one; throws FileError when it cannot be written.
 void writeLines(const QString &fileName, const QStringList &lines);

@@ -42,18 +42,14 @@ public:
         }
     }
 
-    bool importProductivity(Database &db, const QString &file, QString *message) override
+    Result importProductivity(Database &db, const QString &file) override
     {
         ++imports;
-        if (!failImport.isEmpty()) {
-            *message = failImport;
-            return false;
-        }
+        if (!failImport.isEmpty())
+            return Result::failure(failImport);
         QFile f(file);
-        if (!f.open(QIODevice::ReadOnly)) {
-            *message = QStringLiteral("missing");
-            return false;
-        }
+        if (!f.open(QIODevice::ReadOnly))
+            return Result::failure(QStringLiteral("missing"));
         db.exec(QStringLiteral("delete from Productivitys"));
         while (!f.atEnd()) {
             const QStringList v = QString::fromUtf8(f.readLine()).trimmed().split(u'\t');
@@ -61,7 +57,7 @@ public:
                                    "Project_Technology, Nr_Units, Nr_Person_Months) values (:a,:b,:c,:d,:e,:f)"),
                     {{"a", v[0]}, {"b", v[1]}, {"c", v[2]}, {"d", v[3]}, {"e", v[4].toInt()}, {"f", v[5].toDouble()}});
         }
-        return true;
+        return Result::success();
     }
 
     int exports = 0;

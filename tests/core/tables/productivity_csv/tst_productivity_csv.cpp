@@ -288,9 +288,9 @@ private Q_SLOTS:
         ProductivityRowsLogic logic(f.context());
         const QString file = m_files->filePath(QStringLiteral("gone.csv"));
         QCOMPARE(runThrowing(logic, file).failure, QStringLiteral("File \"") + file + QStringLiteral("\" doesn't exist "));
-        QString message;
-        QVERIFY(!importProductivityCsvFile(logic, m_files->path(), &message));
-        QCOMPARE(message, QStringLiteral("File \"") + m_files->path() + QStringLiteral("\" doesn't exist "));
+        const Result result = importProductivityCsvFile(logic, m_files->path());
+        QVERIFY(!result.ok);
+        QCOMPARE(result.message, QStringLiteral("File \"") + m_files->path() + QStringLiteral("\" doesn't exist "));
     }
 
     void keyViolationIsShownWithItsLine()
@@ -337,13 +337,14 @@ private Q_SLOTS:
         QFETCH(QByteArray, bad);
         QFETCH(QString, message);
         ProductivityRowsLogic logic(f.context());
-        QString text;
-        QVERIFY(!importProductivityCsvFile(logic, writeFile(bad, "bad.csv"), &text));
-        QCOMPARE(text, message);
+        Result result = importProductivityCsvFile(logic, writeFile(bad, "bad.csv"));
+        QVERIFY(!result.ok);
+        QCOMPARE(result.message, message);
         QVERIFY(!logic.dataset().isEditing());
 
-        QVERIFY(importProductivityCsvFile(logic, writeFile(Header + "KLOC;DEVL;PROC;Good;2;2\n", "good.csv"), &text));
-        QVERIFY(text.isEmpty());
+        result = importProductivityCsvFile(logic, writeFile(Header + "KLOC;DEVL;PROC;Good;2;2\n", "good.csv"));
+        QVERIFY(result.ok);
+        QVERIFY(result.message.isEmpty());
         logic.RefreshForProject();
         QCOMPARE(rows(), QStringList{"Good|KLOC|DEVL|PROC|2|2|3|16"});
     }
@@ -354,9 +355,9 @@ private Q_SLOTS:
     {
         f.statusBar.AddError(QStringLiteral("earlier problem"), true);
         ProductivityRowsLogic logic(f.context());
-        QString text;
-        QVERIFY(!importProductivityCsvFile(logic, writeFile(Header + "KLOC;DEVL;PROC;Bad;1;-5\n"), &text));
-        QCOMPARE(text, QStringLiteral("Person Months must be between 0.00 and 999999.50"));
+        const Result result = importProductivityCsvFile(logic, writeFile(Header + "KLOC;DEVL;PROC;Bad;1;-5\n"));
+        QVERIFY(!result.ok);
+        QCOMPARE(result.message, QStringLiteral("Person Months must be between 0.00 and 999999.50"));
         QVERIFY(messageBoxes().first().startsWith(QStringLiteral("Error: Person Months must be between")));
     }
 

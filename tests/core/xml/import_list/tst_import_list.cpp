@@ -112,7 +112,7 @@ class TestImportList : public QObject
                   {{QStringLiteral("s"), product.isEmpty() ? QVariant() : QVariant(product)}, {QStringLiteral("p"), f.project}});
     }
 
-    ImportResult fake(const QString &kind, const QString &file)
+    Result fake(const QString &kind, const QString &file)
     {
         const QString name = QFileInfo(file).fileName();
         m_log << kind + u':' + name;
@@ -572,7 +572,7 @@ private Q_SLOTS:
     {
         m_list->add(QStringLiteral("XENTITY(P) - /d/a.xml"), true, true);
         m_list->add(QStringLiteral("XENTITY(P) - /d/b.xml"), true, true);
-        m_list->importMeasurement = [this](const QString &file) -> ImportResult {
+        m_list->importMeasurement = [this](const QString &file) -> Result {
             if (file.endsWith(QLatin1String("a.xml")))
                 throw Error(QStringLiteral("broken file"));
             return fake(QStringLiteral("measurement"), file);
@@ -630,11 +630,7 @@ private Q_SLOTS:
         m_list->add(QStringLiteral("KLOC - ") + good2, true, true);
         m_failures.insert(QStringLiteral("a.xml"), QStringLiteral("no dictionary entry"));
         ProductivityRowsLogic productivity(f.context());
-        m_list->importCsv = [&](const QString &file) {
-            ImportResult r;
-            r.ok = importProductivityCsvFile(productivity, file, &r.message);
-            return r;
-        };
+        m_list->importCsv = [&](const QString &file) { return importProductivityCsvFile(productivity, file); };
         m_list->refreshProductProjectTable = [this] { f.statusBar.ClearMessages(); };
         f.prompter.setDefaultAnswer(false);
 

@@ -220,7 +220,10 @@ private:
     bool importProject(const QString &file, QString *message)
     {
         ProjectInterchange interchange(m_f.db, m_f.prompter, m_progress);
-        return interchange.ImportProject(file, message);
+        const Result result = interchange.ImportProject(file);
+        if (message)
+            *message = result.message;
+        return result.ok;
     }
 
 private Q_SLOTS:
@@ -373,8 +376,8 @@ private Q_SLOTS:
         int current = -1;
         ProjectInterchange interchange(m_f.db, m_f.prompter, m_progress);
         interchange.onCurrentProject = [&](int index) { current = index; };
-        QString message;
-        QVERIFY2(interchange.ImportProject(file, &message), qPrintable(message));
+        const Result result = interchange.ImportProject(file);
+        QVERIFY2(result.ok, qPrintable(result.message));
         QVERIFY(m_f.prompter.messages().isEmpty()); // nothing to overwrite, nothing asked
 
         const int imported = interchange.importedProjectIndex();
@@ -408,9 +411,9 @@ private Q_SLOTS:
         const QString file = exportProject(project, QStringLiteral("Twice"), QStringLiteral("twice.xml"));
 
         m_f.prompter.queueAnswer(true);
-        QString message;
         ProjectInterchange interchange(m_f.db, m_f.prompter, m_progress);
-        QVERIFY2(interchange.ImportProject(file, &message), qPrintable(message));
+        const Result result = interchange.ImportProject(file);
+        QVERIFY2(result.ok, qPrintable(result.message));
         QCOMPARE(m_f.prompter.texts(), QStringList{QStringLiteral("Project Twice already exists , overwrite ?")});
         const int imported = interchange.importedProjectIndex();
         QVERIFY(imported != project);
@@ -692,8 +695,8 @@ private Q_SLOTS:
         addProductivity(m_f.db, QStringLiteral("stray"), "KDSI", "MIGR", "PROC", 1, 1, 1, 1);
         ProductivityInterchange interchange(&m_f.prompter, &m_progress);
         m_f.prompter.queueAnswer(true);
-        QString message;
-        QVERIFY2(interchange.ImportProductivity(m_f.db, file, false, &message), qPrintable(message));
+        const Result result = interchange.ImportProductivity(m_f.db, file, false);
+        QVERIFY2(result.ok, qPrintable(result.message));
         QCOMPARE(m_f.prompter.texts(), QStringList{ProductivityInterchange::ClearQuestion});
         QCOMPARE(productivityRows(m_f.db), before);
         QCOMPARE(m_progress.total, 8 + 8 + 7); // field elements: the null is not written
@@ -725,10 +728,9 @@ private Q_SLOTS:
                   + QStringLiteral("</QUORIMET_PRODUCTIVITY_TABLE>\r\n"))
                      .toUtf8());
         m_f.prompter.queueAnswer(false);
-        QString message;
-        QVERIFY2(ProductivityInterchange(&m_f.prompter)
-                     .ImportProductivity(m_f.db, path(QStringLiteral("r.xml")), false, &message),
-                 qPrintable(message));
+        const Result result
+            = ProductivityInterchange(&m_f.prompter).ImportProductivity(m_f.db, path(QStringLiteral("r.xml")), false);
+        QVERIFY2(result.ok, qPrintable(result.message));
         const Rows rows
             = m_f.db.query(QStringLiteral("select Productivity_Name, Productivity_Type, Project_Technology, Nr_Units "
                                           "from Productivitys order by 1, 2, 3"));
@@ -803,8 +805,9 @@ private Q_SLOTS:
         const auto before = productivityRows(m_f.db);
         if (!clear)
             m_f.prompter.queueAnswer(false);
-        QString out;
-        QVERIFY(!ProductivityInterchange(&m_f.prompter).ImportProductivity(m_f.db, file, clear, &out));
+        const Result result = ProductivityInterchange(&m_f.prompter).ImportProductivity(m_f.db, file, clear);
+        QVERIFY(!result.ok);
+        const QString &out = result.message;
         if (message.contains(QLatin1String("%1")))
             message = message.arg(file);
         QVERIFY2(out.startsWith(message), qPrintable(out));
@@ -849,15 +852,16 @@ private Q_SLOTS:
         transfer.exportProductivity(m_f.db, file);
         m_f.db.exec(QStringLiteral("delete from Productivitys"));
         addProductivity(m_f.db, "stray", "KLOC", "DEVL", "OOPD", 1, 1, 1, 1);
-        QString message;
-        QVERIFY2(transfer.importProductivity(m_f.db, file, &message), qPrintable(message));
+        Result result = transfer.importProductivity(m_f.db, file);
+        QVERIFY2(result.ok, qPrintable(result.message));
         QCOMPARE(productivityRows(m_f.db), before);
 
         // A file that cannot be written is an error, not a silent loss.
         QVERIFY_THROWS_EXCEPTION(FileError,
                                  transfer.exportProductivity(m_f.db, path(QStringLiteral("no/such/dir/x.xml"))));
-        QVERIFY(!transfer.importProductivity(m_f.db, path(QStringLiteral("absent.xml")), &message));
-        QVERIFY(message.startsWith(QStringLiteral("File \"")));
+        result = transfer.importProductivity(m_f.db, path(QStringLiteral("absent.xml")));
+        QVERIFY(!result.ok);
+        QVERIFY(result.message.startsWith(QStringLiteral("File \"")));
     }
 
     void upgradeCarriesProductivityRowsThroughTheFile()

@@ -127,7 +127,9 @@ public:
 
     bool import(const QString &file)
     {
-        return importer->ImportMeasurementFile(file, message);
+        const quorimet::Result result = importer->ImportMeasurementFile(file);
+        message = result.message;
+        return result.ok;
     }
 
     int count(const QString &sql, const QVariantMap &params = {}) { return db.scalar(sql, params).toInt(); }
