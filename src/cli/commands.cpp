@@ -13,6 +13,7 @@
 #include "tables/dataset.h"
 #include "base/progress.h"
 #include "tables/productivity_csv.h"
+#include "tables/record_edit.h"
 #include "xml/import_header.h"
 #include "xml/my_xml_node_list.h"
 #include "xml/productivity_interchange.h"
@@ -533,24 +534,13 @@ private:
     // a refused value or post leaves nothing half-written.
     void assignAndPost(Dataset &ds, const QList<Assignment> &values, bool runExitRules)
     {
+        RecordEdit edit(ds);
+        for (const Assignment &a : values)
+            assign(ds, a, runExitRules);
         try {
-            for (const Assignment &a : values)
-                assign(ds, a, runExitRules);
-        } catch (...) {
-            ds.cancel();
-            throw;
-        }
-        postOrCancel(ds);
-    }
-
-    // Posts the current record; a refused post leaves nothing half-written.
-    void postOrCancel(Dataset &ds)
-    {
-        try {
-            ds.post();
+            edit.post();
         } catch (...) {
             nameRefusedColumn(ds);
-            ds.cancel();
             throw;
         }
     }

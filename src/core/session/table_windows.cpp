@@ -41,7 +41,9 @@ TableWindows::TableWindows(Workspace &workspace, StartupView &view, Progress *pr
     m_influenceA = std::make_unique<InfluenceTableLogic>(context, InfluenceWindow::A, influenceMethod);
     m_influenceB = std::make_unique<InfluenceTableLogic>(context, InfluenceWindow::B, influenceMethod);
 
-    m_productProject = std::make_unique<ProductProjectLogic>(context, static_cast<WindowSide *>(this));
+    // The record reaches the main window through this object's window side.
+    WindowSide *windowSide = this;
+    m_productProject = std::make_unique<ProductProjectLogic>(context, windowSide);
     m_productivity = std::make_unique<ProductivityRowsLogic>(context, [this] { return m_productProject->projectProfile(); });
 
     m_calculation.projectRecordEditing = [this] { return m_productProject->dataset().isEditing(); };

@@ -82,7 +82,8 @@ void readRow(Database &db, const QString &table, TMyXMLNodeList &list, int index
             continue; // a field of another type adds nothing
         const QString column = columnOf(db, table, field);
         if (row.columns.contains(column, Qt::CaseInsensitive))
-            throw Error(QStringLiteral("Field %1 is written twice in row %2 of the file").arg(field.name).arg(rowNumber));
+            throw Error(
+                QStringLiteral("Field %1 is written twice in row %2 of the file").arg(field.name).arg(rowNumber));
         row.columns << column;
         row.values << value;
     }
@@ -101,7 +102,8 @@ Result readFile(Database &db, const QString &fileName, ReadFile &file)
         TMyXMLNodeList list;
         list.LoadFromFile(fileName, false);
         if (secondNodeText(list) != ProductivityInterchange::DocType)
-            return Result::failure(QStringLiteral("This file is not valid for import due to missing or invalid DOCTYPE"));
+            return Result::failure(
+                QStringLiteral("This file is not valid for import due to missing or invalid DOCTYPE"));
         requireComplete(list);
         list.Structure();
 
@@ -129,8 +131,8 @@ Result emptyTable(Database &db, const ReadFile &file)
 Result requireKeys(const ReadFile &file)
 {
     if (file.rowWithoutKey >= 0)
-        return Result::failure(
-            QStringLiteral("Row %1 of the file has no KEYFIELD: it cannot replace rows of the table").arg(file.rowWithoutKey + 1));
+        return Result::failure(QStringLiteral("Row %1 of the file has no KEYFIELD: it cannot replace rows of the table")
+                                   .arg(file.rowWithoutKey + 1));
     return Result::success();
 }
 
@@ -155,7 +157,8 @@ void insertRow(Database &db, const ReadRow &row)
         placeholders << QStringLiteral(":p%1").arg(c);
         params.insert(QStringLiteral("p%1").arg(c), row.values.at(c));
     }
-    db.exec(QStringLiteral("insert into Productivitys.db (%1) values (%2)").arg(columns.join(u','), placeholders.join(u',')),
+    db.exec(QStringLiteral("insert into Productivitys.db (%1) values (%2)")
+                .arg(columns.join(u','), placeholders.join(u',')),
             params);
 }
 

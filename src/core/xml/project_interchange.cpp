@@ -381,7 +381,8 @@ void resolveColumns(Database &db, ReadTable &table)
 // index; it must be the record of the file's project, and the only one.
 void requireOneProjectRecord(Database &db, const QList<ReadTable> &tables, const QString &projectName)
 {
-    bool recordFound = !tables.isEmpty() && tables.first().name == ProductProjectsTable && tables.first().rows.size() == 1;
+    bool recordFound
+        = !tables.isEmpty() && tables.first().name == ProductProjectsTable && tables.first().rows.size() == 1;
     if (recordFound) {
         const int at = tables.first().columns.first().indexOf(ProjectNameColumn);
         recordFound = at >= 0 && tables.first().values.first().at(at).toString() == projectName;
@@ -432,8 +433,9 @@ void insertRow(Database &db, const QString &table, const QStringList &names, con
 // The index of the project of that name; -1 when there is none.
 int projectIndexNamed(Database &db, const QString &name)
 {
-    const QVariant index = db.scalar(QStringLiteral("select Project_Index from ProductProjects where Project_Name = :name"),
-                                     {{QStringLiteral("name"), name}});
+    const QVariant index
+        = db.scalar(QStringLiteral("select Project_Index from ProductProjects where Project_Name = :name"),
+                    {{QStringLiteral("name"), name}});
     return index.isValid() ? index.toInt() : -1;
 }
 
@@ -527,7 +529,8 @@ Result ProjectInterchange::readFile(const QString &fileName, ReadFile &file)
         TMyXMLNodeList list;
         list.LoadFromFile(fileName, false);
         if (secondNodeText(list) != DocType)
-            return Result::failure(QStringLiteral("This file is not valid for import due to missing or invalid DOCTYPE"));
+            return Result::failure(
+                QStringLiteral("This file is not valid for import due to missing or invalid DOCTYPE"));
         requireComplete(list);
         list.Structure();
         file.fieldCount = fieldCount(list);
@@ -557,7 +560,8 @@ Result ProjectInterchange::replaceProject(const QString &fileName, const ReadFil
         int newIndex = -1;
         for (const ReadTable &table : file.tables) {
             if (oldIndex >= 0)
-                m_db.exec(QStringLiteral("delete from %1 where Project_Index = :old").arg(sql::quoteIdentifier(table.schemaName)),
+                m_db.exec(QStringLiteral("delete from %1 where Project_Index = :old")
+                              .arg(sql::quoteIdentifier(table.schemaName)),
                           {{QStringLiteral("old"), oldIndex}});
             // The project record comes first and gets a new index from the
             // database; the other rows get the record's.

@@ -5,6 +5,7 @@
 #include "base/errors.h"
 #include "tables/dataset.h"
 #include "tables/measurement_tables.h"
+#include "tables/record_edit.h"
 #include "tables/validation.h"
 
 #include <QLocale>
@@ -295,6 +296,48 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(ds.state(), Dataset::State::Insert);
+    }
+
+    // A record edit is cancelled when its scope is left before a post
+    // succeeded; once posted, the guard leaves the record as the post left it.
+    void recordEditCancelsUnlessPosted_data()
+    {
+        QTest::addColumn<QString>("ending");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("editing");
+        QTest::newRow("value refused before the post") << "refused value" << 1 << false;
+        QTest::newRow("post refused by the database") << "refused post" << 1 << false;
+        QTest::newRow("posted, edited again after the post") << "posted" << 2 << true;
+    }
+
+    void recordEditCancelsUnlessPosted()
+    {
+        QFETCH(QString, ending);
+        QFETCH(int, rows);
+        QFETCH(bool, editing);
+        f.project = f.addProject(QStringLiteral("P1"));
+        Dataset ds(f.db, QStringLiteral("objects.db"));
+        ds.open();
+        ds.append();
+        ds.setValue(QStringLiteral("Project_Index"), f.project);
+        ds.setValue(QStringLiteral("Object_Name"), QStringLiteral("First"));
+        ds.post();
+        ds.append();
+        ds.setValue(QStringLiteral("Project_Index"), f.project);
+        try {
+            RecordEdit edit(ds);
+            ds.setValue(QStringLiteral("Object_Name"), ending == QLatin1String("refused post") ? QStringLiteral("First")
+                                                                                               : QStringLiteral("Second"));
+            if (ending == QLatin1String("refused value"))
+                throw Error(QStringLiteral("value refused"));
+            if (ending == QLatin1String("posted"))
+                ds.hooks().afterPost = [](Dataset &d) { d.edit(); };
+            edit.post();
+        } catch (const Error &) {
+        }
+        QCOMPARE(f.count(QStringLiteral("select count(*) from Objects")), rows);
+        QCOMPARE(ds.recordCount(), rows);
+        QCOMPARE(ds.isEditing(), editing);
     }
 
     void cancelRestores()
