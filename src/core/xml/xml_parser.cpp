@@ -93,221 +93,305 @@ bool startsWith(const char *s, qsizetype left, QByteArrayView part)
 
 } // namespace
 
-void XmlParser::parse(TMyXMLNodeList &list, QByteArrayView text)
+// One pass over a document: the state the reader is in, where it is, the
+// tag being read and the names of the open elements. Each state has its step;
+// a step reads from pos on and leaves pos after what it consumed.
+class XmlParser::Reader
 {
-    const char *s = text.data();
-    const qsizetype n = text.size();
-    // Everything before the first "<" is ignored.
-    qsizetype pos = findChar(s, 0, n, '<');
-    if (pos < 0)
-        return;
+public:
+    Reader(TMyXMLNodeList &list, QByteArrayView text)
+        : m_list(list), m_store(list.m_store), s(text.data()), n(text.size()), m_buffer(s, n)
+    {
+    }
 
-    XmlTextStore &store = list.m_store;
-    // The names of the open elements; an end tag must close the innermost.
-    std::vector<QByteArrayView> open;
-    TagBuffer buffer(s, n);
-    State state = State::Between;
+    void run()
+    {
+        // Everything before the first "<" is ignored.
+        pos = findChar(s, 0, n, '<');
+        if (pos < 0)
+            return;
+        while (pos < n) {
+            switch (m_state) {
+            case State::Between:
+                between();
+                break;
+            case State::Text:
+                text();
+                break;
+            case State::StartTag:
+                startTag();
+                break;
+            case State::Attributes:
+                attributes();
+                break;
+            case State::AttrName:
+                attributeName();
+                break;
+            case State::AttrValue:
+                attributeValue();
+                break;
+            case State::EndTag:
+                endTag();
+                break;
+            }
+        }
+        // At the end the buffer is dropped and elements still open are accepted.
+    }
 
-    auto depth = [&] { return int(open.size()); };
+private:
+    int depth() const { return int(m_open.size()); }
+
     // Texts kept outside the nodes get the line breaks of the node texts.
-    auto keptText = [&](QByteArrayView raw) {
-        return list.m_crLf && containsLineBreak(raw) ? normaliseLineBreaks(raw) : raw.toByteArray();
-    };
+    QByteArray keptText(QByteArrayView raw) const
+    {
+        return m_list.m_crLf && containsLineBreak(raw) ? normaliseLineBreaks(raw) : raw.toByteArray();
+    }
 
-    auto emitSelfClosing = [&] {
-        list.appendNode(buffer.withSuffix(pos, 2, store), depth());
+    // Between nodes: blanks are skipped, anything but "<" starts a text, and
+    // "<" starts markup of the kind its next characters tell.
+    void between()
+    {
+        const char c = s[pos];
+        if (isXmlSpace(c)) {
+            ++pos;
+            return;
+        }
+        if (c != '<') {
+            m_state = State::Text;
+            return;
+        }
+        const qsizetype left = n - pos;
+        const char next = left > 1 ? s[pos + 1] : '\0';
+        if (next == '?') {
+            processingInstruction();
+        } else if (next == '!' && startsWith(s + pos, left, "<!--")) {
+            comment();
+        } else if (next == '!' && left >= 9 && equalsIgnoringAsciiCase(QByteArrayView(s + pos + 2, 7), "DOCTYPE")) {
+            docTypeDeclaration();
+        } else if (next == '!' && startsWith(s + pos, left, "<![CDATA[")) {
+            cdataSection();
+        } else if (next == '/') {
+            m_buffer.start(pos, 2);
+            pos += 2;
+            m_state = State::EndTag;
+        } else {
+            m_buffer.start(pos, 1);
+            pos += 1;
+            m_state = State::StartTag;
+        }
+    }
+
+    // Processing instruction: up to the first "?>" after "<?".
+    void processingInstruction()
+    {
+        const qsizetype end = findText(s, pos + 2, n, "?>");
+        if (end < 0) {
+            pos = n;
+            return;
+        }
+        const QByteArrayView raw(s + pos, end + 2 - pos);
+        m_list.appendNode(raw, depth());
+        m_list.m_prologText += keptText(raw);
+        m_list.m_prologText += "\r\n";
+        pos = end + 2;
+    }
+
+    // Comment: from "<!" on, the first "-->"; so "<!-->" is a whole comment.
+    void comment()
+    {
+        const qsizetype end = findText(s, pos + 2, n, "-->");
+        if (end < 0) {
+            pos = n;
+            return;
+        }
+        const QByteArrayView raw(s + pos, end + 3 - pos);
+        m_list.appendNode(raw, depth());
+        if (containsIgnoringAsciiCase(raw, "DOCTYPE "))
+            m_list.m_docTypeText = keptText(raw) + "\r\n";
+        pos = end + 3;
+    }
+
+    // Declaration, kept as text only: it ends at the first ">" after its first
+    // character.
+    void docTypeDeclaration()
+    {
+        pos += 9;
+        const qsizetype end = pos < n ? findChar(s, pos + 1, n, '>') : -1;
+        if (end < 0) {
+            pos = n;
+            return;
+        }
+        m_list.m_docTypeText = "<!DOCTYPE" + keptText(QByteArrayView(s + pos, end - pos)) + ">\r\n";
+        pos = end + 1;
+    }
+
+    // CDATA section, dropped: its end "]]>" follows at least one character of
+    // content.
+    void cdataSection()
+    {
+        pos += 9;
+        const qsizetype end = pos < n ? findText(s, pos + 1, n, "]]>") : -1;
+        pos = end < 0 ? n : end + 3;
+    }
+
+    // A text up to the next "<", without its surrounding control characters;
+    // trailing text is dropped.
+    void text()
+    {
+        const qsizetype end = findChar(s, pos, n, '<');
+        if (end < 0) {
+            pos = n;
+            return;
+        }
+        const QByteArrayView content = trimmedControls(QByteArrayView(s + pos, end - pos));
+        if (!content.isEmpty())
+            m_list.appendNode(content, depth());
+        pos = end;
+        m_state = State::Between;
+    }
+
+    // The element name, up to a blank, ">" or "/>".
+    void startTag()
+    {
+        qsizetype p = pos;
+        while (p < n) {
+            const char c = s[p];
+            if (isXmlSpace(c) || c == '>' || (c == '/' && p + 1 < n && s[p + 1] == '>'))
+                break;
+            ++p;
+        }
+        m_buffer.appendRange(pos, p);
+        pos = p;
+        if (pos >= n)
+            return;
+        if (isXmlSpace(s[pos]))
+            m_state = State::Attributes;
+        else if (s[pos] == '/')
+            emitSelfClosing();
+        else
+            emitStartTag();
+    }
+
+    // Between attributes: the tag ends, blanks are skipped, or an attribute
+    // begins after one blank in the stored tag.
+    void attributes()
+    {
+        const char c = s[pos];
+        if (c == '/' && pos + 1 < n && s[pos + 1] == '>') {
+            emitSelfClosing();
+        } else if (c == '>') {
+            emitStartTag();
+        } else if (isXmlSpace(c)) {
+            ++pos;
+        } else {
+            m_buffer.appendChar(' ');
+            m_state = State::AttrName;
+        }
+    }
+
+    // An attribute's name and "=", up to the value's opening quote.
+    void attributeName()
+    {
+        const char c = s[pos];
+        if (c == '"') {
+            m_buffer.appendRange(pos, pos + 1);
+            ++pos;
+            m_state = State::AttrValue;
+        } else if (isXmlSpace(c)) {
+            ++pos; // so that a = "1" is stored as a="1"
+        } else {
+            // Anything else belongs to the name, ">" included.
+            qsizetype p = pos;
+            while (p < n && s[p] != '"' && !isXmlSpace(s[p]))
+                ++p;
+            m_buffer.appendRange(pos, p);
+            pos = p;
+        }
+    }
+
+    // An attribute's value up to and with its closing quote.
+    void attributeValue()
+    {
+        const qsizetype quote = findChar(s, pos, n, '"');
+        if (quote < 0) {
+            m_buffer.appendRange(pos, n);
+            pos = n;
+        } else {
+            m_buffer.appendRange(pos, quote + 1);
+            pos = quote + 1;
+            m_state = State::Attributes;
+        }
+    }
+
+    // An end tag's name, blanks dropped; at its ">" it must close the
+    // innermost open element.
+    void endTag()
+    {
+        const char c = s[pos];
+        if (isXmlSpace(c)) {
+            ++pos;
+        } else if (c == '>') {
+            closeElement();
+        } else {
+            qsizetype p = pos;
+            while (p < n && s[p] != '>' && !isXmlSpace(s[p]))
+                ++p;
+            m_buffer.appendRange(pos, p);
+            pos = p;
+        }
+    }
+
+    void emitSelfClosing()
+    {
+        m_list.appendNode(m_buffer.withSuffix(pos, 2, m_store), depth());
         pos += 2;
-        state = State::Between;
-    };
-    auto emitStartTag = [&] {
-        const QByteArrayView raw = buffer.withSuffix(pos, 1, store);
+        m_state = State::Between;
+    }
+
+    void emitStartTag()
+    {
+        const QByteArrayView raw = m_buffer.withSuffix(pos, 1, m_store);
         const QByteArrayView tag = raw.first(raw.size() - 1);
         const qsizetype blank = tag.indexOf(' ');
         const QByteArrayView name = blank < 0 ? tag.sliced(1) : tag.sliced(1, blank - 1);
-        list.appendNode(raw, depth());
-        open.push_back(name);
+        m_list.appendNode(raw, depth());
+        m_open.push_back(name);
         pos += 1;
-        state = State::Text;
-    };
-
-    while (pos < n) {
-        switch (state) {
-        case State::Between: {
-            const char c = s[pos];
-            if (isXmlSpace(c)) {
-                ++pos;
-                break;
-            }
-            if (c != '<') {
-                state = State::Text;
-                break;
-            }
-            const qsizetype left = n - pos;
-            const char next = left > 1 ? s[pos + 1] : '\0';
-            if (next == '?') {
-                // Processing instruction: up to the first "?>" after "<?".
-                const qsizetype end = findText(s, pos + 2, n, "?>");
-                if (end < 0) {
-                    pos = n;
-                    break;
-                }
-                const QByteArrayView raw(s + pos, end + 2 - pos);
-                list.appendNode(raw, depth());
-                list.m_prologText += keptText(raw);
-                list.m_prologText += "\r\n";
-                pos = end + 2;
-            } else if (next == '!' && startsWith(s + pos, left, "<!--")) {
-                // Comment: from "<!" on, the first "-->"; so "<!-->" is a whole comment.
-                const qsizetype end = findText(s, pos + 2, n, "-->");
-                if (end < 0) {
-                    pos = n;
-                    break;
-                }
-                const QByteArrayView raw(s + pos, end + 3 - pos);
-                list.appendNode(raw, depth());
-                if (containsIgnoringAsciiCase(raw, "DOCTYPE "))
-                    list.m_docTypeText = keptText(raw) + "\r\n";
-                pos = end + 3;
-            } else if (next == '!' && left >= 9 && equalsIgnoringAsciiCase(QByteArrayView(s + pos + 2, 7), "DOCTYPE")) {
-                // Declaration, kept as text only: it ends at the first ">" after
-                // its first character.
-                pos += 9;
-                const qsizetype end = pos < n ? findChar(s, pos + 1, n, '>') : -1;
-                if (end < 0) {
-                    pos = n;
-                    break;
-                }
-                list.m_docTypeText = "<!DOCTYPE" + keptText(QByteArrayView(s + pos, end - pos)) + ">\r\n";
-                pos = end + 1;
-            } else if (next == '!' && startsWith(s + pos, left, "<![CDATA[")) {
-                // CDATA section, dropped: its end "]]>" follows at least one
-                // character of content.
-                pos += 9;
-                const qsizetype end = pos < n ? findText(s, pos + 1, n, "]]>") : -1;
-                pos = end < 0 ? n : end + 3;
-            } else if (next == '/') {
-                buffer.start(pos, 2);
-                pos += 2;
-                state = State::EndTag;
-            } else {
-                buffer.start(pos, 1);
-                pos += 1;
-                state = State::StartTag;
-            }
-            break;
-        }
-
-        case State::Text: {
-            const qsizetype end = findChar(s, pos, n, '<');
-            if (end < 0) {
-                pos = n; // trailing text is dropped
-                break;
-            }
-            const QByteArrayView content = trimmedControls(QByteArrayView(s + pos, end - pos));
-            if (!content.isEmpty())
-                list.appendNode(content, depth());
-            pos = end;
-            state = State::Between;
-            break;
-        }
-
-        case State::StartTag: {
-            qsizetype p = pos;
-            while (p < n) {
-                const char c = s[p];
-                if (isXmlSpace(c) || c == '>' || (c == '/' && p + 1 < n && s[p + 1] == '>'))
-                    break;
-                ++p;
-            }
-            buffer.appendRange(pos, p);
-            pos = p;
-            if (pos >= n)
-                break;
-            if (isXmlSpace(s[pos]))
-                state = State::Attributes;
-            else if (s[pos] == '/')
-                emitSelfClosing();
-            else
-                emitStartTag();
-            break;
-        }
-
-        case State::Attributes: {
-            const char c = s[pos];
-            if (c == '/' && pos + 1 < n && s[pos + 1] == '>') {
-                emitSelfClosing();
-            } else if (c == '>') {
-                emitStartTag();
-            } else if (isXmlSpace(c)) {
-                ++pos;
-            } else {
-                buffer.appendChar(' ');
-                state = State::AttrName;
-            }
-            break;
-        }
-
-        case State::AttrName: {
-            const char c = s[pos];
-            if (c == '"') {
-                buffer.appendRange(pos, pos + 1);
-                ++pos;
-                state = State::AttrValue;
-            } else if (isXmlSpace(c)) {
-                ++pos; // so that a = "1" is stored as a="1"
-            } else {
-                // Anything else belongs to the name, ">" included.
-                qsizetype p = pos;
-                while (p < n && s[p] != '"' && !isXmlSpace(s[p]))
-                    ++p;
-                buffer.appendRange(pos, p);
-                pos = p;
-            }
-            break;
-        }
-
-        case State::AttrValue: {
-            const qsizetype quote = findChar(s, pos, n, '"');
-            if (quote < 0) {
-                buffer.appendRange(pos, n);
-                pos = n;
-            } else {
-                buffer.appendRange(pos, quote + 1);
-                pos = quote + 1;
-                state = State::Attributes;
-            }
-            break;
-        }
-
-        case State::EndTag: {
-            const char c = s[pos];
-            if (isXmlSpace(c)) {
-                ++pos;
-            } else if (c == '>') {
-                const QByteArrayView tag = buffer.view();
-                if (open.empty()) {
-                    throw XmlIndexError(QStringLiteral("List index out of bounds (-1): no element is open for ")
-                                        + list.decode(tag) + u'>');
-                }
-                const QByteArrayView expected = open.back();
-                if (tag.size() != expected.size() + 2 || tag.sliced(2) != expected)
-                    throw XmlError(QStringLiteral("No matching tag found for ") + list.decode(tag) + QStringLiteral(">!"));
-                open.pop_back();
-                list.appendNode(buffer.withSuffix(pos, 1, store), depth());
-                pos += 1;
-                state = State::Text;
-            } else {
-                qsizetype p = pos;
-                while (p < n && s[p] != '>' && !isXmlSpace(s[p]))
-                    ++p;
-                buffer.appendRange(pos, p);
-                pos = p;
-            }
-            break;
-        }
-        }
+        m_state = State::Text;
     }
-    // At the end the buffer is dropped and elements still open are accepted.
+
+    void closeElement()
+    {
+        const QByteArrayView tag = m_buffer.view();
+        if (m_open.empty()) {
+            throw XmlIndexError(QStringLiteral("List index out of bounds (-1): no element is open for ")
+                                + m_list.decode(tag) + u'>');
+        }
+        const QByteArrayView expected = m_open.back();
+        if (tag.size() != expected.size() + 2 || tag.sliced(2) != expected)
+            throw XmlError(QStringLiteral("No matching tag found for ") + m_list.decode(tag) + QStringLiteral(">!"));
+        m_open.pop_back();
+        m_list.appendNode(m_buffer.withSuffix(pos, 1, m_store), depth());
+        pos += 1;
+        m_state = State::Text;
+    }
+
+    TMyXMLNodeList &m_list;
+    XmlTextStore &m_store;
+    // The document and the reading position: short names, as every step
+    // reads them on almost every line.
+    const char *const s;
+    const qsizetype n;
+    qsizetype pos = 0;
+    State m_state = State::Between;
+    // The names of the open elements; an end tag must close the innermost.
+    std::vector<QByteArrayView> m_open;
+    TagBuffer m_buffer;
+};
+
+void XmlParser::parse(TMyXMLNodeList &list, QByteArrayView text)
+{
+    Reader(list, text).run();
 }
 
 } // namespace quorimet

@@ -14,6 +14,9 @@ class XmlParser
 {
 public:
     static void parse(TMyXMLNodeList &list, QByteArrayView text);
+
+private:
+    class Reader;
 };
 
 } // namespace quorimet
