@@ -1,29 +1,10 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
-
-#include <optional>
+#include "cli.h"
 
 namespace quorimet {
 
 class Workspace;
-
-// A command line that asks for something the tool does not offer.
-struct UsageError
-{
-    QString message;
-};
-
-struct Invocation
-{
-    std::optional<QString> db;
-    std::optional<QString> project;
-    QString command;
-    QStringList arguments;
-    bool help = false;
-    bool version = false;
-};
 
 // Splits the command line into the global options, the command and its own
 // arguments. Throws UsageError.

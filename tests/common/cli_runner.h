@@ -28,7 +28,13 @@ public:
     bool isValid() const { return m_home->isValid(); }
     QString home(const QString &rel = {}) const { return QDir::cleanPath(m_home->path() + u'/' + rel); }
 
-    Result run(const QStringList &args) const
+    // The tool of the build tree.
+    static QString program() { return QStringLiteral(QUORIMET_BIN_DIR "/quorimet-cli"); }
+
+    Result run(const QStringList &args) const { return run(program(), args); }
+
+    // Another copy of the tool (one with a settings file of its own beside it).
+    Result run(const QString &program, const QStringList &args) const
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -39,7 +45,7 @@ public:
         // Numbers on the command line and in the output never follow the locale.
         env.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
         p.setProcessEnvironment(env);
-        p.start(QStringLiteral(QUORIMET_BIN_DIR "/quorimet-cli"), args);
+        p.start(program, args);
         Result r;
         if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
             return r;
