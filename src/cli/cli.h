@@ -7,6 +7,7 @@
 #include "session/startup_view.h"
 
 #include <QList>
+#include <QMetaObject>
 #include <QMultiHash>
 #include <QString>
 #include <QStringList>
@@ -16,11 +17,13 @@
 
 namespace quorimet {
 
+class Database;
 class Dataset;
 class ScriptedPrompter;
 class TableWindows;
 class Workspace;
 struct FieldDef;
+struct LookupDef;
 
 // A command line that asks for something the tool does not offer.
 struct UsageError
@@ -34,8 +37,10 @@ struct Invocation
     std::optional<QString> project;
     QString command;
     QStringList arguments;
-    bool help = false;
+    bool help = false;    // --help, -h, "help" or COMMAND --help
+    QString helpTopic;    // the command the help is asked for; empty for the list
     bool version = false;
+    bool verbose = false; // also show the questions the tool answers itself
 };
 
 // The arguments of one command: its positional values, its flags and the
@@ -62,13 +67,15 @@ QList<Assignment> parseAssignments(const QString &command, const QStringList &te
 
 class Cli;
 using CommandHandler = void (*)(Cli &);
+// Checks of a command's arguments beyond their number and form; throws UsageError.
+using UsageCheck = void (*)(const Invocation &, const CommandArguments &);
 
 // An option of a command that takes a value.
 struct ValueOption
 {
     QString name;
-    QString valueName;     // as the usage message names it: "CODE", "FIELD=VALUE"
-    bool required = false; // the command refuses to run without it
+    QString valueName;       // as the usage message names it: "CODE", "FIELD=VALUE"
+    bool required = false;   // the command refuses to run without it
     bool assignment = false; // its values are FIELD=VALUE
 };
 
@@ -77,18 +84,24 @@ struct ValueOption
 // function that runs it.
 struct Command
 {
-    QString name;
-    QString group;         // the help's heading the command is listed under
-    QString syntax;        // as the help writes it; a second line is indented
-    QStringList help;      // the help's lines beside and below the syntax
+    QString name = {};
+    QString group = {};              // the help's heading the command is listed under
+    QString syntax = {};             // the arguments as the help writes them, after the name
+    QString brief = {};              // the command list's shorter form of a long syntax, name included
+    QString summary = {};            // the one line of the command list
+    QStringList details = {};        // "help COMMAND": what it does, its options
+    QString example = {};            // one command line, after "quorimet-cli "
     int minPositional = 0;
-    int maxPositional = 0; // -1: any number
-    QStringList flags;
-    QList<ValueOption> valueOptions;
-    int assignmentsFrom = -1; // positional arguments from this one on are FIELD=VALUE; -1: none
-    CommandHandler handler = nullptr;
+    int maxPositional = 0;           // -1: any number
+    QStringList flags = {};
+    QList<ValueOption> valueOptions = {};
+    int assignmentsFrom = -1;        // positional arguments from this one on are FIELD=VALUE; -1: none
+    bool namedProjectOnly = false;   // deletes: acts only on a project named with --project
+    UsageCheck check = nullptr;
+    CommandHandler handler = nullptr; // none: answered without a database (help)
 
     const ValueOption *valueOption(const QString &option) const;
+    QString usage() const { return syntax.isEmpty() ? name : name + u' ' + syntax; }
 };
 
 // Every command, in the order the help lists them.
@@ -130,6 +143,7 @@ public:
     NullProgress &progress() { return m_progress; }
     TableWindows &windows() { return *m_windows; }
     ScriptedPrompter &prompter();
+    Database &db();
 
     // Reports the message as the system's error and ends the command.
     [[noreturn]] void fail(const QString &message);
@@ -137,21 +151,33 @@ public:
     // The database of --db, else the one the desktop program would open; the
     // project of --project must exist in it.
     void openDatabase();
+    // The database and the table windows' logic, with no project chosen: what
+    // the field definitions and code tables need.
+    void openTables();
     // The database, the project of the command line (else the last, else the
     // first) and the table windows' logic around them.
     void openProject(bool projectRequired = true);
+    // The current project's name.
+    QString projectName();
+
+    // The errors the status bar collected while the command ran, in order;
+    // a later clearing of the bar does not lose them.
+    const QStringList &collectedErrors() const { return m_collected; }
 
     // Sets one field of the dataset's current record from its command-line text.
     void assign(Dataset &ds, const Assignment &a, bool runExitRule);
     // Sets the values of the record being edited or inserted and posts it;
     // a refused value or post leaves nothing half-written.
     void assignAndPost(Dataset &ds, const QList<Assignment> &values, bool runExitRules);
+    // The field a command line names, or a failure that names the nearest one.
+    const FieldDef &fieldNamed(const Dataset &ds, const QString &name);
     // A refused record names its field by its title; a script needs the column.
     static void nameRefusedColumn(const Dataset &ds);
 
 private:
-    void checkCode(Dataset &ds, const FieldDef &column, const QString &code);
+    void checkCode(Dataset &ds, const FieldDef &column, const QVariant &code);
     void postOrCancel(Dataset &ds);
+    void followCollectedErrors();
 
     Workspace &m_ws;
     const Invocation &m_inv;
@@ -160,7 +186,26 @@ private:
     NoView m_view;
     NullProgress m_progress;
     std::unique_ptr<TableWindows> m_windows;
+    QStringList m_collected;
+    QStringList m_seen; // the bar's list as last looked at
+    QMetaObject::Connection m_errorsFollowed;
 };
+
+// The words of a command line nearest to a misspelt one, best first: those
+// within a few edits, ignoring letter case.
+QStringList nearestNames(const QString &name, const QStringList &candidates);
+// ", did you mean X?" for the nearest candidate, or nothing.
+QString didYouMean(const QString &name, const QStringList &candidates);
+
+// A code table's codes and meanings as the lookup of a field reads them.
+struct CodeChoice
+{
+    QString code;
+    QString meaning;
+};
+QList<CodeChoice> codeChoices(Database &db, const LookupDef &lookup);
+// "CODE = meaning, ..." for a message.
+QString codeList(const QList<CodeChoice> &choices);
 
 // The handlers, by subject.
 void createDb(Cli &cli);
@@ -180,6 +225,7 @@ void deleteRows(Cli &cli);
 
 void exportProject(Cli &cli);
 void importProject(Cli &cli);
+void checkImportProjectUsage(const Invocation &inv, const CommandArguments &args);
 void exportProductivity(Cli &cli);
 void importProductivity(Cli &cli);
 void importCsv(Cli &cli);
@@ -188,5 +234,9 @@ void xmlDump(Cli &cli);
 void xmlWrite(Cli &cli);
 
 void estimate(Cli &cli);
+void checkEstimateUsage(const Invocation &inv, const CommandArguments &args);
+
+void fields(Cli &cli);
+void codes(Cli &cli);
 
 } // namespace quorimet

@@ -10,8 +10,9 @@ class Workspace;
 // arguments. Throws UsageError.
 Invocation parseInvocation(const QStringList &args);
 
-// The text of --help.
-QString helpText();
+// The text of --help: the command list, or with a command that command's
+// syntax, description and example. Throws UsageError for an unknown command.
+QString helpText(const QString &command = {});
 
 // Checks a command's arguments before anything touches a database. Throws
 // UsageError.

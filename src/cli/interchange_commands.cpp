@@ -12,9 +12,11 @@
 #include "session/workspace.h"
 #include "tables/productivity_csv.h"
 #include "xml/import_header.h"
+#include "xml/my_xml_node.h"
 #include "xml/my_xml_node_list.h"
 #include "xml/productivity_interchange.h"
 #include "xml/project_interchange.h"
+#include "xml/xml_entities.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,14 +62,51 @@ void exportProject(Cli &cli)
     out() << "Project " << name << " exported to " << QDir::toNativeSeparators(file) << Qt::endl;
 }
 
+namespace {
+
+// The project an exported file holds; empty when the file cannot be read as
+// one (the import then says why).
+QString projectInFile(const QString &file)
+{
+    try {
+        TMyXMLNodeList list;
+        list.LoadFromFile(file, false);
+        list.Structure();
+        list.SetCurrent(0);
+        const TMyXMLNode *root = list.NodeByName(QStringLiteral("EXPORTED_PROJECT"));
+        return root ? xmlDecodeEntities(root->GetAttribute(QStringLiteral("Project_Name"))) : QString();
+    } catch (const std::exception &) {
+        return QString();
+    }
+}
+
+} // namespace
+
+void checkImportProjectUsage(const Invocation &inv, const CommandArguments &args)
+{
+    if (args.has(QStringLiteral("--overwrite")) && !inv.project)
+        throw UsageError{QStringLiteral("import-project --overwrite replaces a project: name it with --project NAME")};
+}
+
 void importProject(Cli &cli)
 {
     cli.openProject(false);
     Workspace &ws = cli.ws();
     const QString file = cli.args().positional.first();
     // Overwriting an existing project of the same name is the question the
-    // file import asks; only --overwrite answers it with yes.
-    cli.prompter().setDefaultAnswer(cli.args().has(QStringLiteral("--overwrite")));
+    // file import asks; it is answered yes only for the project named on the
+    // command line, so that no other project is ever replaced.
+    const QString inFile = projectInFile(file);
+    bool exists = false;
+    for (const ProjectEntry &p : ws.projects())
+        exists = exists || (!inFile.isEmpty() && p.name == inFile);
+    if (exists && !cli.args().has(QStringLiteral("--overwrite")))
+        cli.fail(QStringLiteral("%1: project %2 already exists; import-project --overwrite --project \"%2\" replaces it")
+                     .arg(ProjectInterchange::NotLoaded, inFile));
+    if (exists && inFile.compare(*cli.inv().project, Qt::CaseInsensitive) != 0)
+        cli.fail(QStringLiteral("%1: the file holds project %2, not %3, the project named with --project")
+                     .arg(ProjectInterchange::NotLoaded, inFile, *cli.inv().project));
+    cli.prompter().setDefaultAnswer(exists);
     ImportFileContext context{ws.dataModule().db(), ws.prompter(), cli.progress(), ws.statusBar(), ws.settings()};
     int imported = -1;
     ProjectImportHooks hooks;

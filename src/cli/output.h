@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTextStream>
 #include <QVariant>
 
@@ -29,14 +30,28 @@ QString jsonString(const QString &text);
 void writeBytes(const QByteArray &bytes);
 
 // The rows of a table as its window shows them: a line of column names, then
-// one tab-separated line per row.
+// one tab-separated line per row; a code column shows "CODE = meaning".
 void printRows(const Dataset &ds);
 
-// The visible results of a run, one "Caption text" line each, then the
-// run's collected messages.
-void printEstimateText(const CalculationState &state, const QStringList &messages);
+// What an estimate prints: the run's values, the project they belong to and
+// the errors the run collected, in order.
+struct EstimateReport
+{
+    const CalculationState &state;
+    QString projectName;
+    QStringList messages;
+};
 
-// Every result of a run as one JSON object, with the collected messages.
-void printEstimateJson(const CalculationState &state, const QStringList &messages);
+// The unit of a result by its key ("PM", "months", "persons", the size unit,
+// the unit of the monthly personnel cost); empty for counts and factors.
+QString unitOf(const QString &key, const QString &sizeUnit);
+
+// The project, then one "Caption: value unit" line per value the results
+// window shows, then the collected messages.
+void printEstimateText(const EstimateReport &report);
+
+// Every result of a run as one JSON object with the project's name, the
+// units of the values and the collected messages.
+void printEstimateJson(const EstimateReport &report);
 
 } // namespace quorimet

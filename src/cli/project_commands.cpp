@@ -10,6 +10,7 @@
 #include "session/table_windows.h"
 #include "session/workspace.h"
 #include "tables/dataset.h"
+#include "tables/validation.h"
 
 namespace quorimet {
 
@@ -23,6 +24,20 @@ Dataset &projectRecord(Cli &cli)
     if (ds.isEmpty())
         cli.fail(QStringLiteral("The project record cannot be read"));
     return ds;
+}
+
+// Every required field without a value in one message, before the post
+// would stop at the first of them.
+void requireValues(Cli &cli, const Dataset &ds, const QString &project)
+{
+    static const QString missing = QStringLiteral("must have a value");
+    QStringList columns;
+    for (const FieldDef &f : ds.gridFields())
+        if (!f.readOnly && ValidateField(ds, f.name) == missing)
+            columns << f.storageColumn();
+    if (!columns.isEmpty())
+        cli.fail(QStringLiteral("Project %1 not created; these required fields %2: %3")
+                     .arg(project, missing, columns.join(QStringLiteral(", "))));
 }
 
 } // namespace
@@ -42,6 +57,7 @@ void newProject(Cli &cli)
         ds.setValue(QStringLiteral("Project_Name"), name);
         for (const Assignment &a : values)
             cli.assign(ds, a, true);
+        requireValues(cli, ds, name);
         ds.post();
     } catch (...) {
         Cli::nameRefusedColumn(ds);

@@ -94,8 +94,7 @@ void setRow(Cli &cli)
     SimpleGridLogic &logic = showTable(cli);
     Dataset &ds = logic.dataset();
     for (const Assignment &w : where)
-        if (!ds.findField(w.field))
-            cli.fail(QStringLiteral("%1 has no column %2").arg(ds.schemaTableName(), w.field));
+        cli.fieldNamed(ds, w.field);
 
     // The rows are chosen first: posting may recalculate and re-read them.
     QList<qint64> chosen;
