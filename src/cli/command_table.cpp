@@ -527,10 +527,11 @@ Invocation parseInvocation(const QStringList &args)
         }
     }
     if (inv.command == QLatin1String("help")) {
-        inv.help = true;
         if (inv.arguments.size() > 1)
             throw UsageError{QStringLiteral("help takes one command, got %1").arg(inv.arguments.join(u' '))};
-        inv.helpTopic = inv.arguments.value(0);
+        // "help --help" is the help of help.
+        inv.helpTopic = inv.arguments.isEmpty() && inv.help ? inv.command : inv.arguments.value(0);
+        inv.help = true;
     } else if (inv.help) {
         inv.helpTopic = inv.command;
     }

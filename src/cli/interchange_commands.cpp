@@ -26,6 +26,15 @@ namespace quorimet {
 
 namespace {
 
+// A missing file is said as missing, once, before an import starts and
+// writes its log; nothing is imported when one of several files is missing.
+void requireFiles(Cli &cli, const QStringList &files)
+{
+    for (const QString &file : files)
+        if (!QFileInfo(file).isFile())
+            cli.fail(QStringLiteral("File \"%1\" doesn't exist").arg(file));
+}
+
 int productivityRowCount(Cli &cli)
 {
     return cli.ws().dataModule().db().scalar(QStringLiteral("select count(*) from Productivitys")).toInt();
@@ -93,6 +102,7 @@ void importProject(Cli &cli)
     cli.openProject(false);
     Workspace &ws = cli.ws();
     const QString file = cli.args().positional.first();
+    requireFiles(cli, {file});
     // Overwriting an existing project of the same name is the question the
     // file import asks; it is answered yes only for the project named on the
     // command line, so that no other project is ever replaced.
@@ -137,6 +147,7 @@ void importProductivity(Cli &cli)
     cli.openDatabase();
     Workspace &ws = cli.ws();
     const QString file = cli.args().positional.first();
+    requireFiles(cli, {file});
     checkImportFile(ws.statusBar(), file, ProductivityInterchange::HeaderName);
     QString message;
     ProductivityInterchange interchange(&ws.prompter(), &cli.progress());
@@ -152,9 +163,8 @@ void importCsv(Cli &cli)
     cli.openProject(false);
     const QStringList &files = cli.args().positional;
     // A file that cannot be read must not cost the experience already loaded.
+    requireFiles(cli, files);
     for (const QString &file : files) {
-        if (!QFileInfo(file).isFile())
-            cli.fail(QStringLiteral("File \"%1\" doesn't exist").arg(file));
         QFile probe(file);
         if (!probe.open(QIODevice::ReadOnly))
             cli.fail(QStringLiteral("Cannot open file %1").arg(QDir::toNativeSeparators(file)));
@@ -177,6 +187,7 @@ void importMeasurement(Cli &cli)
     cli.openProject();
     TMyStatusBarBase &statusBar = cli.ws().statusBar();
     const QStringList &files = cli.args().positional;
+    requireFiles(cli, files);
     QStringList failures;
     for (const QString &file : files) {
         QString log;

@@ -160,9 +160,10 @@ QString unitOf(const QString &key, const QString &sizeUnit)
         {QStringLiteral("object_points"), sizeUnitName(QStringLiteral("OBPT"))},
         {QStringLiteral("use_case_points"), sizeUnitName(QStringLiteral("UCPT"))},
         {QStringLiteral("test_points"), sizeUnitName(QStringLiteral("TEST"))},
+        {QStringLiteral("error_adjusted_size"), sizeUnitName(QStringLiteral("ERRO"))},
     };
-    static const QStringList runSizes{QStringLiteral("unadjusted_size"), QStringLiteral("error_adjusted_size"),
-                                      QStringLiteral("quality_adjusted_size"), QStringLiteral("final_adjusted_size")};
+    static const QStringList runSizes{QStringLiteral("unadjusted_size"), QStringLiteral("quality_adjusted_size"),
+                                      QStringLiteral("final_adjusted_size")};
     if (runSizes.contains(key))
         return sizeUnit.isEmpty() ? QString() : sizeUnitName(sizeUnit);
     return fixed.value(key);

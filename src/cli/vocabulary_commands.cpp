@@ -12,7 +12,6 @@
 #include "tables/validation.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 
 #include <cstdlib>
 #include <optional>
@@ -173,7 +172,7 @@ void codes(Cli &cli)
     cli.openTables();
     Database &db = cli.db();
     const QString name = cli.args().positional.first();
-    const QString word = QString(name).remove(QRegularExpression(QStringLiteral("^--"))).replace(u'_', u'-').toLower();
+    const QString word = QString(name).replace(u'_', u'-').toLower();
     if (word == QLatin1String("method") || word == QLatin1String("methods"))
         return printChoices(methods(db));
     if (word == QLatin1String("size-unit") || word == QLatin1String("size-units") || word == QLatin1String("sizeunits"))

@@ -26,6 +26,8 @@ public:
     }
 
     bool isValid() const { return m_home->isValid(); }
+    // The directory the tool runs in; the test's own when empty.
+    void setWorkingDirectory(const QString &dir) { m_workingDirectory = dir; }
     QString home(const QString &rel = {}) const { return QDir::cleanPath(m_home->path() + u'/' + rel); }
 
     // The tool of the build tree.
@@ -45,6 +47,8 @@ public:
         // Numbers on the command line and in the output never follow the locale.
         env.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
         p.setProcessEnvironment(env);
+        if (!m_workingDirectory.isEmpty())
+            p.setWorkingDirectory(m_workingDirectory);
         p.start(program, args);
         Result r;
         if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
@@ -57,4 +61,5 @@ public:
 
 private:
     std::unique_ptr<QTemporaryDir> m_home;
+    QString m_workingDirectory;
 };
