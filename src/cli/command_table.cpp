@@ -305,7 +305,7 @@ const QList<Command> &commands()
         {.name = s("remove-project"),
          .group = s(Projects),
          .summary = s("delete a project and all its rows"),
-         .details = lines({"Deletes the project named with --project and all its rows."}),
+         .details = lines({"Deletes the project and all its rows."}),
          .example = s("remove-project --project \"Tickets v2\" --db estimates/db1"),
          .namedProjectOnly = true,
          .handler = removeProject},

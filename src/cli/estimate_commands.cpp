@@ -27,10 +27,11 @@ void checkMethod(Cli &cli, const QString &method)
 {
     if (methodCodes().contains(method))
         return;
+    const QList<MethodEntry> entries = Projects(cli.db()).methods();
     QStringList known;
     for (const QString &code : methodCodes()) {
         QString name;
-        for (const MethodEntry &m : Projects(cli.db()).methods())
+        for (const MethodEntry &m : entries)
             if (m.code.trimmed() == code)
                 name = m.name.trimmed();
         known << (name.isEmpty() ? code : code + QStringLiteral(" = ") + name);

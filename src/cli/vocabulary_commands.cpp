@@ -185,8 +185,10 @@ void codes(Cli &cli)
     std::optional<LookupDef> found;
     QString column;
     for (const QString &table : TableWindows::tableNames()) {
-        const Dataset &ds = cli.windows().find(table)->dataset();
-        for (const FieldDef &f : ds.fields()) {
+        const SimpleGridLogic *logic = cli.windows().find(table);
+        if (!logic)
+            continue;
+        for (const FieldDef &f : logic->dataset().fields()) {
             if (!f.isLookup())
                 continue;
             if (!codeFields.contains(f.lookup.keyField))

@@ -59,6 +59,50 @@ public:
         return r;
     }
 
+    // The words of a command line as a POSIX shell splits them: blanks separate,
+    // double and single quotes group, a backslash escapes the next character.
+    // Anything a shell would expand is refused, since no shell runs the lines.
+    static QStringList shellWords(const QString &line, QString *problem)
+    {
+        QStringList words;
+        QString word;
+        bool inWord = false;
+        QChar quote;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const QChar c = line.at(i);
+            if (!quote.isNull()) {
+                if (c == quote)
+                    quote = QChar();
+                else
+                    word += c;
+                continue;
+            }
+            if (c == u'"' || c == u'\'') {
+                quote = c;
+                inWord = true;
+            } else if (c == u'\\' && i + 1 < line.size()) {
+                word += line.at(++i);
+                inWord = true;
+            } else if (c.isSpace()) {
+                if (inWord)
+                    words << word;
+                word.clear();
+                inWord = false;
+            } else if (QStringLiteral("*?$`|;&<>(){}~").contains(c)) {
+                *problem = QStringLiteral("'%1' needs a shell").arg(c);
+                return {};
+            } else {
+                word += c;
+                inWord = true;
+            }
+        }
+        if (!quote.isNull())
+            *problem = QStringLiteral("unbalanced quote");
+        if (inWord)
+            words << word;
+        return words;
+    }
+
 private:
     std::unique_ptr<QTemporaryDir> m_home;
     QString m_workingDirectory;

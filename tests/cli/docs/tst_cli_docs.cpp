@@ -17,50 +17,6 @@ struct DocCommand
     int exitCode = 0;
 };
 
-// The words of a command line as a POSIX shell splits them: blanks separate,
-// double and single quotes group, a backslash escapes the next character.
-// Anything a shell would expand is refused, since no shell runs the lines.
-QStringList shellWords(const QString &line, QString *problem)
-{
-    QStringList words;
-    QString word;
-    bool inWord = false;
-    QChar quote;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const QChar c = line.at(i);
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-            else
-                word += c;
-            continue;
-        }
-        if (c == u'"' || c == u'\'') {
-            quote = c;
-            inWord = true;
-        } else if (c == u'\\' && i + 1 < line.size()) {
-            word += line.at(++i);
-            inWord = true;
-        } else if (c.isSpace()) {
-            if (inWord)
-                words << word;
-            word.clear();
-            inWord = false;
-        } else if (QStringLiteral("*?$`|;&<>(){}~").contains(c)) {
-            *problem = QStringLiteral("'%1' needs a shell").arg(c);
-            return {};
-        } else {
-            word += c;
-            inWord = true;
-        }
-    }
-    if (!quote.isNull())
-        *problem = QStringLiteral("unbalanced quote");
-    if (inWord)
-        words << word;
-    return words;
-}
-
 // The command lines of the guide's sh blocks, continuation lines joined; a
 // trailing "# exit status N" gives the status the line is shown with.
 QList<DocCommand> docCommands(const QString &markdown, QString *problem)
@@ -88,7 +44,7 @@ QList<DocCommand> docCommands(const QString &markdown, QString *problem)
             text = text.left(m.capturedStart());
         }
         command.text = text.trimmed();
-        QStringList words = shellWords(command.text, problem);
+        QStringList words = CliRunner::shellWords(command.text, problem);
         if (!problem->isEmpty() || words.value(0) != QLatin1String("quorimet-cli")) {
             if (problem->isEmpty())
                 *problem = QStringLiteral("not a quorimet-cli command");

@@ -232,6 +232,29 @@ private Q_SLOTS:
         }
     }
 
+    // Each command's example is a command line the tool accepts: run in the
+    // order of the list from an empty folder (the first creates the database
+    // the others name), it may fail for a file it lacks (exit 1), never for
+    // its form (exit 2).
+    void everyExampleIsWellFormed()
+    {
+        const QString work = m_cli->home(QStringLiteral("examples"));
+        QVERIFY(QDir().mkpath(work));
+        m_cli->setWorkingDirectory(work);
+        const QStringList names = listedCommands();
+        QVERIFY(!names.isEmpty());
+        for (const QString &name : names) {
+            const QString help = m_cli->run({"help", name}).out;
+            const QString example = help.section(QStringLiteral("\nExample:\n  quorimet-cli "), 1).section(u'\n', 0, 0);
+            QString problem;
+            const QStringList args = CliRunner::shellWords(example, &problem);
+            QVERIFY2(problem.isEmpty() && args.value(0) == name, qPrintable(example));
+            const CliRunner::Result r = m_cli->run(args);
+            QVERIFY2(r.exitCode == 0 || r.exitCode == 1, qPrintable(QStringLiteral("%1: exit %2\n%3").arg(example).arg(r.exitCode).arg(r.err)));
+        }
+        m_cli->setWorkingDirectory({});
+    }
+
     // Every required field in one message; the refused project uses up no
     // project number, so a fresh database's first project is number 1.
     void refusedNewProjectLeavesNoTrace()
