@@ -538,6 +538,11 @@ Invocation parseInvocation(const QStringList &args)
     return inv;
 }
 
+bool isCommand(const QString &name)
+{
+    return findCommand(name) != nullptr;
+}
+
 QString helpText(const QString &command)
 {
     if (!command.isEmpty())

@@ -14,6 +14,9 @@ Invocation parseInvocation(const QStringList &args);
 // syntax, description and example. Throws UsageError for an unknown command.
 QString helpText(const QString &command = {});
 
+// True for the name of a command of the table.
+bool isCommand(const QString &name);
+
 // Checks a command's arguments before anything touches a database. Throws
 // UsageError.
 void checkUsage(const Invocation &inv);

@@ -32,9 +32,11 @@ constexpr int ExitOk = 0;
 constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
 
-int usageError(const QString &message)
+// A wrong command line of a known command points to that command's help.
+int usageError(const QString &message, const QString &command = {})
 {
-    err() << "quorimet-cli: " << message << "\nTry 'quorimet-cli --help'." << Qt::endl;
+    const QString help = isCommand(command) ? command + QStringLiteral(" --help") : QStringLiteral("--help");
+    err() << "quorimet-cli: " << message << "\nTry 'quorimet-cli " << help << "'." << Qt::endl;
     return ExitUsage;
 }
 
@@ -70,7 +72,7 @@ int main(int argc, char **argv)
     try {
         checkUsage(inv);
     } catch (const UsageError &e) {
-        return usageError(e.message);
+        return usageError(e.message, inv.command);
     }
 
     ScriptedPrompter prompter; // answers every question with No unless a command confirms
@@ -110,6 +112,6 @@ int main(int argc, char **argv)
     try {
         return runAction(prompter, [&] { runCommand(workspace, inv); }) ? ExitOk : ExitFailed;
     } catch (const UsageError &e) {
-        return usageError(e.message);
+        return usageError(e.message, inv.command);
     }
 }

@@ -99,9 +99,11 @@ private Q_SLOTS:
         QTest::newRow("help of an unknown command")
             << QStringList{"help", "frobnicate"} << 2 << "err" << "unknown command 'frobnicate'";
         QTest::newRow("misspelt command") << QStringList{"estimat"} << 2 << "err"
-                                          << "unknown command 'estimat'; did you mean estimate?";
+                                          << "unknown command 'estimat'; did you mean estimate?\n"
+                                             "Try 'quorimet-cli --help'.\n";
         QTest::newRow("misspelt option") << QStringList{"estimate", "--method", "FCPT", "--jsn"} << 2 << "err"
-                                         << "estimate: unknown option '--jsn'; did you mean --json?";
+                                         << "estimate: unknown option '--jsn'; did you mean --json?\n"
+                                            "Try 'quorimet-cli estimate --help'.\n";
 
         // Vocabulary.
         QTest::newRow("project types") << QStringList{"codes", "Project_Type"} << 0 << "out"
