@@ -107,7 +107,7 @@ Result TableWindows::importMeasurementFile(const QString &file, QString *logFile
 {
     ImportDictionary &dict = dictionary();
     if (!dict.isLoaded())
-        return {true, dict.errorMessage()};
+        return Result::failure(dict.errorMessage());
     NullProgress none;
     MeasurementImport import(dict, m_workspace.dataModule().db(), m_workspace.statusBar(), m_progress ? *m_progress : none);
     // A product named by the file goes into the record the window edits.

@@ -5,6 +5,7 @@
 #include "base/run_action.h"
 #include "base/scripted_prompter.h"
 #include "base/user_settings.h"
+#include "session/table_windows.h"
 #include "session/workspace.h"
 
 #include <QDir>
@@ -181,6 +182,27 @@ private Q_SLOTS:
         QVERIFY(m_prompter.texts().isEmpty());
         QCOMPARE(second.projects.size(), 1);
         QVERIFY(!again->newProjectMode());
+    }
+
+    // Without its dictionary no measurement file can be read: every import
+    // fails with the dictionary's reason and nothing reaches the project.
+    void measurementImportFailsWithoutTheDictionary()
+    {
+        const QString dir = root(QStringLiteral("default"));
+        makeDatabase(dir, QStringLiteral("Tickets"));
+        writeUser(QStringLiteral("DBPath"), dir);
+        writeUser(QStringLiteral("InstallationDate"), QStringLiteral("before"));
+        auto ws = makeWorkspace();
+        FakeView view;
+        QVERIFY(runAction(m_prompter, [&] { ws->startupDisplay(view); }));
+        TableWindows windows(*ws, view);
+        QVERIFY(!QFile::exists(programDir() + QStringLiteral("QuorimetDict.xml")));
+
+        const Result result
+            = windows.importMeasurementFile(QStringLiteral(QUORIMET_SOURCE_DIR "/data/samples/tickets_design.xml"));
+        QVERIFY(!result.ok);
+        QVERIFY2(result.message.contains(QStringLiteral("QuorimetDict.xml")), qPrintable(result.message));
+        QCOMPARE(ws->dataModule().db().scalar(QStringLiteral("select count(*) from Objects")).toInt(), 0);
     }
 
     void laterStartWithoutItsDatabaseOffersOnlyDatabaseActions()
