@@ -2,6 +2,7 @@
 
 #include "database/database.h"
 #include "database/db_error.h"
+#include "database/projects.h"
 #include "database/sql_dialect.h"
 #include "base/abort.h"
 #include "base/errors.h"
@@ -299,6 +300,7 @@ struct ReadTable
 const QStringList &ProjectInterchange::exportedTables()
 {
     static const QStringList tables{ProductProjectsTable,
+                                    QStringLiteral("Actors.db"),
                                     QStringLiteral("Components.db"),
                                     QStringLiteral("Influences.db"),
                                     QStringLiteral("Interfaces.db"),
@@ -499,6 +501,18 @@ bool ProjectInterchange::ImportProject(const QString &fileName, QString *message
         ProgressScope finish{m_progress};
         Database::Transaction transaction(m_db);
         int newIndex = -1;
+        if (oldIndex >= 0) {
+            // The project is replaced as a whole: rows of a table the file does
+            // not carry (an older file has no actors) must not stay behind under
+            // the old index.
+            QStringList carried;
+            for (const ReadTable &table : std::as_const(tables))
+                carried << table.schemaName;
+            for (const QString &table : Projects(m_db).projectTables())
+                if (!carried.contains(m_db.tableName(table)))
+                    m_db.exec(QStringLiteral("delete from %1 where Project_Index = :old").arg(sql::quoteIdentifier(table)),
+                              {{QStringLiteral("old"), oldIndex}});
+        }
         for (const ReadTable &table : std::as_const(tables)) {
             const QString quotedTable = sql::quoteIdentifier(table.schemaName);
             if (oldIndex >= 0)

@@ -41,8 +41,8 @@ public:
     static inline const QString HeaderName = QStringLiteral("QUORIMET_PROJECT");
     static inline const QString NotLoaded = QStringLiteral("File not loaded");
 
-    // The exported tables, in the order of the file. Actors is not part of an
-    // export.
+    // The exported tables, in the order of the file: the project record first,
+    // then every table whose rows belong to the project.
     static const QStringList &exportedTables();
 
     ProjectInterchange(Database &db, Prompter &prompter, Progress &progress);
@@ -55,7 +55,8 @@ public:
 
     // Reads an exported file into the database. When a project of the same name
     // exists, the user is asked whether to overwrite it; its rows are deleted
-    // table by table and the file's rows inserted under the new project index.
+    // from every project table (also from one the file does not carry) and the
+    // file's rows inserted under the new project index.
     // Returns false with a message when it fails.
     //
     // The whole file is read and checked first (complete document, known tables

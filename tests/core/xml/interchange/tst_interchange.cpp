@@ -2,15 +2,18 @@
 
 #include "database/data_module.h"
 #include "database/database.h"
+#include "estimation/calculation_engine.h"
 #include "estimation/productivity_interpolation.h"
 #include "base/abort.h"
 #include "base/errors.h"
 #include "base/progress.h"
 #include "base/run_action.h"
 #include "base/scripted_prompter.h"
+#include "base/state_list.h"
 #include "base/status_bar.h"
 #include "base/user_settings.h"
 #include "session/workspace.h"
+#include "tables/factor_tables.h"
 #include "xml/import_header.h"
 #include "xml/productivity_interchange.h"
 #include "xml/project_interchange.h"
@@ -121,8 +124,8 @@ QVariant awkwardValue(const ColumnInfo &column, int row, int col)
     return qlonglong(-7 + 3 * row + col);
 }
 
-// Fills one project's rows in every project table (and Actors, which the
-// export leaves out), every column set except one left null in the first row.
+// Fills one project's rows in every project table, every column set except
+// one left null in the first row.
 int makeProject(Database &db, const QString &name, int rowsPerTable = 2)
 {
     QVariantMap record{{"n", name}};
@@ -145,8 +148,7 @@ int makeProject(Database &db, const QString &name, int rowsPerTable = 2)
         = db.scalar(QStringLiteral("select Project_Index from ProductProjects where Project_Name = :n"), {{"n", name}})
               .toInt();
 
-    QStringList tables = ProjectInterchange::exportedTables().mid(1);
-    tables << QStringLiteral("Actors.db");
+    const QStringList tables = ProjectInterchange::exportedTables().mid(1);
     for (const QString &table : tables) {
         for (int r = 0; r < rowsPerTable; ++r) {
             QStringList cols{QStringLiteral("Project_Index")};
@@ -177,7 +179,6 @@ QMap<QString, QList<QVariantList>> snapshot(Database &db, int project)
     QMap<QString, QList<QVariantList>> all;
     for (const QString &table : ProjectInterchange::exportedTables())
         all.insert(table, projectRows(db, table, project));
-    all.insert(QStringLiteral("Actors"), projectRows(db, QStringLiteral("Actors"), project));
     return all;
 }
 
@@ -221,6 +222,52 @@ private:
     {
         ProjectInterchange interchange(m_f.db, m_f.prompter, m_progress);
         return interchange.ImportProject(file, message);
+    }
+
+    // Use-case experience of the projects below (DEVL, PROC).
+    void addUseCaseExperience()
+    {
+        addProductivity(m_f.db, QStringLiteral("Small"), "UCPT", "DEVL", "PROC", 10, 2.0, 3, 20);
+        addProductivity(m_f.db, QStringLiteral("Large"), "UCPT", "DEVL", "PROC", 100, 10.0, 6, 100);
+    }
+
+    // A project sized in use-case points: three use cases and two actors.
+    int makeUseCaseProject(const QString &name)
+    {
+        addUseCaseExperience();
+        m_f.db.exec(QStringLiteral("insert into ProductProjects (Project_Name, Product_Type, Project_Type, "
+                                   "Project_Technology, Requirement_Change_Rate, Overhead_Rate) "
+                                   "values (:n, 'PC', 'DEVL', 'PROC', 0, 0)"),
+                    {{"n", name}});
+        const int project = int(m_f.db.lastInsertId());
+        const struct {
+            const char *name;
+            int inputs;
+            int outputs;
+        } useCases[] = {{"Sell", 2, 1}, {"Refund", 3, 3}, {"Report", 6, 4}};
+        for (const auto &u : useCases)
+            m_f.db.exec(QStringLiteral("insert into Use_Cases (Project_Index, Use_Case_Name, Use_Case_Type, Nr_Inputs, "
+                                       "Nr_Outputs, Nr_Steps, Change_Rate) values (:p, :n, 'ONLI', :i, :o, 4, 1)"),
+                        {{"p", project}, {"n", QString::fromLatin1(u.name)}, {"i", u.inputs}, {"o", u.outputs}});
+        m_f.db.exec(QStringLiteral("insert into Actors (Project_Index, Actor_Name, Actor_Type) values "
+                                   "(:p, 'Clerk', 'REAL'), (:p, 'Bank', 'PROG')"),
+                    {{"p", project}});
+        return project;
+    }
+
+    // Use case points, effort and cost of a use-case estimate of the project;
+    // empty when the run stopped.
+    QList<double> useCaseEstimate(int project)
+    {
+        StateList stateList;
+        CalculationEngine engine;
+        CalculationContext ctx{m_f.db, m_f.statusBar, m_f.prompter, stateList, *m_settings, {}, {}, {}, {}};
+        ctx.giveDefaultInfluenceRows = [&](const QString &subType) { giveDefaultInfluenceRows(m_f.db, project, subType); };
+        if (!runAction(m_f.prompter, [&] { engine.Calculate(ctx, project, QStringLiteral("UCPT")); }))
+            return {};
+        using V = CalculationState::Value;
+        const CalculationState &state = engine.state();
+        return {state.value(V::UseCasePoints), state.value(V::MinimumEffort), state.value(V::MinimumCost)};
     }
 
 private Q_SLOTS:
@@ -298,6 +345,8 @@ private Q_SLOTS:
             QStringLiteral("<DATAFIELD Name=\"Requirement_Change_Rate\" Type=\"float\">0.25</DATAFIELD>"),
             QStringLiteral("<DATAFIELD Name=\"Overhead_Rate\" Type=\"float\">1.5E-7</DATAFIELD>"),
             QStringLiteral("</ROW>"),
+            QStringLiteral("</QUORIMET_DATATABLE>"),
+            QStringLiteral("<QUORIMET_DATATABLE Name=\"Actors.db\">"),
             QStringLiteral("</QUORIMET_DATATABLE>"),
             QStringLiteral("<QUORIMET_DATATABLE Name=\"Components.db\">"),
             QStringLiteral("<ROW>"),
@@ -390,7 +439,6 @@ private Q_SLOTS:
             QVERIFY2(!before.value(table).isEmpty(), qPrintable(table));
             QCOMPARE(after.value(table), before.value(table));
         }
-        QVERIFY(after.value(QStringLiteral("Actors")).isEmpty()); // actors are not carried
 
         // Every field element was one step of the progress.
         QCOMPARE(m_progress.caption, QStringLiteral("Importing ") + file);
@@ -420,6 +468,78 @@ private Q_SLOTS:
             QVERIFY2(projectRows(m_f.db, table, project).isEmpty(), qPrintable(table));
         }
         QCOMPARE(snapshot(m_f.db, other), bystander);
+    }
+
+    // A use-case estimate counts the project's actors, so a project must come
+    // back with them: into another database, and over itself, where the file's
+    // actors replace those the project has since gained.
+    void roundTripKeepsTheUseCaseEstimate_data()
+    {
+        QTest::addColumn<bool>("overwrite");
+        QTest::newRow("into an empty database") << false;
+        QTest::newRow("over the same project") << true;
+    }
+
+    void roundTripKeepsTheUseCaseEstimate()
+    {
+        QFETCH(bool, overwrite);
+        const int project = makeUseCaseProject(QStringLiteral("Tickets"));
+        const QList<double> before = useCaseEstimate(project);
+        QVERIFY(!before.isEmpty());
+        const QString file = exportProject(project, QStringLiteral("Tickets"), QStringLiteral("tickets.xml"));
+
+        if (overwrite) {
+            m_f.db.exec(QStringLiteral("insert into Actors (Project_Index, Actor_Name, Actor_Type) "
+                                       "values (:p, 'Late', 'REAL')"),
+                        {{"p", project}});
+            QVERIFY(useCaseEstimate(project) != before); // the new actor counts
+            m_f.prompter.queueAnswer(true);
+        } else {
+            m_f.fresh();
+            addUseCaseExperience();
+        }
+        ProjectInterchange interchange(m_f.db, m_f.prompter, m_progress);
+        QString message;
+        QVERIFY2(interchange.ImportProject(file, &message), qPrintable(message));
+        const int imported = interchange.importedProjectIndex();
+        QCOMPARE(m_f.count(QStringLiteral("select count(*) from Actors where Project_Index = :p"), {{"p", imported}}), 2);
+        // The factors travel with 15 significant digits.
+        const QList<double> after = useCaseEstimate(imported);
+        QCOMPARE(after.size(), before.size());
+        for (int i = 0; i < before.size(); ++i)
+            QVERIFY2(std::abs(after.at(i) - before.at(i)) <= 1e-9 * std::abs(before.at(i)),
+                     qPrintable(QStringLiteral("%1: %2, not %3").arg(i).arg(after.at(i), 0, 'g', 17).arg(before.at(i), 0, 'g', 17)));
+        // Nothing of the replaced project stays behind under its old index.
+        if (overwrite)
+            QCOMPARE(m_f.count(QStringLiteral("select count(*) from Actors where Project_Index = :p"), {{"p", project}}),
+                     0);
+    }
+
+    // A file written before actors travelled has no Actors table: it still
+    // imports, and over an existing project it leaves none of its old actors.
+    void fileWithoutActorsReplacesTheOldActors()
+    {
+        const int project = makeUseCaseProject(QStringLiteral("Older"));
+        const QString file = exportProject(project, QStringLiteral("Older"), QStringLiteral("older.xml"));
+        QString text = QString::fromUtf8(readAll(file));
+        const QString actors = QStringLiteral("<QUORIMET_DATATABLE Name=\"Actors.db\">");
+        const qsizetype from = text.indexOf(actors);
+        const QString end = QStringLiteral("</QUORIMET_DATATABLE>\r\n");
+        const qsizetype to = text.indexOf(end, from);
+        QVERIFY(from > 0 && to > from);
+        text.remove(from, to + end.size() - from);
+        QVERIFY(!text.contains(QLatin1String("Actor")));
+        writeAll(file, text.toUtf8());
+
+        m_f.prompter.queueAnswer(true);
+        ProjectInterchange interchange(m_f.db, m_f.prompter, m_progress);
+        QString message;
+        QVERIFY2(interchange.ImportProject(file, &message), qPrintable(message));
+        const int imported = interchange.importedProjectIndex();
+        QVERIFY(imported != project);
+        QCOMPARE(m_f.count(QStringLiteral("select count(*) from Use_Cases where Project_Index = :p"), {{"p", imported}}),
+                 3);
+        QCOMPARE(m_f.count(QStringLiteral("select count(*) from Actors")), 0);
     }
 
     void refusedOverwriteChangesNothing()
