@@ -213,6 +213,28 @@ void ProductivityRowsLogic::RepostProductivityRows(bool viewOpen)
     ds.first();
 }
 
+void ProductivityRowsLogic::RepostProfileRows(const TableContext &context, const ProjectProfile &profile)
+{
+    if (profile.projectType.isEmpty() || profile.projectTechnology.isEmpty())
+        return;
+    ProductivityRowsLogic rows(context, [profile] { return profile; });
+    Dataset &ds = rows.dataset();
+    ds.setFilter({{ProjectTypeColumn, profile.projectType}, {TechnologyColumn, profile.projectTechnology}});
+    ds.open();
+    const qint64 cost = profile.monthlyPersonnelCost.toLongLong();
+    for (int row = 0; row < ds.recordCount(); ++row) {
+        ds.moveTo(row);
+        const std::optional<ProductivityDerived> derived =
+            deriveProductivityValues(ds.value(PersonMonths).toDouble(), cost);
+        if (derived && !ds.isNull(CalendarMonths) && !ds.isNull(TotalCosts)
+            && ds.value(CalendarMonths).toLongLong() == derived->calendarMonths
+            && ds.value(TotalCosts).toLongLong() == derived->totalCosts)
+            continue;
+        ds.edit();
+        ds.post();
+    }
+}
+
 bool ProductivityRowsLogic::chartVisible() const
 {
     const Dataset &ds = dataset();
