@@ -900,7 +900,9 @@ private:
                 out() << "Imported " << QDir::toNativeSeparators(file) << Qt::endl;
             } else {
                 const QString message = ImportFileList::ImportError.arg(file, result.message);
-                m_ws.statusBar().AddError(message, true);
+                // A single file's failure is the command's own message below.
+                if (m_args.positional.size() > 1)
+                    m_ws.statusBar().AddError(message, true);
                 failures << message;
             }
         }
@@ -908,7 +910,7 @@ private:
         // the error metric is derived from the statements imported.
         m_windows->importList().Finish();
         if (!failures.isEmpty())
-            m_ws.statusBar().StopWithError(failures.size() == 1 ? failures.first()
+            m_ws.statusBar().StopWithError(m_args.positional.size() == 1 ? failures.first()
                                                                 : QStringLiteral("%1 of %2 files were not imported")
                                                                       .arg(failures.size())
                                                                       .arg(m_args.positional.size()));

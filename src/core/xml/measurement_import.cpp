@@ -255,6 +255,13 @@ bool MeasurementImport::ImportMeasurementFile(const QString &fileName, QString &
     m_keyViolationReported = false;
     m_lastStatement.clear();
     m_columns.clear();
+    m_logFile.clear();
+    // A file that is not there is no import: nothing is logged or touched.
+    if (fileName.isEmpty() || !QFileInfo(fileName).isFile()) {
+        message = QStringLiteral("File \"") + fileName + QStringLiteral("\" doesn't exist ");
+        m_result = false;
+        return false;
+    }
     m_logFile = QStringLiteral("%1%2_ImportLog_%3.txt")
                     .arg(m_logDirectory, QFileInfo(fileName).fileName(), m_clock().toString(QStringLiteral("MMddhhmmss")));
 

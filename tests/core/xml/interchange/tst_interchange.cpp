@@ -584,7 +584,9 @@ private Q_SLOTS:
         QTest::newRow("project: not .xml") << "data.txt" << true << "data.txt is not  an XML file!";
         QTest::newRow("project: productivity file")
             << "prod.xml" << true << "%1 has invalid or no DOCTYPE (QUORIMET_PRODUCTIVITY)!";
-        QTest::newRow("project: missing file") << "none.xml" << true << "%1 has invalid or no DOCTYPE ()!";
+        QTest::newRow("project: missing file") << "none.xml" << true << "File \"%1\" doesn't exist ";
+        QTest::newRow("project: missing file, not .xml") << "none.txt" << true << "File \"%1\" doesn't exist ";
+        QTest::newRow("productivity: missing file") << "none.xml" << false << "File \"%1\" doesn't exist ";
         QTest::newRow("productivity: not .xml") << "prod.xmlx" << false << "prod.xmlx is not  an XML file!";
         QTest::newRow("productivity: project file")
             << "proj.xml" << false << "%1 has invalid or no DOCTYPE (QUORIMET_PROJECT)!";

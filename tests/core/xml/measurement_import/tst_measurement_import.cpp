@@ -623,12 +623,21 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(f.importer->logFileName()));
     }
 
+    // A file that is not there is reported as missing and leaves no trace:
+    // no log, no status-bar message of its own, no row.
     void missingFile()
     {
+        const int rowsBefore = f.rows(QStringLiteral("Actors"));
         const QString file = f.path(QStringLiteral("nowhere.xml"));
         QVERIFY(!f.import(file));
         QCOMPARE(f.message, QStringLiteral("File \"") + file + QStringLiteral("\" doesn't exist "));
+        QVERIFY(f.importer->logFileName().isEmpty());
+        QVERIFY(f.importer->logLines().isEmpty());
+        QVERIFY(QDir(f.logDir()).entryList(QDir::Files).isEmpty());
+        QVERIFY(f.statusBar.shownText().isEmpty());
+        QCOMPARE(f.rows(QStringLiteral("Actors")), rowsBefore);
         QVERIFY(!f.import(f.path(QString())));
+        QVERIFY(QDir(f.logDir()).entryList(QDir::Files).isEmpty());
     }
 
     void truncatedFileImportsWhatItHolds()
