@@ -472,7 +472,8 @@ QStringList giveDefaultFactorRows(Database &db, int projectIndex, const QString 
     QStringList given;
     if (projectIndex == -1)
         return given;
-    if (!projectHasRows(db, QStringLiteral("Qualitys"), projectIndex)) {
+    // The error-based size takes its quality from the project record.
+    if (method != QLatin1String("ERRO") && !projectHasRows(db, QStringLiteral("Qualitys"), projectIndex)) {
         SimpleGridWithFooterLogic::runDefaultRows(db, qualityTableDef().defaultRowsBunch, projectIndex);
         recalculateQualityFactors(db, projectIndex);
         given << QStringLiteral("Qualitys");

@@ -148,7 +148,8 @@ void giveDefaultInfluenceRows(Database &db, int projectIndex, const QString &sub
 void giveDefaultInfluenceRowsForMethod(Database &db, int projectIndex, const QString &method);
 
 // What showing the factor windows gives the factor tables that an estimation
-// run of a method reads: Qualitys, Risks, Resources and the influences of the
+// run of a method reads: Qualitys (except for ERRO, which takes its quality
+// from the project record), Risks, Resources and the influences of the
 // sub-types the influence view shows for the method. Each of them that holds
 // no row of the project receives its default rows and their weighted factors,
 // exactly as the window's first showing gives them; tables with rows are left

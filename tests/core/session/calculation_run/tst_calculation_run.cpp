@@ -72,7 +72,7 @@ private:
     QString dbDir() const { return root(QStringLiteral("db")); }
     Database &db() { return m_ws->dataModule().db(); }
 
-    // A project with use cases, objects and actors, and experience of its type
+    // A project with use cases, objects, actors and errors, and experience of its type
     // and technology whose costs already follow its monthly personnel cost. No
     // factor table holds a row of it.
     void fillDatabase()
@@ -81,8 +81,10 @@ private:
         db.open(dbDir());
         db.exec(QStringLiteral("insert into ProductProjects (Project_Name, Product_Name_Long, Product_Type, Project_Type, "
                                "Project_Technology, Maximum_Effort, Maximum_Time, Requirement_Change_Rate, "
-                               "Overhead_Rate, Monthly_Personnel_Cost) "
-                               "values (:n, 'Ticket system', 'PC', 'DEVL', 'PROC', 100, 14, 0.1, 0.2, :cost)"),
+                               "Overhead_Rate, Monthly_Personnel_Cost, Nr_Errors, Coverage_Rate, Complexity_Rate, "
+                               "Quality_Rate) "
+                               "values (:n, 'Ticket system', 'PC', 'DEVL', 'PROC', 100, 14, 0.1, 0.2, :cost, 40, 0.5, "
+                               "0.5, 0.8)"),
                 {{QStringLiteral("n"), ProjectName}, {QStringLiteral("cost"), MonthlyCost}});
         m_project = int(db.lastInsertId());
         const QVariantMap p{{QStringLiteral("p"), m_project}};
@@ -98,7 +100,7 @@ private:
                                "(:p, 'Bank', 'PROG')"),
                 p);
         int n = 0;
-        for (const QString &unit : {QStringLiteral("FCPT"), QStringLiteral("UCPT")}) {
+        for (const QString &unit : {QStringLiteral("FCPT"), QStringLiteral("UCPT"), QStringLiteral("ERRO")}) {
             for (const auto &[units, months] : {std::pair{10, 2}, std::pair{200, 30}}) {
                 db.exec(QStringLiteral("insert into Productivitys (Productivity_Name, Productivity_Type, Project_Type, "
                                        "Project_Technology, Nr_Units, Nr_Person_Months, Nr_Calender_Months, Total_Costs) "
@@ -192,6 +194,7 @@ private Q_SLOTS:
         QTest::newRow("function points") << "FCPT";
         QTest::newRow("use case points") << "UCPT";
         QTest::newRow("COCOMO-II") << "COM2";
+        QTest::newRow("error-based size") << "ERRO";
     }
 
     void sameEstimateBeforeAndAfterTheWindowsAreShown()
