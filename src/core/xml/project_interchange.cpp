@@ -81,17 +81,14 @@ FieldKind fieldKind(const ColumnInfo &column)
     return FieldKind::None;
 }
 
-QString formatFloat(double value)
-{
-    if (std::isnan(value))
-        return QStringLiteral("NAN");
-    if (std::isinf(value))
-        return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
-    if (value == 0.0)
-        return QStringLiteral("0");
+namespace {
 
-    // Rounded once to 15 significant digits: [-]d.dddddddddddddde[+-]x
-    const QString e = QString::number(value, 'e', 14);
+// The value rounded once to the given number of significant digits, in the
+// layout of the exported files.
+QString formatSignificant(double value, int significant)
+{
+    // [-]d.dddddddddddddde[+-]x
+    const QString e = QString::number(value, 'e', significant - 1);
     const bool negative = e.startsWith(u'-');
     const qsizetype mark = e.indexOf(u'e');
     QString digits = e.mid(negative ? 1 : 0, mark - (negative ? 1 : 0));
@@ -114,6 +111,27 @@ QString formatFloat(double value)
         out += digits.left(exponent + 1) + u'.' + digits.mid(exponent + 1);
     }
     return out;
+}
+
+} // namespace
+
+QString formatFloat(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    if (std::isinf(value))
+        return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+    if (value == 0.0)
+        return QStringLiteral("0");
+    // Fifteen digits hold every value read from such a text; a value the
+    // program computed (a weighted factor such as 39/7) may need up to
+    // seventeen to come back as the same number, and so the same estimate.
+    for (int significant = 15; significant < 17; ++significant) {
+        const QString text = formatSignificant(value, significant);
+        if (QLocale::c().toDouble(text) == value)
+            return text;
+    }
+    return formatSignificant(value, 17);
 }
 
 QString fieldLine(const QString &tag, const QString &name, FieldKind kind, const QVariant &value)

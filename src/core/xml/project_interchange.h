@@ -112,9 +112,9 @@ FieldKind fieldKind(const ColumnInfo &column);
 QString fieldLine(const QString &tag, const QString &name, FieldKind kind, const QVariant &value);
 
 // A floating-point value as the exported files write it: general format with
-// at most 15 significant digits, no trailing zeros, "." as decimal separator;
-// the exponent form ("1.5E-7", "1E20") only below 0.00001 or with more than 15
-// integer digits.
+// 15 significant digits, or up to 17 where fewer would not read back as the
+// same number; no trailing zeros, "." as decimal separator; the exponent form
+// ("1.5E-7", "1E20") only below 0.00001 or with more than 15 integer digits.
 QString formatFloat(double value);
 
 // One field element of a file, as read: its tag, the Name and Type attributes

@@ -291,16 +291,20 @@ private Q_SLOTS:
         QTest::newRow("whole") << 1.0 << "1";
         QTest::newRow("half") << 0.5 << "0.5";
         QTest::newRow("negative") << -2.25 << "-2.25";
-        QTest::newRow("binary noise rounded away") << 0.1 + 0.2 << "0.3";
-        QTest::newRow("a third") << 1.0 / 3.0 << "0.333333333333333";
-        QTest::newRow("two thirds rounds up") << 2.0 / 3.0 << "0.666666666666667";
+        // Fifteen digits where they read back as the same number, up to
+        // seventeen where they do not: a value survives the round trip.
+        QTest::newRow("binary noise kept") << 0.1 + 0.2 << "0.30000000000000004";
+        QTest::newRow("a third") << 1.0 / 3.0 << "0.3333333333333333";
+        QTest::newRow("two thirds") << 2.0 / 3.0 << "0.6666666666666666";
+        QTest::newRow("a weighted factor: 39/7") << 39.0 / 7.0 << "5.571428571428571";
+        QTest::newRow("read from 15 digits, written as read") << 0.333333333333333 << "0.333333333333333";
         QTest::newRow("smallest without exponent") << 0.00001 << "0.00001";
         QTest::newRow("below 0.00001") << 0.000001 << "1E-6";
         QTest::newRow("small with fraction") << 1.5e-7 << "1.5E-7";
         QTest::newRow("15 integer digits") << 123456789012345.0 << "123456789012345";
         QTest::newRow("16 integer digits") << 1e15 << "1E15";
         QTest::newRow("large") << 1.25e20 << "1.25E20";
-        QTest::newRow("17 digits cut to 15") << 12345678901234567.0 << "1.23456789012346E16";
+        QTest::newRow("17 digits") << 12345678901234567.0 << "1.2345678901234568E16";
         QTest::newRow("trailing zeros") << 1200.0 << "1200";
         QTest::newRow("fraction") << 12345.6789 << "12345.6789";
     }
@@ -310,6 +314,7 @@ private Q_SLOTS:
         QFETCH(double, value);
         QFETCH(QString, text);
         QCOMPARE(interchange::formatFloat(value), text);
+        QCOMPARE(QLocale::c().toDouble(text), value);
     }
 
     // --- exact line formats -------------------------------------------------
@@ -503,11 +508,11 @@ private Q_SLOTS:
         QVERIFY2(interchange.ImportProject(file, &message), qPrintable(message));
         const int imported = interchange.importedProjectIndex();
         QCOMPARE(m_f.count(QStringLiteral("select count(*) from Actors where Project_Index = :p"), {{"p", imported}}), 2);
-        // The factors travel with 15 significant digits.
+        // Exactly: the weighted factors (13/14 of a rating) travel to the last bit.
         const QList<double> after = useCaseEstimate(imported);
         QCOMPARE(after.size(), before.size());
         for (int i = 0; i < before.size(); ++i)
-            QVERIFY2(std::abs(after.at(i) - before.at(i)) <= 1e-9 * std::abs(before.at(i)),
+            QVERIFY2(after.at(i) == before.at(i),
                      qPrintable(QStringLiteral("%1: %2, not %3").arg(i).arg(after.at(i), 0, 'g', 17).arg(before.at(i), 0, 'g', 17)));
         // Nothing of the replaced project stays behind under its old index.
         if (overwrite)
@@ -1034,11 +1039,10 @@ private Q_SLOTS:
         QVERIFY2(ws->dataModule().OpenDatabase(), qPrintable(prompter.texts().join(u'|')));
         Database &db = ws->dataModule().db();
         QCOMPARE(db.scalar(QStringLiteral("select DataBaseVersion from DBVersion")).toString(), QStringLiteral("2.3"));
-        QList<QVariantList> after = productivityRows(db);
-        // 15 significant digits travel: a third comes back as 0.333333333333333.
+        const QList<QVariantList> after = productivityRows(db);
+        // Every number travels exactly, a third included.
         QCOMPARE(after.size(), before.size());
-        QCOMPARE(after.at(1).at(5).toDouble(), 0.333333333333333);
-        after[1][5] = before.at(1).at(5);
+        QCOMPARE(after.at(1).at(5).toDouble(), 1.0 / 3);
         QCOMPARE(after, before);
         if (oldTmp.isNull())
             qunsetenv("TMPDIR");
