@@ -3,6 +3,8 @@
 #include "database/database.h"
 #include "estimation/backward_calculation.h"
 #include "estimation/rounding.h"
+#include "base/status_bar.h"
+#include "tables/validation.h"
 
 #include <limits>
 
@@ -222,6 +224,9 @@ void ProductivityRowsLogic::RepostProfileRows(const TableContext &context, const
     ds.setFilter({{ProjectTypeColumn, profile.projectType}, {TechnologyColumn, profile.projectTechnology}});
     ds.open();
     const qint64 cost = profile.monthlyPersonnelCost.toLongLong();
+    // Rows the user does not see must not stop the project's post: a row whose
+    // new values its window would refuse keeps its old ones, and is named.
+    QStringList kept;
     for (int row = 0; row < ds.recordCount(); ++row) {
         ds.moveTo(row);
         const std::optional<ProductivityDerived> derived =
@@ -231,8 +236,26 @@ void ProductivityRowsLogic::RepostProfileRows(const TableContext &context, const
             && ds.value(TotalCosts).toLongLong() == derived->totalCosts)
             continue;
         ds.edit();
+        if (derived) {
+            ds.setValue(CalendarMonths, derived->calendarMonths);
+            ds.setValue(TotalCosts, derived->totalCosts);
+        }
+        QString problem;
+        const QString field = FirstInvalidField(ds, &problem);
+        if (!field.isEmpty()) {
+            kept << QStringLiteral("%1 %2 (%3 %4)")
+                        .arg(ds.value(TypeColumn).toString().trimmed(), ds.value(QStringLiteral("Productivity_Name")).toString(),
+                             ds.field(field).title(), problem);
+            ds.cancel();
+            continue;
+        }
         ds.post();
     }
+    if (!kept.isEmpty() && context.statusBar)
+        context.statusBar->AddError(
+            QStringLiteral("The costs of these productivity rows cannot follow the Monthly Personnel Cost and were kept: ")
+                + kept.join(QStringLiteral("; ")),
+            true);
 }
 
 bool ProductivityRowsLogic::chartVisible() const

@@ -488,6 +488,27 @@ private Q_SLOTS:
         QCOMPARE(costPerEffort, (QList<double>{10.0, 8000.0}));
     }
 
+    // An experience row the user does not see cannot stop the project's post:
+    // costs beyond the column's range leave that row as it was, and say so.
+    void rowsBeyondTheCostRangeKeepTheirCosts()
+    {
+        addExperience("huge", "FCPT", 9000, 5000);
+        addExperience("small", "FCPT", 100, 10);
+        ProductProjectLogic record(f.context());
+        record.RefreshForProject();
+        record.dataset().edit();
+        record.dataset().setValue("Monthly_Personnel_Cost", 30000); // 5000 PM cost 150,000,000
+        record.dataset().post();
+        QCOMPARE(record.dataset().state(), Dataset::State::Browse);
+        QCOMPARE(f.db.scalar("select Monthly_Personnel_Cost from ProductProjects where Project_Index = :p", {{"p", f.project}}).toInt(),
+                 30000);
+        QCOMPARE(f.db.scalar("select Total_Costs from Productivitys where Productivity_Name = 'small'").toInt(), 10 * 30000);
+        QCOMPARE(f.db.scalar("select Total_Costs from Productivitys where Productivity_Name = 'huge'").toInt(), 0);
+        const QStringList messages = f.statusBar.collectedMessages();
+        QVERIFY(!messages.isEmpty());
+        QVERIFY2(messages.first().contains(QLatin1String("FCPT huge (Total Costs(K) must be between")), qPrintable(messages.first()));
+    }
+
     void fieldsMatchTheSchema()
     {
         const QString table = f.db.tableName("ProductProjects");
