@@ -199,7 +199,9 @@ void importMeasurement(Cli &cli)
             out() << "Imported " << QDir::toNativeSeparators(file) << Qt::endl;
         } else {
             const QString message = ImportFileList::ImportError.arg(file, result.message);
-            statusBar.AddError(message, true);
+            // A single file's failure is the command's own message below.
+            if (files.size() > 1)
+                statusBar.AddError(message, true);
             failures << message;
         }
     }
@@ -207,7 +209,7 @@ void importMeasurement(Cli &cli)
     // the error metric is derived from the statements imported.
     cli.windows().importList().Finish();
     if (!failures.isEmpty())
-        statusBar.StopWithError(failures.size() == 1 ? failures.first()
+        statusBar.StopWithError(files.size() == 1 ? failures.first()
                                                      : QStringLiteral("%1 of %2 files were not imported")
                                                            .arg(failures.size())
                                                            .arg(files.size()));

@@ -40,6 +40,10 @@ struct CalculationContext
     // the influence window's first showing inserts the rows of the Tech_Storage
     // bunch "Influence." + subType and recalculates their factors).
     std::function<void(const QString &subType)> giveDefaultInfluenceRows;
+    // Before the sums: every factor table the run of a method reads that holds
+    // no row of the project gets its default rows, as showing its window gives
+    // them, so that an estimate never depends on which windows were shown.
+    std::function<void(int projectIndex, const QString &method)> giveDefaultFactorRows;
 };
 
 } // namespace quorimet

@@ -131,6 +131,9 @@ void CalculationEngine::Calculate(CalculationContext &context, int projectIndex,
     m_state.setExponentFactor(-1.0);
     m_state.setCocomo2UnadjustedEffort(-1.0);
     m_state.setExponentAdjustedEffort(-1.0);
+    if (context.giveDefaultFactorRows
+        && (method == Method::Cocomo || method == Method::Cocomo2 || Method::interpolated().contains(method)))
+        context.giveDefaultFactorRows(projectIndex, method);
     run.record = readProjectRecord(context.db, projectIndex);
 
     // 6-8: size

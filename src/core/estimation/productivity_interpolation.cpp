@@ -81,6 +81,8 @@ double InterpolateProductivity(Database &db, const ProductivityProfile &profile,
     else if (high.y < 0)
         result = double(previous.y)
                  + along(key, previous, difference(low.y, previous.y), difference(low.x, previous.x));
+    else if (low.y < 0 && searchedColumn == ProductivityColumn::CostPerPersonMonth)
+        result = double(high.y); // a rate does not fall to zero with the size: the first row's rate holds below it
     else if (low.y < 0)
         result = high.x == 0 ? double(high.y)
                              : double(high.y) - difference(high.x, key) * double(high.y) / double(high.x);

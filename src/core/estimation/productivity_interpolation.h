@@ -32,7 +32,8 @@ struct ProductivityProfile
 // Between two rows the value is interpolated; above the last row it is
 // extrapolated along the last two rows (with one row, along the line through
 // the origin); below the first row it follows the line from the origin to that
-// row. Both columns are read as integers, rounded halves to even.
+// row, except for the cost per person-month, a rate, which keeps the first
+// row's value there. Both columns are read as integers, rounded halves to even.
 //
 // Returns -1 when no row matches; otherwise a value of 0 or more (a negative
 // result, also of an exact hit, becomes 0). Throws Error for a column text

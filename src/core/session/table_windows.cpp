@@ -27,7 +27,7 @@ TableWindows::TableWindows(Workspace &workspace, StartupView &view, Progress *pr
     : m_workspace(workspace)
     , m_view(view)
     , m_calculation{workspace.dataModule().db(), workspace.statusBar(), workspace.prompter(), workspace.stateList(),
-                    workspace.settings(), {}, {}, {}, {}}
+                    workspace.settings(), {}, {}, {}, {}, {}}
 {
     const TableContext context = tableContext();
     for (const MeasurementTableDef &def : measurementTables())
@@ -57,6 +57,18 @@ TableWindows::TableWindows(Workspace &workspace, StartupView &view, Progress *pr
         giveDefaultInfluenceRows(m_workspace.dataModule().db(), m_workspace.currentProjectIndex(), subType);
         for (InfluenceTableLogic *logic : {m_influenceA.get(), m_influenceB.get()})
             if (isShown(*logic) && logic->subType() == subType)
+                logic->RefreshForProject();
+    };
+    m_calculation.giveDefaultFactorRows = [this](int project, const QString &method) {
+        const QStringList given = giveDefaultFactorRows(m_workspace.dataModule().db(), project, method);
+        // A shown window whose rows were all deleted shows the rows given now.
+        const QList<QPair<QString, SimpleGridLogic *>> windows{{QStringLiteral("Qualitys"), m_quality.get()},
+                                                               {QStringLiteral("Risks"), m_risks.get()},
+                                                               {QStringLiteral("Resources"), m_resources.get()},
+                                                               {QStringLiteral("Influences"), m_influenceA.get()},
+                                                               {QStringLiteral("Influences"), m_influenceB.get()}};
+        for (const auto &[table, logic] : windows)
+            if (given.contains(table) && isShown(*logic))
                 logic->RefreshForProject();
     };
     m_progress = progress;

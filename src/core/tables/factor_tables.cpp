@@ -452,6 +452,56 @@ void giveDefaultInfluenceRowsForMethod(Database &db, int projectIndex, const QSt
         giveDefaultInfluenceRows(db, projectIndex, influenceSubType(InfluenceWindow::B, method));
 }
 
+namespace {
+
+bool projectHasRows(Database &db, const QString &table, int projectIndex, const QString &subType = {})
+{
+    QString statement = QStringLiteral("select count(*) from %1 where project_index = :project_index").arg(table);
+    QVariantMap params{{QStringLiteral("project_index"), projectIndex}};
+    if (!subType.isEmpty()) {
+        statement += QStringLiteral(" and Influence_Sub_Type = :Influence_Sub_Type");
+        params.insert(QStringLiteral("Influence_Sub_Type"), subType);
+    }
+    return db.scalar(statement, params).toLongLong() > 0;
+}
+
+} // namespace
+
+QStringList giveDefaultFactorRows(Database &db, int projectIndex, const QString &method)
+{
+    QStringList given;
+    if (projectIndex == -1)
+        return given;
+    // The error-based size takes its quality from the project record.
+    if (method != QLatin1String("ERRO") && !projectHasRows(db, QStringLiteral("Qualitys"), projectIndex)) {
+        SimpleGridWithFooterLogic::runDefaultRows(db, qualityTableDef().defaultRowsBunch, projectIndex);
+        recalculateQualityFactors(db, projectIndex);
+        given << QStringLiteral("Qualitys");
+    }
+    if (!projectHasRows(db, QStringLiteral("Risks"), projectIndex)) {
+        SimpleGridWithFooterLogic::runDefaultRows(db, riskTableDef().defaultRowsBunch, projectIndex);
+        recalculateRiskFactors(db, projectIndex);
+        given << QStringLiteral("Risks");
+    }
+    if (!projectHasRows(db, QStringLiteral("Resources"), projectIndex)) {
+        // The resource window recalculates nothing: its rows carry their factors.
+        SimpleGridWithFooterLogic::runDefaultRows(db, resourceTableDef().defaultRowsBunch, projectIndex);
+        given << QStringLiteral("Resources");
+    }
+    const InfluenceWindows shown = influenceWindowsForMethod(method);
+    bool influences = false;
+    for (const auto &[window, on] : {std::pair{InfluenceWindow::A, shown.a}, std::pair{InfluenceWindow::B, shown.b}}) {
+        const QString subType = influenceSubType(window, method);
+        if (!on || projectHasRows(db, QStringLiteral("Influences"), projectIndex, subType))
+            continue;
+        giveDefaultInfluenceRows(db, projectIndex, subType);
+        influences = true;
+    }
+    if (influences)
+        given << QStringLiteral("Influences");
+    return given;
+}
+
 // --- quality window ---------------------------------------------------------------------------
 
 QualityTableLogic::QualityTableLogic(const TableContext &context)

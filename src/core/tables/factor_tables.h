@@ -147,6 +147,16 @@ void giveDefaultInfluenceRows(Database &db, int projectIndex, const QString &sub
 // (influenceWindowsForMethod): nothing for ERRO, UPRJ and UPRD for UCPT.
 void giveDefaultInfluenceRowsForMethod(Database &db, int projectIndex, const QString &method);
 
+// What showing the factor windows gives the factor tables that an estimation
+// run of a method reads: Qualitys (except for ERRO, which takes its quality
+// from the project record), Risks, Resources and the influences of the
+// sub-types the influence view shows for the method. Each of them that holds
+// no row of the project receives its default rows and their weighted factors,
+// exactly as the window's first showing gives them; tables with rows are left
+// as they are. Returns the tables that received rows ("Qualitys", "Risks",
+// "Resources", "Influences").
+QStringList giveDefaultFactorRows(Database &db, int projectIndex, const QString &method);
+
 // --- the window logic ----------------------------------------------------------
 
 // The quality window: at most twelve entries through the navigator, standard

@@ -21,6 +21,14 @@ FieldDef count(const QString &name, const QString &label, bool withWidth = true)
     return f;
 }
 
+// A new row is counted whole until the user says otherwise: the sizes multiply
+// by the change rate, so a row without one would count nothing. The import
+// dictionary gives the same default.
+FieldDef changeRateField(const QString &label = {}, int rule = 0, const QString &format = {})
+{
+    return FieldDef::decimal(QStringLiteral("Change_Rate"), label, rule, format).withDefault(1.0);
+}
+
 FieldDef projectIndexField()
 {
     return FieldDef::integer(ProjectIndex).hidden();
@@ -50,7 +58,7 @@ MeasurementTableDef standardTable(const QString &windowClass, const QString &cap
     def.fields.append(FieldDef::text(nameField, NameSize, nameLabel, NameRule));
     def.fields.append(FieldDef::lookupField(lookupField, typeField, codeTable, codeShort, codeLong, typeLabel));
     def.fields.append(counters);
-    def.fields.append(FieldDef::decimal(QStringLiteral("Change_Rate"), QStringLiteral("Change Rate"), RateRule, RateFormat));
+    def.fields.append(changeRateField(QStringLiteral("Change Rate"), RateRule, RateFormat));
     def.fields.append(projectIndexField());
     def.fields.append(typeCodeField(typeField, typeCodeLabel));
     return def;
@@ -79,7 +87,7 @@ QList<MeasurementTableDef> buildDefinitions()
         def.fields.append(type);
         def.fields.append(FieldDef::integer(QStringLiteral("Nr_Roles")));
         def.fields.append(FieldDef::integer(QStringLiteral("Nr_Views")));
-        def.fields.append(FieldDef::decimal(QStringLiteral("Change_Rate")));
+        def.fields.append(changeRateField());
         def.fields.append(projectIndexField());
         def.fields.append(typeCodeField(QStringLiteral("Actor_Type"), {}));
         defs.append(def);

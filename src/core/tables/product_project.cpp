@@ -212,10 +212,13 @@ void ProductProjectLogic::BackwardCalculation(Dataset &ds)
     if (!shortName.isNull() && shortName.toString() != shortName.toString().toUpper())
         ds.setValue(ShortName, shortName.toString().toUpper());
 
-    // The productivity rows' costs follow this record's personnel cost.
+    // The productivity rows' costs follow this record's personnel cost: the
+    // rows the window shows, and the rows this project's cost estimate reads,
+    // also while the window is closed.
     windows().repostProductivityRows();
-
     const ProjectProfile profile = projectProfile();
+    ProductivityRowsLogic::RepostProfileRows(m_context, profile);
+
     const BackwardResult result = calculateBackward(*m_context.db, {profile.projectType, profile.projectTechnology},
                                                     ds.value(MaximumEffort).toLongLong());
     for (int i = 0; i < backwardFields().size(); ++i)

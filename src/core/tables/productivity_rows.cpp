@@ -3,6 +3,8 @@
 #include "database/database.h"
 #include "estimation/backward_calculation.h"
 #include "estimation/rounding.h"
+#include "base/status_bar.h"
+#include "tables/validation.h"
 
 #include <limits>
 
@@ -211,6 +213,49 @@ void ProductivityRowsLogic::RepostProductivityRows(bool viewOpen)
         ds.post();
     }
     ds.first();
+}
+
+void ProductivityRowsLogic::RepostProfileRows(const TableContext &context, const ProjectProfile &profile)
+{
+    if (profile.projectType.isEmpty() || profile.projectTechnology.isEmpty())
+        return;
+    ProductivityRowsLogic rows(context, [profile] { return profile; });
+    Dataset &ds = rows.dataset();
+    ds.setFilter({{ProjectTypeColumn, profile.projectType}, {TechnologyColumn, profile.projectTechnology}});
+    ds.open();
+    const qint64 cost = profile.monthlyPersonnelCost.toLongLong();
+    // Rows the user does not see must not stop the project's post: a row whose
+    // new values its window would refuse keeps its old ones, and is named.
+    QStringList kept;
+    for (int row = 0; row < ds.recordCount(); ++row) {
+        ds.moveTo(row);
+        const std::optional<ProductivityDerived> derived =
+            deriveProductivityValues(ds.value(PersonMonths).toDouble(), cost);
+        if (derived && !ds.isNull(CalendarMonths) && !ds.isNull(TotalCosts)
+            && ds.value(CalendarMonths).toLongLong() == derived->calendarMonths
+            && ds.value(TotalCosts).toLongLong() == derived->totalCosts)
+            continue;
+        ds.edit();
+        if (derived) {
+            ds.setValue(CalendarMonths, derived->calendarMonths);
+            ds.setValue(TotalCosts, derived->totalCosts);
+        }
+        QString problem;
+        const QString field = FirstInvalidField(ds, &problem);
+        if (!field.isEmpty()) {
+            kept << QStringLiteral("%1 %2 (%3 %4)")
+                        .arg(ds.value(TypeColumn).toString().trimmed(), ds.value(QStringLiteral("Productivity_Name")).toString(),
+                             ds.field(field).title(), problem);
+            ds.cancel();
+            continue;
+        }
+        ds.post();
+    }
+    if (!kept.isEmpty() && context.statusBar)
+        context.statusBar->AddError(
+            QStringLiteral("The costs of these productivity rows cannot follow the Monthly Personnel Cost and were kept: ")
+                + kept.join(QStringLiteral("; ")),
+            true);
 }
 
 bool ProductivityRowsLogic::chartVisible() const

@@ -112,6 +112,16 @@ public:
     // closed. A refused row stops the loop with its error.
     void RepostProductivityRows(bool viewOpen);
 
+    // The experience rows of the profile's project type and technology, of
+    // every size unit, re-derived as a post in this window derives them: the
+    // rows that the estimates of such a project interpolate in follow its
+    // monthly personnel cost whether or not the window is open. Only rows whose
+    // duration or costs change are posted. A row whose new values the window
+    // would refuse (costs beyond the column's range) keeps its old ones and is
+    // named in a collected error; the caller's post goes on. Nothing without a
+    // type and a technology.
+    static void RepostProfileRows(const TableContext &context, const ProjectProfile &profile);
+
     // The chart is shown when the open table shows more than one row and no
     // row is being edited.
     bool chartVisible() const;

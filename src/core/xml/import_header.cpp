@@ -97,6 +97,9 @@ QString ReadImportHeader(const QString &fileName)
 void checkImportFile(TMyStatusBarBase &statusBar, const QString &fileName, const QString &expectedHeader)
 {
     const QFileInfo info(fileName);
+    // A file that is not there has no header to be wrong about.
+    if (fileName.isEmpty() || !info.isFile())
+        statusBar.ShowError(QStringLiteral("File \"") + fileName + QStringLiteral("\" doesn't exist "), false);
     if (u'.' + info.suffix().toLower() != QLatin1String(".xml"))
         statusBar.ShowError(info.fileName() + QStringLiteral(" is not  an XML file!"), false);
     const QString header = ReadImportHeader(fileName);

@@ -29,10 +29,11 @@ struct ImportFileContext
     UserSettings &settings; // Exportdir
 };
 
-// The stopping errors shared by the imports of exported files: a file whose
-// extension is not ".xml" (letter case ignored; the message names the file
-// without its directory) and a file whose header is not the expected DOCTYPE
-// name (the message names the file as given). Throws Abort after the message.
+// The stopping errors shared by the imports of exported files: a file that
+// does not exist ("File "name" doesn't exist "), a file whose extension is not
+// ".xml" (letter case ignored; the message names the file without its
+// directory) and a file whose header is not the expected DOCTYPE name (the
+// message names the file as given). Throws Abort after the message.
 void checkImportFile(TMyStatusBarBase &statusBar, const QString &fileName, const QString &expectedHeader);
 
 // The setting that holds the directory of the last export or import.

@@ -254,6 +254,12 @@ Result MeasurementImport::ImportMeasurementFile(const QString &fileName)
     m_keyViolationReported = false;
     m_lastStatement.clear();
     m_columns.clear();
+    m_logFile.clear();
+    // A file that is not there is no import: nothing is logged or touched.
+    if (fileName.isEmpty() || !QFileInfo(fileName).isFile()) {
+        m_result = false;
+        return Result::failure(QStringLiteral("File \"") + fileName + QStringLiteral("\" doesn't exist "));
+    }
     m_logFile = QStringLiteral("%1%2_ImportLog_%3.txt")
                     .arg(m_logDirectory, QFileInfo(fileName).fileName(), m_clock().toString(QStringLiteral("MMddhhmmss")));
 

@@ -71,7 +71,8 @@ public:
     Result ImportMeasurementFile(const QString &fileName);
 
     // The log of the last import: its file name (set whether or not a file
-    // was written) and its lines ("Processed file: ..." first).
+    // was written; empty when the file to import did not exist, which writes
+    // no log) and its lines ("Processed file: ..." first).
     const QString &logFileName() const { return m_logFile; }
     const QStringList &logLines() const { return m_log; }
 

@@ -2,6 +2,7 @@
 
 #include "database/database.h"
 #include "database/db_error.h"
+#include "database/projects.h"
 #include "database/sql_dialect.h"
 #include "base/errors.h"
 #include "base/progress.h"
@@ -80,17 +81,14 @@ FieldKind fieldKind(const ColumnInfo &column)
     return FieldKind::None;
 }
 
-QString formatFloat(double value)
-{
-    if (std::isnan(value))
-        return QStringLiteral("NAN");
-    if (std::isinf(value))
-        return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
-    if (value == 0.0)
-        return QStringLiteral("0");
+namespace {
 
-    // Rounded once to 15 significant digits: [-]d.dddddddddddddde[+-]x
-    const QString e = QString::number(value, 'e', 14);
+// The value rounded once to the given number of significant digits, in the
+// layout of the exported files.
+QString formatSignificant(double value, int significant)
+{
+    // [-]d.dddddddddddddde[+-]x
+    const QString e = QString::number(value, 'e', significant - 1);
     const bool negative = e.startsWith(u'-');
     const qsizetype mark = e.indexOf(u'e');
     QString digits = e.mid(negative ? 1 : 0, mark - (negative ? 1 : 0));
@@ -113,6 +111,27 @@ QString formatFloat(double value)
         out += digits.left(exponent + 1) + u'.' + digits.mid(exponent + 1);
     }
     return out;
+}
+
+} // namespace
+
+QString formatFloat(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    if (std::isinf(value))
+        return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+    if (value == 0.0)
+        return QStringLiteral("0");
+    // Fifteen digits hold every value read from such a text; a value the
+    // program computed (a weighted factor such as 39/7) may need up to
+    // seventeen to come back as the same number, and so the same estimate.
+    for (int significant = 15; significant < 17; ++significant) {
+        const QString text = formatSignificant(value, significant);
+        if (QLocale::c().toDouble(text) == value)
+            return text;
+    }
+    return formatSignificant(value, 17);
 }
 
 QString fieldLine(const QString &tag, const QString &name, FieldKind kind, const QVariant &value)
@@ -444,6 +463,7 @@ int projectIndexNamed(Database &db, const QString &name)
 const QStringList &ProjectInterchange::exportedTables()
 {
     static const QStringList tables{ProductProjectsTable,
+                                    QStringLiteral("Actors.db"),
                                     QStringLiteral("Components.db"),
                                     QStringLiteral("Influences.db"),
                                     QStringLiteral("Interfaces.db"),
@@ -558,6 +578,18 @@ Result ProjectInterchange::replaceProject(const QString &fileName, const ReadFil
         ProgressScope finish{m_progress};
         Database::Transaction transaction(m_db);
         int newIndex = -1;
+        if (oldIndex >= 0) {
+            // The project is replaced as a whole: rows of a table the file does
+            // not carry (an older file has no actors) must not stay behind under
+            // the old index.
+            QStringList carried;
+            for (const ReadTable &table : file.tables)
+                carried << table.schemaName;
+            for (const QString &table : Projects(m_db).projectTables())
+                if (!carried.contains(m_db.tableName(table)))
+                    m_db.exec(QStringLiteral("delete from %1 where Project_Index = :old").arg(sql::quoteIdentifier(table)),
+                              {{QStringLiteral("old"), oldIndex}});
+        }
         for (const ReadTable &table : file.tables) {
             if (oldIndex >= 0)
                 m_db.exec(QStringLiteral("delete from %1 where Project_Index = :old")

@@ -42,8 +42,8 @@ public:
     static inline const QString HeaderName = QStringLiteral("QUORIMET_PROJECT");
     static inline const QString NotLoaded = QStringLiteral("File not loaded");
 
-    // The exported tables, in the order of the file. Actors is not part of an
-    // export.
+    // The exported tables, in the order of the file: the project record first,
+    // then every table whose rows belong to the project.
     static const QStringList &exportedTables();
 
     ProjectInterchange(Database &db, Prompter &prompter, Progress &progress);
@@ -56,7 +56,8 @@ public:
 
     // Reads an exported file into the database. When a project of the same name
     // exists, the user is asked whether to overwrite it; its rows are deleted
-    // table by table and the file's rows inserted under the new project index.
+    // from every project table (also from one the file does not carry) and the
+    // file's rows inserted under the new project index.
     // Not ok with a message when it fails.
     //
     // The whole file is read and checked first (complete document, known tables
@@ -116,9 +117,9 @@ FieldKind fieldKind(const ColumnInfo &column);
 QString fieldLine(const QString &tag, const QString &name, FieldKind kind, const QVariant &value);
 
 // A floating-point value as the exported files write it: general format with
-// at most 15 significant digits, no trailing zeros, "." as decimal separator;
-// the exponent form ("1.5E-7", "1E20") only below 0.00001 or with more than 15
-// integer digits.
+// 15 significant digits, or up to 17 where fewer would not read back as the
+// same number; no trailing zeros, "." as decimal separator; the exponent form
+// ("1.5E-7", "1E20") only below 0.00001 or with more than 15 integer digits.
 QString formatFloat(double value);
 
 // One field element of a file, as read: its tag, the Name and Type attributes

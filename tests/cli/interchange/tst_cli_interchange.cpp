@@ -169,6 +169,31 @@ private Q_SLOTS:
         QVERIFY2(r.err.contains(QStringLiteral("doesn't exist")), qPrintable(r.err));
     }
 
+    // A file that is not there is reported as missing, once, and nothing is
+    // written for it: no import log, no project.
+    void missingImportFileIsReportedOnce_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("import-project") << "import-project";
+        QTest::newRow("import-measurement") << "import-measurement";
+        QTest::newRow("import-productivity") << "import-productivity";
+    }
+
+    void missingImportFileIsReportedOnce()
+    {
+        QFETCH(QString, command);
+        CliRunner::Result r = run(QStringList{"new-project", "Tickets"} + RecordValues);
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const QString file = m_cli->home(QStringLiteral("nothere.xml"));
+        r = run({command, file});
+        QCOMPARE(r.exitCode, 1);
+        const QString missing = QStringLiteral("File \"%1\" doesn't exist").arg(file);
+        QVERIFY2(r.err.count(missing) == 1, qPrintable(r.err));
+        QVERIFY2(!r.err.contains(QStringLiteral("DOCTYPE")), qPrintable(r.err));
+        QVERIFY2(!r.out.contains(QStringLiteral("Import log")), qPrintable(r.out));
+        QCOMPARE(run({"projects"}).out.count(u'\n'), 1);
+    }
+
     void xmlListingAndWriter()
     {
         const QString sample = sampleFiles().first();

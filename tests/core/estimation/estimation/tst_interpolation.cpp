@@ -112,6 +112,30 @@ private Q_SLOTS:
                  60.0);
     }
 
+    // Effort falls to zero with the size along the line through the origin;
+    // a cost per person-month does not: below the first row it is that row's.
+    void costRateBelowTheFirstRowIsTheFirstRowsRate_data()
+    {
+        QTest::addColumn<QString>("searched");
+        QTest::addColumn<qint64>("key");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("rate below the first row") << ProductivityColumn::CostPerPersonMonth << qint64(23) << 8.0;
+        QTest::newRow("rate at key zero") << ProductivityColumn::CostPerPersonMonth << qint64(0) << 8.0;
+        QTest::newRow("rate between the rows") << ProductivityColumn::CostPerPersonMonth << qint64(150) << 9.0;
+        QTest::newRow("effort below the first row") << ProductivityColumn::PersonMonths << qint64(23) << 2.3;
+    }
+    void costRateBelowTheFirstRowIsTheFirstRowsRate()
+    {
+        QFETCH(QString, searched);
+        QFETCH(qint64, key);
+        QFETCH(double, expected);
+        EstimationFixture f;
+        f.addProductivity(QStringLiteral("FCPT"), 100, 10, 80);  // 8 per person-month
+        f.addProductivity(QStringLiteral("FCPT"), 200, 20, 200); // 10 per person-month
+        QCOMPARE(InterpolateProductivity(f.db, m_profile, QStringLiteral("FCPT"), key, ProductivityColumn::Units, searched),
+                 expected);
+    }
+
     void zeroPersonMonthsGiveNoInfiniteCost()
     {
         EstimationFixture f;

@@ -249,6 +249,7 @@ private Q_SLOTS:
         QTest::newRow("COMO: product 1") << "COMO" << "COMO" << 15 << 1.0;
         QTest::newRow("COM2: mean of the scale factors") << "COM2" << "COM2" << 5 << 1.098;
         QTest::newRow("UCPT: environmental factor") << "UCPT" << "UPRJ" << 8 << 0.9375;
+        QTest::newRow("UCPT: technical factor") << "UCPT" << "UPRD" << 13 << 1.0875;
     }
     void defaultInfluenceFactors()
     {
@@ -256,7 +257,8 @@ private Q_SLOTS:
         QFETCH(QString, subType);
         QFETCH(int, rows);
         QFETCH(double, factor);
-        InfluenceTableLogic window(f.context(), InfluenceWindow::A, [&] { return method; });
+        InfluenceTableLogic window(f.context(), subType == QLatin1String("UPRD") ? InfluenceWindow::B : InfluenceWindow::A,
+                                   [&] { return method; });
         window.RefreshForProject();
         QCOMPARE(window.subType(), subType);
         QCOMPARE(window.dataset().recordCount(), rows);
@@ -287,6 +289,8 @@ private Q_SLOTS:
             actual = product;
         else if (method == QLatin1String("COM2"))
             actual = sum / 5;
+        else if (subType == QLatin1String("UPRD"))
+            actual = 0.6 + 0.01 * weighted;
         else
             actual = 1.24 - 0.01 * weighted;
         QVERIFY2(near(actual, factor), qPrintable(QString::number(actual, 'g', 12)));

@@ -1,10 +1,14 @@
 #include "table_fixture.h"
 
 #include "base/abort.h"
+#include "base/state_list.h"
+#include "base/user_settings.h"
+#include "estimation/calculation_engine.h"
 #include "tables/dataset.h"
 #include "tables/measurement_tables.h"
 
 #include <QLocale>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace quorimet;
@@ -207,6 +211,52 @@ private Q_SLOTS:
         f.project = f.addProject(QStringLiteral("Third"));
         logic->RefreshForProject();
         QVERIFY(ds.isEmpty());
+    }
+
+    // A row added through a window (the grid's insert, add-row) and posted
+    // without a change rate starts with 1 and so counts in the size that
+    // multiplies by it.
+    void newRowStartsWithChangeRateOneAndCounts_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("method"); // the method whose size multiplies this table's counts by the rate
+        QTest::newRow("actors") << "TfrmActorsDG" << QString();
+        QTest::newRow("use cases") << "TfrmUse_CasesDG" << "FCPT";
+        QTest::newRow("objects") << "TfrmObjectsDG" << "DAPT";
+        QTest::newRow("interfaces") << "TfrmInterfacesDG" << "DAPT";
+        QTest::newRow("components") << "TfrmComponentsDG" << "COMO";
+        QTest::newRow("test cases") << "TfrmTestCasesDG" << QString();
+    }
+    void newRowStartsWithChangeRateOneAndCounts()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, method);
+        const MeasurementTableDef &def = *findMeasurementTable(window);
+        f.project = f.addProject(QStringLiteral("P"));
+        auto logic = createMeasurementLogic(f.context(), def);
+        logic->RefreshForProject();
+        Dataset &ds = logic->dataset();
+        const QList<FieldDef> grid = ds.gridFields();
+        ds.append();
+        QCOMPARE(ds.value(QStringLiteral("Change_Rate")).toDouble(), 1.0);
+        ds.setValue(def.nameField, QStringLiteral("Item 1"));
+        ds.setValue(grid.at(1).name, ds.lookupChoices(grid.at(1).name).first().text);
+        for (int i = 2; i < grid.size() - 1; ++i)
+            ds.setValue(grid.at(i).name, 1000 + i);
+        ds.post();
+        QCOMPARE(f.db.scalar(QStringLiteral("select Change_Rate from %1 where Project_Index = :p").arg(f.db.tableName(def.tableName)),
+                             {{"p", f.project}})
+                     .toDouble(),
+                 1.0);
+        if (method.isEmpty())
+            return;
+        QTemporaryDir dir;
+        UserSettings settings(dir.filePath(QStringLiteral("user.ini")));
+        StateList stateList;
+        CalculationEngine engine;
+        CalculationContext ctx{f.db, f.statusBar, f.prompter, stateList, settings, {}, {}, {}, {}, {}};
+        engine.MeasureSize(ctx, f.project, method);
+        QVERIFY(engine.state().value(CalculationState::Value::UnadjustedSize) > 0.0);
     }
 
     void objectTypesInTheirOrder()

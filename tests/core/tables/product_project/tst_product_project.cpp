@@ -6,14 +6,18 @@
 #include "table_fixture.h"
 
 #include "estimation/backward_calculation.h"
+#include "estimation/calculation_engine.h"
 #include "estimation/productivity_interpolation.h"
 #include "base/abort.h"
+#include "base/state_list.h"
+#include "base/user_settings.h"
 #include "database/projects.h"
 #include "tables/dataset.h"
 #include "tables/product_project.h"
 #include "tables/productivity_rows.h"
 
 #include <QLocale>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace quorimet;
@@ -483,15 +487,74 @@ private Q_SLOTS:
         record.dataset().post();
         QCOMPARE(f.db.scalar("select Total_Costs from Productivitys where Productivity_Name = 'p2'").toInt(), 30 * 7);
 
+        // With the window closed the rows of the project's type and technology
+        // follow all the same; those of another technology are not this
+        // project's to price.
         productivityShown = false;
+        addExperience("other", "FCPT", 200, 30, "DEVL", "OOPD");
         record.dataset().edit();
         record.dataset().setValue("Monthly_Personnel_Cost", 9);
         record.dataset().post();
-        QCOMPARE(f.db.scalar("select Total_Costs from Productivitys where Productivity_Name = 'p2'").toInt(), 30 * 7);
+        QCOMPARE(f.db.scalar("select Total_Costs from Productivitys where Productivity_Name = 'p2'").toInt(), 30 * 9);
+        QCOMPARE(f.db.scalar("select Total_Costs from Productivitys where Productivity_Name = 'other'").toInt(), 0);
         QCOMPARE(f.db.scalar("select Monthly_Personnel_Cost from ProductProjects where Project_Index = :p", {{"p", f.project}}).toInt(), 9);
 
         // The interpolation of the record uses its type and technology.
         QCOMPARE(record.InterpolateProductivity("FCPT", 20, ProductivityColumn::PersonMonths, ProductivityColumn::Units), 150.0);
+    }
+
+    // The estimated cost is the interpolated cost per person-month times the
+    // effort, and the experience rows' costs derive from the project's
+    // monthly personnel cost: saving the project with another cost changes
+    // the estimated cost by the same factor, whether or not the productivity
+    // window was ever shown.
+    void costEstimateFollowsTheMonthlyCost()
+    {
+        f.db.exec(QStringLiteral("update ProductProjects set Nr_Errors = 100, Coverage_Rate = 0.5, Complexity_Rate = 0.5, "
+                                 "Quality_Rate = 0.5 where Project_Index = :p"),
+                  {{"p", f.project}});
+        addExperience("small", "ERRO", 10, 2);
+        addExperience("large", "ERRO", 100, 10);
+        ProductProjectLogic record(f.context());
+        record.RefreshForProject();
+        QTemporaryDir dir;
+        UserSettings settings(dir.filePath(QStringLiteral("user.ini")));
+        StateList stateList;
+
+        QList<double> costPerEffort;
+        for (int cost : {10, 8000}) {
+            record.dataset().edit();
+            record.dataset().setValue("Monthly_Personnel_Cost", cost);
+            record.dataset().post();
+            CalculationEngine engine;
+            CalculationContext ctx{f.db, f.statusBar, f.prompter, stateList, settings, {}, {}, {}, {}, {}};
+            engine.Calculate(ctx, f.project, QStringLiteral("ERRO"));
+            using V = CalculationState::Value;
+            QVERIFY(engine.state().value(V::MinimumEffort) > 0.0);
+            costPerEffort << engine.state().value(V::MinimumCost) / engine.state().value(V::MinimumEffort);
+        }
+        QCOMPARE(costPerEffort, (QList<double>{10.0, 8000.0}));
+    }
+
+    // An experience row the user does not see cannot stop the project's post:
+    // costs beyond the column's range leave that row as it was, and say so.
+    void rowsBeyondTheCostRangeKeepTheirCosts()
+    {
+        addExperience("huge", "FCPT", 9000, 5000);
+        addExperience("small", "FCPT", 100, 10);
+        ProductProjectLogic record(f.context());
+        record.RefreshForProject();
+        record.dataset().edit();
+        record.dataset().setValue("Monthly_Personnel_Cost", 30000); // 5000 PM cost 150,000,000
+        record.dataset().post();
+        QCOMPARE(record.dataset().state(), Dataset::State::Browse);
+        QCOMPARE(f.db.scalar("select Monthly_Personnel_Cost from ProductProjects where Project_Index = :p", {{"p", f.project}}).toInt(),
+                 30000);
+        QCOMPARE(f.db.scalar("select Total_Costs from Productivitys where Productivity_Name = 'small'").toInt(), 10 * 30000);
+        QCOMPARE(f.db.scalar("select Total_Costs from Productivitys where Productivity_Name = 'huge'").toInt(), 0);
+        const QStringList messages = f.statusBar.collectedMessages();
+        QVERIFY(!messages.isEmpty());
+        QVERIFY2(messages.first().contains(QLatin1String("FCPT huge (Total Costs(K) must be between")), qPrintable(messages.first()));
     }
 
     void fieldsMatchTheSchema()

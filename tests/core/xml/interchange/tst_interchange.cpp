@@ -2,15 +2,18 @@
 
 #include "database/data_module.h"
 #include "database/database.h"
+#include "estimation/calculation_engine.h"
 #include "estimation/productivity_interpolation.h"
 #include "base/abort.h"
 #include "base/errors.h"
 #include "base/progress.h"
 #include "base/run_action.h"
 #include "base/scripted_prompter.h"
+#include "base/state_list.h"
 #include "base/status_bar.h"
 #include "base/user_settings.h"
 #include "session/workspace.h"
+#include "tables/factor_tables.h"
 #include "xml/import_header.h"
 #include "xml/productivity_interchange.h"
 #include "xml/project_interchange.h"
@@ -121,8 +124,8 @@ QVariant awkwardValue(const ColumnInfo &column, int row, int col)
     return qlonglong(-7 + 3 * row + col);
 }
 
-// Fills one project's rows in every project table (and Actors, which the
-// export leaves out), every column set except one left null in the first row.
+// Fills one project's rows in every project table, every column set except
+// one left null in the first row.
 int makeProject(Database &db, const QString &name, int rowsPerTable = 2)
 {
     QVariantMap record{{"n", name}};
@@ -145,8 +148,7 @@ int makeProject(Database &db, const QString &name, int rowsPerTable = 2)
         = db.scalar(QStringLiteral("select Project_Index from ProductProjects where Project_Name = :n"), {{"n", name}})
               .toInt();
 
-    QStringList tables = ProjectInterchange::exportedTables().mid(1);
-    tables << QStringLiteral("Actors.db");
+    const QStringList tables = ProjectInterchange::exportedTables().mid(1);
     for (const QString &table : tables) {
         for (int r = 0; r < rowsPerTable; ++r) {
             QStringList cols{QStringLiteral("Project_Index")};
@@ -177,7 +179,6 @@ QMap<QString, QList<QVariantList>> snapshot(Database &db, int project)
     QMap<QString, QList<QVariantList>> all;
     for (const QString &table : ProjectInterchange::exportedTables())
         all.insert(table, projectRows(db, table, project));
-    all.insert(QStringLiteral("Actors"), projectRows(db, QStringLiteral("Actors"), project));
     return all;
 }
 
@@ -226,6 +227,52 @@ private:
         return result.ok;
     }
 
+    // Use-case experience of the projects below (DEVL, PROC).
+    void addUseCaseExperience()
+    {
+        addProductivity(m_f.db, QStringLiteral("Small"), "UCPT", "DEVL", "PROC", 10, 2.0, 3, 20);
+        addProductivity(m_f.db, QStringLiteral("Large"), "UCPT", "DEVL", "PROC", 100, 10.0, 6, 100);
+    }
+
+    // A project sized in use-case points: three use cases and two actors.
+    int makeUseCaseProject(const QString &name)
+    {
+        addUseCaseExperience();
+        m_f.db.exec(QStringLiteral("insert into ProductProjects (Project_Name, Product_Type, Project_Type, "
+                                   "Project_Technology, Requirement_Change_Rate, Overhead_Rate) "
+                                   "values (:n, 'PC', 'DEVL', 'PROC', 0, 0)"),
+                    {{"n", name}});
+        const int project = int(m_f.db.lastInsertId());
+        const struct {
+            const char *name;
+            int inputs;
+            int outputs;
+        } useCases[] = {{"Sell", 2, 1}, {"Refund", 3, 3}, {"Report", 6, 4}};
+        for (const auto &u : useCases)
+            m_f.db.exec(QStringLiteral("insert into Use_Cases (Project_Index, Use_Case_Name, Use_Case_Type, Nr_Inputs, "
+                                       "Nr_Outputs, Nr_Steps, Change_Rate) values (:p, :n, 'ONLI', :i, :o, 4, 1)"),
+                        {{"p", project}, {"n", QString::fromLatin1(u.name)}, {"i", u.inputs}, {"o", u.outputs}});
+        m_f.db.exec(QStringLiteral("insert into Actors (Project_Index, Actor_Name, Actor_Type) values "
+                                   "(:p, 'Clerk', 'REAL'), (:p, 'Bank', 'PROG')"),
+                    {{"p", project}});
+        return project;
+    }
+
+    // Use case points, effort and cost of a use-case estimate of the project;
+    // empty when the run stopped.
+    QList<double> useCaseEstimate(int project)
+    {
+        StateList stateList;
+        CalculationEngine engine;
+        CalculationContext ctx{m_f.db, m_f.statusBar, m_f.prompter, stateList, *m_settings, {}, {}, {}, {}, {}};
+        ctx.giveDefaultInfluenceRows = [&](const QString &subType) { giveDefaultInfluenceRows(m_f.db, project, subType); };
+        if (!runAction(m_f.prompter, [&] { engine.Calculate(ctx, project, QStringLiteral("UCPT")); }))
+            return {};
+        using V = CalculationState::Value;
+        const CalculationState &state = engine.state();
+        return {state.value(V::UseCasePoints), state.value(V::MinimumEffort), state.value(V::MinimumCost)};
+    }
+
 private Q_SLOTS:
     void initTestCase() { QVERIFY(m_f.buildTemplate()); }
 
@@ -247,16 +294,20 @@ private Q_SLOTS:
         QTest::newRow("whole") << 1.0 << "1";
         QTest::newRow("half") << 0.5 << "0.5";
         QTest::newRow("negative") << -2.25 << "-2.25";
-        QTest::newRow("binary noise rounded away") << 0.1 + 0.2 << "0.3";
-        QTest::newRow("a third") << 1.0 / 3.0 << "0.333333333333333";
-        QTest::newRow("two thirds rounds up") << 2.0 / 3.0 << "0.666666666666667";
+        // Fifteen digits where they read back as the same number, up to
+        // seventeen where they do not: a value survives the round trip.
+        QTest::newRow("binary noise kept") << 0.1 + 0.2 << "0.30000000000000004";
+        QTest::newRow("a third") << 1.0 / 3.0 << "0.3333333333333333";
+        QTest::newRow("two thirds") << 2.0 / 3.0 << "0.6666666666666666";
+        QTest::newRow("a weighted factor: 39/7") << 39.0 / 7.0 << "5.571428571428571";
+        QTest::newRow("read from 15 digits, written as read") << 0.333333333333333 << "0.333333333333333";
         QTest::newRow("smallest without exponent") << 0.00001 << "0.00001";
         QTest::newRow("below 0.00001") << 0.000001 << "1E-6";
         QTest::newRow("small with fraction") << 1.5e-7 << "1.5E-7";
         QTest::newRow("15 integer digits") << 123456789012345.0 << "123456789012345";
         QTest::newRow("16 integer digits") << 1e15 << "1E15";
         QTest::newRow("large") << 1.25e20 << "1.25E20";
-        QTest::newRow("17 digits cut to 15") << 12345678901234567.0 << "1.23456789012346E16";
+        QTest::newRow("17 digits") << 12345678901234567.0 << "1.2345678901234568E16";
         QTest::newRow("trailing zeros") << 1200.0 << "1200";
         QTest::newRow("fraction") << 12345.6789 << "12345.6789";
     }
@@ -266,6 +317,7 @@ private Q_SLOTS:
         QFETCH(double, value);
         QFETCH(QString, text);
         QCOMPARE(interchange::formatFloat(value), text);
+        QCOMPARE(QLocale::c().toDouble(text), value);
     }
 
     // --- exact line formats -------------------------------------------------
@@ -301,6 +353,8 @@ private Q_SLOTS:
             QStringLiteral("<DATAFIELD Name=\"Requirement_Change_Rate\" Type=\"float\">0.25</DATAFIELD>"),
             QStringLiteral("<DATAFIELD Name=\"Overhead_Rate\" Type=\"float\">1.5E-7</DATAFIELD>"),
             QStringLiteral("</ROW>"),
+            QStringLiteral("</QUORIMET_DATATABLE>"),
+            QStringLiteral("<QUORIMET_DATATABLE Name=\"Actors.db\">"),
             QStringLiteral("</QUORIMET_DATATABLE>"),
             QStringLiteral("<QUORIMET_DATATABLE Name=\"Components.db\">"),
             QStringLiteral("<ROW>"),
@@ -393,7 +447,6 @@ private Q_SLOTS:
             QVERIFY2(!before.value(table).isEmpty(), qPrintable(table));
             QCOMPARE(after.value(table), before.value(table));
         }
-        QVERIFY(after.value(QStringLiteral("Actors")).isEmpty()); // actors are not carried
 
         // Every field element was one step of the progress.
         QCOMPARE(m_progress.caption, QStringLiteral("Importing ") + file);
@@ -423,6 +476,78 @@ private Q_SLOTS:
             QVERIFY2(projectRows(m_f.db, table, project).isEmpty(), qPrintable(table));
         }
         QCOMPARE(snapshot(m_f.db, other), bystander);
+    }
+
+    // A use-case estimate counts the project's actors, so a project must come
+    // back with them: into another database, and over itself, where the file's
+    // actors replace those the project has since gained.
+    void roundTripKeepsTheUseCaseEstimate_data()
+    {
+        QTest::addColumn<bool>("overwrite");
+        QTest::newRow("into an empty database") << false;
+        QTest::newRow("over the same project") << true;
+    }
+
+    void roundTripKeepsTheUseCaseEstimate()
+    {
+        QFETCH(bool, overwrite);
+        const int project = makeUseCaseProject(QStringLiteral("Tickets"));
+        const QList<double> before = useCaseEstimate(project);
+        QVERIFY(!before.isEmpty());
+        const QString file = exportProject(project, QStringLiteral("Tickets"), QStringLiteral("tickets.xml"));
+
+        if (overwrite) {
+            m_f.db.exec(QStringLiteral("insert into Actors (Project_Index, Actor_Name, Actor_Type) "
+                                       "values (:p, 'Late', 'REAL')"),
+                        {{"p", project}});
+            QVERIFY(useCaseEstimate(project) != before); // the new actor counts
+            m_f.prompter.queueAnswer(true);
+        } else {
+            m_f.fresh();
+            addUseCaseExperience();
+        }
+        ProjectInterchange interchange(m_f.db, m_f.prompter, m_progress);
+        const Result result = interchange.ImportProject(file);
+        QVERIFY2(result.ok, qPrintable(result.message));
+        const int imported = interchange.importedProjectIndex();
+        QCOMPARE(m_f.count(QStringLiteral("select count(*) from Actors where Project_Index = :p"), {{"p", imported}}), 2);
+        // Exactly: the weighted factors (13/14 of a rating) travel to the last bit.
+        const QList<double> after = useCaseEstimate(imported);
+        QCOMPARE(after.size(), before.size());
+        for (int i = 0; i < before.size(); ++i)
+            QVERIFY2(after.at(i) == before.at(i),
+                     qPrintable(QStringLiteral("%1: %2, not %3").arg(i).arg(after.at(i), 0, 'g', 17).arg(before.at(i), 0, 'g', 17)));
+        // Nothing of the replaced project stays behind under its old index.
+        if (overwrite)
+            QCOMPARE(m_f.count(QStringLiteral("select count(*) from Actors where Project_Index = :p"), {{"p", project}}),
+                     0);
+    }
+
+    // A file written before actors travelled has no Actors table: it still
+    // imports, and over an existing project it leaves none of its old actors.
+    void fileWithoutActorsReplacesTheOldActors()
+    {
+        const int project = makeUseCaseProject(QStringLiteral("Older"));
+        const QString file = exportProject(project, QStringLiteral("Older"), QStringLiteral("older.xml"));
+        QString text = QString::fromUtf8(readAll(file));
+        const QString actors = QStringLiteral("<QUORIMET_DATATABLE Name=\"Actors.db\">");
+        const qsizetype from = text.indexOf(actors);
+        const QString end = QStringLiteral("</QUORIMET_DATATABLE>\r\n");
+        const qsizetype to = text.indexOf(end, from);
+        QVERIFY(from > 0 && to > from);
+        text.remove(from, to + end.size() - from);
+        QVERIFY(!text.contains(QLatin1String("Actor")));
+        writeAll(file, text.toUtf8());
+
+        m_f.prompter.queueAnswer(true);
+        ProjectInterchange interchange(m_f.db, m_f.prompter, m_progress);
+        const Result result = interchange.ImportProject(file);
+        QVERIFY2(result.ok, qPrintable(result.message));
+        const int imported = interchange.importedProjectIndex();
+        QVERIFY(imported != project);
+        QCOMPARE(m_f.count(QStringLiteral("select count(*) from Use_Cases where Project_Index = :p"), {{"p", imported}}),
+                 3);
+        QCOMPARE(m_f.count(QStringLiteral("select count(*) from Actors")), 0);
     }
 
     void refusedOverwriteChangesNothing()
@@ -467,7 +592,9 @@ private Q_SLOTS:
         QTest::newRow("project: not .xml") << "data.txt" << true << "data.txt is not  an XML file!";
         QTest::newRow("project: productivity file")
             << "prod.xml" << true << "%1 has invalid or no DOCTYPE (QUORIMET_PRODUCTIVITY)!";
-        QTest::newRow("project: missing file") << "none.xml" << true << "%1 has invalid or no DOCTYPE ()!";
+        QTest::newRow("project: missing file") << "none.xml" << true << "File \"%1\" doesn't exist ";
+        QTest::newRow("project: missing file, not .xml") << "none.txt" << true << "File \"%1\" doesn't exist ";
+        QTest::newRow("productivity: missing file") << "none.xml" << false << "File \"%1\" doesn't exist ";
         QTest::newRow("productivity: not .xml") << "prod.xmlx" << false << "prod.xmlx is not  an XML file!";
         QTest::newRow("productivity: project file")
             << "proj.xml" << false << "%1 has invalid or no DOCTYPE (QUORIMET_PROJECT)!";
@@ -916,11 +1043,10 @@ private Q_SLOTS:
         QVERIFY2(ws->dataModule().OpenDatabase(), qPrintable(prompter.texts().join(u'|')));
         Database &db = ws->dataModule().db();
         QCOMPARE(db.scalar(QStringLiteral("select DataBaseVersion from DBVersion")).toString(), QStringLiteral("2.3"));
-        QList<QVariantList> after = productivityRows(db);
-        // 15 significant digits travel: a third comes back as 0.333333333333333.
+        const QList<QVariantList> after = productivityRows(db);
+        // Every number travels exactly, a third included.
         QCOMPARE(after.size(), before.size());
-        QCOMPARE(after.at(1).at(5).toDouble(), 0.333333333333333);
-        after[1][5] = before.at(1).at(5);
+        QCOMPARE(after.at(1).at(5).toDouble(), 1.0 / 3);
         QCOMPARE(after, before);
         if (oldTmp.isNull())
             qunsetenv("TMPDIR");

@@ -173,7 +173,7 @@ private Q_SLOTS:
         UserSettings settings(f.path(QStringLiteral("user.ini")));
         StateList stateList;
         CalculationEngine engine;
-        CalculationContext context{f.db, f.statusBar, f.prompter, stateList, settings, {}, {}, {}, {}};
+        CalculationContext context{f.db, f.statusBar, f.prompter, stateList, settings, {}, {}, {}, {}, {}};
         for (const char *method : {"COMO", "COM2", "FCPT", "DAPT", "OBPT", "UCPT", "TEST", "ERRO"}) {
             engine.state().setUnadjustedSize(0);
             engine.MeasureSize(context, f.project, QLatin1String(method));
@@ -623,12 +623,21 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(f.importer->logFileName()));
     }
 
+    // A file that is not there is reported as missing and leaves no trace:
+    // no log, no status-bar message of its own, no row.
     void missingFile()
     {
+        const int rowsBefore = f.rows(QStringLiteral("Actors"));
         const QString file = f.path(QStringLiteral("nowhere.xml"));
         QVERIFY(!f.import(file));
         QCOMPARE(f.message, QStringLiteral("File \"") + file + QStringLiteral("\" doesn't exist "));
+        QVERIFY(f.importer->logFileName().isEmpty());
+        QVERIFY(f.importer->logLines().isEmpty());
+        QVERIFY(QDir(f.logDir()).entryList(QDir::Files).isEmpty());
+        QVERIFY(f.statusBar.shownText().isEmpty());
+        QCOMPARE(f.rows(QStringLiteral("Actors")), rowsBefore);
         QVERIFY(!f.import(f.path(QString())));
+        QVERIFY(QDir(f.logDir()).entryList(QDir::Files).isEmpty());
     }
 
     void truncatedFileImportsWhatItHolds()

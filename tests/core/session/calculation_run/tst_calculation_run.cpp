@@ -1,0 +1,232 @@
+#include "database/data_module.h"
+#include "database/database.h"
+#include "base/progress.h"
+#include "base/run_action.h"
+#include "base/scripted_prompter.h"
+#include "base/status_bar.h"
+#include "base/user_settings.h"
+#include "estimation/calculation_state.h"
+#include "session/startup_view.h"
+#include "session/table_windows.h"
+#include "session/workspace.h"
+#include "tables/factor_tables.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace quorimet;
+
+namespace {
+
+class NoView : public StartupView
+{
+public:
+    void hideActionsExceptDatabaseAndHelp() override {}
+    void showAllActions() override {}
+    void setDatabaseCaption(const QString &) override {}
+    void acceptFileDrops() override {}
+    void fillProjectSelector(const QList<ProjectEntry> &, int) override {}
+    void restoreWindowGeometry() override {}
+    void closeSplash() override {}
+    void restorePanelSizes() override {}
+    void showNewProjectMode(bool) override {}
+};
+
+const QString ProjectName = QStringLiteral("Tickets");
+constexpr int MonthlyCost = 8;
+
+// Every value of the last run, as the results window lists them.
+QStringList shownValues(const CalculationState &state)
+{
+    QStringList values;
+    for (const CalculationState::Entry &e : state.entries())
+        values << e.key + u'=' + e.value.toString();
+    return values;
+}
+
+} // namespace
+
+// Estimation runs as the desktop program's results window starts them: the
+// workspace, the logic of every table window and the engine over a database
+// made by the shipped script.
+class TestCalculationRun : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_root;
+    ScriptedPrompter m_prompter;
+    NullProgress m_progress;
+    NoView m_view;
+    std::unique_ptr<Workspace> m_ws;
+    std::unique_ptr<TableWindows> m_windows;
+    int m_project = -1;
+
+    QString root(const QString &rel = {}) const { return QDir::cleanPath(m_root->path() + u'/' + rel); }
+    QString programDir() const { return root(QStringLiteral("app/bin")) + u'/'; }
+    QString userIni() const { return root(QStringLiteral("user.ini")); }
+    QString dbDir() const { return root(QStringLiteral("db")); }
+    Database &db() { return m_ws->dataModule().db(); }
+
+    // A project with use cases, objects, actors and errors, and experience of its type
+    // and technology whose costs already follow its monthly personnel cost. No
+    // factor table holds a row of it.
+    void fillDatabase()
+    {
+        Database db;
+        db.open(dbDir());
+        db.exec(QStringLiteral("insert into ProductProjects (Project_Name, Product_Name_Long, Product_Type, Project_Type, "
+                               "Project_Technology, Maximum_Effort, Maximum_Time, Requirement_Change_Rate, "
+                               "Overhead_Rate, Monthly_Personnel_Cost, Nr_Errors, Coverage_Rate, Complexity_Rate, "
+                               "Quality_Rate) "
+                               "values (:n, 'Ticket system', 'PC', 'DEVL', 'PROC', 100, 14, 0.1, 0.2, :cost, 40, 0.5, "
+                               "0.5, 0.8)"),
+                {{QStringLiteral("n"), ProjectName}, {QStringLiteral("cost"), MonthlyCost}});
+        m_project = int(db.lastInsertId());
+        const QVariantMap p{{QStringLiteral("p"), m_project}};
+        db.exec(QStringLiteral("insert into Use_Cases (Project_Index, Use_Case_Name, Use_Case_Type, Nr_Inputs, Nr_Outputs, "
+                               "Nr_Steps, Change_Rate) values (:p, 'Sell', 'ONLI', 2, 1, 3, 1), "
+                               "(:p, 'Refund', 'ONLI', 3, 3, 5, 1), (:p, 'Report', 'BATC', 6, 4, 9, 0.5)"),
+                p);
+        db.exec(QStringLiteral("insert into Objects (Project_Index, Object_Name, Object_Type, Nr_Attributes, Nr_Keys, "
+                               "Nr_Relations, Nr_Methods, Change_Rate) values (:p, 'Ticket', 'DATA', 12, 1, 2, 4, 1), "
+                               "(:p, 'Venue', 'FILE', 20, 1, 1, 2, 1)"),
+                p);
+        db.exec(QStringLiteral("insert into Actors (Project_Index, Actor_Name, Actor_Type) values (:p, 'Clerk', 'REAL'), "
+                               "(:p, 'Bank', 'PROG')"),
+                p);
+        int n = 0;
+        for (const QString &unit : {QStringLiteral("FCPT"), QStringLiteral("UCPT"), QStringLiteral("ERRO")}) {
+            for (const auto &[units, months] : {std::pair{10, 2}, std::pair{200, 30}}) {
+                db.exec(QStringLiteral("insert into Productivitys (Productivity_Name, Productivity_Type, Project_Type, "
+                                       "Project_Technology, Nr_Units, Nr_Person_Months, Nr_Calender_Months, Total_Costs) "
+                                       "values (:name, :unit, 'DEVL', 'PROC', :units, :pm, 5, :costs)"),
+                        {{QStringLiteral("name"), QStringLiteral("P%1").arg(++n)},
+                         {QStringLiteral("unit"), unit},
+                         {QStringLiteral("units"), units},
+                         {QStringLiteral("pm"), months},
+                         {QStringLiteral("costs"), months * MonthlyCost}});
+            }
+        }
+    }
+
+    int factorRows(const QString &table)
+    {
+        return db().scalar(QStringLiteral("select count(*) from %1 where Project_Index = :p").arg(table),
+                           {{QStringLiteral("p"), m_project}})
+            .toInt();
+    }
+
+    bool calculate(const QString &method)
+    {
+        m_prompter.clear();
+        return runAction(m_prompter, [&] { m_windows->calculate(method); });
+    }
+
+    QString stopText() { return m_ws->statusBar().shownText() + m_prompter.texts().join(u'\n'); }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_root = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_root->isValid());
+        QDir().mkpath(programDir());
+        QVERIFY(QFile::copy(QStringLiteral(QUORIMET_BIN_DIR "/Quorimet.scr"), programDir() + QStringLiteral("Quorimet.scr")));
+        QFile settings(programDir() + QStringLiteral("Quorimet.INI"));
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.write(QStringList{QStringLiteral("PDOXUSRLocation=") + root(QStringLiteral("net")),
+                                   QStringLiteral("LogDir=") + root(QStringLiteral("logs")),
+                                   QStringLiteral("DefaultDatabase=") + dbDir() + u'/'}
+                           .join(u'\n')
+                           .toUtf8());
+        settings.close();
+        {
+            Workspace creator(Locations(programDir()), std::make_unique<UserSettings>(userIni()), m_prompter, m_progress);
+            QVERIFY(runAction(m_prompter, [&] {
+                creator.create({});
+                creator.dataModule().CreateDatabase(dbDir() + QStringLiteral("/ProductProjects.DB"));
+            }));
+        }
+        fillDatabase();
+        {
+            UserSettings user(userIni());
+            user.write(QStringLiteral("DBPath"), dbDir());
+            user.write(QStringLiteral("InstallationDate"), QStringLiteral("before"));
+            user.write(QStringLiteral("LastProjectName"), ProjectName);
+            user.sync();
+        }
+        m_prompter.clear();
+        m_ws = std::make_unique<Workspace>(Locations(programDir()), std::make_unique<UserSettings>(userIni()), m_prompter,
+                                           m_progress);
+        QVERIFY(runAction(m_prompter, [&] { m_ws->create({}); }));
+        m_windows = std::make_unique<TableWindows>(*m_ws, m_view);
+        QVERIFY2(runAction(m_prompter, [&] { m_ws->startupDisplay(m_view); }), qPrintable(stopText()));
+        QCOMPARE(m_ws->currentProjectIndex(), m_project);
+        // COCOMO-II sizes this project in function points.
+        CalculationEngine &engine = m_windows->engine();
+        m_prompter.setChoiceAnswer([&engine](const ChoiceRequest &) {
+            const auto &entries = engine.sizeUnit().entries();
+            for (int i = 0; i < entries.size(); ++i)
+                if (entries.at(i).code == QLatin1String("FCPT"))
+                    return i;
+            return -1;
+        });
+    }
+
+    void cleanup()
+    {
+        m_prompter.setChoiceAnswer({});
+        m_windows.reset();
+        m_ws.reset();
+    }
+
+    // The factor tables a run reads are filled with their defaults when their
+    // windows are first shown. The run must see those rows whether or not the
+    // windows were ever shown: the same project estimates the same before and
+    // after the user has looked at them.
+    void sameEstimateBeforeAndAfterTheWindowsAreShown_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::newRow("function points") << "FCPT";
+        QTest::newRow("use case points") << "UCPT";
+        QTest::newRow("COCOMO-II") << "COM2";
+        QTest::newRow("error-based size") << "ERRO";
+    }
+
+    void sameEstimateBeforeAndAfterTheWindowsAreShown()
+    {
+        QFETCH(QString, method);
+        for (const QString &table : {QStringLiteral("Qualitys"), QStringLiteral("Risks"), QStringLiteral("Resources"),
+                                     QStringLiteral("Influences")})
+            QCOMPARE(factorRows(table), 0);
+
+        QVERIFY2(calculate(method), qPrintable(stopText()));
+        const QStringList unseen = shownValues(m_windows->engine().state());
+
+        // What the user looks at: every factor window the run reads.
+        for (const QString &table : {QStringLiteral("Qualitys"), QStringLiteral("Risks"), QStringLiteral("Resources")})
+            m_windows->show(*m_windows->find(table));
+        const InfluenceWindows influence = influenceWindowsForMethod(method);
+        if (influence.a)
+            m_windows->showInfluenceSubType(influenceSubType(InfluenceWindow::A, method));
+        if (influence.b)
+            m_windows->showInfluenceSubType(influenceSubType(InfluenceWindow::B, method));
+        QVERIFY(factorRows(QStringLiteral("Risks")) > 0);
+
+        QVERIFY2(calculate(method), qPrintable(stopText()));
+        QCOMPARE(shownValues(m_windows->engine().state()), unseen);
+        // The default risk adds effort, and the default scale factors give an
+        // exponent: neither is left out of the first run.
+        using V = CalculationState::Value;
+        QVERIFY(m_windows->engine().state().value(V::RiskFactor) > 1.0);
+        if (method == QLatin1String("COM2"))
+            QVERIFY(m_windows->engine().state().value(V::ExponentFactor) > 1.0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCalculationRun)
+#include "tst_calculation_run.moc"
