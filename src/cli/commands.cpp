@@ -1,4 +1,5 @@
 #include "commands.h"
+#include "output_commands.h"
 
 #include "database/data_module.h"
 #include "database/database.h"
@@ -56,7 +57,7 @@ void nameRefusedColumn(const Dataset &ds)
 }
 
 const char *const HelpText =
-    "Usage: quorimet-cli [--db DIR] [--project NAME] COMMAND [ARGUMENTS]\n"
+    "Usage: quorimet-cli [--db DIR] [--project NAME] [--job FILE] COMMAND [ARGUMENTS]\n"
     "\n"
     "Works on a Quorimet estimation database from scripts. Without --db it opens the\n"
     "database the desktop program would open (the last one used, else the default).\n"
@@ -120,6 +121,7 @@ const char *const HelpText =
     "                              factor off for this run (otherwise the project's own\n"
     "                              switches hold)\n"
     "\n"
+    "%OUTPUT%"
     "FIELD is a column name in any letter case; numbers use \".\" as decimal separator; a\n"
     "code column takes its code (Use_Case_Type=BATC); an empty VALUE clears the field.\n"
     "Influence tables take --sub-type (COMO, COM2, FCPT, DAPT, OBPT, UPRJ, UPRD, TEST);\n"
@@ -128,6 +130,7 @@ const char *const HelpText =
     "Options:\n"
     "  --db DIR        work on the database in DIR (DIR must hold a database)\n"
     "  --project NAME  work on the project NAME (it must exist)\n"
+    "%JOB%"
     "  -h, --help      show this help and exit\n"
     "  --version       show the program version and exit\n"
     "\n"
@@ -182,6 +185,15 @@ const QList<CommandSyntax> &commandSyntaxes()
          {QStringLiteral("--no-influence"), QStringLiteral("--no-resource"), QStringLiteral("--no-risk"),
           QStringLiteral("--json")},
          {QStringLiteral("--method"), QStringLiteral("--size-unit")}},
+        {QStringLiteral("report"), 1, 1, {},
+         {QStringLiteral("--method"), QStringLiteral("--size-unit"), QStringLiteral("--pdf"), QStringLiteral("--text")}},
+        {QStringLiteral("print-table"), 1, 1, {},
+         {QStringLiteral("--sub-type"), QStringLiteral("--pdf"), QStringLiteral("--text")}},
+        {QStringLiteral("print-selected"), 1, 1, {}, {}},
+        {QStringLiteral("task-plan"), 0, 0, {},
+         {QStringLiteral("--kinds"), QStringLiteral("--delimiter"), QStringLiteral("--output")}},
+        {QStringLiteral("export-compressed"), 1, 1, {QStringLiteral("--self-extracting")}, {}},
+        {QStringLiteral("save-job"), 1, 1, {}, {}},
     };
     return syntaxes;
 }
@@ -373,6 +385,8 @@ public:
             importCsv();
         else if (c == QLatin1String("import-measurement"))
             importMeasurement();
+        else if (runOutputCommand(c))
+            return;
         else
             throw UsageError{QStringLiteral("unknown command '%1'").arg(c)};
     }
@@ -416,6 +430,28 @@ private:
             fail(QStringLiteral("There is no project named \"%1\" in the database").arg(*m_inv.project));
         if (projectRequired && m_ws.currentProjectIndex() < 0)
             fail(QStringLiteral("The database holds no project; create one with new-project"));
+    }
+
+    // The output commands live in output_commands.cpp.
+    bool runOutputCommand(const QString &c)
+    {
+        using Handler = void (*)(OutputCommandContext &);
+        const QHash<QString, Handler> handlers{
+            {QStringLiteral("report"), reportCommand},
+            {QStringLiteral("print-table"), printTableCommand},
+            {QStringLiteral("print-selected"), printSelectedCommand},
+            {QStringLiteral("task-plan"), taskPlanCommand},
+            {QStringLiteral("export-compressed"), exportCompressedCommand},
+            {QStringLiteral("save-job"), saveJobCommand},
+        };
+        const Handler handler = handlers.value(c);
+        if (!handler)
+            return false;
+        openProject(c != QLatin1String("export-compressed"));
+        OutputCommandContext context{m_ws, *m_windows, m_args.positional, m_args.options, m_args.flags,
+                                     [this]() -> SimpleGridLogic & { return showTable(); }};
+        handler(context);
+        return true;
     }
 
     // --- databases ------------------------------------------------------------
@@ -1022,6 +1058,8 @@ Invocation parseInvocation(const QStringList &args)
             inv.db = valueOf(QStringLiteral("--db"));
         } else if (a == QLatin1String("--project") || a.startsWith(QLatin1String("--project="))) {
             inv.project = valueOf(QStringLiteral("--project"));
+        } else if (a == QLatin1String("--job") || a.startsWith(QLatin1String("--job="))) {
+            inv.job = valueOf(QStringLiteral("--job"));
         } else if (a.startsWith(u'-')) {
             throw UsageError{QStringLiteral("unknown option '%1'").arg(a)};
         } else {
@@ -1033,7 +1071,9 @@ Invocation parseInvocation(const QStringList &args)
 
 QString helpText()
 {
-    return QString::fromLatin1(HelpText);
+    return QString::fromLatin1(HelpText)
+        .replace(QStringLiteral("%OUTPUT%"), outputCommandsHelp())
+        .replace(QStringLiteral("%JOB%"), jobOptionHelp());
 }
 
 void checkUsage(const Invocation &inv)
@@ -1052,11 +1092,14 @@ void checkUsage(const Invocation &inv)
     }
     if (c == QLatin1String("estimate") && args.option(QStringLiteral("--method")).isEmpty())
         throw UsageError{QStringLiteral("estimate needs --method CODE")};
+    checkOutputUsage(c, args.positional, args.options);
 }
 
 void runCommand(Workspace &workspace, const Invocation &inv)
 {
-    Cli cli(workspace, inv);
+    Invocation effective = inv;
+    applyJobFile(workspace, effective);
+    Cli cli(workspace, effective);
     cli.run();
 }
 

@@ -19,6 +19,7 @@ struct Invocation
 {
     std::optional<QString> db;
     std::optional<QString> project;
+    std::optional<QString> job;
     QString command;
     QStringList arguments;
     bool help = false;

@@ -16,6 +16,7 @@
 #include "build_info.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
@@ -61,7 +62,11 @@ int usageError(const QString &message)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // Reports are painted (PDF) without any display: the tool never shows a
+    // window, so it runs on the offscreen platform unless told otherwise.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quorimet-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUORIMET_VERSION));
 

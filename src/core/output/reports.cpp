@@ -1,0 +1,350 @@
+#include "reports.h"
+
+#include "estimation/calculation_state.h"
+#include "tables/dataset.h"
+
+#include <QDate>
+#include <QLocale>
+
+#include <algorithm>
+#include <functional>
+
+namespace quorimet {
+
+namespace Reports {
+
+namespace {
+
+using Align = ReportCell::Align;
+
+// One caption and value of a form; an empty value prints nothing.
+struct Item
+{
+    QString caption;
+    QString value;
+    bool captionShown = true;
+};
+
+// A column of items: where it starts, how wide its caption and value are,
+// how its values align.
+struct ColumnGeometry
+{
+    double left;
+    double captionWidth;
+    double valueWidth;
+    Align valueAlign;
+};
+
+constexpr double Width = ReportPage::ContentWidthMm;
+constexpr double Pad = 2.0;
+
+ReportSection section(const QList<ColumnGeometry> &geometry, const QList<QList<Item>> &columns, bool lineAbove,
+                      bool dividers)
+{
+    ReportSection s;
+    s.lineAbove = lineAbove;
+    qsizetype height = 0;
+    for (const QList<Item> &c : columns)
+        height = qMax(height, c.size());
+    for (qsizetype r = 0; r < height; ++r) {
+        ReportRow row;
+        for (qsizetype c = 0; c < columns.size(); ++c) {
+            if (r >= columns.at(c).size())
+                continue;
+            const Item &item = columns.at(c).at(r);
+            const ColumnGeometry &g = geometry.at(c);
+            if (item.captionShown && !item.caption.isEmpty())
+                row.cells.append({g.left, g.captionWidth, item.caption, Align::Left, true});
+            if (!item.value.isEmpty())
+                row.cells.append({g.left + g.captionWidth, g.valueWidth, item.value, g.valueAlign, true});
+        }
+        s.rows.append(row);
+    }
+    if (dividers)
+        for (qsizetype c = 1; c < geometry.size(); ++c)
+            s.dividersMm.append(geometry.at(c).left - Pad / 2);
+    return s;
+}
+
+// Headings over columns: bold, underlined, centred, a line under them.
+ReportSection headings(const QList<QPair<double, double>> &spans, const QStringList &texts)
+{
+    ReportSection s;
+    s.lineAbove = true;
+    ReportRow row;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        ReportCell cell{spans.at(i).first, spans.at(i).second, texts.at(i), Align::Center, true};
+        cell.bold = true;
+        cell.underline = true;
+        row.cells.append(cell);
+    }
+    s.rows.append(row);
+    return s;
+}
+
+QString text(const Dataset &record, const QString &field)
+{
+    if (!record.isOpen() || record.recordCount() == 0 || record.currentRow() < 0)
+        return QString();
+    return record.displayText(field);
+}
+
+// Three equal columns of caption and right-aligned value.
+QList<ColumnGeometry> threeColumns()
+{
+    const double w = Width / 3;
+    return {{Pad, 44, w - 44 - 2 * Pad, Align::Right},
+            {w + Pad, 34, w - 34 - 2 * Pad, Align::Right},
+            {2 * w + Pad, 34, w - 34 - 2 * Pad, Align::Right}};
+}
+
+ReportSection identity(const Dataset &record)
+{
+    const double captionWidth = 38;
+    ReportSection s;
+    const auto row = [&](std::initializer_list<ReportCell> cells) {
+        ReportRow r;
+        r.cells = cells;
+        s.rows.append(r);
+    };
+    const double valueLeft = Pad + captionWidth;
+    row({{Pad, captionWidth, QStringLiteral("Project Name"), Align::Left, true},
+         {valueLeft, Width - valueLeft - Pad, text(record, QStringLiteral("Project_Name")), Align::Left, true}});
+    row({{Pad, captionWidth, QStringLiteral("Product name"), Align::Left, true},
+         {valueLeft, 80, text(record, QStringLiteral("Product_Name_Long")), Align::Left, true},
+         {valueLeft + 82, 36, QStringLiteral("Short product name"), Align::Left, true},
+         {valueLeft + 118, Width - valueLeft - 118 - Pad, text(record, QStringLiteral("Product_Name_Short")),
+          Align::Left, true}});
+    for (const auto &[caption, field] :
+         {std::pair{QStringLiteral("Product type"), QStringLiteral("l_Product_Type")},
+          std::pair{QStringLiteral("Project type"), QStringLiteral("l_Project_Type")},
+          std::pair{QStringLiteral("Project Technology"), QStringLiteral("l_Project_Technology")}})
+        row({{Pad, captionWidth, caption, Align::Left, true},
+             {valueLeft, Width - valueLeft - Pad, text(record, field), Align::Left, true}});
+    // Values of the identity part are left-aligned text; empty ones print nothing.
+    for (ReportRow &r : s.rows)
+        r.cells.erase(std::remove_if(r.cells.begin(), r.cells.end(), [](const ReportCell &c) { return c.text.isEmpty(); }),
+                      r.cells.end());
+    return s;
+}
+
+const QStringList SizeCaptions{
+    QStringLiteral("Nr KLocs"),       QStringLiteral("Nr KStmts"),         QStringLiteral("Nr Funct Points"),
+    QStringLiteral("Nr Data Points"), QStringLiteral("Nr Objt Points"),    QStringLiteral("Nr UseCase Points"),
+    QStringLiteral("Nr Test Points"),
+};
+const QStringList SizeFields{
+    QStringLiteral("Nr_Locs"),        QStringLiteral("Nr_Stmts"),          QStringLiteral("Nr_Funct_Points"),
+    QStringLiteral("Nr_Data_Points"), QStringLiteral("Nr_Objt_Points"),    QStringLiteral("Nr_UseCase_Points"),
+    QStringLiteral("Nr_Test_Points"),
+};
+
+using Formatter = std::function<QString(const QString &field)>;
+
+QList<Item> items(const QStringList &captions, const QStringList &fields, const Formatter &value)
+{
+    QList<Item> list;
+    for (qsizetype i = 0; i < captions.size(); ++i)
+        list.append({captions.at(i), value(fields.at(i))});
+    return list;
+}
+
+QList<QList<Item>> limitsAndSizes(const Formatter &value)
+{
+    QStringList fwd;
+    for (const QString &f : SizeFields)
+        fwd << QStringLiteral("FWD_") + f;
+    return {items({QStringLiteral("Maximum time (Months)"), QStringLiteral("Minimum time (Months)"),
+                   QStringLiteral("Maximum  effort (PMS)"), QStringLiteral("Minimum effort(PMS)"),
+                   QStringLiteral("Requirement Change Rate")},
+                  {QStringLiteral("Maximum_Time"), QStringLiteral("Minimum_Time"), QStringLiteral("Maximum_Effort"),
+                   QStringLiteral("Minimum_Effort"), QStringLiteral("Requirement_Change_Rate")},
+                  value),
+            items(SizeCaptions, SizeFields, value), items(SizeCaptions, fwd, value)};
+}
+
+const QStringList RateCaptions{QStringLiteral("Complexity Rate"), QStringLiteral("Quality Rate"),
+                               QStringLiteral("Annual Change Rate")};
+const QStringList RateFields{QStringLiteral("Complexity_Rate"), QStringLiteral("Quality_Rate"),
+                             QStringLiteral("Annual_Change_Rate")};
+const QStringList CountCaptions{QStringLiteral("Nr Components"), QStringLiteral("Nr Procedures"),
+                                QStringLiteral("Nr Procs Tested")};
+const QStringList CountFields{QStringLiteral("Nr_Components"), QStringLiteral("Nr_Procedures"),
+                              QStringLiteral("Nr_Procs_Tested")};
+const QStringList DataCaptions{QStringLiteral("Nr Files"), QStringLiteral("Nr Data"), QStringLiteral("Nr Errors"),
+                               QStringLiteral("Coverage Rate")};
+const QStringList DataFields{QStringLiteral("Nr_Files"), QStringLiteral("Nr_Data"), QStringLiteral("Nr_Errors"),
+                             QStringLiteral("Coverage_Rate")};
+
+ReportDocument page(const QString &left, const QString &centre, const QString &right)
+{
+    ReportDocument doc;
+    doc.printWhenEmpty = true;
+    doc.headerLeft = left;
+    doc.headerCentre = centre;
+    doc.headerRight = right;
+    return doc;
+}
+
+QString printedOn()
+{
+    return QStringLiteral("Printed on ") + QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+}
+
+// A value of the results report: nothing when it begins with "-".
+QString shown(const QString &text)
+{
+    return text.startsWith(u'-') ? QString() : text;
+}
+
+} // namespace
+
+ReportDocument productProject(const Dataset &record, const QString &title)
+{
+    ReportDocument doc = page(QStringLiteral("Page : ") + ReportDocument::PageNumber, title, printedOn());
+    const Formatter value = [&record](const QString &field) { return text(record, field); };
+
+    ReportBand band;
+    band.framed = true;
+    band.sections.append(identity(record));
+    band.sections.append(section(threeColumns(), limitsAndSizes(value), true, true));
+    band.sections.append(section(threeColumns(),
+                                 {items(RateCaptions, RateFields, value), items(CountCaptions, CountFields, value),
+                                  items(DataCaptions, DataFields, value)},
+                                 true, true));
+    doc.bands.append(band);
+    return doc;
+}
+
+ReportDocument results(const Dataset &record, const CalculationState &state, const QString &method)
+{
+    ReportDocument doc = page(QString(), QString(), QString());
+
+    ReportBand title;
+    title.kind = ReportBand::Kind::Title;
+    ReportRow titleRow;
+    titleRow.fontPoints = 14;
+    titleRow.cells.append({0, Width, resultsTitle(method), Align::Center, true});
+    title.sections.append({{titleRow}, false, {}});
+    doc.bands.append(title);
+
+    const Formatter value = [&record](const QString &field) { return shown(text(record, field)); };
+    const auto label = [&state](const QString &name) {
+        const CalculationState::ReportLabel l = state.reportLabel(name);
+        return l.enabled ? shown(l.caption) : QString();
+    };
+    const auto enabled = [&state](const QString &name) { return state.reportLabel(name).enabled; };
+
+    ReportBand band;
+    band.framed = true;
+    band.sections.append(identity(record));
+
+    const double third = Width / 3;
+    const QList<QPair<double, double>> thirds{{0, third}, {third, third}, {2 * third, third}};
+    band.sections.append(headings(thirds, {QStringLiteral("Project Limits"), QStringLiteral("Maximum Possible Sizes"),
+                                           QStringLiteral("Measured Sizes")}));
+    ReportSection sizes = section(threeColumns(), limitsAndSizes(value), false, true);
+    band.sections.append(sizes);
+
+    const double half = Width / 2;
+    const double quarter = Width / 4;
+    band.sections.append(headings({{0, half}, {half, half}},
+                                  {QStringLiteral("Assigned Metrics"), QStringLiteral("Measured Counts")}));
+    QList<Item> quantities;
+    for (const auto &[caption, name] :
+         {std::pair{QStringLiteral("UseCases"), QStringLiteral("LUseCases")},
+          std::pair{QStringLiteral("Objects:"), QStringLiteral("LObjects")},
+          std::pair{QStringLiteral("Interfaces:"), QStringLiteral("LInterfaces")},
+          std::pair{QStringLiteral("Components:"), QStringLiteral("LComponents")},
+          std::pair{QStringLiteral("Test Cases:"), QStringLiteral("LTestCases")}})
+        quantities.append({caption, label(name)});
+    const QList<ColumnGeometry> quarters{{Pad, 30, quarter - 30 - 2 * Pad, Align::Right},
+                                         {quarter + Pad, 24, quarter - 24 - 2 * Pad, Align::Right},
+                                         {half + Pad, 30, quarter - 30 - 2 * Pad, Align::Right},
+                                         {half + quarter + Pad, 24, quarter - 24 - 2 * Pad, Align::Right}};
+    ReportSection counts = section(quarters,
+                                   {items(RateCaptions, RateFields, value), quantities,
+                                    items(CountCaptions, CountFields, value), items(DataCaptions, DataFields, value)},
+                                   false, false);
+    counts.dividersMm = {half - Pad / 2};
+    band.sections.append(counts);
+
+    band.sections.append(headings(thirds, {QStringLiteral("Project Costs"), QStringLiteral("Calculated Effort"),
+                                           QStringLiteral("Adjusted Sizes")}));
+    const auto labelled = [&](const QList<std::pair<QString, QString>> &lines) {
+        QList<Item> list;
+        for (const auto &[caption, name] : lines)
+            list.append({caption, label(name)});
+        return list;
+    };
+    QList<Item> costs = labelled({{QStringLiteral("Minimum Effort:"), QStringLiteral("LMinimumEffort")},
+                                  {QStringLiteral("Minimum Time:"), QStringLiteral("LMinimumTime")},
+                                  {QStringLiteral("Minimum Cost:"), QStringLiteral("LMinimumCost")},
+                                  {QStringLiteral("Optimal Staff:"), QStringLiteral("LOptimalStaff")},
+                                  {QStringLiteral("Annual Maint. Effort:"), QStringLiteral("LAnnualMaintEffort")}});
+    QList<Item> effort;
+    // A caption that is a label of its own prints only while that label is enabled.
+    effort.append({QStringLiteral("Unadjusted Effort:"), label(QStringLiteral("LUnadjustedEffort")),
+                   enabled(QStringLiteral("LCUnadjustedEffort"))});
+    effort.append(labelled({{QStringLiteral("Influence Factor"), QStringLiteral("LInfluenceFactor")},
+                            {QStringLiteral("Influence adjusted Effort:"), QStringLiteral("LInfluenceAdjustedEffort")},
+                            {QStringLiteral("Resource Factor"), QStringLiteral("LResourceFactor")},
+                            {QStringLiteral("Resource adjusted Effort:"), QStringLiteral("LResourceAdjustedEffort")},
+                            {QStringLiteral("Risk Factor"), QStringLiteral("LRiskFactor")},
+                            {QStringLiteral("Risk adjusted Effort:"), QStringLiteral("LRiskAdjustedEffort")},
+                            {QStringLiteral("Final Effort:"), QStringLiteral("LFinalAdjustedEffort")}}));
+    // Disabled in the layout itself: the report's own COCOMO-II effort label
+    // is never filled (the run puts that effort on the unadjusted line).
+    effort.append({QStringLiteral("COCOMO-II Unadj. Effort:"), label(QStringLiteral("LCocomo_II_UnadjustedEffort")),
+                   enabled(QStringLiteral("LCocomo_II_UnadjustedEffort"))});
+    effort.append({QStringLiteral("Exponent Factor:"), label(QStringLiteral("LExponentFactor")),
+                   enabled(QStringLiteral("LCExponentFactor"))});
+    effort.append({QStringLiteral("Exponent adjusted Effort: "), label(QStringLiteral("LExponentAdjustedEffort")),
+                   enabled(QStringLiteral("LCExponentAdjustedEffort"))});
+    QList<Item> adjusted = labelled({{QStringLiteral("Unadjusted Size:"), QStringLiteral("LUnadjustedSize")},
+                                     {QStringLiteral("Complexity Factor:"), QStringLiteral("LComplexityFactor")},
+                                     {QStringLiteral("Complexity adjusted Size:"), QStringLiteral("LComplexityAdjustedSize")},
+                                     {QStringLiteral("Quality Factor:"), QStringLiteral("LQualityFactor")},
+                                     {QStringLiteral("Quality adjusted Size:"), QStringLiteral("LQualityAdjustedSize")},
+                                     {QStringLiteral("Final adjusted Size:"), QStringLiteral("LFinalAdjustedSize")}});
+    band.sections.append(section({{Pad, 34, third - 34 - 2 * Pad, Align::Right},
+                                  {third + Pad, 44, third - 44 - 2 * Pad, Align::Right},
+                                  {2 * third + Pad, 40, third - 40 - 2 * Pad, Align::Right}},
+                                 {costs, effort, adjusted}, false, true));
+    doc.bands.append(band);
+    return doc;
+}
+
+QString resultsTitle(const QString &method)
+{
+    return QStringLiteral("Estimation method: ") + method;
+}
+
+QString methodName(const QString &displayedName, const QString &methodCode, const QString &sizeUnitLongName)
+{
+    if (methodCode.compare(QLatin1String("COM2"), Qt::CaseInsensitive) == 0)
+        return displayedName + u'/' + sizeUnitLongName;
+    return displayedName;
+}
+
+QString resultsFileName(const QString &projectName, const QString &displayedName, const QString &methodCode,
+                        const QString &sizeUnitLongName)
+{
+    QString suffix;
+    if (methodCode.compare(QLatin1String("COM2"), Qt::CaseInsensitive) == 0)
+        suffix = u'_' + sizeUnitLongName;
+    return projectName + u'_' + displayedName + suffix + QStringLiteral("_Results.TXT");
+}
+
+const QStringList &labelsClearedBeforeRun()
+{
+    static const QStringList names{QStringLiteral("LUnadjustedEffort"), QStringLiteral("LCUnadjustedEffort"),
+                                   QStringLiteral("LExponentFactor"),   QStringLiteral("LCExponentFactor"),
+                                   QStringLiteral("LExponentAdjustedEffort"),
+                                   QStringLiteral("LCExponentAdjustedEffort")};
+    return names;
+}
+
+} // namespace Reports
+
+} // namespace quorimet
