@@ -192,9 +192,9 @@ void exportCompressedCommand(OutputCommandContext &c)
     OutputOperations ops(c.workspace, c.tables);
     const QString archive = ops.exportCompressed(c.positional.first(), c.has(QStringLiteral("--self-extracting")));
     // The status message names the file and its time.
-    for (const QString &m : c.workspace.statusBar().collectedMessages())
-        out() << m << '\n';
-    out() << "Archive written to " << native(archive) << Qt::endl;
+    const TMyStatusBarBase &status = c.workspace.statusBar();
+    const QString message = status.hint().isEmpty() ? status.shownText() : status.hint();
+    out() << (message.isEmpty() ? QStringLiteral("Exported file: ") + native(archive) : message) << Qt::endl;
 }
 
 void saveJobCommand(OutputCommandContext &c)
