@@ -18,7 +18,8 @@ namespace CompressedExport {
 
 QString databaseName(const QString &databaseDir)
 {
-    QString dir = QDir::fromNativeSeparators(databaseDir);
+    // Either separator ends a name, whatever system wrote the path.
+    QString dir = QDir::fromNativeSeparators(databaseDir).replace(u'\\', u'/');
     while (dir.size() > 1 && dir.endsWith(u'/'))
         dir.chop(1);
     const QString last = dir.mid(dir.lastIndexOf(u'/') + 1);

@@ -83,7 +83,8 @@ QString shortcutExecLine(const QString &program, const QString &databaseDir, con
 
 QString databaseLabel(const QString &databaseDir)
 {
-    QString dir = QDir::fromNativeSeparators(databaseDir);
+    // Either separator ends a name, whatever system wrote the path.
+    QString dir = QDir::fromNativeSeparators(databaseDir).replace(u'\\', u'/');
     while (dir.size() > 1 && dir.endsWith(u'/'))
         dir.chop(1);
     return dir.mid(dir.lastIndexOf(u'/') + 1);

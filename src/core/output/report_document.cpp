@@ -44,7 +44,8 @@ void appendRow(QStringList &out, const QList<ReportCell> &cells)
     qsizetype height = 1;
     for (const ReportCell &cell : cells) {
         const int width = qMax(1, column(cell.leftMm + cell.widthMm) - column(cell.leftMm));
-        QStringList parts = cell.wrap ? wrap(cell.text, width) : QStringList{cell.text.simplified()};
+        QStringList parts = cell.wrap ? wrap(cell.text, width)
+                                      : QStringList{QString(cell.text).replace(u'\n', u' ').remove(u'\r')};
         height = qMax(height, parts.size());
         wrapped.append(parts);
     }
@@ -84,9 +85,13 @@ QStringList wrap(const QString &text, int width)
     // Line breaks inside a value print as breaks.
     const QStringList paragraphs = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
     for (const QString &paragraph : paragraphs) {
-        const QStringList words = paragraph.simplified().split(u' ', Qt::SkipEmptyParts);
+        // Blanks inside a text stay as written; a line break replaces only the
+        // blank it falls on.
+        const QStringList words = paragraph.trimmed().split(u' ');
         QString line;
         for (const QString &word : words) {
+            if (line.isEmpty() && word.isEmpty())
+                continue;
             if (line.isEmpty())
                 line = word;
             else if (line.size() + 1 + word.size() <= width)
