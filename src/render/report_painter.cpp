@@ -44,6 +44,9 @@ public:
             f.setPointSizeF(points);
             f.setBold(bold);
             f.setUnderline(underline);
+            // Plain Latin text needs no shaping; without it no ligature hides
+            // the letters from a reader that copies text out of the PDF.
+            f.setStyleStrategy(QFont::PreferNoShaping);
             it = m_fonts.insert(key, f);
         }
         return it.value();
