@@ -69,6 +69,12 @@ void installOutputActions(TfrmQuorimetMain &window, Workspace &workspace, TableW
     window.setActionHandler(QStringLiteral("ActSaveAsJobDefinition"), [output] { output->saveJob(); });
     window.setActionHandler(QStringLiteral("ActCreateShortcut"), [output] { output->createShortcut(); });
     window.setTaskPlanHandler([output] { output->produceTaskPlan(); });
+    // The kinds and the mode live in the actions' checked states, which the
+    // actions and their tool-bar buttons keep themselves; the window follows
+    // the mode with the button's caption.
+    for (const char *name : {"ActTaskPlanDesign", "ActTaskPlanCode", "ActTaskPlanTest", "ActTaskPlanDocument",
+                             "ActProduceTaskPlanCSV", "ActProduceTaskPlanClipboard"})
+        window.setActionHandler(QString::fromLatin1(name), [] {});
     if (QToolButton *button = window.taskPlanButton()) {
         button->setMouseTracking(true);
         button->installEventFilter(output);
