@@ -1,37 +1,21 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
-
-#include <optional>
+#include "cli.h"
 
 namespace quorimet {
 
 class Workspace;
 
-// A command line that asks for something the tool does not offer.
-struct UsageError
-{
-    QString message;
-};
-
-struct Invocation
-{
-    std::optional<QString> db;
-    std::optional<QString> project;
-    std::optional<QString> job;
-    QString command;
-    QStringList arguments;
-    bool help = false;
-    bool version = false;
-};
-
 // Splits the command line into the global options, the command and its own
 // arguments. Throws UsageError.
 Invocation parseInvocation(const QStringList &args);
 
-// The text of --help.
-QString helpText();
+// The text of --help: the command list, or with a command that command's
+// syntax, description and example. Throws UsageError for an unknown command.
+QString helpText(const QString &command = {});
+
+// True for the name of a command of the table.
+bool isCommand(const QString &name);
 
 // Checks a command's arguments before anything touches a database. Throws
 // UsageError.

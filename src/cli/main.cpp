@@ -12,6 +12,7 @@
 #include "base/user_settings.h"
 #include "session/workspace.h"
 #include "commands.h"
+#include "output.h"
 
 #include "build_info.h"
 
@@ -32,29 +33,11 @@ constexpr int ExitOk = 0;
 constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
 
-QTextStream &out()
+// A wrong command line of a known command points to that command's help.
+int usageError(const QString &message, const QString &command = {})
 {
-    static QTextStream stream(stdout);
-    return stream;
-}
-
-QTextStream &err()
-{
-    static QTextStream stream(stderr);
-    return stream;
-}
-
-// Messages of the system use CR LF inside; a terminal wants plain line breaks.
-QString forTerminal(QString text)
-{
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
-    return text.trimmed();
-}
-
-int usageError(const QString &message)
-{
-    err() << "quorimet-cli: " << message << "\nTry 'quorimet-cli --help'." << Qt::endl;
+    const QString help = isCommand(command) ? command + QStringLiteral(" --help") : QStringLiteral("--help");
+    err() << "quorimet-cli: " << message << "\nTry 'quorimet-cli " << help << "'." << Qt::endl;
     return ExitUsage;
 }
 
@@ -77,7 +60,11 @@ int main(int argc, char **argv)
         return usageError(e.message);
     }
     if (inv.help) {
-        out() << helpText();
+        try {
+            out() << helpText(inv.helpTopic);
+        } catch (const UsageError &e) {
+            return usageError(e.message);
+        }
         out().flush();
         return ExitOk;
     }
@@ -90,19 +77,22 @@ int main(int argc, char **argv)
     try {
         checkUsage(inv);
     } catch (const UsageError &e) {
-        return usageError(e.message);
+        return usageError(e.message, inv.command);
     }
 
     ScriptedPrompter prompter; // answers every question with No unless a command confirms
     // The collected errors of a run arrive as a growing list: each line is
     // written once.
     QString written;
-    prompter.setSink([&written](const ScriptedPrompter::Message &m) {
+    const bool verbose = inv.verbose;
+    prompter.setSink([&written, verbose](const ScriptedPrompter::Message &m) {
+        // The tool answers its questions itself; the answers are shown on request.
+        if (m.kind == ScriptedPrompter::Message::Kind::Question && !verbose)
+            return;
         QString text = forTerminal(m.text);
         if (!written.isEmpty() && text.startsWith(written) && text.size() > written.size())
             text = text.mid(written.size()).trimmed();
         written = forTerminal(m.text);
-        // The tool answers its questions itself; the answer is part of the record.
         if (m.kind == ScriptedPrompter::Message::Kind::Question)
             text += m.answer ? QStringLiteral(" - answered yes") : QStringLiteral(" - answered no");
         for (const QString &line : text.split(u'\n'))
@@ -127,6 +117,6 @@ int main(int argc, char **argv)
     try {
         return runAction(prompter, [&] { runCommand(workspace, inv); }) ? ExitOk : ExitFailed;
     } catch (const UsageError &e) {
-        return usageError(e.message);
+        return usageError(e.message, inv.command);
     }
 }

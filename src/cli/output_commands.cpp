@@ -1,6 +1,6 @@
 #include "output_commands.h"
 
-#include "commands.h"
+#include "output.h"
 
 #include "base/errors.h"
 #include "base/job_definition.h"
@@ -26,28 +26,16 @@ namespace quorimet {
 
 namespace {
 
-QTextStream &out()
-{
-    static QTextStream stream(stdout);
-    return stream;
-}
-
-[[noreturn]] void fail(Workspace &ws, const QString &message)
-{
-    ws.statusBar().StopWithError(message);
-    throw Error(message); // not reached: the status bar stops
-}
-
 QString native(const QString &path)
 {
     return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
 }
 
 // The report goes to one of the two channels the command names.
-void writeReport(OutputCommandContext &c, const ReportDocument &doc, const QString &what)
+void writeReport(Cli &c, const ReportDocument &doc, const QString &what)
 {
-    const QString pdf = c.option(QStringLiteral("--pdf"));
-    const QString text = c.option(QStringLiteral("--text"));
+    const QString pdf = c.args().option(QStringLiteral("--pdf"));
+    const QString text = c.args().option(QStringLiteral("--text"));
     if (!pdf.isEmpty()) {
         const int pages = ReportPainter::writePdf(doc, pdf);
         out() << what << " written to " << native(pdf) << " (" << pages << (pages == 1 ? " page)" : " pages)")
@@ -60,28 +48,22 @@ void writeReport(OutputCommandContext &c, const ReportDocument &doc, const QStri
     }
 }
 
-void requireProject(Workspace &ws)
-{
-    if (ws.currentProjectIndex() < 0)
-        fail(ws, QStringLiteral("The database holds no project; create one with new-project"));
-}
-
 // --size-unit answers the COCOMO-II question of the run with that unit.
-bool answerSizeUnit(OutputCommandContext &c)
+bool answerSizeUnit(Cli &c)
 {
-    const QString sizeUnit = c.option(QStringLiteral("--size-unit")).toUpper();
+    const QString sizeUnit = c.args().option(QStringLiteral("--size-unit")).toUpper();
     if (sizeUnit.isEmpty())
         return false;
-    Workspace &ws = c.workspace;
+    Workspace &ws = c.ws();
     const Rows units =
         ws.dataModule().db().query(QStringLiteral("select SizeUnits_Short from SizeUnits order by SizeUnits_i"));
     QStringList codes;
     for (const QVariantList &row : units.rows)
         codes << row.at(0).toString().trimmed();
     if (!codes.contains(sizeUnit, Qt::CaseInsensitive))
-        fail(ws, QStringLiteral("'%1' is not a size unit (size units: %2)").arg(sizeUnit, codes.join(QStringLiteral(", "))));
-    CalculationEngine &engine = c.tables.engine();
-    static_cast<ScriptedPrompter &>(ws.prompter()).setChoiceAnswer([&engine, sizeUnit](const ChoiceRequest &) {
+        c.fail(QStringLiteral("'%1' is not a size unit (size units: %2)").arg(sizeUnit, codes.join(QStringLiteral(", "))));
+    CalculationEngine &engine = c.windows().engine();
+    c.prompter().setChoiceAnswer([&engine, sizeUnit](const ChoiceRequest &) {
         const auto &entries = engine.sizeUnit().entries();
         for (int i = 0; i < entries.size(); ++i)
             if (entries.at(i).code.compare(sizeUnit, Qt::CaseInsensitive) == 0)
@@ -91,56 +73,82 @@ bool answerSizeUnit(OutputCommandContext &c)
     return true;
 }
 
-void checkMethod(OutputCommandContext &c, const QString &method)
+void checkMethod(Cli &c, const QString &method)
 {
-    OutputOperations ops(c.workspace, c.tables);
+    OutputOperations ops(c.ws(), c.windows());
     try {
         ops.methodDisplayName(method);
     } catch (const Error &e) {
-        fail(c.workspace, e.message());
+        c.fail(e.message());
     }
+}
+
+// Exactly one of --pdf FILE and --text FILE.
+void checkChannel(const Invocation &inv, const CommandArguments &args)
+{
+    const bool pdf = args.options.contains(QStringLiteral("--pdf"));
+    const bool text = args.options.contains(QStringLiteral("--text"));
+    if (pdf == text)
+        throw UsageError{QStringLiteral("%1 needs either --pdf FILE or --text FILE").arg(inv.command)};
+    if (args.option(pdf ? QStringLiteral("--pdf") : QStringLiteral("--text")).isEmpty())
+        throw UsageError{QStringLiteral("%1: the output file name is empty").arg(inv.command)};
 }
 
 } // namespace
 
-void reportCommand(OutputCommandContext &c)
+void reportCommand(Cli &c)
 {
-    requireProject(c.workspace);
-    OutputOperations ops(c.workspace, c.tables);
-    const QString kind = c.positional.first().toLower();
+    c.openProject();
+    OutputOperations ops(c.ws(), c.windows());
+    const QString kind = c.args().positional.first().toLower();
     if (kind == QLatin1String("product")) {
         writeReport(c, ops.productProjectReport(), QStringLiteral("Product/project report"));
         return;
     }
-    const QString method = c.option(QStringLiteral("--method")).toUpper();
+    const QString method = c.args().option(QStringLiteral("--method")).toUpper();
     checkMethod(c, method);
     const bool ask = answerSizeUnit(c);
     const ReportDocument doc = ops.resultsReport(method, ask);
-    static_cast<ScriptedPrompter &>(c.workspace.prompter()).setChoiceAnswer({});
+    c.prompter().setChoiceAnswer({});
     writeReport(c, doc, QStringLiteral("Results report"));
 }
 
-void printTableCommand(OutputCommandContext &c)
+void checkReportUsage(const Invocation &inv, const CommandArguments &args)
 {
-    requireProject(c.workspace);
-    SimpleGridLogic &table = c.showTable();
+    const QString kind = args.positional.value(0).toLower();
+    if (kind != QLatin1String("product") && kind != QLatin1String("results"))
+        throw UsageError{QStringLiteral("report: the report is 'product' or 'results', not '%1'").arg(args.positional.value(0))};
+    if (kind == QLatin1String("results") && args.option(QStringLiteral("--method")).isEmpty())
+        throw UsageError{QStringLiteral("report results needs --method CODE")};
+    checkChannel(inv, args);
+}
+
+void printTableCommand(Cli &c)
+{
+    c.openProject();
+    SimpleGridLogic &table = showTable(c);
     if (table.dataset().recordCount() == 0)
-        fail(c.workspace, QStringLiteral("%1 holds no rows of the project; there is nothing to print")
-                              .arg(table.dataset().schemaTableName()));
-    OutputOperations ops(c.workspace, c.tables);
+        c.fail(QStringLiteral("%1 holds no rows of the project; there is nothing to print")
+                   .arg(table.dataset().schemaTableName()));
+    OutputOperations ops(c.ws(), c.windows());
     writeReport(c, ops.tablePrintout(table), QStringLiteral("Table printout"));
 }
 
-void printSelectedCommand(OutputCommandContext &c)
+void checkPrintTableUsage(const Invocation &inv, const CommandArguments &args)
 {
-    requireProject(c.workspace);
-    OutputOperations ops(c.workspace, c.tables);
-    const QString dir = c.positional.first();
+    checkChannel(inv, args);
+}
+
+void printSelectedCommand(Cli &c)
+{
+    c.openProject();
+    OutputOperations ops(c.ws(), c.windows());
+    const QString dir = c.args().positional.first();
     if (!QFileInfo(dir).isDir())
-        fail(c.workspace, QStringLiteral("The folder %1 does not exist").arg(native(dir)));
+        c.fail(QStringLiteral("The folder %1 does not exist").arg(native(dir)));
     if (!QFileInfo(dir).isWritable())
-        fail(c.workspace, QStringLiteral("Cannot write into the folder %1").arg(native(dir)));
-    const QString method = c.workspace.selectedMethod();
+        c.fail(QStringLiteral("Cannot write into the folder %1").arg(native(dir)));
+    const QString method = c.ws().selectedMethod();
     // The selector's rows whose print action is available.
     QList<int> rows;
     const QList<OutputOperations::SelectorRow> selector = ops.selectorRows();
@@ -151,13 +159,13 @@ void printSelectedCommand(OutputCommandContext &c)
         out() << "Written " << native(file) << Qt::endl;
 }
 
-void taskPlanCommand(OutputCommandContext &c)
+void taskPlanCommand(Cli &c)
 {
-    requireProject(c.workspace);
+    c.openProject();
     QList<TaskPlan::Kind> kinds;
-    const QString kindOption = c.option(QStringLiteral("--kinds"));
-    if (kindOption.isEmpty() && !c.options.contains(QStringLiteral("--kinds"))) {
-        const Configuration &config = c.workspace.configuration();
+    const QString kindOption = c.args().option(QStringLiteral("--kinds"));
+    if (kindOption.isEmpty() && !c.args().options.contains(QStringLiteral("--kinds"))) {
+        const Configuration &config = c.ws().configuration();
         const bool on[] = {config.taskPlanDesign, config.taskPlanCode, config.taskPlanTest, config.taskPlanDocument};
         for (int i = 0; i < 4; ++i)
             if (on[i])
@@ -170,12 +178,12 @@ void taskPlanCommand(OutputCommandContext &c)
                 kinds << kind;
         }
     }
-    const QString delimiter = c.options.contains(QStringLiteral("--delimiter"))
-                                  ? TaskPlan::delimiterFromSetting(c.option(QStringLiteral("--delimiter")))
-                                  : c.workspace.configuration().taskPlanDelimiter;
-    OutputOperations ops(c.workspace, c.tables);
+    const QString delimiter = c.args().options.contains(QStringLiteral("--delimiter"))
+                                  ? TaskPlan::delimiterFromSetting(c.args().option(QStringLiteral("--delimiter")))
+                                  : c.ws().configuration().taskPlanDelimiter;
+    OutputOperations ops(c.ws(), c.windows());
     const QString text = ops.taskPlan(kinds, delimiter);
-    const QString output = c.option(QStringLiteral("--output"));
+    const QString output = c.args().option(QStringLiteral("--output"));
     if (output.isEmpty()) {
         out().flush();
         const QByteArray bytes = text.toUtf8();
@@ -187,52 +195,33 @@ void taskPlanCommand(OutputCommandContext &c)
     out() << "Task plan written to " << native(output) << Qt::endl;
 }
 
-void exportCompressedCommand(OutputCommandContext &c)
+void exportCompressedCommand(Cli &c)
 {
-    OutputOperations ops(c.workspace, c.tables);
-    const QString archive = ops.exportCompressed(c.positional.first(), c.has(QStringLiteral("--self-extracting")));
+    c.openProject(false);
+    OutputOperations ops(c.ws(), c.windows());
+    const QString archive = ops.exportCompressed(c.args().positional.first(), c.args().has(QStringLiteral("--self-extracting")));
     // The status message names the file and its time.
-    const TMyStatusBarBase &status = c.workspace.statusBar();
+    const TMyStatusBarBase &status = c.ws().statusBar();
     const QString message = status.hint().isEmpty() ? status.shownText() : status.hint();
     out() << (message.isEmpty() ? QStringLiteral("Exported file: ") + native(archive) : message) << Qt::endl;
 }
 
-void saveJobCommand(OutputCommandContext &c)
+void saveJobCommand(Cli &c)
 {
-    requireProject(c.workspace);
-    OutputOperations ops(c.workspace, c.tables);
-    const QString file = c.positional.first();
+    c.openProject();
+    OutputOperations ops(c.ws(), c.windows());
+    const QString file = c.args().positional.first();
     if (!file.endsWith(QLatin1String(".Quorimet")))
-        fail(c.workspace, QStringLiteral("A job definition file ends with \".Quorimet\": %1").arg(file));
+        c.fail(QStringLiteral("A job definition file ends with \".Quorimet\": %1").arg(file));
     ops.saveJob(file);
     out() << "Job definition written to " << native(file) << Qt::endl;
 }
 
-void checkOutputUsage(const QString &command, const QStringList &positional, const QMultiHash<QString, QString> &options)
+void checkTaskPlanUsage(const Invocation &, const CommandArguments &args)
 {
-    const bool pdf = options.contains(QStringLiteral("--pdf"));
-    const bool text = options.contains(QStringLiteral("--text"));
-    const auto oneChannel = [&] {
-        if (pdf == text)
-            throw UsageError{QStringLiteral("%1 needs either --pdf FILE or --text FILE").arg(command)};
-        const QString file = options.value(pdf ? QStringLiteral("--pdf") : QStringLiteral("--text"));
-        if (file.isEmpty())
-            throw UsageError{QStringLiteral("%1: the output file name is empty").arg(command)};
-    };
-    if (command == QLatin1String("report")) {
-        const QString kind = positional.value(0).toLower();
-        if (kind != QLatin1String("product") && kind != QLatin1String("results"))
-            throw UsageError{QStringLiteral("report: the report is 'product' or 'results', not '%1'").arg(positional.value(0))};
-        if (kind == QLatin1String("results") && options.value(QStringLiteral("--method")).isEmpty())
-            throw UsageError{QStringLiteral("report results needs --method CODE")};
-        oneChannel();
-    } else if (command == QLatin1String("print-table")) {
-        oneChannel();
-    } else if (command == QLatin1String("task-plan")) {
-        for (const QString &name : options.value(QStringLiteral("--kinds")).split(u',', Qt::SkipEmptyParts))
-            if (!TaskPlan::kindNamed(name, nullptr))
-                throw UsageError{QStringLiteral("task-plan: '%1' is not a task kind (design, code, test, document)").arg(name)};
-    }
+    for (const QString &name : args.option(QStringLiteral("--kinds")).split(u',', Qt::SkipEmptyParts))
+        if (!TaskPlan::kindNamed(name, nullptr))
+            throw UsageError{QStringLiteral("task-plan: '%1' is not a task kind (design, code, test, document)").arg(name)};
 }
 
 void applyJobFile(Workspace &workspace, Invocation &inv)
@@ -274,34 +263,6 @@ void applyJobFile(Workspace &workspace, Invocation &inv)
         inv.project = project;
     else
         status.ShowWarning(QStringLiteral("The job's project \"%1\" does not exist; the last project is used").arg(project));
-}
-
-QString outputCommandsHelp()
-{
-    return QStringLiteral(
-        "Output:\n"
-        "  report product|results [--method CODE] [--size-unit CODE] (--pdf FILE | --text FILE)\n"
-        "                              the product/project report, or the results report of\n"
-        "                              an estimation run with the method (--method is needed\n"
-        "                              for results), as a PDF file or a text file\n"
-        "  print-table TABLE [--sub-type S] (--pdf FILE | --text FILE)\n"
-        "                              the printout of a table's rows\n"
-        "  print-selected DIR          the product/project and results printouts as text\n"
-        "                              files in DIR, named as the desktop program names them\n"
-        "  task-plan [--kinds design,code,test,document] [--delimiter D] [--output FILE]\n"
-        "                              the task plan (kinds and delimiter from the settings\n"
-        "                              unless given; TAB means the tab character), to\n"
-        "                              standard output unless --output\n"
-        "  export-compressed FILE [--self-extracting]\n"
-        "                              archive the database folder with arj (package arj)\n"
-        "  save-job FILE               write a job definition (FILE ends with .Quorimet)\n"
-        "                              for the database and project\n"
-        "\n");
-}
-
-QString jobOptionHelp()
-{
-    return QStringLiteral("  --job FILE      open the database and project a job definition names\n");
 }
 
 } // namespace quorimet

@@ -26,9 +26,17 @@ public:
     }
 
     bool isValid() const { return m_home->isValid(); }
+    // The directory the tool runs in; the test's own when empty.
+    void setWorkingDirectory(const QString &dir) { m_workingDirectory = dir; }
     QString home(const QString &rel = {}) const { return QDir::cleanPath(m_home->path() + u'/' + rel); }
 
-    Result run(const QStringList &args) const
+    // The tool of the build tree.
+    static QString program() { return QStringLiteral(QUORIMET_BIN_DIR "/quorimet-cli"); }
+
+    Result run(const QStringList &args) const { return run(program(), args); }
+
+    // Another copy of the tool (one with a settings file of its own beside it).
+    Result run(const QString &program, const QStringList &args) const
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -39,7 +47,9 @@ public:
         // Numbers on the command line and in the output never follow the locale.
         env.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
         p.setProcessEnvironment(env);
-        p.start(QStringLiteral(QUORIMET_BIN_DIR "/quorimet-cli"), args);
+        if (!m_workingDirectory.isEmpty())
+            p.setWorkingDirectory(m_workingDirectory);
+        p.start(program, args);
         Result r;
         if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
             return r;
@@ -49,6 +59,51 @@ public:
         return r;
     }
 
+    // The words of a command line as a POSIX shell splits them: blanks separate,
+    // double and single quotes group, a backslash escapes the next character.
+    // Anything a shell would expand is refused, since no shell runs the lines.
+    static QStringList shellWords(const QString &line, QString *problem)
+    {
+        QStringList words;
+        QString word;
+        bool inWord = false;
+        QChar quote;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const QChar c = line.at(i);
+            if (!quote.isNull()) {
+                if (c == quote)
+                    quote = QChar();
+                else
+                    word += c;
+                continue;
+            }
+            if (c == u'"' || c == u'\'') {
+                quote = c;
+                inWord = true;
+            } else if (c == u'\\' && i + 1 < line.size()) {
+                word += line.at(++i);
+                inWord = true;
+            } else if (c.isSpace()) {
+                if (inWord)
+                    words << word;
+                word.clear();
+                inWord = false;
+            } else if (QStringLiteral("*?$`|;&<>(){}~").contains(c)) {
+                *problem = QStringLiteral("'%1' needs a shell").arg(c);
+                return {};
+            } else {
+                word += c;
+                inWord = true;
+            }
+        }
+        if (!quote.isNull())
+            *problem = QStringLiteral("unbalanced quote");
+        if (inWord)
+            words << word;
+        return words;
+    }
+
 private:
     std::unique_ptr<QTemporaryDir> m_home;
+    QString m_workingDirectory;
 };

@@ -72,8 +72,36 @@ bool Projects::insertPlaceholder()
 
 void Projects::deletePlaceholder()
 {
+    const QVariant index = m_db.scalar(QStringLiteral("select Project_Index from ProductProjects where Project_Name = :name"),
+                                       {{QStringLiteral("name"), PlaceholderName}});
     m_db.exec(QStringLiteral("delete from ProductProjects where Project_Name = :name"),
               {{QStringLiteral("name"), PlaceholderName}});
+    if (index.isValid() && !index.isNull())
+        releaseLastIndex(index.toInt());
+}
+
+// A project that was never finished should not use up its number: when the
+// index was the last one given and nothing refers to it any more, the next
+// project gets it again. An index that rows or stored lists still name stays
+// used, so that they never come to belong to another project.
+void Projects::releaseLastIndex(int project)
+{
+    for (const QString &table : projectTables())
+        if (m_db.scalar(QStringLiteral("select count(*) from %1 where project_index = :project_index").arg(quoted(table)),
+                        {{QStringLiteral("project_index"), project}})
+                .toInt()
+            > 0)
+            return;
+    if (storedList(stateListKey(project)) || storedList(importListKey(project)))
+        return;
+    bool autoIncrement = false;
+    for (const ColumnInfo &column : m_db.columns(ProjectTable))
+        autoIncrement = autoIncrement || (column.autoIncrement && column.name.compare(ProjectKey, Qt::CaseInsensitive) == 0);
+    if (!autoIncrement)
+        return; // a plain integer key gives max + 1 by itself
+    m_db.exec(QStringLiteral("update sqlite_sequence set seq = :previous where name = :table and seq = :project"),
+              {{QStringLiteral("previous"), project - 1}, {QStringLiteral("table"), m_db.tableName(ProjectTable)},
+               {QStringLiteral("project"), project}});
 }
 
 int Projects::insertProject(const QString &name)

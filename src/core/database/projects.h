@@ -39,6 +39,8 @@ public:
     // Inserts the placeholder project; false when the database refuses it,
     // which means that one exists already.
     bool insertPlaceholder();
+    // Deletes the placeholder project; its index is given again to the next
+    // project when it was the last one given and nothing refers to it.
     void deletePlaceholder();
     // Inserts a project that has nothing but its name and returns its index.
     // Throws DbError when the database refuses the name.
@@ -68,6 +70,8 @@ public:
     void storeList(const QString &bunchId, const QString &text);
 
 private:
+    void releaseLastIndex(int project);
+
     Database &m_db;
 };
 

@@ -1,63 +1,34 @@
+#include "cli_runner.h"
 #include "database/database.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace quorimet;
-
-namespace {
-
-struct Result
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-} // namespace
 
 class TestCli : public QObject
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_home;
+    using Result = CliRunner::Result;
 
-    QString home(const QString &rel = {}) const { return QDir::cleanPath(m_home->path() + u'/' + rel); }
+    std::unique_ptr<CliRunner> m_cli;
 
-    Result cli(const QStringList &args) { return run(QStringLiteral(QUORIMET_BIN_DIR "/quorimet-cli"), args); }
-
-    Result run(const QString &program, const QStringList &args)
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        // Every user setting the tool reads lives in this fresh home.
-        env.insert(QStringLiteral("HOME"), home());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home(QStringLiteral(".config")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home(QStringLiteral(".local/share")));
-        env.insert(QStringLiteral("TMPDIR"), home(QStringLiteral("tmp")));
-        p.setProcessEnvironment(env);
-        p.start(program, args);
-        Result r;
-        if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
-            return r;
-        r.exitCode = p.exitCode();
-        r.out = QString::fromUtf8(p.readAllStandardOutput());
-        r.err = QString::fromUtf8(p.readAllStandardError());
-        return r;
-    }
+    QString home(const QString &rel = {}) const { return m_cli->home(rel); }
+    Result cli(const QStringList &args) { return m_cli->run(args); }
+    Result run(const QString &program, const QStringList &args) { return m_cli->run(program, args); }
 
     QString userConfig() const { return home(QStringLiteral(".config/Mireva/Quorimet.conf")); }
 
 private Q_SLOTS:
     void init()
     {
-        m_home = std::make_unique<QTemporaryDir>();
-        QDir().mkpath(home(QStringLiteral("tmp")));
+        // Every user setting the tool reads lives in a fresh home.
+        m_cli = std::make_unique<CliRunner>();
+        QVERIFY(m_cli->isValid());
     }
 
     void usage_data()
@@ -207,7 +178,7 @@ private Q_SLOTS:
         const QString binDir = home(QStringLiteral("installed/bin"));
         QVERIFY(QDir().mkpath(binDir));
         const QString program = binDir + QStringLiteral("/quorimet-cli");
-        QVERIFY(QFile::copy(QStringLiteral(QUORIMET_BIN_DIR "/quorimet-cli"), program));
+        QVERIFY(QFile::copy(CliRunner::program(), program));
         QFile ini(binDir + QStringLiteral("/Quorimet.INI"));
         QVERIFY(ini.open(QIODevice::WriteOnly));
         ini.write(settings);

@@ -102,7 +102,7 @@ private Q_SLOTS:
         r = run({"import-project", file}, other);
         QCOMPARE(r.exitCode, 1);
         QVERIFY(r.err.contains(QStringLiteral("File not loaded")));
-        QCOMPARE(run({"import-project", file, "--overwrite"}, other).exitCode, 0);
+        QCOMPARE(run({"import-project", file, "--overwrite", "--project", "Tickets"}, other).exitCode, 0);
         QCOMPARE(run({"projects"}, other).out.count(u'\n'), 1);
     }
 

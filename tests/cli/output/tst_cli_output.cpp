@@ -144,11 +144,18 @@ private Q_SLOTS:
         const CliRunner::Result estimate = run(QStringList{"estimate"} + method);
         QCOMPARE(estimate.exitCode, 0);
         const QStringList estimateLines = estimate.out.split(u'\n');
-        for (const char *caption : {"Minimum Effort:", "Minimum Time:", "Optimal Staff:", "Final Effort:", "Final adjusted Size:"}) {
-            const QString wanted = lineWith(estimateLines, QLatin1String(caption));
-            QVERIFY2(lineWith(lines, QLatin1String(caption)).contains(wanted), qPrintable(lineWith(lines, QLatin1String(caption)) + " / " + wanted));
+        // The number after a caption, whatever unit the two print after it.
+        const auto number = [](const QString &line, const char *caption) {
+            const QString after = line.mid(line.indexOf(QLatin1String(caption)) + qstrlen(caption));
+            return QRegularExpression(QStringLiteral("^\\s*(\\d[\\d.,]*)")).match(after).captured(1);
+        };
+        for (const char *caption : {"Minimum Effort:", "Minimum Time:", "Optimal Staff:", "Final Effort:", "Final adjusted Size:",
+                                    "Objects:"}) {
+            const QString wanted = number(lineWith(estimateLines, QLatin1String(caption)), caption);
+            const QString printed = number(lineWith(lines, QLatin1String(caption)), caption);
+            QVERIFY2(!wanted.isEmpty() && printed == wanted,
+                     qPrintable(lineWith(lines, QLatin1String(caption)) + " / " + lineWith(estimateLines, QLatin1String(caption))));
         }
-        QVERIFY(lineWith(lines, "Objects:").contains(lineWith(estimateLines, "Objects:")));
         for (const char *heading : {"Project Limits", "Maximum Possible Sizes", "Measured Sizes", "Assigned Metrics",
                                     "Measured Counts", "Project Costs", "Calculated Effort", "Adjusted Sizes"})
             QVERIFY2(!lineWith(lines, QLatin1String(heading)).startsWith(QLatin1String("<no line")), heading);
@@ -217,7 +224,7 @@ private Q_SLOTS:
 
     void emptyTableIsNotPrinted()
     {
-        QCOMPARE(run({"delete-rows", "Actors"}).exitCode, 0);
+        QCOMPARE(run({"delete-rows", "Actors", "--project", "Tickets"}).exitCode, 0);
         const QString file = path(QStringLiteral("a.pdf"));
         const CliRunner::Result r = run({"print-table", "Actors", "--pdf", file});
         QCOMPARE(r.exitCode, 1);

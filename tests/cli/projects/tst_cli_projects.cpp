@@ -154,7 +154,8 @@ private Q_SLOTS:
 
         r = run({"set-row", "Objects", "Nr_Attributes=20", "--where", "Object_Name=nobody"});
         QCOMPARE(r.exitCode, 1);
-        QCOMPARE(run({"delete-rows", "Objects"}).exitCode, 0);
+        // Deleting needs the project named.
+        QCOMPARE(run({"--project", "Billing", "delete-rows", "Objects"}).exitCode, 0);
         QCOMPARE(rows({"Objects"}).size(), 1);
     }
 
@@ -179,7 +180,7 @@ private Q_SLOTS:
     void removingTheLastProjectLeavesAnEmptyDatabase()
     {
         newProject(QStringLiteral("Billing"));
-        const CliRunner::Result r = run({"remove-project"});
+        const CliRunner::Result r = run({"--project", "Billing", "remove-project"});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QVERIFY(r.out.contains(QStringLiteral("Project removed: Billing")));
         // The project started at once in its place has no window to be filled

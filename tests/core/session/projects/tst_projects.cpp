@@ -553,6 +553,39 @@ private Q_SLOTS:
         QCOMPARE(storedRows(Projects::stateListKey(indexOf(QStringLiteral("Real")))), 1);
     }
 
+    // A placeholder that goes uses up no project number, unless something
+    // still names its index or a later project was given one.
+    void placeholderIndexIsGivenAgain_data()
+    {
+        QTest::addColumn<QString>("leftBehind");
+        QTest::addColumn<int>("nextIndex");
+        QTest::newRow("nothing refers to it") << "" << 2;
+        QTest::newRow("a row of a project table") << "row" << 3;
+        QTest::newRow("a stored state list") << "state list" << 3;
+        QTest::newRow("a later project") << "project" << 4;
+    }
+
+    void placeholderIndexIsGivenAgain()
+    {
+        QFETCH(QString, leftBehind);
+        QFETCH(int, nextIndex);
+        REQUIRE(makeDatabase({QStringLiteral("First")}));
+        Database db;
+        db.open(dbDir());
+        Projects projects(db);
+        QVERIFY(projects.insertPlaceholder());
+        const int placeholder = int(db.lastInsertId());
+        QCOMPARE(placeholder, 2);
+        if (leftBehind == QLatin1String("row"))
+            db.exec(QStringLiteral("insert into Risks (Project_Index, Risk_Name) values (:p, 'Orphan')"), {{"p", placeholder}});
+        else if (leftBehind == QLatin1String("state list"))
+            projects.storeList(Projects::stateListKey(placeholder), QStringLiteral("x=1"));
+        else if (leftBehind == QLatin1String("project"))
+            projects.insertProject(QStringLiteral("Later"));
+        projects.deletePlaceholder();
+        QCOMPARE(projects.insertProject(QStringLiteral("Next")), nextIndex);
+    }
+
     void leavingTheDatabaseSavesTheStateList()
     {
         REQUIRE(makeDatabase({QStringLiteral("A")}));

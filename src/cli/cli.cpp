@@ -1,0 +1,338 @@
+#include "cli.h"
+
+#include "output.h"
+
+#include "base/errors.h"
+#include "base/scripted_prompter.h"
+#include "base/status_bar.h"
+#include "database/data_module.h"
+#include "database/database.h"
+#include "database/sql_dialect.h"
+#include "session/table_windows.h"
+#include "session/workspace.h"
+#include "tables/dataset.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quorimet {
+
+namespace {
+
+Assignment parseAssignment(const QString &command, const QString &text)
+{
+    const qsizetype eq = text.indexOf(u'=');
+    if (eq <= 0)
+        throw UsageError{QStringLiteral("%1: '%2' is not of the form FIELD=VALUE").arg(command, text)};
+    return {text.left(eq).trimmed(), text.mid(eq + 1)};
+}
+
+} // namespace
+
+QList<Assignment> parseAssignments(const QString &command, const QStringList &texts)
+{
+    QList<Assignment> result;
+    for (const QString &t : texts)
+        result.append(parseAssignment(command, t));
+    return result;
+}
+
+Cli::Cli(Workspace &workspace, const Invocation &inv, const Command &command, CommandArguments args)
+    : m_ws(workspace)
+    , m_inv(inv)
+    , m_command(command)
+    , m_args(std::move(args))
+{
+    m_errorsFollowed = QObject::connect(&m_ws.statusBar(), &TMyStatusBarBase::changed, [this] { followCollectedErrors(); });
+}
+
+Cli::~Cli()
+{
+    QObject::disconnect(m_errorsFollowed);
+    prompter().setChoiceAnswer({});
+}
+
+ScriptedPrompter &Cli::prompter()
+{
+    return static_cast<ScriptedPrompter &>(m_ws.prompter());
+}
+
+Database &Cli::db()
+{
+    return m_ws.dataModule().db();
+}
+
+void Cli::fail(const QString &message)
+{
+    m_ws.statusBar().StopWithError(message);
+    throw Error(message); // not reached: the status bar stops
+}
+
+// The bar's list grows while an operation collects errors and starts again
+// after a clearing; what is new since the last look is kept.
+void Cli::followCollectedErrors()
+{
+    const QStringList &now = m_ws.statusBar().collectedMessages();
+    const bool grown = now.size() >= m_seen.size() && now.mid(0, m_seen.size()) == m_seen;
+    m_collected << (grown ? now.mid(m_seen.size()) : now);
+    m_seen = now;
+}
+
+void Cli::openDatabase()
+{
+    TDM_BDE &dm = m_ws.dataModule();
+    if (m_inv.db) {
+        const QString dir = QFileInfo(*m_inv.db).absoluteFilePath();
+        if (!Database::holdsDatabase(dir))
+            fail(QStringLiteral("No Quorimet database in %1").arg(QDir::toNativeSeparators(dir)));
+        dm.commandLine() = {true, dir};
+    }
+    if (!dm.OpenDatabase())
+        fail(QStringLiteral("Unable to open Database - ") + QDir::toNativeSeparators(dm.path()));
+    if (m_inv.project) {
+        bool found = false;
+        for (const ProjectEntry &p : m_ws.projects())
+            found = found || p.name.compare(*m_inv.project, Qt::CaseInsensitive) == 0;
+        if (!found)
+            fail(QStringLiteral("There is no project named \"%1\" in the database").arg(*m_inv.project));
+    }
+}
+
+void Cli::openTables()
+{
+    openDatabase();
+    m_windows = std::make_unique<TableWindows>(m_ws, m_view);
+}
+
+void Cli::openProject(bool projectRequired)
+{
+    openTables();
+    if (!m_ws.selectStartProject(m_view, m_inv.project.value_or(QString())))
+        fail(QStringLiteral("There is no project named \"%1\" in the database").arg(*m_inv.project));
+    if (projectRequired && m_ws.currentProjectIndex() < 0)
+        fail(QStringLiteral("The database holds no project; create one with new-project"));
+}
+
+QString Cli::projectName()
+{
+    const int entry = m_ws.selectedProjectEntry();
+    return entry < 0 || entry >= m_ws.projectEntries().size() ? QString() : m_ws.projectEntries().at(entry).name;
+}
+
+void Cli::nameRefusedColumn(const Dataset &ds)
+{
+    if (ds.selectedField().isEmpty())
+        return;
+    // A code's text is shown by a lookup field; the script sets the code column.
+    const FieldDef *field = ds.findField(ds.selectedField());
+    const QString column = field ? field->storageColumn() : ds.selectedField();
+    err() << "quorimet-cli: (column " << column << ")" << Qt::endl;
+}
+
+const FieldDef &Cli::fieldNamed(const Dataset &ds, const QString &name)
+{
+    const FieldDef *field = ds.findField(name);
+    if (field && !field->isLookup())
+        return *field;
+    // A lookup field's own name ("l_Object_Type") stands for its code column.
+    if (field)
+        if (const FieldDef *key = ds.findField(field->lookup.keyField))
+            return *key;
+    QStringList columns;
+    for (const FieldDef &f : ds.fields())
+        if (!f.isLookup())
+            columns << f.name;
+    fail(QStringLiteral("%1 has no column %2%3").arg(ds.schemaTableName(), name, didYouMean(name, columns)));
+}
+
+void Cli::assign(Dataset &ds, const Assignment &a, bool runExitRule)
+{
+    const FieldDef *field = &fieldNamed(ds, a.field);
+    const QString name = field->name;
+    if (name.compare(QLatin1String("Project_Index"), Qt::CaseInsensitive) == 0)
+        fail(QStringLiteral("Project_Index is given by the project and cannot be set"));
+    if (!ds.isColumnModifiable(name))
+        fail(QStringLiteral("%1 is assigned by the database and cannot be set").arg(name));
+
+    QVariant value;
+    if (!a.value.isEmpty()) {
+        switch (field->kind) {
+        case FieldKind::Integer:
+        case FieldKind::AutoInc: {
+            bool ok = false;
+            const qlonglong n = QLocale::c().toLongLong(a.value.trimmed(), &ok);
+            if (!ok)
+                fail(QStringLiteral("'%1' is not a whole number (field %2)").arg(a.value, name));
+            value = n;
+            break;
+        }
+        case FieldKind::Float: {
+            bool ok = false;
+            const double d = QLocale::c().toDouble(a.value.trimmed(), &ok);
+            if (!ok || !std::isfinite(d))
+                fail(QStringLiteral("'%1' is not a number (field %2); use \".\" as decimal separator")
+                         .arg(a.value, name));
+            value = d;
+            break;
+        }
+        default:
+            value = a.value;
+            break;
+        }
+        checkCode(ds, *field, value);
+    }
+    ds.setValue(name, value);
+    if (runExitRule)
+        ds.fieldExit(name);
+}
+
+namespace {
+
+bool sameCode(const QVariant &a, const QVariant &b)
+{
+    bool okA = false;
+    bool okB = false;
+    const double x = a.toDouble(&okA);
+    const double y = b.toDouble(&okB);
+    if (okA && okB && (a.typeId() != QMetaType::QString || b.typeId() != QMetaType::QString))
+        return x == y;
+    return a.toString().trimmed().compare(b.toString().trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+// A code column takes one of its code table's codes; an influence level one
+// of the levels of the table's sub-type.
+void Cli::checkCode(Dataset &ds, const FieldDef &column, const QVariant &code)
+{
+    for (const FieldDef &f : ds.fields()) {
+        if (!f.isLookup() || f.lookup.keyField.compare(column.name, Qt::CaseInsensitive) != 0)
+            continue;
+        QList<CodeChoice> choices;
+        for (const LookupChoice &choice : ds.lookupChoices(f.name)) {
+            if (sameCode(choice.key, code))
+                return;
+            choices.append({choice.key.toString(), choice.text});
+        }
+        const QString given = code.toString();
+        if (!f.lookup.filterColumn.isEmpty())
+            fail(QStringLiteral("'%1' is not a level of %2 (sub-type %3); levels: %4")
+                     .arg(given, column.name, f.lookup.filterValue.toString(), codeList(choices)));
+        fail(QStringLiteral("'%1' is not a code of %2; codes: %3").arg(given, column.name, codeList(choices)));
+    }
+}
+
+void Cli::assignAndPost(Dataset &ds, const QList<Assignment> &values, bool runExitRules)
+{
+    try {
+        for (const Assignment &a : values)
+            assign(ds, a, runExitRules);
+    } catch (...) {
+        ds.cancel();
+        throw;
+    }
+    postOrCancel(ds);
+}
+
+// Posts the current record; a refused post leaves nothing half-written.
+void Cli::postOrCancel(Dataset &ds)
+{
+    try {
+        ds.post();
+    } catch (...) {
+        nameRefusedColumn(ds);
+        ds.cancel();
+        throw;
+    }
+}
+
+} // namespace quorimet
+
+namespace quorimet {
+
+namespace {
+
+int editDistance(const QString &a, const QString &b)
+{
+    QList<int> row(b.size() + 1);
+    for (qsizetype j = 0; j <= b.size(); ++j)
+        row[j] = int(j);
+    for (qsizetype i = 1; i <= a.size(); ++i) {
+        int diagonal = row[0];
+        row[0] = int(i);
+        for (qsizetype j = 1; j <= b.size(); ++j) {
+            const int above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a.at(i - 1) == b.at(j - 1) ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+} // namespace
+
+QStringList nearestNames(const QString &name, const QStringList &candidates)
+{
+    const QString wanted = name.toLower();
+    // A few edits, and fewer for short names, so that the suggestion is a
+    // likely slip rather than any word.
+    const int allowed = std::clamp(int(wanted.size()) / 3, 1, 3);
+    QList<std::pair<int, QString>> near;
+    for (const QString &c : candidates) {
+        const int d = editDistance(wanted, c.toLower());
+        if (d <= allowed)
+            near.append({d, c});
+    }
+    std::stable_sort(near.begin(), near.end(), [](const auto &x, const auto &y) { return x.first < y.first; });
+    QStringList result;
+    for (const auto &n : near)
+        result << n.second;
+    return result;
+}
+
+QString didYouMean(const QString &name, const QStringList &candidates)
+{
+    const QStringList near = nearestNames(name, candidates);
+    return near.isEmpty() ? QString() : QStringLiteral("; did you mean %1?").arg(near.first());
+}
+
+QList<CodeChoice> codeChoices(Database &db, const LookupDef &lookup)
+{
+    const QString table = db.tableName(lookup.table);
+    auto column = [&](const QString &name) { return sql::quoteIdentifier(db.columnName(table, name)); };
+    QString statement = QStringLiteral("select %1, %2 from %3")
+                            .arg(column(lookup.keyColumn), column(lookup.displayColumn), sql::quoteIdentifier(table));
+    QVariantMap params;
+    if (!lookup.filterColumn.isEmpty()) {
+        statement += QStringLiteral(" where %1 = :f").arg(column(lookup.filterColumn));
+        params.insert(QStringLiteral("f"), lookup.filterValue);
+    }
+    // The order the windows' lists show.
+    QStringList order;
+    for (const QString &c : lookup.orderBy)
+        order << column(c);
+    if (order.isEmpty())
+        for (const ColumnInfo &c : db.columns(table))
+            if (c.primaryKey)
+                order << sql::quoteIdentifier(c.name);
+    order << QStringLiteral("rowid");
+    statement += QStringLiteral(" order by ") + order.join(QStringLiteral(", "));
+    QList<CodeChoice> choices;
+    for (const QVariantList &row : db.query(statement, params).rows)
+        choices.append({row.at(0).toString().trimmed(), row.at(1).toString().trimmed()});
+    return choices;
+}
+
+QString codeList(const QList<CodeChoice> &choices)
+{
+    QStringList items;
+    for (const CodeChoice &c : choices)
+        items << (c.meaning.isEmpty() || c.meaning == c.code ? c.code : c.code + QStringLiteral(" = ") + c.meaning);
+    return items.join(QStringLiteral(", "));
+}
+
+} // namespace quorimet

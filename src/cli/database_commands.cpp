@@ -1,0 +1,65 @@
+// Databases: create-db, info, projects.
+
+#include "cli.h"
+#include "output.h"
+
+#include "database/data_module.h"
+#include "database/database.h"
+#include "session/workspace.h"
+#include "xml/productivity_interchange.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace quorimet {
+
+void createDb(Cli &cli)
+{
+    Workspace &ws = cli.ws();
+    const CommandArguments &args = cli.args();
+    const QString dir = QFileInfo(args.positional.first()).absoluteFilePath();
+    const QString file = Database::databaseFile(dir);
+    if (QFileInfo::exists(file) && !args.has(QStringLiteral("--force")))
+        cli.fail(QStringLiteral("There is already a Quorimet database at %1; use --force to recreate it")
+                     .arg(QDir::toNativeSeparators(dir)));
+    if (QFileInfo(dir).exists() && !QFileInfo(dir).isDir())
+        cli.fail(QStringLiteral("%1 is not a directory").arg(QDir::toNativeSeparators(dir)));
+    ws.dataModule().CreateDatabase(file);
+    if (!Database::holdsDatabase(dir))
+        cli.fail(QStringLiteral("The database could not be created in %1").arg(QDir::toNativeSeparators(dir)));
+    out() << "Database created in " << QDir::toNativeSeparators(dir) << Qt::endl;
+    if (args.has(QStringLiteral("--no-sample")))
+        return;
+    // As the desktop program's first start does: the shipped experience.
+    const QString sample = ws.locations().shippedFile(Workspace::ProductivitySampleFile);
+    Database db;
+    db.open(dir);
+    QString message;
+    if (importProductivitySampleIfEmpty(db, sample, nullptr, &message)) {
+        out() << "Productivity sample loaded: "
+              << db.scalar(QStringLiteral("select count(*) from Productivitys")).toInt() << " rows" << Qt::endl;
+    } else if (!QFileInfo::exists(sample)) {
+        cli.fail(QStringLiteral("The productivity sample %1 is missing; the database has no productivity rows")
+                     .arg(QDir::toNativeSeparators(sample)));
+    } else {
+        cli.fail(QStringLiteral("The productivity sample could not be loaded: %1").arg(message));
+    }
+}
+
+void info(Cli &cli)
+{
+    cli.openDatabase();
+    TDM_BDE &dm = cli.ws().dataModule();
+    out() << "Database version: " << dm.GetDBVersion() << '\n'
+          << "Database directory: " << QDir::toNativeSeparators(dm.path()) << Qt::endl;
+}
+
+void projects(Cli &cli)
+{
+    cli.openDatabase();
+    for (const ProjectEntry &p : cli.ws().projects())
+        out() << p.name << '\t' << p.index << '\n';
+    out().flush();
+}
+
+} // namespace quorimet

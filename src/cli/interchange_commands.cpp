@@ -1,0 +1,215 @@
+// Files: project and productivity interchange, CSV and measurement imports,
+// and the XML library's listing and writer.
+
+#include "cli.h"
+#include "output.h"
+
+#include "base/scripted_prompter.h"
+#include "base/status_bar.h"
+#include "database/data_module.h"
+#include "database/database.h"
+#include "session/table_windows.h"
+#include "session/workspace.h"
+#include "tables/productivity_csv.h"
+#include "xml/import_header.h"
+#include "xml/my_xml_node.h"
+#include "xml/my_xml_node_list.h"
+#include "xml/productivity_interchange.h"
+#include "xml/project_interchange.h"
+#include "xml/xml_entities.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace quorimet {
+
+namespace {
+
+// A missing file is said as missing, once, before an import starts and
+// writes its log; nothing is imported when one of several files is missing.
+void requireFiles(Cli &cli, const QStringList &files)
+{
+    for (const QString &file : files)
+        if (!QFileInfo(file).isFile())
+            cli.fail(QStringLiteral("File \"%1\" doesn't exist").arg(file));
+}
+
+int productivityRowCount(Cli &cli)
+{
+    return cli.ws().dataModule().db().scalar(QStringLiteral("select count(*) from Productivitys")).toInt();
+}
+
+} // namespace
+
+void xmlDump(Cli &cli)
+{
+    TMyXMLNodeList list;
+    list.LoadFromFile(cli.args().positional.first(), cli.args().has(QStringLiteral("--structure")));
+    writeBytes(list.dumpBytes());
+}
+
+void xmlWrite(Cli &cli)
+{
+    TMyXMLNodeList list;
+    list.LoadFromFile(cli.args().positional.first(), true);
+    const QString output = cli.args().option(QStringLiteral("--output"));
+    if (output.isEmpty())
+        writeBytes(list.asBytes());
+    else
+        list.SaveToFile(output);
+}
+
+void exportProject(Cli &cli)
+{
+    cli.openProject();
+    Workspace &ws = cli.ws();
+    const QString file = QFileInfo(cli.args().positional.first()).absoluteFilePath();
+    const QString name = ws.projectEntries().at(ws.selectedProjectEntry()).name;
+    ProjectInterchange(ws.dataModule().db(), ws.prompter(), cli.progress())
+        .ExportProject(file, ws.currentProjectIndex(), name);
+    out() << "Project " << name << " exported to " << QDir::toNativeSeparators(file) << Qt::endl;
+}
+
+namespace {
+
+// The project an exported file holds; empty when the file cannot be read as
+// one (the import then says why).
+QString projectInFile(const QString &file)
+{
+    try {
+        TMyXMLNodeList list;
+        list.LoadFromFile(file, false);
+        list.Structure();
+        list.SetCurrent(0);
+        const TMyXMLNode *root = list.NodeByName(QStringLiteral("EXPORTED_PROJECT"));
+        return root ? xmlDecodeEntities(root->GetAttribute(QStringLiteral("Project_Name"))) : QString();
+    } catch (const std::exception &) {
+        return QString();
+    }
+}
+
+} // namespace
+
+void checkImportProjectUsage(const Invocation &inv, const CommandArguments &args)
+{
+    if (args.has(QStringLiteral("--overwrite")) && !inv.project)
+        throw UsageError{QStringLiteral("import-project --overwrite replaces a project: name it with --project NAME")};
+}
+
+void importProject(Cli &cli)
+{
+    cli.openProject(false);
+    Workspace &ws = cli.ws();
+    const QString file = cli.args().positional.first();
+    requireFiles(cli, {file});
+    // Overwriting an existing project of the same name is the question the
+    // file import asks; it is answered yes only for the project named on the
+    // command line, so that no other project is ever replaced.
+    const QString inFile = projectInFile(file);
+    bool exists = false;
+    for (const ProjectEntry &p : ws.projects())
+        exists = exists || (!inFile.isEmpty() && p.name == inFile);
+    if (exists && !cli.args().has(QStringLiteral("--overwrite")))
+        cli.fail(QStringLiteral("%1: project %2 already exists; import-project --overwrite --project \"%2\" replaces it")
+                     .arg(ProjectInterchange::NotLoaded, inFile));
+    if (exists && inFile.compare(*cli.inv().project, Qt::CaseInsensitive) != 0)
+        cli.fail(QStringLiteral("%1: the file holds project %2, not %3, the project named with --project")
+                     .arg(ProjectInterchange::NotLoaded, inFile, *cli.inv().project));
+    cli.prompter().setDefaultAnswer(exists);
+    ImportFileContext context{ws.dataModule().db(), ws.prompter(), cli.progress(), ws.statusBar(), ws.settings()};
+    int imported = -1;
+    ProjectImportHooks hooks;
+    hooks.setCurrentProject = [&imported](int index) { imported = index; };
+    hooks.afterImport = [&imported](int index) { imported = index; };
+    ImportProjectFile(context, file, hooks);
+    if (imported < 0)
+        cli.fail(ProjectInterchange::NotLoaded);
+    QString name;
+    for (const ProjectEntry &p : ws.projects())
+        if (p.index == imported)
+            name = p.name;
+    out() << "Project imported: " << name << '\t' << imported << Qt::endl;
+}
+
+void exportProductivity(Cli &cli)
+{
+    cli.openDatabase();
+    Workspace &ws = cli.ws();
+    const QString file = QFileInfo(cli.args().positional.first()).absoluteFilePath();
+    ProductivityInterchange(&ws.prompter(), &cli.progress()).ExportProductivity(ws.dataModule().db(), file);
+    out() << productivityRowCount(cli) << " productivity rows exported to " << QDir::toNativeSeparators(file)
+          << Qt::endl;
+}
+
+void importProductivity(Cli &cli)
+{
+    cli.openDatabase();
+    Workspace &ws = cli.ws();
+    const QString file = cli.args().positional.first();
+    requireFiles(cli, {file});
+    checkImportFile(ws.statusBar(), file, ProductivityInterchange::HeaderName);
+    QString message;
+    ProductivityInterchange interchange(&ws.prompter(), &cli.progress());
+    // Without --keep the table is emptied first; with it the file's rows
+    // replace those of the same key (the clearing question is answered No).
+    if (!interchange.ImportProductivity(ws.dataModule().db(), file, !cli.args().has(QStringLiteral("--keep")), &message))
+        cli.fail(message.isEmpty() ? QStringLiteral("File not loaded") : message);
+    out() << "Productivity table: " << productivityRowCount(cli) << " rows" << Qt::endl;
+}
+
+void importCsv(Cli &cli)
+{
+    cli.openProject(false);
+    const QStringList &files = cli.args().positional;
+    // A file that cannot be read must not cost the experience already loaded.
+    requireFiles(cli, files);
+    for (const QString &file : files) {
+        QFile probe(file);
+        if (!probe.open(QIODevice::ReadOnly))
+            cli.fail(QStringLiteral("Cannot open file %1").arg(QDir::toNativeSeparators(file)));
+    }
+    if (cli.args().has(QStringLiteral("--clear")))
+        cli.ws().dataModule().db().exec(QStringLiteral("delete from Productivitys"));
+    ProductivityRowsLogic &rows = cli.windows().productivity();
+    cli.windows().show(rows);
+    for (const QString &file : files) {
+        QString message;
+        if (!importProductivityCsvFile(rows, file, &message))
+            cli.fail(message.isEmpty() ? QStringLiteral("%1 was not imported").arg(file) : message);
+        out() << "Imported " << QDir::toNativeSeparators(file) << Qt::endl;
+    }
+    out() << "Productivity table: " << productivityRowCount(cli) << " rows" << Qt::endl;
+}
+
+void importMeasurement(Cli &cli)
+{
+    cli.openProject();
+    TMyStatusBarBase &statusBar = cli.ws().statusBar();
+    const QStringList &files = cli.args().positional;
+    requireFiles(cli, files);
+    QStringList failures;
+    for (const QString &file : files) {
+        QString log;
+        const ImportResult result = cli.windows().importMeasurementFile(file, &log);
+        if (!log.isEmpty())
+            out() << "Import log: " << QDir::toNativeSeparators(log) << Qt::endl;
+        if (result.ok) {
+            out() << "Imported " << QDir::toNativeSeparators(file) << Qt::endl;
+        } else {
+            const QString message = ImportFileList::ImportError.arg(file, result.message);
+            statusBar.AddError(message, true);
+            failures << message;
+        }
+    }
+    // What the import list does after its files: the windows follow, and
+    // the error metric is derived from the statements imported.
+    cli.windows().importList().Finish();
+    if (!failures.isEmpty())
+        statusBar.StopWithError(failures.size() == 1 ? failures.first()
+                                                     : QStringLiteral("%1 of %2 files were not imported")
+                                                           .arg(failures.size())
+                                                           .arg(files.size()));
+}
+
+} // namespace quorimet

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+#include <QVariant>
+
+namespace quorimet {
+
+class CalculationState;
+class Dataset;
+
+// Everything the tool writes goes through these: standard output for results,
+// standard error for the system's messages.
+QTextStream &out();
+QTextStream &err();
+
+// Messages of the system use CR LF inside; a terminal wants plain line breaks.
+QString forTerminal(QString text);
+
+// A value as a script prints it: numbers with "." and without grouping,
+// nothing for null, one line.
+QString scriptText(const QVariant &value);
+
+// A JSON string literal of the text.
+QString jsonString(const QString &text);
+
+// Bytes as they are (an XML file's own encoding), after the text written so far.
+void writeBytes(const QByteArray &bytes);
+
+// The rows of a table as its window shows them: a line of column names, then
+// one tab-separated line per row; a code column shows "CODE = meaning".
+void printRows(const Dataset &ds);
+
+// What an estimate prints: the run's values, the project they belong to and
+// the errors the run collected, in order.
+struct EstimateReport
+{
+    const CalculationState &state;
+    QString projectName;
+    QStringList messages;
+};
+
+// The unit of a result by its key ("PM", "months", "persons", the size unit,
+// the unit of the monthly personnel cost); empty for counts and factors.
+QString unitOf(const QString &key, const QString &sizeUnit);
+
+// The project, then one "Caption: value unit" line per value the results
+// window shows, then the collected messages.
+void printEstimateText(const EstimateReport &report);
+
+// Every result of a run as one JSON object with the project's name, the
+// units of the values and the collected messages.
+void printEstimateJson(const EstimateReport &report);
+
+} // namespace quorimet

@@ -1,0 +1,176 @@
+#include "cli_runner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+
+// One command line of the guide: where it stands, its words after the
+// program's name and the exit status it is shown with.
+struct DocCommand
+{
+    int line = 0;
+    QString text;
+    QStringList args;
+    int exitCode = 0;
+};
+
+// The command lines of the guide's sh blocks, continuation lines joined; a
+// trailing "# exit status N" gives the status the line is shown with.
+QList<DocCommand> docCommands(const QString &markdown, QString *problem)
+{
+    QList<DocCommand> commands;
+    const QStringList lines = markdown.split(u'\n');
+    bool inBlock = false;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString trimmed = lines.at(i).trimmed();
+        if (trimmed.startsWith(QLatin1String("```"))) {
+            inBlock = !inBlock && trimmed == QLatin1String("```sh");
+            continue;
+        }
+        if (!inBlock || trimmed.isEmpty())
+            continue;
+        DocCommand command;
+        command.line = i + 1;
+        QString text = lines.at(i);
+        while (text.endsWith(u'\\') && i + 1 < lines.size())
+            text = text.chopped(1) + u' ' + lines.at(++i).trimmed();
+        static const QRegularExpression status(QStringLiteral("\\s+#\\s*exit status (\\d+)\\s*$"));
+        const QRegularExpressionMatch m = status.match(text);
+        if (m.hasMatch()) {
+            command.exitCode = m.captured(1).toInt();
+            text = text.left(m.capturedStart());
+        }
+        command.text = text.trimmed();
+        QStringList words = CliRunner::shellWords(command.text, problem);
+        if (!problem->isEmpty() || words.value(0) != QLatin1String("quorimet-cli")) {
+            if (problem->isEmpty())
+                *problem = QStringLiteral("not a quorimet-cli command");
+            problem->prepend(QStringLiteral("docs/cli.md:%1: ").arg(command.line));
+            return {};
+        }
+        command.args = words.mid(1);
+        commands << command;
+    }
+    return commands;
+}
+
+QList<DocCommand> guide(QString *problem)
+{
+    QFile file(QStringLiteral(QUORIMET_SOURCE_DIR "/docs/cli.md"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        *problem = QStringLiteral("docs/cli.md cannot be read");
+        return {};
+    }
+    return docCommands(QString::fromUtf8(file.readAll()), problem);
+}
+
+} // namespace
+
+// The guide to scripting an estimate, run line by line in the order it gives,
+// so that it cannot go stale.
+class TestCliDocs : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<CliRunner> m_cli;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_cli = std::make_unique<CliRunner>();
+        QVERIFY(m_cli->isValid());
+        // The guide runs where a copy of the sample measurement files lies.
+        const QString work = m_cli->home(QStringLiteral("work"));
+        QVERIFY(QDir().mkpath(work + QStringLiteral("/data/samples")));
+        const QDir samples(QStringLiteral(QUORIMET_SOURCE_DIR "/data/samples"));
+        for (const QString &name : samples.entryList({QStringLiteral("*.xml")}, QDir::Files))
+            QVERIFY(QFile::copy(samples.filePath(name), work + QStringLiteral("/data/samples/") + name));
+        m_cli->setWorkingDirectory(work);
+    }
+
+    void parserReadsShellLines_data()
+    {
+        QTest::addColumn<QString>("markdown");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("quotes and continuation")
+            << "```sh\nquorimet-cli new-project \"Tickets lean\" \\\n    A='x y' --db d   # exit status 1\n```\n"
+            << QStringList{"new-project", "Tickets lean", "A=x y", "--db", "d"} << 1 << "";
+        QTest::newRow("other blocks are prose") << "```text\nnot run\n```\n```sh\nquorimet-cli info\n```\n"
+                                                << QStringList{"info"} << 0 << "";
+        QTest::newRow("a glob needs a shell") << "```sh\nquorimet-cli import-csv *.csv\n```\n" << QStringList{} << 0
+                                              << "docs/cli.md:2: '*' needs a shell";
+        QTest::newRow("another program") << "```sh\nls -l\n```\n" << QStringList{} << 0
+                                         << "docs/cli.md:2: not a quorimet-cli command";
+    }
+
+    void parserReadsShellLines()
+    {
+        QFETCH(QString, markdown);
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, problem);
+        QString found;
+        const QList<DocCommand> commands = docCommands(markdown, &found);
+        QCOMPARE(found, problem);
+        if (!problem.isEmpty())
+            return;
+        QCOMPARE(commands.size(), 1);
+        QCOMPARE(commands.first().args, args);
+        QCOMPARE(commands.first().exitCode, exitCode);
+    }
+
+    // The guide goes the whole way: create, fill, import, every method,
+    // compare, export.
+    void guideCoversTheWholePath()
+    {
+        QString problem;
+        const QList<DocCommand> commands = guide(&problem);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QStringList used;
+        QStringList methods;
+        for (const DocCommand &c : commands) {
+            used << c.args.first();
+            const qsizetype at = c.args.indexOf(QStringLiteral("--method"));
+            if (at >= 0 && c.exitCode == 0)
+                methods << c.args.value(at + 1);
+        }
+        for (const char *command : {"create-db", "fields", "codes", "new-project", "import-measurement", "add-row",
+                                    "set-row", "estimate", "save-project-as", "export-project", "import-project"})
+            QVERIFY2(used.contains(QLatin1String(command)), command);
+        methods.removeDuplicates();
+        methods.sort();
+        QCOMPARE(methods, (QStringList{"COM2", "COMO", "DAPT", "ERRO", "FCPT", "OBPT", "TEST", "UCPT"}));
+    }
+
+    void everyCommandLineRuns_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QString problem;
+        const QList<DocCommand> commands = guide(&problem);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QVERIFY(commands.size() > 20);
+        for (const DocCommand &c : commands)
+            QTest::addRow("line %d: %s", c.line, qPrintable(c.text)) << c.args << c.exitCode;
+    }
+
+    // In order: each line works on what the lines before it made.
+    void everyCommandLineRuns()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        const CliRunner::Result r = m_cli->run(args);
+        QVERIFY2(r.exitCode == exitCode, qPrintable(QStringLiteral("exit %1\n%2%3").arg(r.exitCode).arg(r.out, r.err)));
+        if (exitCode != 0)
+            QVERIFY2(!r.err.isEmpty(), "a refused line says why");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliDocs)
+#include "tst_cli_docs.moc"

@@ -1,0 +1,369 @@
+#include "cli_runner.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+
+// The values a project record needs to be posted.
+const QStringList RecordValues{
+    "Product_Name_Long=Billing system", "Product_Name_Short=BILL", "Product_Type=PC", "Project_Type=DEVL",
+    "Project_Technology=PROC", "Maximum_Effort=100", "Monthly_Personnel_Cost=8000", "Requirement_Change_Rate=0.1",
+    "Overhead_Rate=0.2",
+};
+
+bool copyDirectory(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    for (const QString &name : QDir(from).entryList(QDir::Files))
+        if (!QFile::copy(from + u'/' + name, to + u'/' + name))
+            return false;
+    return true;
+}
+
+} // namespace
+
+// quorimet-cli as a product: what it says when asked, and what it says when
+// it refuses, with the exit status a script sees.
+class TestCliProduct : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<CliRunner> m_cli;
+    QString m_template;
+    QString m_db;
+
+    // The database goes after the command: global options stand anywhere.
+    CliRunner::Result run(const QStringList &args) { return m_cli->run(args + QStringList{"--db", m_db}); }
+
+    // The names of the command list of --help.
+    QStringList listedCommands()
+    {
+        QStringList names;
+        static const QRegularExpression line(QStringLiteral("^  ([a-z][a-z-]+)(?: |$)"));
+        bool inList = false;
+        for (const QString &l : m_cli->run({"--help"}).out.split(u'\n')) {
+            if (l.startsWith(QLatin1String("Options")))
+                break;
+            inList = inList || l == QLatin1String("Databases:");
+            const QRegularExpressionMatch m = line.match(l);
+            if (inList && m.hasMatch())
+                names << m.captured(1);
+        }
+        return names;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_cli = std::make_unique<CliRunner>();
+        QVERIFY(m_cli->isValid());
+        // One database with the project Billing and a row of Objects, copied for every test.
+        m_template = m_cli->home(QStringLiteral("template"));
+        QCOMPARE(m_cli->run({"create-db", m_template}).exitCode, 0);
+        const QStringList db{"--db", m_template};
+        CliRunner::Result r = m_cli->run(db + QStringList{"new-project", "Billing"} + RecordValues);
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        r = m_cli->run(db + QStringList{"add-row", "Objects", "Object_Name=Customer", "Object_Type=DATA",
+                                        "Nr_Relations=2", "Nr_Methods=3", "Nr_Keys=1", "Nr_Attributes=10",
+                                        "Change_Rate=1"});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    }
+
+    void init()
+    {
+        static int n = 0;
+        m_db = m_cli->home(QStringLiteral("db%1").arg(++n));
+        QVERIFY(copyDirectory(m_template, m_db));
+    }
+
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("stream");
+        QTest::addColumn<QString>("text");
+
+        // Help.
+        QTest::newRow("help points to the commands' help")
+            << QStringList{"--help"} << 0 << "out" << "'quorimet-cli help COMMAND' or 'quorimet-cli COMMAND --help'";
+        QTest::newRow("help of a command") << QStringList{"help", "codes"} << 0 << "out"
+                                           << "Usage: quorimet-cli codes FIELD [--sub-type S]\n";
+        QTest::newRow("help of an unknown command")
+            << QStringList{"help", "frobnicate"} << 2 << "err" << "unknown command 'frobnicate'";
+        QTest::newRow("misspelt command") << QStringList{"estimat"} << 2 << "err"
+                                          << "unknown command 'estimat'; did you mean estimate?\n"
+                                             "Try 'quorimet-cli --help'.\n";
+        QTest::newRow("misspelt option") << QStringList{"estimate", "--method", "FCPT", "--jsn"} << 2 << "err"
+                                         << "estimate: unknown option '--jsn'; did you mean --json?\n"
+                                            "Try 'quorimet-cli estimate --help'.\n";
+
+        // Vocabulary.
+        QTest::newRow("project types") << QStringList{"codes", "Project_Type"} << 0 << "out"
+                                       << "PROT\tPrototype\nDEVL\tDevelopment\nEVOL\tEvolution\n";
+        QTest::newRow("methods") << QStringList{"codes", "method"} << 0 << "out"
+                                 << "COMO\tCOCOMO\nCOM2\tCOCOMO-II\nFCPT\tFunction Points\n";
+        QTest::newRow("size units") << QStringList{"codes", "size-unit"} << 0 << "out" << "KDSI\tKDSI\nFCPT\tFunction Points\n";
+        QTest::newRow("influence levels of a sub-type")
+            << QStringList{"codes", "Planned_Influence", "--sub-type", "fcpt"} << 0 << "out"
+            << "0\t0 - no influence\n100\t1 - incidental\n";
+        QTest::newRow("influence levels need a sub-type") << QStringList{"codes", "Planned_Influence"} << 1 << "err"
+                                                          << "give --sub-type S (COMO = COCOMO - Effort Multiplier";
+        QTest::newRow("lookup field stands for its code") << QStringList{"codes", "l_Object_Type"} << 0 << "out"
+                                                          << "DATA\tData table\n";
+        QTest::newRow("misspelt code field") << QStringList{"codes", "Projct_Type"} << 1 << "err"
+                                             << "did you mean Project_Type?";
+        QTest::newRow("a number field") << QStringList{"fields", "ProductProjects"} << 0 << "out"
+                                        << "\nOverhead_Rate\tnumber\trequired\t0 to 0.5\t\n";
+        QTest::newRow("a code field") << QStringList{"fields", "productprojects"} << 0 << "out"
+                                      << "\nProject_Type\tcode\trequired\tup to 4 characters\tProjects_Type_L\n";
+        QTest::newRow("a text field") << QStringList{"fields", "Objects"} << 0 << "out"
+                                      << "\nObject_Name\ttext\trequired\tup to 40 characters\t\n";
+        QTest::newRow("influence levels") << QStringList{"fields", "Influences"} << 0 << "out"
+                                          << "\nPlanned_Influence\tcode\trequired\t\tInfluences_Value_Codes_L (levels per sub-type)\n";
+        QTest::newRow("unknown table") << QStringList{"fields", "Objcts"} << 1 << "err"
+                                       << "Unknown table 'Objcts'; did you mean Objects?";
+        QTest::newRow("rows show code and meaning") << QStringList{"rows", "Objects"} << 0 << "out"
+                                                    << "Object_Name\tObject_Type\tNr_Relations"
+                                                       "\tNr_Methods\tNr_Keys\tNr_Attributes\tChange_Rate\n"
+                                                       "Customer\tDATA = Data table\t2\t3\t1\t10\t1\n";
+        QTest::newRow("rows show influence levels") << QStringList{"rows", "Influences", "--sub-type", "FCPT"} << 0
+                                                    << "out" << "\n01 Data communications\tFCPT\t1\t3\t300 = 3 - average\t\t3\n";
+
+        // Refused values say what is accepted.
+        QTest::newRow("unknown method") << QStringList{"estimate", "--method", "XYZ"} << 2 << "err"
+                                        << "estimate: unknown method 'XYZ'; methods: COMO = COCOMO, COM2 = COCOMO-II, "
+                                           "FCPT = Function Points, DAPT = Data Points, OBPT = Object Points, "
+                                           "UCPT = Use Case Points, TEST = Test Points, ERRO = Error-based Size\n";
+        QTest::newRow("size unit of another method") << QStringList{"estimate", "--method", "FCPT", "--size-unit", "FCPT"}
+                                                     << 2 << "err" << "--size-unit gives the size unit of COCOMO-II";
+        QTest::newRow("unknown size unit") << QStringList{"estimate", "--method", "COM2", "--size-unit", "LOC"} << 1
+                                           << "err" << "'LOC' is not a size unit; size units: KDSI, FCPT = Function Points";
+        QTest::newRow("invalid influence level")
+            << QStringList{"set-row", "Influences", "--sub-type", "FCPT", "Planned_Influence=3", "--where",
+                           "Influence_Name=01 Data communications"}
+            << 1 << "err"
+            << "'3' is not a level of Planned_Influence (sub-type FCPT); levels: 0 = 0 - no influence, "
+               "100 = 1 - incidental, 200 = 2 - moderate, 300 = 3 - average, 400 = 4 - significant, "
+               "500 = 5 - strong influence\n";
+        QTest::newRow("unknown code") << QStringList{"set-project", "Project_Type=PC"} << 1 << "err"
+                                      << "'PC' is not a code of Project_Type; codes: PROT = Prototype, DEVL = Development";
+        QTest::newRow("misspelt field") << QStringList{"set-project", "Overhed_Rate=0.2"} << 1 << "err"
+                                        << "ProductProjects has no column Overhed_Rate; did you mean Overhead_Rate?\n";
+        QTest::newRow("misspelt where field")
+            << QStringList{"set-row", "Objects", "Nr_Keys=2", "--where", "Object_Nam=Customer"} << 1 << "err"
+            << "Objects has no column Object_Nam; did you mean Object_Name?";
+        QTest::newRow("far from every field") << QStringList{"set-project", "Colour=red"} << 1 << "err"
+                                              << "ProductProjects has no column Colour\n";
+
+        // Deleting needs the project named.
+        QTest::newRow("remove-project") << QStringList{"remove-project"} << 2 << "err"
+                                        << "remove-project deletes: name the project with --project NAME";
+        QTest::newRow("delete-rows") << QStringList{"delete-rows", "Objects"} << 2 << "err"
+                                     << "delete-rows deletes: name the project with --project NAME";
+        QTest::newRow("import-project --overwrite") << QStringList{"import-project", "x.xml", "--overwrite"} << 2 << "err"
+                                                    << "import-project --overwrite replaces a project: name it with --project NAME";
+        QTest::newRow("named project removed") << QStringList{"remove-project", "--project", "billing"} << 0 << "out"
+                                               << "Project removed: Billing\n";
+
+        // Global options before or after the command.
+        QTest::newRow("project after the command") << QStringList{"show-project", "--project=Billing"} << 0 << "out"
+                                                   << "Project_Name=Billing\n";
+        QTest::newRow("unknown project after the command") << QStringList{"show-project", "--project", "Nope"} << 1
+                                                           << "err" << "There is no project named \"Nope\"";
+    }
+
+    void commandLine()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, stream);
+        QFETCH(QString, text);
+        const CliRunner::Result r = run(args);
+        const QString &shown = stream == QLatin1String("out") ? r.out : r.err;
+        QVERIFY2(r.exitCode == exitCode, qPrintable(QStringLiteral("exit %1\n%2%3").arg(r.exitCode).arg(r.out, r.err)));
+        QVERIFY2(shown.contains(text), qPrintable(shown));
+    }
+
+    void missingFileIsSaidOnce_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("measurement") << QStringList{"import-measurement", "nothere.xml"};
+        QTest::newRow("one of several measurements")
+            << QStringList{"import-measurement", QStringLiteral(QUORIMET_SOURCE_DIR "/data/samples/tickets_code.xml"),
+                           "nothere.xml"};
+        QTest::newRow("project") << QStringList{"import-project", "nothere.xml"};
+        QTest::newRow("productivity") << QStringList{"import-productivity", "nothere.xml"};
+    }
+
+    void missingFileIsSaidOnce()
+    {
+        QFETCH(QStringList, args);
+        const QString before = run({"rows", "Objects"}).out;
+        const CliRunner::Result r = run(args);
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.err.count(QStringLiteral("File \"nothere.xml\" doesn't exist")), 1);
+        QVERIFY2(!r.out.contains(QStringLiteral("Import log")), qPrintable(r.out));
+        QCOMPARE(run({"rows", "Objects"}).out, before);
+    }
+
+    // Every listed command has its help, the same by both ways of asking.
+    void everyCommandHasItsHelp()
+    {
+        const QStringList names = listedCommands();
+        QVERIFY2(names.size() >= 24, qPrintable(names.join(u' ')));
+        for (const char *name : {"create-db", "fields", "codes", "estimate", "help", "import-project"})
+            QVERIFY2(names.contains(QLatin1String(name)), name);
+        for (const QString &name : names) {
+            const CliRunner::Result byHelp = m_cli->run({"help", name});
+            const CliRunner::Result byOption = m_cli->run({name, "--help"});
+            QCOMPARE(byHelp.exitCode, 0);
+            QCOMPARE(byOption.exitCode, 0);
+            QCOMPARE(byOption.out, byHelp.out);
+            QVERIFY2(byHelp.out.startsWith(QStringLiteral("Usage: quorimet-cli ") + name), qPrintable(byHelp.out));
+            QVERIFY2(byHelp.out.contains(QStringLiteral("\nExample:\n  quorimet-cli ") + name + u' '), qPrintable(name));
+            // A description between the syntax and the example.
+            QVERIFY2(byHelp.out.split(u'\n').size() >= 6, qPrintable(byHelp.out));
+        }
+    }
+
+    // Each command's example is a command line the tool accepts: run in the
+    // order of the list from an empty folder (the first creates the database
+    // the others name), it may fail for a file it lacks (exit 1), never for
+    // its form (exit 2).
+    void everyExampleIsWellFormed()
+    {
+        const QString work = m_cli->home(QStringLiteral("examples"));
+        QVERIFY(QDir().mkpath(work));
+        m_cli->setWorkingDirectory(work);
+        const QStringList names = listedCommands();
+        QVERIFY(!names.isEmpty());
+        for (const QString &name : names) {
+            const QString help = m_cli->run({"help", name}).out;
+            const QString example = help.section(QStringLiteral("\nExample:\n  quorimet-cli "), 1).section(u'\n', 0, 0);
+            QString problem;
+            const QStringList args = CliRunner::shellWords(example, &problem);
+            QVERIFY2(problem.isEmpty() && args.value(0) == name, qPrintable(example));
+            const CliRunner::Result r = m_cli->run(args);
+            QVERIFY2(r.exitCode == 0 || r.exitCode == 1, qPrintable(QStringLiteral("%1: exit %2\n%3").arg(example).arg(r.exitCode).arg(r.err)));
+        }
+        m_cli->setWorkingDirectory({});
+    }
+
+    // Every required field in one message; the refused project uses up no
+    // project number, so a fresh database's first project is number 1.
+    void refusedNewProjectLeavesNoTrace()
+    {
+        const QString fresh = m_cli->home(QStringLiteral("fresh%1").arg(QTest::currentDataTag()));
+        QCOMPARE(m_cli->run({"create-db", fresh, "--no-sample"}).exitCode, 0);
+        const QStringList db{"--db", fresh};
+        CliRunner::Result r = m_cli->run(db + QStringList{"new-project", "X", "Product_Type=PC"});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QStringLiteral(
+                     "Project X not created; these required fields must have a value: Product_Name_Long, Project_Type, "
+                     "Project_Technology, Maximum_Effort, Maximum_Time, Requirement_Change_Rate, Overhead_Rate, "
+                     "Monthly_Personnel_Cost\n")),
+                 qPrintable(r.err));
+        r = m_cli->run(db + QStringList{"new-project", "X"} + RecordValues + QStringList{"Overhead_Rate=0.9"});
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(m_cli->run(db + QStringList{"projects"}).out, QString());
+        r = m_cli->run(db + QStringList{"new-project", "Billing"} + RecordValues);
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QStringLiteral("Project created: Billing\t1\n"));
+    }
+
+    void estimateTextHasCaptionsAndUnits()
+    {
+        const CliRunner::Result r = run({"estimate", "--method", "OBPT", "--project", "Billing"});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.first(), QStringLiteral("Project: Billing"));
+        for (const QString &line : lines)
+            QVERIFY2(line.contains(QRegularExpression(QStringLiteral("^[A-Z][^:]*: \\S"))), qPrintable(line));
+        for (const char *pattern :
+             {"^Method: OBPT$", "^Unadjusted Size: [0-9.,]+ object points$", "^Object Points: [0-9.,]+$",
+              "^Risk Factor: [0-9.,]+$", "^Minimum Effort: [0-9.,]+ PM$", "^Final Effort: [0-9.,]+ PM$",
+              "^Minimum Time: [0-9.,]+ months$", "^Optimal Staff: [0-9.,]+ persons$",
+              "^Minimum Cost: [0-9.,]+ \\(unit of Monthly_Personnel_Cost\\)$", "^Annual Maint. Effort: [0-9.,]+ PM$"})
+            QVERIFY2(r.out.contains(QRegularExpression(QLatin1String(pattern), QRegularExpression::MultilineOption)),
+                     pattern);
+    }
+
+    void estimateJsonHasProjectAndUnits()
+    {
+        const CliRunner::Result r = run({"estimate", "--method", "OBPT", "--json"});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QJsonParseError error;
+        const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8(), &error).object();
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QCOMPARE(o.value("project_name").toString(), QStringLiteral("Billing"));
+        const QJsonObject units = o.value("units").toObject();
+        QCOMPARE(units.value("final_effort").toString(), QStringLiteral("PM"));
+        QCOMPARE(units.value("minimum_time").toString(), QStringLiteral("months"));
+        QCOMPARE(units.value("optimal_staff").toString(), QStringLiteral("persons"));
+        QCOMPARE(units.value("minimum_cost").toString(), QStringLiteral("unit of Monthly_Personnel_Cost"));
+        QCOMPARE(units.value("unadjusted_size").toString(), QStringLiteral("object points"));
+        QVERIFY(!units.contains("risk_factor"));
+        // Every unit belongs to a value of the object.
+        for (auto it = units.begin(); it != units.end(); ++it)
+            QVERIFY2(o.contains(it.key()), qPrintable(it.key()));
+    }
+
+    // The errors a run collects reach its output in order, also when the run
+    // goes on and the status bar is cleared afterwards.
+    void collectedErrorsAreInTheOutput()
+    {
+        QCOMPARE(run({"set-project", "Nr_Errors=100", "Coverage_Rate=0.5", "Complexity_Rate=0.5"}).exitCode, 0);
+        CliRunner::Result r = run({"estimate", "--method", "ERRO", "--json"});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const QJsonArray messages = QJsonDocument::fromJson(r.out.toUtf8()).object().value("messages").toArray();
+        QCOMPARE(messages, QJsonArray{"Quality_Factor cannot be zero!"});
+        r = run({"estimate", "--method", "ERRO"});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QVERIFY2(r.out.endsWith(QStringLiteral("\nMessage: Quality_Factor cannot be zero!\n")), qPrintable(r.out));
+        // With the value given the run collects nothing.
+        QCOMPARE(run({"set-project", "Quality_Rate=0.8"}).exitCode, 0);
+        r = run({"estimate", "--method", "ERRO", "--json"});
+        QCOMPARE(QJsonDocument::fromJson(r.out.toUtf8()).object().value("messages").toArray(), QJsonArray{});
+    }
+
+    // An import replaces only the project named with --project; the question
+    // it answers is shown only with --verbose.
+    void overwriteReplacesOnlyTheNamedProject()
+    {
+        const QString file = m_cli->home(QStringLiteral("billing-%1.xml").arg(m_db.section(u'/', -1)));
+        QCOMPARE(run({"export-project", file, "--project", "Billing"}).exitCode, 0);
+        QCOMPARE(run({"save-project-as", "Other", "--project", "Billing"}).exitCode, 0);
+        const QString before = run({"projects"}).out;
+
+        CliRunner::Result r = run({"import-project", file});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QStringLiteral(
+                     "File not loaded: project Billing already exists; import-project --overwrite --project \"Billing\" "
+                     "replaces it")),
+                 qPrintable(r.err));
+        r = run({"import-project", file, "--overwrite", "--project", "Other"});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("the file holds project Billing, not Other")), qPrintable(r.err));
+        QCOMPARE(run({"projects"}).out, before);
+
+        r = run({"import-project", file, "--overwrite", "--project", "Billing"});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QVERIFY2(!r.err.contains(QStringLiteral("overwrite ?")), qPrintable(r.err));
+        r = run({"--verbose", "import-project", file, "--overwrite", "--project", "Billing"});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QVERIFY2(r.err.contains(QStringLiteral("quorimet-cli: Project Billing already exists , overwrite ? - answered yes\n")),
+                 qPrintable(r.err));
+        QCOMPARE(run({"projects"}).out.count(u'\n'), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliProduct)
+#include "tst_cli_product.moc"
