@@ -37,6 +37,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -47,6 +48,47 @@ namespace {
 
 // The picture of the task plan button, where a drag starts.
 const QRect TaskPlanPicture(QPoint(3, 10), QPoint(24, 30));
+
+// The help pages of the output's own windows.
+constexpr int HelpContextPrintSelector = 40;
+constexpr int HelpContextPreview = 41;
+
+// F1 in a dialog of its own opens the dialog's help page: the key reaches the
+// dialog when the control that has the focus does not use it.
+class HelpKey : public QObject
+{
+public:
+    HelpKey(QWidget *dialog, TfrmQuorimetMain &window, int context)
+        : QObject(dialog)
+        , m_window(window)
+        , m_context(context)
+    {
+        dialog->setProperty("helpContext", context);
+        dialog->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
+                m_window.showHelp(m_context);
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TfrmQuorimetMain &m_window;
+    int m_context;
+};
+
+void addHelpKey(QWidget *dialog, TfrmQuorimetMain &window, int context)
+{
+    new HelpKey(dialog, window, context);
+}
 
 struct WaitCursor
 {
@@ -128,6 +170,7 @@ void OutputActions::toPreview(const ReportDocument &document)
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog dialog(&printer, &m_window);
     dialog.setObjectName(QStringLiteral("PrintPreview"));
+    addHelpKey(&dialog, m_window, HelpContextPreview);
     QString paintError;
     connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&document, &paintError](QPrinter *target) {
         // An exception must not cross the dialog's event handling.
@@ -260,7 +303,7 @@ void OutputActions::showPrintSelector()
 {
     if (!m_selector) {
         m_selector = new TfrmPrintControl(&m_window);
-        m_selector->setProperty("helpContext", 40);
+        addHelpKey(m_selector, m_window, HelpContextPrintSelector);
         TfrmPrintControl::Row product;
         product.caption = [this] { return OutputOperations(m_workspace, m_tables).selectorRows().value(0).caption; };
         product.enabled = [this] { return OutputOperations(m_workspace, m_tables).selectorRows().value(0).enabled; };

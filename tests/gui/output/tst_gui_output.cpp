@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <QToolButton>
 
 using namespace quorimet;
@@ -161,8 +162,15 @@ private Q_SLOTS:
     {
         const QString pdf = root(QStringLiteral("preview.pdf"));
         bool seen = false;
+        QStringList helpPages;
+        window().setHelpDirectory(QStringLiteral(QUORIMET_SOURCE_DIR "/data/help"));
+        window().helpOpener().setUrlOpener([&](const QUrl &url) {
+            helpPages << url.fileName();
+            return true;
+        });
         output().onPreviewShown = [&](QWidget *preview) {
             seen = qobject_cast<QPrintPreviewDialog *>(preview) != nullptr;
+            QTest::keyClick(preview, Qt::Key_F1);
             QAction *save = preview->findChild<QAction *>(QStringLiteral("ActSaveAsPdf"));
             if (save) {
                 m_prompter->queueFile(pdf);
@@ -172,6 +180,7 @@ private Q_SLOTS:
         };
         trigger("ActPreViewResultTable");
         QVERIFY(seen);
+        QCOMPARE(helpPages, QStringList{"41.html"});
         QCOMPARE(PdfReader::pages(pdf), 1);
         QVERIFY(PdfReader::text(pdf).contains(QLatin1String("Estimation method:")));
     }
@@ -181,9 +190,16 @@ private Q_SLOTS:
         const QString out = root(QStringLiteral("out"));
         QVERIFY(QDir().mkpath(out));
         QStringList captions;
+        QStringList helpPages;
+        window().setHelpDirectory(QStringLiteral(QUORIMET_SOURCE_DIR "/data/help"));
+        window().helpOpener().setUrlOpener([&](const QUrl &url) {
+            helpPages << url.fileName();
+            return true;
+        });
         QTimer::singleShot(0, this, [&] {
             auto *selector = qobject_cast<TfrmPrintControl *>(QApplication::activeModalWidget());
             QVERIFY(selector);
+            QTest::keyClick(selector, Qt::Key_F1);
             QCOMPARE(selector->windowTitle(), QStringLiteral("Select tables for preview/print"));
             for (int i = 0; i < selector->rowCount(); ++i) {
                 captions << selector->checkBox(i)->text();
@@ -194,6 +210,7 @@ private Q_SLOTS:
         });
         trigger("ActShowPrintSelector");
         QCOMPARE(captions.value(0), QStringLiteral("Select Product/Project data for preview/print (1 rows)"));
+        QCOMPARE(helpPages, QStringList{"40.html"});
         QStringList files = QDir(out).entryList(QDir::Files);
         QVERIFY2(files.contains(QLatin1String("Tickets_ProductProjects.DB.TXT")), qPrintable(files.join(u' ')));
         QCOMPARE(files.filter(QRegularExpression(QStringLiteral("_Results\\.TXT$"))).size(), 1);

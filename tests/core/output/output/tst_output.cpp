@@ -14,7 +14,11 @@
 #include "output/reports.h"
 #include "output/table_printout.h"
 #include "output/task_plan.h"
+#include "base/action_catalog.h"
 #include "tables/dataset.h"
+#include "tables/factor_tables.h"
+#include "tables/measurement_tables.h"
+#include "tables/productivity_rows.h"
 #include "tables/product_project.h"
 
 #include <QDir>
@@ -587,6 +591,24 @@ private Q_SLOTS:
                  (QStringList{program, QStringLiteral("-DB=") + dir, QStringLiteral("-PN=") + project}));
         QVERIFY(QFileInfo(file).fileName().startsWith(QLatin1String("Quorimet Job ")));
         QVERIFY(QFileInfo(file).isExecutable());
+    }
+
+    // F1 of every window opens the page of its help context.
+    void everyWindowHasItsHelpPage()
+    {
+        QList<int> contexts{ProductProjectLogic::HelpContext, ProductivityRowsLogic::HelpContext};
+        for (const MeasurementTableDef &def : measurementTables())
+            contexts << def.helpContext;
+        for (const FactorTableDef &def : factorTables())
+            contexts << def.helpContext;
+        for (const MenuDef &menu : ActionCatalog::instance().mainMenus())
+            contexts << menu.helpContext;
+        for (int context : contexts) {
+            if (context == 0)
+                continue; // the enclosing window's page
+            const QString page = QStringLiteral(QUORIMET_SOURCE_DIR "/data/help/%1.html").arg(context);
+            QVERIFY2(QFile::exists(page), qPrintable(page));
+        }
     }
 
     void fileTypeRegistration()
