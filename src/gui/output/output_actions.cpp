@@ -23,6 +23,7 @@
 #include "shell/widget_prompter.h"
 
 #include <QAction>
+#include <memory>
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
@@ -120,6 +121,24 @@ void installOutputActions(TfrmQuorimetMain &window, Workspace &workspace, TableW
     if (QToolButton *button = window.taskPlanButton()) {
         button->setMouseTracking(true);
         button->installEventFilter(output);
+    }
+
+    // A job named on the command line that names what is not there is said so
+    // once the start-up display has gone on without it.
+    const Configuration &config = workspace.configuration();
+    if (config.jobDefinitionUsed) {
+        auto reported = std::make_shared<bool>(false);
+        auto previous = workspace.onRestoreSwitches;
+        const QString dir = config.commandLineDbDir;
+        const QString project = config.commandLineProjectName;
+        workspace.onRestoreSwitches = [output, previous, reported, dir, project] {
+            if (previous)
+                previous();
+            if (*reported)
+                return;
+            *reported = true;
+            output->reportJobOutcome(dir, project);
+        };
     }
 
     // The file type of job definitions, when the start asks for it; the
@@ -564,19 +583,24 @@ void OutputActions::openJob()
         if (m_workspace.onRefreshProductProject)
             m_workspace.onRefreshProductProject();
     });
-    // A job that names what is not there is said so; the start went on without it.
-    if (!dir.isEmpty() && !Database::holdsDatabase(dir)) {
+    reportJobOutcome(dir, job.commandProjectName);
+}
+
+void OutputActions::reportJobOutcome(const QString &databaseDir, const QString &projectName)
+{
+    OutputOperations ops(m_workspace, m_tables);
+    const QString project = projectName.trimmed();
+    if (!databaseDir.isEmpty() && !Database::holdsDatabase(databaseDir)) {
         m_workspace.statusBar().ShowWarning(
             QStringLiteral("The job's database %1 does not exist; %2 was opened instead")
-                .arg(QDir::toNativeSeparators(dir), QDir::toNativeSeparators(m_workspace.dataModule().path())));
-    } else if (!job.commandProjectName.trimmed().isEmpty()) {
+                .arg(QDir::toNativeSeparators(databaseDir), QDir::toNativeSeparators(m_workspace.dataModule().path())));
+    } else if (!project.isEmpty() && m_workspace.dataModule().connected()) {
         bool found = false;
         for (const ProjectEntry &p : m_workspace.projectEntries())
-            found = found || p.name.compare(job.commandProjectName.trimmed(), Qt::CaseInsensitive) == 0;
+            found = found || p.name.compare(project, Qt::CaseInsensitive) == 0;
         if (!found)
-            m_workspace.statusBar().ShowWarning(
-                QStringLiteral("The job's project \"%1\" does not exist; %2 was selected instead")
-                    .arg(job.commandProjectName.trimmed(), ops.projectSelectorText()));
+            m_workspace.statusBar().ShowWarning(QStringLiteral("The job's project \"%1\" does not exist; %2 was selected instead")
+                                                    .arg(project, ops.projectSelectorText()));
     }
 }
 

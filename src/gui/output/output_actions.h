@@ -78,6 +78,9 @@ public:
     void saveJob();
     void openJob();
     void createShortcut();
+    // After a job opened: a database or project it names that is not there is
+    // reported as a warning (the start went on without it).
+    void reportJobOutcome(const QString &databaseDir, const QString &projectName);
 
     // The preview dialog shown last (tests look at it); null when none.
     std::function<void(QWidget *preview)> onPreviewShown;

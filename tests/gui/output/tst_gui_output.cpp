@@ -111,19 +111,24 @@ private Q_SLOTS:
             files << samples.filePath(name);
         QCOMPARE(m_cli->run(QStringList{"--db", m_db, "--project", "Tickets", "import-measurement"} + files).exitCode, 0);
 
+        start({QStringLiteral("-DB=") + m_db, QStringLiteral("-PN=Tickets")});
+        QCOMPARE(window().projectSelector()->currentText(), QStringLiteral("Tickets"));
+        m_prompter->clear();
+    }
+
+    // The program as it starts with these arguments, shown.
+    void start(const QStringList &arguments)
+    {
+        m_shell.reset();
         auto prompter = std::make_unique<ScriptedPrompter>();
         m_prompter = prompter.get();
-        m_shell = std::make_unique<DesktopShell>(Locations(programDir()),
-                                                 QStringList{QStringLiteral("quorimet"), QStringLiteral("-DB=") + m_db,
-                                                             QStringLiteral("-PN=Tickets")},
+        m_shell = std::make_unique<DesktopShell>(Locations(programDir()), QStringList{QStringLiteral("quorimet")} + arguments,
                                                  nullptr, std::move(prompter),
                                                  std::make_unique<UserSettings>(root(QStringLiteral("user.ini"))));
         QVERIFY(!m_shell->failed());
         window().show();
         QVERIFY(QTest::qWaitFor([&] { return m_shell->workspace().dataModule().connected(); }));
         QTest::qWait(20);
-        QCOMPARE(window().projectSelector()->currentText(), QStringLiteral("Tickets"));
-        m_prompter->clear();
     }
 
     void cleanup()
@@ -305,6 +310,20 @@ private Q_SLOTS:
         QVERIFY2(m_shell->workspace().statusBar().shownText().contains(QLatin1String("\"Gone\" does not exist")),
                  qPrintable(m_shell->workspace().statusBar().shownText()));
         QVERIFY(m_shell->workspace().dataModule().connected());
+    }
+
+    void startedWithAJobNamingAMissingProject()
+    {
+        const QString job = root(QStringLiteral("gone.Quorimet"));
+        QFile file(job);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(("CommandLineDbDir=" + m_db + "\nCommandProjectName=Gone\n").toUtf8());
+        file.close();
+        start({QStringLiteral("-PrJob"), job});
+        QCOMPARE(QDir::cleanPath(m_shell->workspace().dataModule().path()), m_db);
+        const QString shown = m_shell->workspace().statusBar().hint().isEmpty() ? m_shell->workspace().statusBar().shownText()
+                                                                               : m_shell->workspace().statusBar().hint();
+        QVERIFY2(shown.contains(QLatin1String("The job's project \"Gone\" does not exist;")), qPrintable(shown));
     }
 
     void shortcutOnTheDesktop()
