@@ -119,7 +119,7 @@ QList<OutputOperations::SelectorRow> OutputOperations::selectorRows()
     const QString format = QStringLiteral("Select %1 for preview/print (%2 rows)");
     // The results window counts no rows of its own.
     return {{format.arg(record.caption()).arg(record.rowsFound()), record.printEnabled()},
-            {format.arg(QStringLiteral("Calculation Results")).arg(0), true}};
+            {format.arg(QStringLiteral("Calculation results")).arg(0), true}};
 }
 
 QStringList OutputOperations::printSelectedToDirectory(const QString &directory, const QList<int> &rows,

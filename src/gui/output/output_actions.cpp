@@ -51,8 +51,8 @@ namespace {
 const QRect TaskPlanPicture(QPoint(3, 10), QPoint(24, 30));
 
 // The help pages of the output's own windows.
-constexpr int HelpContextPrintSelector = 40;
-constexpr int HelpContextPreview = 41;
+constexpr int HelpContextPrintSelector = 50;
+constexpr int HelpContextPreview = 51;
 
 // F1 in a dialog of its own opens the dialog's help page: the key reaches the
 // dialog when the control that has the focus does not use it.
@@ -122,6 +122,10 @@ void installOutputActions(TfrmQuorimetMain &window, Workspace &workspace, TableW
         button->setMouseTracking(true);
         button->installEventFilter(output);
     }
+    // Releasing the mouse on the first kind's button hands the focus to the
+    // task plan button.
+    if (auto *design = window.findChild<QToolButton *>(QStringLiteral("SpeedButton_ActTaskPlanDesign")))
+        design->installEventFilter(output);
 
     // A job named on the command line that names what is not there is said so
     // once the start-up display has gone on without it.
@@ -419,6 +423,12 @@ QString OutputActions::dragText()
 bool OutputActions::eventFilter(QObject *watched, QEvent *event)
 {
     auto *button = qobject_cast<QToolButton *>(watched);
+    if (button && event->type() == QEvent::MouseButtonRelease
+        && button->objectName() == QLatin1String("SpeedButton_ActTaskPlanDesign")) {
+        if (QToolButton *target = m_window.taskPlanButton())
+            target->setFocus(Qt::MouseFocusReason);
+        return false;
+    }
     if (!button || button != m_window.taskPlanButton() || !button->isEnabled())
         return QObject::eventFilter(watched, event);
     switch (event->type()) {

@@ -21,6 +21,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QMouseEvent>
 #include <QPrintPreviewDialog>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -185,7 +186,7 @@ private Q_SLOTS:
         };
         trigger("ActPreViewResultTable");
         QVERIFY(seen);
-        QCOMPARE(helpPages, QStringList{"41.html"});
+        QCOMPARE(helpPages, QStringList{"51.html"});
         QCOMPARE(PdfReader::pages(pdf), 1);
         QVERIFY(PdfReader::text(pdf).contains(QLatin1String("Estimation method:")));
     }
@@ -215,7 +216,7 @@ private Q_SLOTS:
         });
         trigger("ActShowPrintSelector");
         QCOMPARE(captions.value(0), QStringLiteral("Select Product/Project data for preview/print (1 rows)"));
-        QCOMPARE(helpPages, QStringList{"40.html"});
+        QCOMPARE(helpPages, QStringList{"50.html"});
         QStringList files = QDir(out).entryList(QDir::Files);
         QVERIFY2(files.contains(QLatin1String("Tickets_ProductProjects.DB.TXT")), qPrintable(files.join(u' ')));
         QCOMPARE(files.filter(QRegularExpression(QStringLiteral("_Results\\.TXT$"))).size(), 1);
@@ -252,6 +253,27 @@ private Q_SLOTS:
         QCOMPARE(int(m_prompter->dialogs().size()), dialogs);
         QCOMPARE(QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts), lines);
         QVERIFY(output().dragText().startsWith(QLatin1String("Design\r\nDesign\tObject\t")));
+
+        // The picture of the button shows the hand; a click on it produces the plan.
+        QToolButton *button = window().taskPlanButton();
+        const auto hover = [button](QPoint at) {
+            QMouseEvent move(QEvent::MouseMove, at, button->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(button, &move);
+        };
+        hover(QPoint(10, 20));
+        QCOMPARE(button->cursor().shape(), Qt::PointingHandCursor);
+        hover(QPoint(40, 40));
+        QCOMPARE(button->cursor().shape(), Qt::ArrowCursor);
+        QGuiApplication::clipboard()->clear();
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(10, 20));
+        QCOMPARE(QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts), lines);
+        QVERIFY(!button->isDown());
+
+        // A click on the first kind's button toggles the kind.
+        auto *design = window().findChild<QToolButton *>(QStringLiteral("SpeedButton_ActTaskPlanDesign"));
+        QVERIFY(design);
+        QTest::mouseClick(design, Qt::LeftButton);
+        QVERIFY(!window().action(QStringLiteral("ActTaskPlanDesign"))->isChecked());
     }
 
     void compressedExportFollowsTheFileType()
