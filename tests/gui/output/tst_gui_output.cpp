@@ -11,6 +11,7 @@
 #include "database/data_module.h"
 #include "output/output_actions.h"
 #include "output/print_control.h"
+#include "session/table_windows.h"
 #include "session/workspace.h"
 #include "shell/desktop_shell.h"
 #include "shell/main_window.h"
@@ -21,6 +22,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPrintPreviewDialog>
 #include <QPrinterInfo>
@@ -224,6 +227,42 @@ private Q_SLOTS:
         QCOMPARE(QDir::cleanPath(QDir::fromNativeSeparators(userValue(QStringLiteral("PrintfileDir")))), out);
         QVERIFY(output().printTarget.isEmpty());
         QVERIFY(fileLines(out + QStringLiteral("/Tickets_ProductProjects.DB.TXT")).join(u'\n').contains(QLatin1String("Project Name")));
+    }
+
+    // What a table window's print actions run.
+    void tablePrintoutsByRequest()
+    {
+        SimpleGridLogic *objects = m_shell->tables().find(QStringLiteral("Objects"));
+        QVERIFY(objects);
+        const QString dir = root(QStringLiteral("printouts"));
+        QVERIFY(QDir().mkpath(dir));
+        // "@" + folder: print writes the text file of the table into the folder.
+        output().printTarget = u'@' + dir + u'/';
+        output().printTable(*objects, OutputActions::Request::Print);
+        const QStringList lines = fileLines(dir + QStringLiteral("/Tickets_Objects.DB.TXT"));
+        QVERIFY2(lines.value(0).contains(QLatin1String("Tickets / Ticket system - Object Table")), qPrintable(lines.value(0)));
+        QVERIFY(lines.value(1).startsWith(QLatin1String("Object Name")));
+        // Another target: nothing at all.
+        output().printTarget = QStringLiteral("elsewhere");
+        output().printTable(*objects, OutputActions::Request::Print);
+        QCOMPARE(QDir(dir).entryList(QDir::Files).size(), 1);
+        output().printTarget.clear();
+        // Print to file asks, proposing the table's file name in PrintfileDir.
+        m_prompter->queueFile(dir + QStringLiteral("/chosen.txt"));
+        output().printTable(*objects, OutputActions::Request::PrintToFile);
+        QCOMPARE(m_prompter->dialogs().last().title, QStringLiteral("Specify location for printouts"));
+        QCOMPARE(m_prompter->dialogs().last().fileName, QStringLiteral("Tickets_Objects.DB.TXT"));
+        QCOMPARE(fileLines(dir + QStringLiteral("/chosen.txt")).size(), lines.size());
+    }
+
+    void windowPictureOnTheClipboard()
+    {
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        OutputActions::copyWindowPicture(&window());
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(data && data->hasImage());
+        QVERIFY(!data->hasText());
+        QCOMPARE(qvariant_cast<QImage>(data->imageData()).size(), window().grab().size());
     }
 
     void taskPlanToCsvAndClipboard()
