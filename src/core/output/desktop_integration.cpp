@@ -1,6 +1,7 @@
 #include "desktop_integration.h"
 
 #include "base/errors.h"
+#include "output/file_name.h"
 
 #include <QDir>
 #include <QFile>
@@ -114,8 +115,7 @@ QString createShortcut(const QString &desktopDir, const QString &program, const 
                        const QString &projectText)
 {
     // A name may hold anything a project name may; a "/" cannot be part of a file name.
-    QString fileName = shortcutName(databaseDir, projectText) + QStringLiteral(".desktop");
-    fileName.replace(u'/', u'_');
+    const QString fileName = fileNamePart(shortcutName(databaseDir, projectText)) + QStringLiteral(".desktop");
     if (!QDir().mkpath(desktopDir))
         throw FileError(QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(desktopDir)));
     const QString path = QDir(desktopDir).filePath(fileName);

@@ -6,6 +6,7 @@
 #include "base/user_settings.h"
 #include "database/data_module.h"
 #include "output/compressed_export.h"
+#include "output/file_name.h"
 #include "output/reports.h"
 #include "session/table_windows.h"
 #include "session/workspace.h"
@@ -176,7 +177,7 @@ QString OutputOperations::proposedJobFileName()
     QString dir = QDir::fromNativeSeparators(m_ws.dataModule().path());
     while (dir.size() > 1 && dir.endsWith(u'/'))
         dir.chop(1);
-    return dir.mid(dir.lastIndexOf(u'/') + 1) + u'_' + projectSelectorText().trimmed() + QStringLiteral(".Quorimet");
+    return fileNamePart(dir.mid(dir.lastIndexOf(u'/') + 1) + u'_' + projectSelectorText().trimmed()) + QStringLiteral(".Quorimet");
 }
 
 void OutputOperations::saveJob(const QString &file)

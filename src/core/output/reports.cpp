@@ -1,6 +1,7 @@
 #include "reports.h"
 
 #include "estimation/calculation_state.h"
+#include "output/file_name.h"
 #include "tables/dataset.h"
 
 #include <QDate>
@@ -332,8 +333,8 @@ QString resultsFileName(const QString &projectName, const QString &displayedName
 {
     QString suffix;
     if (methodCode.compare(QLatin1String("COM2"), Qt::CaseInsensitive) == 0)
-        suffix = u'_' + sizeUnitLongName;
-    return projectName + u'_' + displayedName + suffix + QStringLiteral("_Results.TXT");
+        suffix = u'_' + fileNamePart(sizeUnitLongName);
+    return fileNamePart(projectName) + u'_' + fileNamePart(displayedName) + suffix + QStringLiteral("_Results.TXT");
 }
 
 const QStringList &labelsClearedBeforeRun()

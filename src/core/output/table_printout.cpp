@@ -1,5 +1,6 @@
 #include "table_printout.h"
 
+#include "output/file_name.h"
 #include "tables/dataset.h"
 
 #include <QDate>
@@ -74,7 +75,7 @@ QString tableFileName(const QString &tableName)
 
 QString textFileName(const QString &projectName, const QString &tableName)
 {
-    return projectName + u'_' + tableFileName(tableName) + QStringLiteral(".TXT");
+    return fileNamePart(projectName) + u'_' + fileNamePart(tableFileName(tableName)) + QStringLiteral(".TXT");
 }
 
 ReportDocument build(const QString &titleText, const QList<Column> &columns, const Dataset &dataset)

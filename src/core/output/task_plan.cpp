@@ -84,11 +84,6 @@ QString text(Database &db, int projectIndex, const QList<Kind> &chosen, const QS
     return result;
 }
 
-QString proposedFileName(const QString &projectName)
-{
-    return projectName + QStringLiteral(".CSV");
-}
-
 void writeFile(const QString &path, const QString &text)
 {
     const QByteArray bytes = text.toUtf8();

@@ -32,8 +32,6 @@ QString delimiterFromSetting(const QString &value);
 // The plan for the project; kinds not listed are left out, the listed ones
 // come in output order. Database errors reach the caller.
 QString text(Database &db, int projectIndex, const QList<Kind> &chosen, const QString &delimiter);
-// The proposed CSV file name: the project's name with ".CSV".
-QString proposedFileName(const QString &projectName);
 // Writes the text through a temporary file that replaces the target only when
 // complete. Throws FileError naming the file.
 void writeFile(const QString &path, const QString &text);

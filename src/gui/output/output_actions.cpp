@@ -16,6 +16,7 @@
 #include "database/database.h"
 #include "output/compressed_export.h"
 #include "output/desktop_integration.h"
+#include "output/file_name.h"
 #include "output/output_operations.h"
 #include "session/table_windows.h"
 #include "session/workspace.h"
@@ -401,7 +402,7 @@ void OutputActions::produceTaskPlan()
         options.filter = QStringLiteral("CSV files (*.CSV)|*.CSV");
         options.defaultExtension = QStringLiteral("CSV");
         options.startDirectory = ops.folderSetting(OutputOperations::ExportDirKey);
-        options.fileName = ops.projectName();
+        options.fileName = fileNamePart(ops.projectName());
         const QString file = m_workspace.prompter().chooseSaveFile(options);
         if (file.isEmpty())
             return;

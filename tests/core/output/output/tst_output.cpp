@@ -193,6 +193,9 @@ private Q_SLOTS:
         QTest::newRow("results other") << Reports::resultsFileName("Alpha", "M", "FCPT", "KDSI") << "Alpha_M_Results.TXT";
         QTest::newRow("method COM2") << Reports::methodName("COCOMO-II", "COM2", "KDSI") << "COCOMO-II/KDSI";
         QTest::newRow("method other") << Reports::methodName("Function Points", "FCPT", "KDSI") << "Function Points";
+        QTest::newRow("separators stay in the folder") << TablePrintout::textFileName("../up/A\\B", "Objects.DB")
+                                                       << ".._up_A_B_Objects.DB.TXT";
+        QTest::newRow("results, separators") << Reports::resultsFileName("a/b", "M", "COM2", "K/L") << "a_b_M_K_L_Results.TXT";
         QTest::newRow("title") << TablePrintout::title("Alpha", "Billing", "Object Table") << "Alpha / Billing - Object Table";
     }
 
