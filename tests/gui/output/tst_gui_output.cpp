@@ -89,6 +89,7 @@ private Q_SLOTS:
         // The desktop folder and the documents folder of this case.
         qputenv("HOME", root(QStringLiteral("home")).toLocal8Bit());
         qputenv("XDG_CONFIG_HOME", root(QStringLiteral("home/.config")).toLocal8Bit());
+        qputenv("XDG_DATA_HOME", root(QStringLiteral("home/.local/share")).toLocal8Bit());
         QDir().mkpath(root(QStringLiteral("home")));
         QVERIFY(QFile::copy(QStringLiteral(QUORIMET_BIN_DIR "/Quorimet.scr"), programDir() + QStringLiteral("Quorimet.scr")));
         QFile ini(programDir() + QStringLiteral("Quorimet.INI"));
@@ -385,6 +386,17 @@ private Q_SLOTS:
         const QString shown = m_shell->workspace().statusBar().hint().isEmpty() ? m_shell->workspace().statusBar().shownText()
                                                                                : m_shell->workspace().statusBar().hint();
         QVERIFY2(shown.contains(QLatin1String("The job's project \"Gone\" does not exist;")), qPrintable(shown));
+    }
+
+    void registrationInstallsTheFileType()
+    {
+        const QString mime = root(QStringLiteral("home/.local/share/mime/packages/quorimet-job.xml"));
+        const QString launcher = root(QStringLiteral("home/.local/share/applications/quorimet.desktop"));
+        QVERIFY(!QFile::exists(mime));
+        start({QStringLiteral("-Register")});
+        QVERIFY(QFile::exists(mime));
+        QVERIFY(fileLines(launcher).contains(QLatin1String("MimeType=application/x-quorimet-job;")));
+        QVERIFY(!m_shell->workspace().settings().read(QStringLiteral("ProgramVersion")).isEmpty());
     }
 
     void shortcutOnTheDesktop()
