@@ -19,7 +19,7 @@ namespace ReportPainter {
 namespace {
 
 constexpr double RowPadMm = 0.6;     // above and below the text of a row
-constexpr double SectionPadMm = 1.0; // inside a section, above and below its rows
+constexpr double SectionPadMm = 1.0; // inside a framed band's section, above and below its rows
 constexpr double HeaderGapMm = 3.0;  // between the page header and the first band
 
 // The painting of one document on one device: measurements in device pixels.
@@ -91,9 +91,11 @@ public:
         return h + 2 * px(RowPadMm);
     }
 
-    double sectionHeight(const ReportSection &section)
+    double sectionPad(const ReportBand &band) const { return band.framed ? px(SectionPadMm) : 0.0; }
+
+    double sectionHeight(const ReportSection &section, double pad)
     {
-        double h = 2 * px(SectionPadMm);
+        double h = 2 * pad;
         for (const ReportRow &row : section.rows)
             h += rowHeight(row);
         return h;
@@ -103,7 +105,7 @@ public:
     {
         double h = 0;
         for (const ReportSection &s : band.sections)
-            h += sectionHeight(s);
+            h += sectionHeight(s, sectionPad(band));
         return h;
     }
 
@@ -126,12 +128,13 @@ public:
         const double width = px(ReportPage::ContentWidthMm);
         double y = top;
         for (const ReportSection &section : band.sections) {
-            const double h = sectionHeight(section);
+            const double pad = sectionPad(band);
+            const double h = sectionHeight(section, pad);
             if (section.lineAbove && y > top)
                 m_painter.drawLine(QPointF(0, y), QPointF(width, y));
             for (double x : section.dividersMm)
                 m_painter.drawLine(QPointF(px(x), y), QPointF(px(x), y + h));
-            double rowTop = y + px(SectionPadMm);
+            double rowTop = y + pad;
             for (const ReportRow &row : section.rows) {
                 const double rh = rowHeight(row);
                 paintRow(row, rowTop, rh);

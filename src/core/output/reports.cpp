@@ -90,13 +90,36 @@ QString text(const Dataset &record, const QString &field)
     return record.displayText(field);
 }
 
-// Three equal columns of caption and right-aligned value.
+// Columns side by side, each a caption and a right-aligned value; widths in
+// millimetres, the band's width shared out in order.
+QList<ColumnGeometry> columns(std::initializer_list<std::pair<double, double>> captionAndValue)
+{
+    QList<ColumnGeometry> list;
+    double left = 0;
+    for (const auto &[caption, value] : captionAndValue) {
+        list.append({left + Pad, caption, value, Align::Right});
+        left += caption + value + 2 * Pad;
+    }
+    return list;
+}
+
+// The spans of a row of headings over groups of columns: each heading from
+// the first column of its group to the start of the next group.
+QList<QPair<double, double>> spans(const QList<ColumnGeometry> &geometry, const QList<int> &firstColumns)
+{
+    QList<QPair<double, double>> result;
+    for (qsizetype i = 0; i < firstColumns.size(); ++i) {
+        const double from = geometry.at(firstColumns.at(i)).left - Pad;
+        const double to = i + 1 < firstColumns.size() ? geometry.at(firstColumns.at(i + 1)).left - Pad : Width;
+        result.append({from, to - from});
+    }
+    return result;
+}
+
+// Limits and sizes: the limits' captions are the longest.
 QList<ColumnGeometry> threeColumns()
 {
-    const double w = Width / 3;
-    return {{Pad, 44, w - 44 - 2 * Pad, Align::Right},
-            {w + Pad, 34, w - 34 - 2 * Pad, Align::Right},
-            {2 * w + Pad, 34, w - 34 - 2 * Pad, Align::Right}};
+    return columns({{44, 14}, {36, 24}, {36, 24}});
 }
 
 ReportSection identity(const Dataset &record)
@@ -112,9 +135,9 @@ ReportSection identity(const Dataset &record)
     row({{Pad, captionWidth, QStringLiteral("Project Name"), Align::Left, true},
          {valueLeft, Width - valueLeft - Pad, text(record, QStringLiteral("Project_Name")), Align::Left, true}});
     row({{Pad, captionWidth, QStringLiteral("Product name"), Align::Left, true},
-         {valueLeft, 80, text(record, QStringLiteral("Product_Name_Long")), Align::Left, true},
-         {valueLeft + 82, 36, QStringLiteral("Short product name"), Align::Left, true},
-         {valueLeft + 118, Width - valueLeft - 118 - Pad, text(record, QStringLiteral("Product_Name_Short")),
+         {valueLeft, 76, text(record, QStringLiteral("Product_Name_Long")), Align::Left, true},
+         {valueLeft + 78, 40, QStringLiteral("Short product name"), Align::Left, true},
+         {valueLeft + 120, Width - valueLeft - 120 - Pad, text(record, QStringLiteral("Product_Name_Short")),
           Align::Left, true}});
     for (const auto &[caption, field] :
          {std::pair{QStringLiteral("Product type"), QStringLiteral("l_Product_Type")},
@@ -240,16 +263,13 @@ ReportDocument results(const Dataset &record, const CalculationState &state, con
     band.framed = true;
     band.sections.append(identity(record));
 
-    const double third = Width / 3;
-    const QList<QPair<double, double>> thirds{{0, third}, {third, third}, {2 * third, third}};
-    band.sections.append(headings(thirds, {QStringLiteral("Project Limits"), QStringLiteral("Maximum Possible Sizes"),
+    band.sections.append(headings(spans(threeColumns(), {0, 1, 2}), {QStringLiteral("Project Limits"), QStringLiteral("Maximum Possible Sizes"),
                                            QStringLiteral("Measured Sizes")}));
     ReportSection sizes = section(threeColumns(), limitsAndSizes(value), false, true);
     band.sections.append(sizes);
 
-    const double half = Width / 2;
-    const double quarter = Width / 4;
-    band.sections.append(headings({{0, half}, {half, half}},
+    const QList<ColumnGeometry> quarters = columns({{34, 9}, {26, 17}, {30, 14}, {28, 16}});
+    band.sections.append(headings(spans(quarters, {0, 2}),
                                   {QStringLiteral("Assigned Metrics"), QStringLiteral("Measured Counts")}));
     QList<Item> quantities;
     for (const auto &[caption, name] :
@@ -259,18 +279,15 @@ ReportDocument results(const Dataset &record, const CalculationState &state, con
           std::pair{QStringLiteral("Components:"), QStringLiteral("LComponents")},
           std::pair{QStringLiteral("Test Cases:"), QStringLiteral("LTestCases")}})
         quantities.append({caption, label(name)});
-    const QList<ColumnGeometry> quarters{{Pad, 30, quarter - 30 - 2 * Pad, Align::Right},
-                                         {quarter + Pad, 24, quarter - 24 - 2 * Pad, Align::Right},
-                                         {half + Pad, 30, quarter - 30 - 2 * Pad, Align::Right},
-                                         {half + quarter + Pad, 24, quarter - 24 - 2 * Pad, Align::Right}};
     ReportSection counts = section(quarters,
                                    {items(RateCaptions, RateFields, value), quantities,
                                     items(CountCaptions, CountFields, value), items(DataCaptions, DataFields, value)},
                                    false, false);
-    counts.dividersMm = {half - Pad / 2};
+    counts.dividersMm = {quarters.at(2).left - Pad / 2};
     band.sections.append(counts);
 
-    band.sections.append(headings(thirds, {QStringLiteral("Project Costs"), QStringLiteral("Calculated Effort"),
+    const QList<ColumnGeometry> results = columns({{35, 19}, {46, 22}, {44, 12}});
+    band.sections.append(headings(spans(results, {0, 1, 2}), {QStringLiteral("Project Costs"), QStringLiteral("Calculated Effort"),
                                            QStringLiteral("Adjusted Sizes")}));
     const auto labelled = [&](const QList<std::pair<QString, QString>> &lines) {
         QList<Item> list;
@@ -308,9 +325,7 @@ ReportDocument results(const Dataset &record, const CalculationState &state, con
                                      {QStringLiteral("Quality Factor:"), QStringLiteral("LQualityFactor")},
                                      {QStringLiteral("Quality adjusted Size:"), QStringLiteral("LQualityAdjustedSize")},
                                      {QStringLiteral("Final adjusted Size:"), QStringLiteral("LFinalAdjustedSize")}});
-    band.sections.append(section({{Pad, 34, third - 34 - 2 * Pad, Align::Right},
-                                  {third + Pad, 44, third - 44 - 2 * Pad, Align::Right},
-                                  {2 * third + Pad, 40, third - 40 - 2 * Pad, Align::Right}},
+    band.sections.append(section(results,
                                  {costs, effort, adjusted}, false, true));
     doc.bands.append(band);
     return doc;
