@@ -176,7 +176,10 @@ OutputActions *OutputActions::of(const TfrmQuorimetMain &window)
 
 void OutputActions::toPrinter(const ReportDocument &document, const QString &printerName)
 {
-    const QPrinterInfo info = printerName.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(printerName);
+    QPrinterInfo info = printerName.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(printerName);
+    // Printers installed but none chosen as the default: the first one is current.
+    if (info.isNull() && printerName.isEmpty() && !QPrinterInfo::availablePrinters().isEmpty())
+        info = QPrinterInfo::availablePrinters().first();
     if (info.isNull()) {
         if (printerName.isEmpty())
             throw Error(QStringLiteral("No printer is installed, so nothing was printed. Install a printer, or use the "
