@@ -159,6 +159,32 @@ private Q_SLOTS:
         QVERIFY2(m_prompter->texts().isEmpty(), qPrintable(m_prompter->texts().join(u'|')));
     }
 
+    // The lines only COCOMO-II fills do not stay on a later report of another method.
+    void resultsOfAnotherMethodDropTheCocomo2Lines()
+    {
+        const auto choose = [this](const char *code) {
+            QComboBox *methods = window().methodSelector();
+            const int entry = methods->findData(QString::fromLatin1(code));
+            QVERIFY(entry >= 0);
+            methods->setCurrentIndex(entry);
+            Q_EMIT methods->activated(entry);
+        };
+        const auto printed = [this](const QString &name) {
+            const QString file = root(name);
+            m_prompter->queueFile(file);
+            trigger("ActPrintToFile");
+            return fileLines(file).join(u'\n');
+        };
+        choose("COM2");
+        const QString cocomo = printed(QStringLiteral("com2.txt"));
+        QVERIFY2(cocomo.contains(QLatin1String("Exponent Factor:")), qPrintable(cocomo + m_prompter->texts().join(u'|')));
+        QVERIFY(cocomo.contains(QLatin1String("Estimation method: COCOMO-II/KDSI")));
+        choose("FCPT");
+        const QString points = printed(QStringLiteral("fcpt.txt"));
+        QVERIFY(points.contains(QLatin1String("Estimation method: Function Points")));
+        QVERIFY2(!points.contains(QLatin1String("Exponent Factor:")), qPrintable(points));
+    }
+
     void printingWithoutPrinterIsReported()
     {
         if (!QPrinterInfo::availablePrinters().isEmpty())
