@@ -9,6 +9,7 @@ packages=(
   qt6-qpa-plugins libjpeg-dev libgl-dev
   fonts-dejavu-core xvfb xauth
   libpugixml-dev
+  arj poppler-utils fonts-liberation2
 )
 
 missing=()

@@ -20,6 +20,7 @@ namespace quorimet {
 class Database;
 class Dataset;
 class ScriptedPrompter;
+class SimpleGridLogic;
 class TableWindows;
 class Workspace;
 struct FieldDef;
@@ -35,6 +36,7 @@ struct Invocation
 {
     std::optional<QString> db;
     std::optional<QString> project;
+    std::optional<QString> job; // --job FILE: a job definition naming the database and project
     QString command;
     QStringList arguments;
     bool help = false;    // --help, -h, "help" or COMMAND --help
@@ -216,6 +218,10 @@ void setProject(Cli &cli);
 void showProject(Cli &cli);
 void saveProjectAs(Cli &cli);
 void removeProject(Cli &cli);
+
+// The table of the command's first argument (with --sub-type for the
+// influences), shown for the project as its window would be.
+SimpleGridLogic &showTable(Cli &cli);
 
 void rows(Cli &cli);
 void addRow(Cli &cli);

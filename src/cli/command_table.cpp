@@ -2,6 +2,7 @@
 // command's arguments and the dispatch to its handler.
 
 #include "commands.h"
+#include "output_commands.h"
 
 namespace quorimet {
 
@@ -37,6 +38,7 @@ const char *const Tables = "Tables (Actors, Use_Cases, Objects, Interfaces, Comp
                            "Resources, Risks, Influences, Productivitys)";
 const char *const Interchange = "Interchange";
 const char *const Estimation = "Estimation";
+const char *const Output = "Output";
 const char *const Help = "Help";
 
 // The paragraphs several commands share.
@@ -53,7 +55,7 @@ const QStringList TableNames = lines({
 });
 
 const char *const HelpHead =
-    "Usage: quorimet-cli COMMAND [ARGUMENTS] [--db DIR] [--project NAME] [--verbose]\n"
+    "Usage: quorimet-cli COMMAND [ARGUMENTS] [--db DIR] [--project NAME] [--job FILE] [--verbose]\n"
     "\n"
     "Works on a Quorimet estimation database from scripts. Without --db it opens the\n"
     "database the desktop program would open (the last one used, else the default).\n"
@@ -66,6 +68,8 @@ const char *const HelpTail =
     "Options, before or after the command:\n"
     "  --db DIR        work on the database in DIR (DIR must hold a database)\n"
     "  --project NAME  work on the project NAME (it must exist)\n"
+    "  --job FILE      work on the database and project a job definition (.Quorimet)\n"
+    "                  names, unless --db or --project name their own\n"
     "  --verbose       also show the questions the tool answers itself\n"
     "  -h, --help      show this help, or after a command that command's help\n"
     "  --version       show the program version and exit\n"
@@ -483,6 +487,93 @@ const QList<Command> &commands()
          .check = checkEstimateUsage,
          .handler = estimate},
 
+        {.name = s("report"),
+         .group = s(Output),
+         .syntax = s("product|results [--method CODE] [--size-unit CODE] (--pdf FILE | --text FILE)"),
+         .brief = s("report product|results [OPTIONS]"),
+         .summary = s("the product/project or results report"),
+         .details = lines({
+             "Writes the product/project report of the project's record, or the results",
+             "report of an estimation run with the method CODE (needed for results), as a",
+             "PDF file or as a text file of one line per printed line.",
+             "",
+             "  --method CODE     the estimation method of the results ('codes method')",
+             "  --size-unit CODE  the size unit of COCOMO-II; without it the unit used last",
+             "  --pdf FILE        an A4 PDF file",
+             "  --text FILE       a text file",
+         }),
+         .example = s("report results --method FCPT --pdf tickets.pdf --project Tickets --db estimates/db1"),
+         .minPositional = 1,
+         .maxPositional = 1,
+         .valueOptions = {option("--method", "CODE"), option("--size-unit", "CODE"), option("--pdf", "FILE"),
+                          option("--text", "FILE")},
+         .check = checkReportUsage,
+         .handler = reportCommand},
+        {.name = s("print-table"),
+         .group = s(Output),
+         .syntax = s("TABLE [--sub-type S] (--pdf FILE | --text FILE)"),
+         .brief = s("print-table TABLE [OPTIONS]"),
+         .summary = s("the printout of a table's rows"),
+         .details = lines({"Writes the printout of the project's rows of a table, with the columns its",
+                           "window shows, as a PDF file or a text file."}),
+         .example = s("print-table Objects --text objects.txt --project Tickets --db estimates/db1"),
+         .minPositional = 1,
+         .maxPositional = 1,
+         .valueOptions = {option("--sub-type", "S"), option("--pdf", "FILE"), option("--text", "FILE")},
+         .check = checkPrintTableUsage,
+         .handler = printTableCommand},
+        {.name = s("print-selected"),
+         .group = s(Output),
+         .syntax = s("DIR"),
+         .summary = s("both printouts as text files in DIR"),
+         .details = lines({"Writes the product/project printout and the results printout of the",
+                           "project's current method into DIR, named as the desktop program names them",
+                           "(PROJECT_ProductProjects.DB.TXT, PROJECT_METHOD_Results.TXT)."}),
+         .example = s("print-selected printouts --project Tickets --db estimates/db1"),
+         .minPositional = 1,
+         .maxPositional = 1,
+         .handler = printSelectedCommand},
+        {.name = s("task-plan"),
+         .group = s(Output),
+         .syntax = s("[--kinds design,code,test,document] [--delimiter D] [--output FILE]"),
+         .brief = s("task-plan [OPTIONS]"),
+         .summary = s("the task plan as CSV text"),
+         .details = lines({
+             "Writes the task plan of the project: for each kind a line with its name,",
+             "then one line per object, interface and use case, ended by CR LF.",
+             "",
+             "  --kinds LIST      the kinds, comma-separated (default: the settings file's)",
+             "  --delimiter D     between the fields; TAB means the tab character (default:",
+             "                    the settings file's TaskPlan.Delimiter)",
+             "  --output FILE     a CSV file instead of standard output",
+         }),
+         .example = s("task-plan --kinds design,test --delimiter TAB --project Tickets --db estimates/db1"),
+         .valueOptions = {option("--kinds", "LIST"), option("--delimiter", "D"), option("--output", "FILE")},
+         .check = checkTaskPlanUsage,
+         .handler = taskPlanCommand},
+        {.name = s("export-compressed"),
+         .group = s(Output),
+         .syntax = s("FILE [--self-extracting]"),
+         .summary = s("archive the database with arj"),
+         .details = lines({"Archives every file of the database folder into FILE with the arj archiver",
+                           "(Debian package arj); --self-extracting makes a self-extracting archive.",
+                           "An older archive of that name is replaced only by a complete new one."}),
+         .example = s("export-compressed db1-save.arj --db estimates/db1"),
+         .minPositional = 1,
+         .maxPositional = 1,
+         .flags = {s("--self-extracting")},
+         .handler = exportCompressedCommand},
+        {.name = s("save-job"),
+         .group = s(Output),
+         .syntax = s("FILE"),
+         .summary = s("write a job definition file"),
+         .details = lines({"Writes a job definition (FILE ends with .Quorimet) naming the database and",
+                           "the project; the desktop program opens it, and --job FILE reads it."}),
+         .example = s("save-job tickets.Quorimet --project Tickets --db estimates/db1"),
+         .minPositional = 1,
+         .maxPositional = 1,
+         .handler = saveJobCommand},
+
         {.name = s("help"),
          .group = s(Help),
          .syntax = s("[COMMAND]"),
@@ -518,6 +609,8 @@ Invocation parseInvocation(const QStringList &args)
             inv.db = valueOf(QStringLiteral("--db"));
         } else if (a == QLatin1String("--project") || a.startsWith(QLatin1String("--project="))) {
             inv.project = valueOf(QStringLiteral("--project"));
+        } else if (a == QLatin1String("--job") || a.startsWith(QLatin1String("--job="))) {
+            inv.job = valueOf(QStringLiteral("--job"));
         } else if (!inv.command.isEmpty()) {
             inv.arguments.append(a);
         } else if (a.startsWith(u'-')) {
@@ -574,7 +667,9 @@ void checkUsage(const Invocation &inv)
 void runCommand(Workspace &workspace, const Invocation &inv)
 {
     const Command &command = commandNamed(inv.command);
-    Cli cli(workspace, inv, command, commandArguments(inv, command));
+    Invocation effective = inv;
+    applyJobFile(workspace, effective);
+    Cli cli(workspace, effective, command, commandArguments(effective, command));
     cli.run();
 }
 

@@ -17,11 +17,13 @@
 #include "build_info.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 using namespace quorimet;
@@ -44,13 +46,25 @@ int usageError(const QString &message, const QString &command = {})
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // Only painting a report (--pdf) needs the GUI side of Qt; it runs on the
+    // offscreen platform unless told otherwise, since the tool shows no window.
+    bool paints = false;
+    for (int i = 1; i < argc; ++i)
+        paints = paints || qstrncmp(argv[i], "--pdf", 5) == 0;
+    std::unique_ptr<QCoreApplication> app;
+    if (paints) {
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setApplicationName(QStringLiteral("quorimet-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUORIMET_VERSION));
 
     Invocation inv;
     try {
-        inv = parseInvocation(app.arguments().mid(1));
+        inv = parseInvocation(QCoreApplication::arguments().mid(1));
     } catch (const UsageError &e) {
         return usageError(e.message);
     }

@@ -26,6 +26,23 @@ void checkSubType(Cli &cli, const QString &subType)
         cli.fail(QStringLiteral("'%1' is not an influence sub-type").arg(subType));
 }
 
+// A row matches when its value reads as the given text: numbers compared
+// as numbers, texts without regard to letter case and trailing blanks.
+bool matches(const Dataset &ds, int row, const Assignment &w)
+{
+    const QVariant v = ds.value(row, w.field);
+    if (w.value.isEmpty())
+        return v.isNull() || v.toString().isEmpty();
+    bool okWanted = false;
+    const double wanted = QLocale::c().toDouble(w.value.trimmed(), &okWanted);
+    if (okWanted && (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int
+                     || v.typeId() == QMetaType::LongLong))
+        return v.toDouble() == wanted;
+    return v.toString().trimmed().compare(w.value.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
 // The table of the command's first argument, shown as its window would be.
 SimpleGridLogic &showTable(Cli &cli)
 {
@@ -47,23 +64,6 @@ SimpleGridLogic &showTable(Cli &cli)
     windows.show(*logic);
     return *logic;
 }
-
-// A row matches when its value reads as the given text: numbers compared
-// as numbers, texts without regard to letter case and trailing blanks.
-bool matches(const Dataset &ds, int row, const Assignment &w)
-{
-    const QVariant v = ds.value(row, w.field);
-    if (w.value.isEmpty())
-        return v.isNull() || v.toString().isEmpty();
-    bool okWanted = false;
-    const double wanted = QLocale::c().toDouble(w.value.trimmed(), &okWanted);
-    if (okWanted && (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int
-                     || v.typeId() == QMetaType::LongLong))
-        return v.toDouble() == wanted;
-    return v.toString().trimmed().compare(w.value.trimmed(), Qt::CaseInsensitive) == 0;
-}
-
-} // namespace
 
 void rows(Cli &cli)
 {

@@ -293,6 +293,12 @@ QStringList CalculationState::labelNames() const
     return names;
 }
 
+void CalculationState::disableReportLabels(const QStringList &names)
+{
+    for (const QString &name : names)
+        setReportEnabled(name, false);
+}
+
 QStringList CalculationState::reportLabelNames() const
 {
     QStringList names = m_report.keys();

@@ -171,6 +171,9 @@ public:
     ReportLabel reportLabel(const QString &name) const { return m_report.value(name, ReportLabel{QString(), false}); }
     QStringList labelNames() const;
     QStringList reportLabelNames() const;
+    // Disables labels of the results report until a setter enables them
+    // again: a report run clears the lines that only some methods fill.
+    void disableReportLabels(const QStringList &names);
 
     // --- enumeration -------------------------------------------------------
     // Every value with the keys of the machine output, in their order:

@@ -431,6 +431,16 @@ void Workspace::chooseMethod(int entry)
     windows().refreshTableWindows();
 }
 
+void Workspace::applyJob(const QString &databaseDir, const QString &projectName, bool xmlDebugLog)
+{
+    m_configuration.commandLineDb = true;
+    m_configuration.commandLineDbDir = databaseDir;
+    m_configuration.commandLineProject = true;
+    m_configuration.commandLineProjectName = projectName;
+    m_configuration.xmlDebugLog = xmlDebugLog;
+    m_dataModule->commandLine() = {true, databaseDir};
+}
+
 void Workspace::leaveDatabase()
 {
     SetNewProjectMode(false);

@@ -151,6 +151,11 @@ public:
     FileDialogOptions createDialogOptions() const;
     void createDatabaseAt(const QString &chosenFile);
 
+    // "Open a Job": the job's database and project become those of the
+    // command line for the next start-up display, and its XML debug logging
+    // takes effect. An empty project name leaves the choice to the display.
+    void applyJob(const QString &databaseDir, const QString &projectName, bool xmlDebugLog);
+
     // The about box's free text: the database's version and directory.
     QString aboutText();
 

@@ -130,6 +130,7 @@ void DesktopShell::installHandlers()
     });
     connectSelectors();
     connectSwitches();
+    void installOutputActions(TfrmQuorimetMain &, Workspace &, TableWindows &, StartupView &); installOutputActions(*m_window, *m_workspace, *m_tables, *this);
 }
 
 void DesktopShell::connectSwitches()

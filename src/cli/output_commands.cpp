@@ -1,0 +1,268 @@
+#include "output_commands.h"
+
+#include "output.h"
+
+#include "base/errors.h"
+#include "base/job_definition.h"
+#include "base/scripted_prompter.h"
+#include "base/status_bar.h"
+#include "database/data_module.h"
+#include "database/database.h"
+#include "output/compressed_export.h"
+#include "output/output_operations.h"
+#include "output/report_document.h"
+#include "output/task_plan.h"
+#include "report_painter.h"
+#include "session/table_windows.h"
+#include "session/workspace.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace quorimet {
+
+namespace {
+
+QString native(const QString &path)
+{
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+
+// The report goes to one of the two channels the command names.
+void writeReport(Cli &c, const ReportDocument &doc, const QString &what)
+{
+    const QString pdf = c.args().option(QStringLiteral("--pdf"));
+    const QString text = c.args().option(QStringLiteral("--text"));
+    if (!pdf.isEmpty()) {
+        const int pages = ReportPainter::writePdf(doc, pdf);
+        out() << what << " written to " << native(pdf) << " (" << pages << (pages == 1 ? " page)" : " pages)")
+              << Qt::endl;
+    } else {
+        ReportText::write(doc, text);
+        const qsizetype lines = ReportText::lines(doc).size();
+        out() << what << " written to " << native(text) << " (" << lines << (lines == 1 ? " line)" : " lines)")
+              << Qt::endl;
+    }
+}
+
+// --size-unit answers the COCOMO-II question of the run with that unit.
+bool answerSizeUnit(Cli &c)
+{
+    const QString sizeUnit = c.args().option(QStringLiteral("--size-unit")).toUpper();
+    if (sizeUnit.isEmpty())
+        return false;
+    Workspace &ws = c.ws();
+    const Rows units =
+        ws.dataModule().db().query(QStringLiteral("select SizeUnits_Short from SizeUnits order by SizeUnits_i"));
+    QStringList codes;
+    for (const QVariantList &row : units.rows)
+        codes << row.at(0).toString().trimmed();
+    if (!codes.contains(sizeUnit, Qt::CaseInsensitive))
+        c.fail(QStringLiteral("'%1' is not a size unit (size units: %2)").arg(sizeUnit, codes.join(QStringLiteral(", "))));
+    CalculationEngine &engine = c.windows().engine();
+    c.prompter().setChoiceAnswer([&engine, sizeUnit](const ChoiceRequest &) {
+        const auto &entries = engine.sizeUnit().entries();
+        for (int i = 0; i < entries.size(); ++i)
+            if (entries.at(i).code.compare(sizeUnit, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    });
+    return true;
+}
+
+void checkMethod(Cli &c, const QString &method)
+{
+    OutputOperations ops(c.ws(), c.windows());
+    try {
+        ops.methodDisplayName(method);
+    } catch (const Error &e) {
+        c.fail(e.message());
+    }
+}
+
+// Exactly one of --pdf FILE and --text FILE.
+void checkChannel(const Invocation &inv, const CommandArguments &args)
+{
+    const bool pdf = args.options.contains(QStringLiteral("--pdf"));
+    const bool text = args.options.contains(QStringLiteral("--text"));
+    if (pdf == text)
+        throw UsageError{QStringLiteral("%1 needs either --pdf FILE or --text FILE").arg(inv.command)};
+    if (args.option(pdf ? QStringLiteral("--pdf") : QStringLiteral("--text")).isEmpty())
+        throw UsageError{QStringLiteral("%1: the output file name is empty").arg(inv.command)};
+}
+
+} // namespace
+
+void reportCommand(Cli &c)
+{
+    c.openProject();
+    OutputOperations ops(c.ws(), c.windows());
+    const QString kind = c.args().positional.first().toLower();
+    if (kind == QLatin1String("product")) {
+        writeReport(c, ops.productProjectReport(), QStringLiteral("Product/project report"));
+        return;
+    }
+    const QString method = c.args().option(QStringLiteral("--method")).toUpper();
+    checkMethod(c, method);
+    const bool ask = answerSizeUnit(c);
+    const ReportDocument doc = ops.resultsReport(method, ask);
+    c.prompter().setChoiceAnswer({});
+    writeReport(c, doc, QStringLiteral("Results report"));
+}
+
+void checkReportUsage(const Invocation &inv, const CommandArguments &args)
+{
+    const QString kind = args.positional.value(0).toLower();
+    if (kind != QLatin1String("product") && kind != QLatin1String("results"))
+        throw UsageError{QStringLiteral("report: the report is 'product' or 'results', not '%1'").arg(args.positional.value(0))};
+    if (kind == QLatin1String("results") && args.option(QStringLiteral("--method")).isEmpty())
+        throw UsageError{QStringLiteral("report results needs --method CODE")};
+    checkChannel(inv, args);
+}
+
+void printTableCommand(Cli &c)
+{
+    c.openProject();
+    SimpleGridLogic &table = showTable(c);
+    if (table.dataset().recordCount() == 0)
+        c.fail(QStringLiteral("%1 holds no rows of the project; there is nothing to print")
+                   .arg(table.dataset().schemaTableName()));
+    OutputOperations ops(c.ws(), c.windows());
+    writeReport(c, ops.tablePrintout(table), QStringLiteral("Table printout"));
+}
+
+void checkPrintTableUsage(const Invocation &inv, const CommandArguments &args)
+{
+    checkChannel(inv, args);
+}
+
+void printSelectedCommand(Cli &c)
+{
+    c.openProject();
+    OutputOperations ops(c.ws(), c.windows());
+    const QString dir = c.args().positional.first();
+    if (!QFileInfo(dir).isDir())
+        c.fail(QStringLiteral("The folder %1 does not exist").arg(native(dir)));
+    if (!QFileInfo(dir).isWritable())
+        c.fail(QStringLiteral("Cannot write into the folder %1").arg(native(dir)));
+    const QString method = c.ws().selectedMethod();
+    // The selector's rows whose print action is available.
+    QList<int> rows;
+    const QList<OutputOperations::SelectorRow> selector = ops.selectorRows();
+    for (int i = 0; i < selector.size(); ++i)
+        if (selector.at(i).enabled && (i != 1 || !method.isEmpty()))
+            rows << i;
+    for (const QString &file : ops.printSelectedToDirectory(dir, rows, method))
+        out() << "Written " << native(file) << Qt::endl;
+}
+
+void taskPlanCommand(Cli &c)
+{
+    c.openProject();
+    QList<TaskPlan::Kind> kinds;
+    const QString kindOption = c.args().option(QStringLiteral("--kinds"));
+    if (kindOption.isEmpty() && !c.args().options.contains(QStringLiteral("--kinds"))) {
+        const Configuration &config = c.ws().configuration();
+        const bool on[] = {config.taskPlanDesign, config.taskPlanCode, config.taskPlanTest, config.taskPlanDocument};
+        for (int i = 0; i < 4; ++i)
+            if (on[i])
+                kinds << TaskPlan::kinds().at(i).kind;
+    } else {
+        for (const QString &name : kindOption.split(u',', Qt::SkipEmptyParts)) {
+            TaskPlan::Kind kind = TaskPlan::Kind::Design;
+            TaskPlan::kindNamed(name, &kind);
+            if (!kinds.contains(kind))
+                kinds << kind;
+        }
+    }
+    const QString delimiter = c.args().options.contains(QStringLiteral("--delimiter"))
+                                  ? TaskPlan::delimiterFromSetting(c.args().option(QStringLiteral("--delimiter")))
+                                  : c.ws().configuration().taskPlanDelimiter;
+    OutputOperations ops(c.ws(), c.windows());
+    const QString text = ops.taskPlan(kinds, delimiter);
+    const QString output = c.args().option(QStringLiteral("--output"));
+    if (output.isEmpty()) {
+        out().flush();
+        const QByteArray bytes = text.toUtf8();
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+        std::fflush(stdout);
+        return;
+    }
+    TaskPlan::writeFile(output, text);
+    out() << "Task plan written to " << native(output) << Qt::endl;
+}
+
+void exportCompressedCommand(Cli &c)
+{
+    c.openProject(false);
+    OutputOperations ops(c.ws(), c.windows());
+    const QString archive = ops.exportCompressed(c.args().positional.first(), c.args().has(QStringLiteral("--self-extracting")));
+    // The status message names the file and its time.
+    const TMyStatusBarBase &status = c.ws().statusBar();
+    const QString message = status.hint().isEmpty() ? status.shownText() : status.hint();
+    out() << (message.isEmpty() ? QStringLiteral("Exported file: ") + native(archive) : message) << Qt::endl;
+}
+
+void saveJobCommand(Cli &c)
+{
+    c.openProject();
+    OutputOperations ops(c.ws(), c.windows());
+    const QString file = c.args().positional.first();
+    if (!file.endsWith(QLatin1String(".Quorimet")))
+        c.fail(QStringLiteral("A job definition file ends with \".Quorimet\": %1").arg(file));
+    ops.saveJob(file);
+    out() << "Job definition written to " << native(file) << Qt::endl;
+}
+
+void checkTaskPlanUsage(const Invocation &, const CommandArguments &args)
+{
+    for (const QString &name : args.option(QStringLiteral("--kinds")).split(u',', Qt::SkipEmptyParts))
+        if (!TaskPlan::kindNamed(name, nullptr))
+            throw UsageError{QStringLiteral("task-plan: '%1' is not a task kind (design, code, test, document)").arg(name)};
+}
+
+void applyJobFile(Workspace &workspace, Invocation &inv)
+{
+    if (!inv.job)
+        return;
+    const QString file = *inv.job;
+    if (!JobDefinition::isJobFile(file))
+        throw Error(QStringLiteral("%1 is no job definition: a job file exists and ends with \".Quorimet\"")
+                        .arg(QDir::toNativeSeparators(file)));
+    const JobDefinition job = JobDefinition::read(file);
+    TMyStatusBarBase &status = workspace.statusBar();
+    QString dir = QDir::fromNativeSeparators(job.commandLineDbDir.trimmed());
+    if (!inv.db) {
+        if (dir.isEmpty()) {
+            status.ShowWarning(QStringLiteral("The job %1 names no database; the default database is opened")
+                                   .arg(QDir::toNativeSeparators(file)));
+        } else if (!Database::holdsDatabase(dir)) {
+            status.ShowWarning(QStringLiteral("The job's database %1 does not exist; the default database is opened")
+                                   .arg(QDir::toNativeSeparators(dir)));
+            dir.clear();
+        } else {
+            inv.db = dir;
+        }
+    } else {
+        dir = *inv.db;
+    }
+    const QString project = job.commandProjectName.trimmed();
+    if (inv.project || project.isEmpty())
+        return;
+    if (dir.isEmpty() || !Database::holdsDatabase(dir))
+        return; // another database: its last project, as without a job
+    Database db;
+    db.open(dir);
+    const QVariant found = db.scalar(QStringLiteral("select count(*) from ProductProjects where upper(Project_Name) = upper(:n)"),
+                                     {{QStringLiteral("n"), project}});
+    db.close();
+    if (found.toInt() > 0)
+        inv.project = project;
+    else
+        status.ShowWarning(QStringLiteral("The job's project \"%1\" does not exist; the last project is used").arg(project));
+}
+
+} // namespace quorimet

@@ -1,0 +1,418 @@
+// quorimet-cli's output commands on a known project (the shipped measurement
+// samples): the text channel's lines, PDF files read back with poppler, the
+// task plan, the arj archive, job files, and what bad input gives.
+
+#include "cli_runner.h"
+#include "pdf_reader.h"
+
+#include "database/database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace quorimet;
+
+namespace {
+
+const QStringList RecordValues{
+    "Product_Name_Long=Ticket system", "Product_Name_Short=TICKETS", "Product_Type=PC", "Project_Type=DEVL",
+    "Project_Technology=PROC", "Maximum_Effort=100", "Monthly_Personnel_Cost=8000", "Requirement_Change_Rate=0.1",
+    "Overhead_Rate=0.2",
+};
+
+QStringList sampleFiles()
+{
+    const QDir dir(QStringLiteral(QUORIMET_SOURCE_DIR "/data/samples"));
+    QStringList files;
+    for (const QString &name : dir.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name))
+        files << dir.filePath(name);
+    return files;
+}
+
+QStringList fileLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {QStringLiteral("<cannot read %1>").arg(path)};
+    QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// The line holding a caption, blanks folded.
+QString lineWith(const QStringList &lines, const QString &caption)
+{
+    for (const QString &line : lines)
+        if (line.contains(caption))
+            return line.simplified();
+    return QStringLiteral("<no line with %1>").arg(caption);
+}
+
+} // namespace
+
+class TestCliOutput : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<CliRunner> m_cli;
+    QString m_db;
+
+    CliRunner::Result run(const QStringList &args) { return m_cli->run(QStringList{"--db", m_db} + args); }
+    QString path(const QString &name) const { return m_cli->home(name); }
+
+    // A column of the rows command's output, in the table's order.
+    QStringList column(const QString &table, int index)
+    {
+        QStringList values;
+        const QStringList lines = run({"rows", table}).out.split(u'\n', Qt::SkipEmptyParts);
+        for (qsizetype i = 1; i < lines.size(); ++i)
+            values << lines.at(i).section(u'\t', index, index);
+        return values;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY2(PdfReader::available(), "scripts/setup.sh installs poppler-utils"); }
+
+    void init()
+    {
+        m_cli = std::make_unique<CliRunner>();
+        m_db = path(QStringLiteral("db"));
+        QCOMPARE(m_cli->run({"create-db", m_db}).exitCode, 0);
+        CliRunner::Result r = run(QStringList{"new-project", "Tickets"} + RecordValues);
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        r = run(QStringList{"import-measurement"} + sampleFiles());
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    }
+
+    void helpListsTheOutputCommands()
+    {
+        const QString help = m_cli->run({"--help"}).out;
+        for (const char *command : {"report product|results", "print-table TABLE", "print-selected DIR", "task-plan",
+                                    "export-compressed FILE", "save-job FILE", "--job FILE"})
+            QVERIFY2(help.contains(QLatin1String(command)), command);
+    }
+
+    void productReportText()
+    {
+        // An estimate writes the forward metrics the report shows.
+        QCOMPARE(run({"estimate", "--method", "FCPT"}).exitCode, 0);
+        const QString file = path(QStringLiteral("p.txt"));
+        const CliRunner::Result r = run({"report", "product", "--text", file});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const QStringList lines = fileLines(file);
+        QVERIFY(r.out.contains(QStringLiteral("(%1 lines)").arg(lines.size())));
+        QVERIFY2(lines.first().startsWith(QLatin1String("Page : 1")), qPrintable(lines.first()));
+        QVERIFY(lines.first().contains(QLatin1String("Tickets / Ticket system - Product/Project data")));
+        QVERIFY(lines.first().contains(QLatin1String("Printed on ")));
+        QCOMPARE(lineWith(lines, "Project Name"), QStringLiteral("Project Name Tickets"));
+        QCOMPARE(lineWith(lines, "Product name"), QStringLiteral("Product name Ticket system Short product name TICKETS"));
+        QCOMPARE(lineWith(lines, "Product type"), QStringLiteral("Product type Standalone-PC"));
+        QVERIFY2(lineWith(lines, "Maximum  effort (PMS)").startsWith(QLatin1String("Maximum effort (PMS) 100 Nr Funct Points")),
+                 qPrintable(lineWith(lines, "Maximum  effort (PMS)")));
+        // The record as the window formats it: the forward metrics the import derived.
+        const QString record = run({"show-project"}).out;
+        const QString fwd = QRegularExpression(QStringLiteral("FWD_Nr_Funct_Points=(\\d+)")).match(record).captured(1);
+        QVERIFY(!fwd.isEmpty());
+        QVERIFY2(lineWith(lines, "Maximum  effort (PMS)").endsWith(QStringLiteral("Nr Funct Points ") + fwd),
+                 qPrintable(lineWith(lines, "Maximum  effort (PMS)")));
+        QVERIFY(lineWith(lines, "Complexity Rate").contains(QLatin1String("Nr Components")));
+    }
+
+    void resultsReportMatchesTheEstimate_data()
+    {
+        QTest::addColumn<QStringList>("method");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("function points") << QStringList{"--method", "FCPT"} << "Estimation method: Function Points";
+        QTest::newRow("COCOMO-II in KDSI") << QStringList{"--method", "COM2", "--size-unit", "KDSI"}
+                                           << "Estimation method: COCOMO-II/KDSI";
+    }
+
+    void resultsReportMatchesTheEstimate()
+    {
+        QFETCH(QStringList, method);
+        QFETCH(QString, title);
+        const QString file = path(QStringLiteral("r.txt"));
+        CliRunner::Result r = run(QStringList{"report", "results"} + method + QStringList{"--text", file});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const QStringList lines = fileLines(file);
+        QCOMPARE(lines.first().trimmed(), title);
+        // The same figures as the estimate of the same method.
+        const CliRunner::Result estimate = run(QStringList{"estimate"} + method);
+        QCOMPARE(estimate.exitCode, 0);
+        const QStringList estimateLines = estimate.out.split(u'\n');
+        // The number after a caption, whatever unit the two print after it.
+        const auto number = [](const QString &line, const char *caption) {
+            const QString after = line.mid(line.indexOf(QLatin1String(caption)) + qstrlen(caption));
+            return QRegularExpression(QStringLiteral("^\\s*(\\d[\\d.,]*)")).match(after).captured(1);
+        };
+        for (const char *caption : {"Minimum Effort:", "Minimum Time:", "Optimal Staff:", "Final Effort:", "Final adjusted Size:",
+                                    "Objects:"}) {
+            const QString wanted = number(lineWith(estimateLines, QLatin1String(caption)), caption);
+            const QString printed = number(lineWith(lines, QLatin1String(caption)), caption);
+            QVERIFY2(!wanted.isEmpty() && printed == wanted,
+                     qPrintable(lineWith(lines, QLatin1String(caption)) + " / " + lineWith(estimateLines, QLatin1String(caption))));
+        }
+        for (const char *heading : {"Project Limits", "Maximum Possible Sizes", "Measured Sizes", "Assigned Metrics",
+                                    "Measured Counts", "Project Costs", "Calculated Effort", "Adjusted Sizes"})
+            QVERIFY2(!lineWith(lines, QLatin1String(heading)).startsWith(QLatin1String("<no line")), heading);
+        // Values the record leaves negative or empty print as blanks: no minus sign anywhere.
+        for (const QString &line : lines)
+            QVERIFY2(!QRegularExpression(QStringLiteral("\\s-\\d")).match(line).hasMatch(), qPrintable(line));
+    }
+
+    void resultsReportPdf()
+    {
+        const QString file = path(QStringLiteral("r.pdf"));
+        const CliRunner::Result r = run({"report", "results", "--method", "FCPT", "--pdf", file});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QVERIFY(r.out.contains(QLatin1String("(1 page)")));
+        QCOMPARE(PdfReader::pages(file), 1);
+        const QString text = PdfReader::text(file);
+        QVERIFY(text.contains(QLatin1String("Estimation method: Function Points")));
+        QVERIFY(text.contains(QLatin1String("Minimum Effort:")));
+        QVERIFY(text.contains(QLatin1String("Tickets")));
+    }
+
+    void tablePrintoutText()
+    {
+        const QString file = path(QStringLiteral("o.txt"));
+        const CliRunner::Result r = run({"print-table", "Objects", "--text", file});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const QStringList lines = fileLines(file);
+        QVERIFY(lines.first().contains(QLatin1String("Tickets / Ticket system - Object Table")));
+        // Column titles in grid order on the header line.
+        const QString header = lines.at(1);
+        qsizetype at = -1;
+        for (const char *title : {"Object Name", "Object Type", "Change Rate"}) {
+            const qsizetype next = header.indexOf(QLatin1String(title));
+            QVERIFY2(next > at, qPrintable(header));
+            at = next;
+        }
+        // One line per object, in the table's order, its name where the first column starts.
+        QStringList printed;
+        for (const QString &line : lines)
+            if (!line.startsWith(QLatin1String(" ")) && !line.startsWith(QLatin1String("Page")) && !line.startsWith(QLatin1String("Object Name")))
+                printed << line.left(40).trimmed();
+        QCOMPARE(printed, column(QStringLiteral("Objects"), 0));
+    }
+
+    void tablePrintoutPdfOverSeveralPages()
+    {
+        {
+            Database db;
+            db.open(m_db);
+            for (int i = 0; i < 150; ++i)
+                db.exec(QStringLiteral("insert into Objects (Project_Index, Object_Name, Object_Type, Nr_Keys) "
+                                       "select Project_Index, :n, Object_Type, :k from Objects limit 1"),
+                        {{QStringLiteral("n"), QStringLiteral("Extra %1").arg(i, 3, 10, QLatin1Char('0'))}, {QStringLiteral("k"), i}});
+        }
+        const QString file = path(QStringLiteral("o.pdf"));
+        const CliRunner::Result r = run({"print-table", "Objects", "--pdf", file});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const int pages = PdfReader::pages(file);
+        QVERIFY2(pages > 1, qPrintable(r.out));
+        QVERIFY2(r.out.contains(QStringLiteral("(%1 pages)").arg(pages)), qPrintable(r.out));
+        const QString last = PdfReader::text(file, pages);
+        QVERIFY(last.contains(QStringLiteral("Page : %1").arg(pages)));
+        QVERIFY(last.contains(QLatin1String("Object Name")));
+        QVERIFY(PdfReader::text(file).contains(QLatin1String("Extra 149")));
+    }
+
+    void emptyTableIsNotPrinted()
+    {
+        QCOMPARE(run({"delete-rows", "Actors", "--project", "Tickets"}).exitCode, 0);
+        const QString file = path(QStringLiteral("a.pdf"));
+        const CliRunner::Result r = run({"print-table", "Actors", "--pdf", file});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QLatin1String("nothing to print")), qPrintable(r.err));
+        QVERIFY(!QFile::exists(file));
+    }
+
+    void printSelectedWritesBothFiles()
+    {
+        const QString dir = path(QStringLiteral("out"));
+        QVERIFY(QDir().mkpath(dir));
+        const CliRunner::Result r = run({"print-selected", dir});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QStringList files = QDir(dir).entryList(QDir::Files);
+        QCOMPARE(files.size(), 2);
+        QVERIFY(files.contains(QLatin1String("Tickets_ProductProjects.DB.TXT")));
+        QVERIFY2(files.filter(QRegularExpression(QStringLiteral("^Tickets_.+_Results\\.TXT$"))).size() == 1, qPrintable(files.join(u' ')));
+    }
+
+    void taskPlan_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QStringList>("kinds");
+        QTest::addColumn<QString>("delimiter");
+        QTest::newRow("test and design, tabs") << QStringList{"--kinds", "test,design", "--delimiter", "TAB"}
+                                               << QStringList{"Design", "Test"} << "\t";
+        QTest::newRow("code, double semicolon") << QStringList{"--kinds", "Code", "--delimiter", ";;"} << QStringList{"Code"} << ";;";
+        QTest::newRow("settings: all kinds, dash") << QStringList{} << QStringList{"Design", "Code", "Test", "Document"} << "-";
+    }
+
+    void taskPlan()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QStringList, kinds);
+        QFETCH(QString, delimiter);
+        const CliRunner::Result r = run(QStringList{"task-plan"} + args);
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QVERIFY(r.out.endsWith(QLatin1String("\r\n")));
+        const QStringList lines = r.out.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        const QStringList objects = column(QStringLiteral("Objects"), 0);
+        const QStringList interfaces = column(QStringLiteral("Interfaces"), 0);
+        const QStringList useCases = column(QStringLiteral("Use_Cases"), 0);
+        QStringList expected;
+        const auto sorted = [](QStringList list) {
+            std::sort(list.begin(), list.end(), [](const QString &a, const QString &b) { return a.toUtf8() < b.toUtf8(); });
+            return list;
+        };
+        for (const QString &kind : kinds) {
+            expected << kind;
+            for (const QString &n : sorted(objects))
+                expected << kind + delimiter + "Object" + delimiter + n;
+            for (const QString &n : sorted(interfaces))
+                expected << kind + delimiter + "Interface" + delimiter + n;
+            for (const QString &n : sorted(useCases))
+                expected << kind + delimiter + "UseCase" + delimiter + n;
+        }
+        QCOMPARE(lines, expected);
+    }
+
+    void taskPlanToFileAndBadKind()
+    {
+        const QString file = path(QStringLiteral("plan.csv"));
+        CliRunner::Result r = run({"task-plan", "--kinds", "design", "--output", file});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QCOMPARE(fileLines(file).first(), QStringLiteral("Design\r"));
+        r = run({"task-plan", "--kinds", "design,review"});
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY(r.err.contains(QLatin1String("'review' is not a task kind")));
+    }
+
+    void compressedExport()
+    {
+        {
+            QFile net(m_db + QStringLiteral("/session.net"));
+            QVERIFY(net.open(QIODevice::WriteOnly));
+        }
+        const QString archive = path(QStringLiteral("save dir/Tickets \"db\".arj"));
+        QVERIFY(QDir().mkpath(QFileInfo(archive).absolutePath()));
+        const CliRunner::Result r = run({"export-compressed", archive});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QVERIFY2(r.out.startsWith(QLatin1String("Exported file: ")) && r.out.contains(QLatin1String("Status: ")), qPrintable(r.out));
+        QProcess list;
+        list.start(QStringLiteral("arj"), {QStringLiteral("l"), archive});
+        QVERIFY(list.waitForFinished(60000));
+        const QString listing = QString::fromLocal8Bit(list.readAllStandardOutput());
+        QVERIFY2(listing.contains(QLatin1String("ProductProjects.DB")), qPrintable(listing));
+        QVERIFY2(!listing.contains(QLatin1String(".net")), qPrintable(listing));
+    }
+
+    void compressedExportWithoutArchiver()
+    {
+        const QString archive = path(QStringLiteral("save.exe"));
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), m_cli->home());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_cli->home(QStringLiteral(".config")));
+        env.insert(QStringLiteral("PATH"), m_cli->home(QStringLiteral("empty")));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(QUORIMET_BIN_DIR "/quorimet-cli"), {"--db", m_db, "export-compressed", archive, "--self-extracting"});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 1);
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(err.contains(QLatin1String("Process did not start!")) && err.contains(QLatin1String("install the package arj")),
+                 qPrintable(err));
+        QVERIFY(!QFile::exists(archive));
+    }
+
+    void jobRoundTrip()
+    {
+        QVERIFY(run(QStringList{"new-project", "Other"} + RecordValues).exitCode == 0);
+        const QString job = path(QStringLiteral("my jobs/db_Tickets.Quorimet"));
+        QVERIFY(QDir().mkpath(QFileInfo(job).absolutePath()));
+        CliRunner::Result r = run({"--project", "Tickets", "save-job", job});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QCOMPARE(fileLines(job), (QStringList{"CommandLineDbDir=" + QDir::toNativeSeparators(m_db) + "/",
+                                              "CommandProjectName=Tickets", "XML_Debug_LOG=N"}));
+        // Without --db and --project, the job names both.
+        r = m_cli->run({"--job", job, "show-project"});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QVERIFY2(r.out.contains(QLatin1String("\nProject_Name=Tickets\n")), qPrintable(r.out));
+        r = m_cli->run({"--job", job, "--project", "Other", "show-project"});
+        QVERIFY2(r.out.contains(QLatin1String("\nProject_Name=Other\n")), qPrintable(r.out));
+    }
+
+    void jobNamingWhatIsMissing()
+    {
+        const QString job = path(QStringLiteral("missing.Quorimet"));
+        {
+            QFile f(job);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QStringLiteral("CommandLineDbDir=%1\nCommandProjectName=Tickets\n").arg(path("nowhere")).toUtf8());
+        }
+        // Said so, and the tool goes on with the database it opens without a
+        // job (whether there is one depends on the machine).
+        CliRunner::Result r = m_cli->run({"--job", job, "projects"});
+        QVERIFY2(r.err.contains(QStringLiteral("The job's database %1 does not exist; the default database is opened")
+                                    .arg(QDir::toNativeSeparators(path("nowhere")))),
+                 qPrintable(r.err));
+
+        {
+            QFile f(job);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QStringLiteral("CommandLineDbDir=%1\nCommandProjectName=No such project\n").arg(m_db).toUtf8());
+        }
+        r = m_cli->run({"--job", job, "show-project"});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QVERIFY2(r.err.contains(QLatin1String("\"No such project\" does not exist")), qPrintable(r.err));
+        QVERIFY(r.out.contains(QLatin1String("\nProject_Name=Tickets\n")));
+
+        r = m_cli->run({"--job", path("no.Quorimet"), "projects"});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(r.err.contains(QLatin1String("is no job definition")));
+    }
+
+    void badOutputTargets_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing folder") << QStringList{"report", "product", "--pdf", "@/missing/x.pdf"} << 1 << "Cannot write the file";
+        QTest::newRow("missing folder, text") << QStringList{"print-table", "Objects", "--text", "@/missing/x.txt"} << 1
+                                              << "Cannot write the file";
+        QTest::newRow("selector into a missing folder") << QStringList{"print-selected", "@/missing"} << 1 << "does not exist";
+        QTest::newRow("two channels") << QStringList{"report", "product", "--pdf", "a", "--text", "b"} << 2
+                                      << "needs either --pdf FILE or --text FILE";
+        QTest::newRow("no channel") << QStringList{"print-table", "Objects"} << 2 << "needs either --pdf FILE or --text FILE";
+        QTest::newRow("results without method") << QStringList{"report", "results", "--text", "x"} << 2
+                                                << "report results needs --method CODE";
+        QTest::newRow("unknown report") << QStringList{"report", "summary", "--text", "x"} << 2 << "'product' or 'results'";
+        QTest::newRow("unknown method") << QStringList{"report", "results", "--method", "XXXX", "--text", "@/r.txt"} << 1
+                                        << "'XXXX' is not an estimation method";
+        QTest::newRow("job file name") << QStringList{"save-job", "@/job.txt"} << 1 << "ends with \".Quorimet\"";
+    }
+
+    void badOutputTargets()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        for (QString &a : args)
+            a.replace(QStringLiteral("@/"), m_cli->home() + u'/');
+        const CliRunner::Result r = run(args);
+        QCOMPARE(r.exitCode, exitCode);
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        QVERIFY(!QFile::exists(m_cli->home(QStringLiteral("missing"))));
+        QVERIFY(!QFile::exists(m_cli->home(QStringLiteral("r.txt"))));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliOutput)
+#include "tst_cli_output.moc"

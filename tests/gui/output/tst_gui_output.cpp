@@ -1,0 +1,442 @@
+// The output actions pressed in the real main window on the offscreen
+// platform: the results printouts, the print selector, the task plan, the
+// compressed export, job definitions and the desktop shortcut.
+
+#include "cli_runner.h"
+#include "pdf_reader.h"
+
+#include "base/locations.h"
+#include "base/scripted_prompter.h"
+#include "base/user_settings.h"
+#include "database/data_module.h"
+#include "output/output_actions.h"
+#include "output/print_control.h"
+#include "session/table_windows.h"
+#include "session/workspace.h"
+#include "shell/desktop_shell.h"
+#include "shell/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPrintPreviewDialog>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <QToolButton>
+
+using namespace quorimet;
+
+namespace {
+
+const QStringList RecordValues{
+    "Product_Name_Long=Ticket system", "Product_Name_Short=TICKETS", "Product_Type=PC", "Project_Type=DEVL",
+    "Project_Technology=PROC", "Maximum_Effort=100", "Monthly_Personnel_Cost=8000", "Requirement_Change_Rate=0.1",
+    "Overhead_Rate=0.2",
+};
+
+QStringList fileLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {QStringLiteral("<cannot read %1>").arg(path)};
+    return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+class TestGuiOutput : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_root;
+    std::unique_ptr<CliRunner> m_cli;
+    ScriptedPrompter *m_prompter = nullptr;
+    std::unique_ptr<DesktopShell> m_shell;
+    QString m_db;
+
+    QString root(const QString &rel = {}) const { return QDir::cleanPath(m_root->path() + u'/' + rel); }
+    QString programDir() const { return root(QStringLiteral("app/bin")) + u'/'; }
+    TfrmQuorimetMain &window() { return m_shell->window(); }
+    OutputActions &output() { return *OutputActions::of(window()); }
+
+    void trigger(const char *action)
+    {
+        QAction *a = window().action(QString::fromLatin1(action));
+        QVERIFY2(a && a->isEnabled(), action);
+        a->trigger();
+    }
+
+    QString userValue(const QString &key) { return m_shell->workspace().settings().read(key); }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_root = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_root->isValid());
+        QDir().mkpath(programDir());
+        // The desktop folder and the documents folder of this case.
+        qputenv("HOME", root(QStringLiteral("home")).toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", root(QStringLiteral("home/.config")).toLocal8Bit());
+        qputenv("XDG_DATA_HOME", root(QStringLiteral("home/.local/share")).toLocal8Bit());
+        QDir().mkpath(root(QStringLiteral("home")));
+        QVERIFY(QFile::copy(QStringLiteral(QUORIMET_BIN_DIR "/Quorimet.scr"), programDir() + QStringLiteral("Quorimet.scr")));
+        QFile ini(programDir() + QStringLiteral("Quorimet.INI"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringList{QStringLiteral("PDOXUSRLocation=") + root(QStringLiteral("net")),
+                              QStringLiteral("LogDir=") + root(QStringLiteral("logs")),
+                              QStringLiteral("DefaultDatabase=") + root(QStringLiteral("default")) + u'/',
+                              QStringLiteral("UseMessageBox=Y"), QStringLiteral("TaskPlan.Delimiter=;;"),
+                              QStringLiteral("ActTaskPlanDesign.Checked=Y"), QStringLiteral("ActTaskPlanCode.Checked=N"),
+                              QStringLiteral("ActTaskPlanTest.Checked=N"), QStringLiteral("ActTaskPlanDocument.Checked=N")}
+                      .join(u'\n')
+                      .toUtf8());
+        ini.close();
+
+        // A known project, made by the command-line tool.
+        m_cli = std::make_unique<CliRunner>();
+        m_db = root(QStringLiteral("data/Est 1"));
+        QCOMPARE(m_cli->run({"create-db", m_db}).exitCode, 0);
+        QCOMPARE(m_cli->run(QStringList{"--db", m_db, "new-project", "Other"} + RecordValues).exitCode, 0);
+        QCOMPARE(m_cli->run(QStringList{"--db", m_db, "new-project", "Tickets"} + RecordValues).exitCode, 0);
+        const QDir samples(QStringLiteral(QUORIMET_SOURCE_DIR "/data/samples"));
+        QStringList files;
+        for (const QString &name : samples.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name))
+            files << samples.filePath(name);
+        QCOMPARE(m_cli->run(QStringList{"--db", m_db, "--project", "Tickets", "import-measurement"} + files).exitCode, 0);
+
+        start({QStringLiteral("-DB=") + m_db, QStringLiteral("-PN=Tickets")});
+        QCOMPARE(window().projectSelector()->currentText(), QStringLiteral("Tickets"));
+        m_prompter->clear();
+    }
+
+    // The program as it starts with these arguments, shown.
+    void start(const QStringList &arguments)
+    {
+        m_shell.reset();
+        auto prompter = std::make_unique<ScriptedPrompter>();
+        m_prompter = prompter.get();
+        m_shell = std::make_unique<DesktopShell>(Locations(programDir()), QStringList{QStringLiteral("quorimet")} + arguments,
+                                                 nullptr, std::move(prompter),
+                                                 std::make_unique<UserSettings>(root(QStringLiteral("user.ini"))));
+        QVERIFY(!m_shell->failed());
+        window().show();
+        QVERIFY(QTest::qWaitFor([&] { return m_shell->workspace().dataModule().connected(); }));
+        QTest::qWait(20);
+    }
+
+    void cleanup()
+    {
+        m_shell.reset();
+        m_cli.reset();
+        m_root.reset();
+    }
+
+    void resultsToTextFile()
+    {
+        const QString file = root(QStringLiteral("results.txt"));
+        m_prompter->queueFile(file);
+        trigger("ActPrintToFile");
+        const FileDialogOptions dialog = m_prompter->dialogs().last();
+        QCOMPARE(dialog.title, QStringLiteral("Specify file name for results printout"));
+        QVERIFY2(QRegularExpression(QStringLiteral("^Tickets_.+_Results\\.TXT$")).match(dialog.fileName).hasMatch(),
+                 qPrintable(dialog.fileName));
+        const QStringList lines = fileLines(file);
+        QVERIFY2(lines.value(0).trimmed().startsWith(QLatin1String("Estimation method: ") + window().methodSelector()->currentText()),
+                 qPrintable(lines.value(0)));
+        QVERIFY(lines.join(u'\n').contains(QLatin1String("Minimum Effort:")));
+        QVERIFY2(m_prompter->texts().isEmpty(), qPrintable(m_prompter->texts().join(u'|')));
+    }
+
+    // The lines only COCOMO-II fills do not stay on a later report of another method.
+    void resultsOfAnotherMethodDropTheCocomo2Lines()
+    {
+        const auto choose = [this](const char *code) {
+            QComboBox *methods = window().methodSelector();
+            const int entry = methods->findData(QString::fromLatin1(code));
+            QVERIFY(entry >= 0);
+            methods->setCurrentIndex(entry);
+            Q_EMIT methods->activated(entry);
+        };
+        const auto printed = [this](const QString &name) {
+            const QString file = root(name);
+            m_prompter->queueFile(file);
+            trigger("ActPrintToFile");
+            return fileLines(file).join(u'\n');
+        };
+        choose("COM2");
+        const QString cocomo = printed(QStringLiteral("com2.txt"));
+        QVERIFY2(cocomo.contains(QLatin1String("Exponent Factor:")), qPrintable(cocomo + m_prompter->texts().join(u'|')));
+        QVERIFY(cocomo.contains(QLatin1String("Estimation method: COCOMO-II/KDSI")));
+        choose("FCPT");
+        const QString points = printed(QStringLiteral("fcpt.txt"));
+        QVERIFY(points.contains(QLatin1String("Estimation method: Function Points")));
+        QVERIFY2(!points.contains(QLatin1String("Exponent Factor:")), qPrintable(points));
+    }
+
+    void printingWithoutPrinterIsReported()
+    {
+        if (!QPrinterInfo::availablePrinters().isEmpty())
+            QSKIP("this machine has a printer; printing would really print");
+        trigger("ActPrintResultTable");
+        QVERIFY2(m_prompter->texts().join(u'|').contains(QLatin1String("No printer is installed")),
+                 qPrintable(m_prompter->texts().join(u'|')));
+    }
+
+    void previewOffersPdf()
+    {
+        const QString pdf = root(QStringLiteral("preview.pdf"));
+        bool seen = false;
+        QStringList helpPages;
+        window().setHelpDirectory(QStringLiteral(QUORIMET_SOURCE_DIR "/data/help"));
+        window().helpOpener().setUrlOpener([&](const QUrl &url) {
+            helpPages << url.fileName();
+            return true;
+        });
+        output().onPreviewShown = [&](QWidget *preview) {
+            seen = qobject_cast<QPrintPreviewDialog *>(preview) != nullptr;
+            QTest::keyClick(preview, Qt::Key_F1);
+            QAction *save = preview->findChild<QAction *>(QStringLiteral("ActSaveAsPdf"));
+            if (save) {
+                m_prompter->queueFile(pdf);
+                save->trigger();
+            }
+            preview->close();
+        };
+        trigger("ActPreViewResultTable");
+        QVERIFY(seen);
+        QCOMPARE(helpPages, QStringList{"51.html"});
+        QCOMPARE(PdfReader::pages(pdf), 1);
+        QVERIFY(PdfReader::text(pdf).contains(QLatin1String("Estimation method:")));
+    }
+
+    void selectorWritesTextFiles()
+    {
+        const QString out = root(QStringLiteral("out"));
+        QVERIFY(QDir().mkpath(out));
+        QStringList captions;
+        QStringList helpPages;
+        window().setHelpDirectory(QStringLiteral(QUORIMET_SOURCE_DIR "/data/help"));
+        window().helpOpener().setUrlOpener([&](const QUrl &url) {
+            helpPages << url.fileName();
+            return true;
+        });
+        QTimer::singleShot(0, this, [&] {
+            auto *selector = qobject_cast<TfrmPrintControl *>(QApplication::activeModalWidget());
+            QVERIFY(selector);
+            QTest::keyClick(selector, Qt::Key_F1);
+            QCOMPARE(selector->windowTitle(), QStringLiteral("Select tables for preview/print"));
+            for (int i = 0; i < selector->rowCount(); ++i) {
+                captions << selector->checkBox(i)->text();
+                selector->checkBox(i)->setChecked(true);
+            }
+            m_prompter->queueFile(out + QStringLiteral("/x.txt"));
+            selector->findChild<QPushButton *>(QStringLiteral("ActPrintToFile"))->click();
+        });
+        trigger("ActShowPrintSelector");
+        QCOMPARE(captions.value(0), QStringLiteral("Select Product/Project data for preview/print (1 rows)"));
+        QCOMPARE(helpPages, QStringList{"50.html"});
+        QStringList files = QDir(out).entryList(QDir::Files);
+        QVERIFY2(files.contains(QLatin1String("Tickets_ProductProjects.DB.TXT")), qPrintable(files.join(u' ')));
+        QCOMPARE(files.filter(QRegularExpression(QStringLiteral("_Results\\.TXT$"))).size(), 1);
+        QVERIFY(!files.contains(QLatin1String("x.txt")));
+        QCOMPARE(QDir::cleanPath(QDir::fromNativeSeparators(userValue(QStringLiteral("PrintfileDir")))), out);
+        QVERIFY(output().printTarget.isEmpty());
+        QVERIFY(fileLines(out + QStringLiteral("/Tickets_ProductProjects.DB.TXT")).join(u'\n').contains(QLatin1String("Project Name")));
+    }
+
+    // What a table window's print actions run.
+    void tablePrintoutsByRequest()
+    {
+        SimpleGridLogic *objects = m_shell->tables().find(QStringLiteral("Objects"));
+        QVERIFY(objects);
+        const QString dir = root(QStringLiteral("printouts"));
+        QVERIFY(QDir().mkpath(dir));
+        // "@" + folder: print writes the text file of the table into the folder.
+        output().printTarget = u'@' + dir + u'/';
+        output().printTable(*objects, OutputActions::Request::Print);
+        const QStringList lines = fileLines(dir + QStringLiteral("/Tickets_Objects.DB.TXT"));
+        QVERIFY2(lines.value(0).contains(QLatin1String("Tickets / Ticket system - Object Table")), qPrintable(lines.value(0)));
+        QVERIFY(lines.value(1).startsWith(QLatin1String("Object Name")));
+        // Another target: nothing at all.
+        output().printTarget = QStringLiteral("elsewhere");
+        output().printTable(*objects, OutputActions::Request::Print);
+        QCOMPARE(QDir(dir).entryList(QDir::Files).size(), 1);
+        output().printTarget.clear();
+        // Print to file asks, proposing the table's file name in PrintfileDir.
+        m_prompter->queueFile(dir + QStringLiteral("/chosen.txt"));
+        output().printTable(*objects, OutputActions::Request::PrintToFile);
+        QCOMPARE(m_prompter->dialogs().last().title, QStringLiteral("Specify location for printouts"));
+        QCOMPARE(m_prompter->dialogs().last().fileName, QStringLiteral("Tickets_Objects.DB.TXT"));
+        QCOMPARE(fileLines(dir + QStringLiteral("/chosen.txt")).size(), lines.size());
+    }
+
+    void windowPictureOnTheClipboard()
+    {
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        OutputActions::copyWindowPicture(&window());
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(data && data->hasImage());
+        QVERIFY(!data->hasText());
+        QCOMPARE(qvariant_cast<QImage>(data->imageData()).size(), window().grab().size());
+    }
+
+    void taskPlanToCsvAndClipboard()
+    {
+        QVERIFY(window().action(QStringLiteral("ActTaskPlanDesign"))->isChecked());
+        QVERIFY(!window().action(QStringLiteral("ActTaskPlanCode"))->isChecked());
+        const QString csv = root(QStringLiteral("plan.CSV"));
+        QVERIFY(window().action(QStringLiteral("ActProduceTaskPlanCSV"))->isChecked());
+        QCOMPARE(window().taskPlanButton()->text(), QStringLiteral("Task Plan to CSV file"));
+        m_prompter->queueFile(csv);
+        window().taskPlanButton()->click();
+        QVERIFY2(!m_prompter->dialogs().isEmpty(), qPrintable(m_prompter->texts().join(u'|')));
+        QCOMPARE(m_prompter->dialogs().last().title, QStringLiteral("Specify file name for Test Plan CSV!"));
+        QCOMPARE(m_prompter->dialogs().last().fileName, QStringLiteral("Tickets"));
+        QFile file(csv);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(lines.value(0), QStringLiteral("Design"));
+        QVERIFY2(lines.value(1).startsWith(QLatin1String("Design;;Object;;")), qPrintable(lines.value(1)));
+        QCOMPARE(QDir::cleanPath(QDir::fromNativeSeparators(userValue(QStringLiteral("Exportdir")))), root());
+
+        // The clipboard mode writes no file; a drag always carries tabs.
+        trigger("ActProduceTaskPlanClipboard");
+        QCOMPARE(window().taskPlanButton()->text(), QStringLiteral("Task Plan to clipboard"));
+        const int dialogs = int(m_prompter->dialogs().size());
+        window().taskPlanButton()->click();
+        QCOMPARE(int(m_prompter->dialogs().size()), dialogs);
+        QCOMPARE(QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts), lines);
+        QVERIFY(output().dragText().startsWith(QLatin1String("Design\r\nDesign\tObject\t")));
+
+        // The picture of the button shows the hand; a click on it produces the plan.
+        QToolButton *button = window().taskPlanButton();
+        const auto hover = [button](QPoint at) {
+            QMouseEvent move(QEvent::MouseMove, at, button->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(button, &move);
+        };
+        hover(QPoint(10, 20));
+        QCOMPARE(button->cursor().shape(), Qt::PointingHandCursor);
+        hover(QPoint(40, 40));
+        QCOMPARE(button->cursor().shape(), Qt::ArrowCursor);
+        QGuiApplication::clipboard()->clear();
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(10, 20));
+        QCOMPARE(QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts), lines);
+        QVERIFY(!button->isDown());
+
+        // A click on the first kind's button toggles the kind.
+        auto *design = window().findChild<QToolButton *>(QStringLiteral("SpeedButton_ActTaskPlanDesign"));
+        QVERIFY(design);
+        QTest::mouseClick(design, Qt::LeftButton);
+        QVERIFY(!window().action(QStringLiteral("ActTaskPlanDesign"))->isChecked());
+    }
+
+    void compressedExportFollowsTheFileType()
+    {
+        const QString archive = root(QStringLiteral("saves/Save.arj"));
+        QVERIFY(QDir().mkpath(root(QStringLiteral("saves"))));
+        // The first file type (self-extracting) stays chosen although the name says .arj.
+        m_prompter->queueFile(archive);
+        trigger("ActExportCompressed");
+        const FileDialogOptions dialog = m_prompter->dialogs().last();
+        QCOMPARE(dialog.title, QStringLiteral("Export compressed data base Est 1"));
+        QCOMPARE(dialog.fileName, QStringLiteral("QuorimetDBSave_Est 1_") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
+        QVERIFY2(m_shell->workspace().statusBar().shownText().startsWith(QLatin1String("Exported file: ")),
+                 qPrintable(m_shell->workspace().statusBar().shownText() + m_prompter->texts().join(u'|')));
+        QFile file(archive);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        // A self-extracting archive begins with a program header.
+        QCOMPARE(file.read(2), QByteArray("\x7f" "E"));
+        file.close();
+
+        output().exportFileType = 1;
+        m_prompter->queueFile(archive);
+        trigger("ActExportCompressed");
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.read(2), QByteArray("\x60\xea")); // the archive's own header
+    }
+
+    void jobsSavedAndOpened()
+    {
+        const QString job = root(QStringLiteral("jobs/Est 1_Tickets.Quorimet"));
+        QVERIFY(QDir().mkpath(root(QStringLiteral("jobs"))));
+        m_prompter->queueFile(job);
+        trigger("ActSaveAsJobDefinition");
+        QCOMPARE(m_prompter->dialogs().last().fileName, QStringLiteral("Est 1_Tickets.Quorimet"));
+        QCOMPARE(m_prompter->dialogs().last().title, QStringLiteral("Save a JobDefinition pointing to this project"));
+        QCOMPARE(fileLines(job), (QStringList{"CommandLineDbDir=" + QDir::toNativeSeparators(m_db) + "/",
+                                              "CommandProjectName=Tickets", "XML_Debug_LOG=N"}));
+
+        // Another project becomes current; opening the job brings Tickets back.
+        const int other = window().projectSelector()->findText(QStringLiteral("Other"));
+        window().projectSelector()->setCurrentIndex(other);
+        Q_EMIT window().projectSelector()->activated(other);
+        QVERIFY2(window().projectSelector()->currentText() == QStringLiteral("Other"),
+                 qPrintable(m_shell->workspace().statusBar().shownText() + m_prompter->texts().join(u'|')));
+        m_prompter->queueFile(job);
+        trigger("ActOpenJobDefinition");
+        QCOMPARE(window().projectSelector()->currentText(), QStringLiteral("Tickets"));
+
+        // A job naming a project that is not there: said so, another project selected.
+        QFile missing(root(QStringLiteral("jobs/missing.Quorimet")));
+        QVERIFY(missing.open(QIODevice::WriteOnly));
+        missing.write(("CommandLineDbDir=" + m_db + "\nCommandProjectName=Gone\n").toUtf8());
+        missing.close();
+        m_prompter->queueFile(missing.fileName());
+        trigger("ActOpenJobDefinition");
+        QVERIFY2(m_shell->workspace().statusBar().shownText().contains(QLatin1String("\"Gone\" does not exist")),
+                 qPrintable(m_shell->workspace().statusBar().shownText()));
+        QVERIFY(m_shell->workspace().dataModule().connected());
+    }
+
+    void startedWithAJobNamingAMissingProject()
+    {
+        const QString job = root(QStringLiteral("gone.Quorimet"));
+        QFile file(job);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(("CommandLineDbDir=" + m_db + "\nCommandProjectName=Gone\n").toUtf8());
+        file.close();
+        start({QStringLiteral("-PrJob"), job});
+        QCOMPARE(QDir::cleanPath(m_shell->workspace().dataModule().path()), m_db);
+        const QString shown = m_shell->workspace().statusBar().hint().isEmpty() ? m_shell->workspace().statusBar().shownText()
+                                                                               : m_shell->workspace().statusBar().hint();
+        QVERIFY2(shown.contains(QLatin1String("The job's project \"Gone\" does not exist;")), qPrintable(shown));
+    }
+
+    void registrationInstallsTheFileType()
+    {
+        const QString mime = root(QStringLiteral("home/.local/share/mime/packages/quorimet-job.xml"));
+        const QString launcher = root(QStringLiteral("home/.local/share/applications/quorimet.desktop"));
+        QVERIFY(!QFile::exists(mime));
+        start({QStringLiteral("-Register")});
+        QVERIFY(QFile::exists(mime));
+        QVERIFY(fileLines(launcher).contains(QLatin1String("MimeType=application/x-quorimet-job;")));
+        QVERIFY(!m_shell->workspace().settings().read(QStringLiteral("ProgramVersion")).isEmpty());
+    }
+
+    void shortcutOnTheDesktop()
+    {
+        trigger("ActCreateShortcut");
+        const QString expected = root(QStringLiteral("home/Desktop/Quorimet Job Est 1 Tickets.desktop"));
+        QVERIFY2(QFile::exists(expected), qPrintable(QDir(root(QStringLiteral("home/Desktop"))).entryList().join(u' ')));
+        QCOMPARE(m_prompter->texts().value(0),
+                 QStringLiteral("The icon is created on your desktop, it's name is:\r\n\r\nQuorimet Job Est 1 Tickets"));
+        const QStringList exec = fileLines(expected).filter(QRegularExpression(QStringLiteral("^Exec=")));
+        QCOMPARE(exec.size(), 1);
+        QVERIFY2(exec.first().endsWith(QStringLiteral(" \"-DB=%1/\" \"-PN=Tickets\"").arg(m_db)), qPrintable(exec.first()));
+    }
+};
+
+QTEST_MAIN(TestGuiOutput)
+#include "tst_gui_output.moc"
