@@ -194,6 +194,9 @@ public:
     // above; null (the default) skips them. Whoever sets it sets null again
     // before it goes.
     void setWindows(WindowSide *windows) { m_windows = windows; }
+    // The window side set, or one that does nothing; for the steps a window
+    // action runs outside these sequences (opening a job hides every table).
+    WindowSide &windows() const { return m_windows ? *m_windows : noWindows(); }
 
 Q_SIGNALS:
     void newProjectModeChanged(bool on);
@@ -206,7 +209,6 @@ private:
     int projectEntryOf(int projectIndex) const;
     void selectMethodOfStateList();
     void refreshWindowsForProject();
-    WindowSide &windows() const { return m_windows ? *m_windows : noWindows(); }
 
     Locations m_locations;
     std::unique_ptr<UserSettings> m_settings;

@@ -128,24 +128,6 @@ void installOutputActions(TfrmQuorimetMain &window, Workspace &workspace, TableW
     if (auto *design = window.findChild<QToolButton *>(QStringLiteral("SpeedButton_ActTaskPlanDesign")))
         design->installEventFilter(output);
 
-    // A job named on the command line that names what is not there is said so
-    // once the start-up display has gone on without it.
-    const Configuration &config = workspace.configuration();
-    if (config.jobDefinitionUsed) {
-        auto reported = std::make_shared<bool>(false);
-        auto previous = workspace.onRestoreSwitches;
-        const QString dir = config.commandLineDbDir;
-        const QString project = config.commandLineProjectName;
-        workspace.onRestoreSwitches = [output, previous, reported, dir, project] {
-            if (previous)
-                previous();
-            if (*reported)
-                return;
-            *reported = true;
-            output->reportJobOutcome(dir, project);
-        };
-    }
-
     // The file type of job definitions, when the start asks for it; the
     // registration is a convenience and its failures are not reported.
     if (workspace.configuration().registerFileType) {
@@ -587,17 +569,24 @@ void OutputActions::openJob()
     const QString dir = toLocalPath(job.commandLineDbDir);
     m_workspace.applyJob(dir, job.commandProjectName, xmlDebug);
     m_workspace.dataModule().closeConnection();
-    if (m_workspace.onHideAllTables)
-        m_workspace.onHideAllTables();
+    m_workspace.windows().hideAllTables();
     Prompter &prompter = m_workspace.prompter();
     // What these steps report stays in the status bar; their stop ends only them.
     runAction(prompter, [this] { m_workspace.startupDisplay(m_view); });
     runAction(prompter, [this] {
         m_tables.refreshTableWindows();
-        if (m_workspace.onRefreshProductProject)
-            m_workspace.onRefreshProductProject();
+        m_workspace.windows().refreshProductProject();
     });
     reportJobOutcome(dir, job.commandProjectName);
+}
+
+void OutputActions::reportStartJobOutcome()
+{
+    const Configuration &config = m_workspace.configuration();
+    if (!config.jobDefinitionUsed || m_startJobReported)
+        return;
+    m_startJobReported = true;
+    reportJobOutcome(config.commandLineDbDir, config.commandLineProjectName);
 }
 
 void OutputActions::reportJobOutcome(const QString &databaseDir, const QString &projectName)

@@ -81,6 +81,9 @@ public:
     // After a job opened: a database or project it names that is not there is
     // reported as a warning (the start went on without it).
     void reportJobOutcome(const QString &databaseDir, const QString &projectName);
+    // Once, after the start-up display: the same for the job the program was
+    // started with, when it names what is not there.
+    void reportStartJobOutcome();
 
     // The preview dialog shown last (tests look at it); null when none.
     std::function<void(QWidget *preview)> onPreviewShown;
@@ -102,6 +105,7 @@ private:
     bool m_producing = false;
     QPoint m_pressAt;
     bool m_pressOnPicture = false;
+    bool m_startJobReported = false;
 };
 
 } // namespace quorimet

@@ -3,6 +3,8 @@
 #include "base/action_catalog.h"
 #include "session/calculation_run.h"
 #include "base/locations.h"
+#include "output/output_actions.h"
+#include "output/print_control.h"
 #include "shell/main_window.h"
 #include "shell/progress_window.h"
 #include "shell/project_save_as_dialog.h"
@@ -130,7 +132,7 @@ void DesktopShell::installHandlers()
     });
     connectSelectors();
     connectSwitches();
-    void installOutputActions(TfrmQuorimetMain &, Workspace &, TableWindows &, StartupView &); installOutputActions(*m_window, *m_workspace, *m_tables, *this);
+    installOutputActions(*m_window, *m_workspace, *m_tables, *this);
 }
 
 void DesktopShell::connectSwitches()
@@ -205,6 +207,8 @@ void DesktopShell::saveProjectAs()
 void DesktopShell::runStartupDisplay()
 {
     runAction(*m_prompter, [this] { m_workspace->startupDisplay(*this); });
+    if (OutputActions *output = OutputActions::of(*m_window))
+        output->reportStartJobOutcome();
 }
 
 void DesktopShell::connectDatabase()
