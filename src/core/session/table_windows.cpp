@@ -303,14 +303,17 @@ SimpleGridLogic *TableWindows::find(const QString &name)
     for (const auto &[table, logic] : others)
         if (table.compare(wanted, Qt::CaseInsensitive) == 0)
             return logic;
-    if (const FactorTableDef *def = findFactorTable(wanted)) {
-        if (def == &qualityTableDef())
+    // The definitions are compared by window class: findFactorTable hands out
+    // an entry of its own list, not the definition objects themselves.
+    if (const FactorTableDef *def = findFactorTable(name)) {
+        const QString &window = def->windowClass;
+        if (window == qualityTableDef().windowClass)
             return m_quality.get();
-        if (def == &riskTableDef())
+        if (window == riskTableDef().windowClass)
             return m_risks.get();
-        if (def == &resourceTableDef())
+        if (window == resourceTableDef().windowClass)
             return m_resources.get();
-        if (def == &influenceTableDefB())
+        if (window == influenceTableDefB().windowClass)
             return m_influenceB.get();
         return m_influenceA.get();
     }

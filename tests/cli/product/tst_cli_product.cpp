@@ -137,6 +137,14 @@ private Q_SLOTS:
         QTest::newRow("rows show influence levels") << QStringList{"rows", "Influences", "--sub-type", "FCPT"} << 0
                                                     << "out" << "\n01 Data communications\tFCPT\t1\t3\t300 = 3 - average\t\t3\n";
 
+        // A window's class names its own table, not the influences.
+        QTest::newRow("rows of the quality window") << QStringList{"rows", "TfrmQualityDg"} << 0 << "out"
+                                                    << "Quality_Name\tQuality_Type\t";
+        QTest::newRow("rows of the risk window") << QStringList{"rows", "TfrmRisksDG"} << 0 << "out"
+                                                 << "Risk_Name\tRisk_Type\t";
+        QTest::newRow("rows of the resource window") << QStringList{"rows", "TfrmResourcesDG"} << 0 << "out"
+                                                     << "Resource_Name\tResource_Type\t";
+
         // Refused values say what is accepted.
         QTest::newRow("unknown method") << QStringList{"estimate", "--method", "XYZ"} << 2 << "err"
                                         << "estimate: unknown method 'XYZ'; methods: COMO = COCOMO, COM2 = COCOMO-II, "
