@@ -162,6 +162,13 @@ void TfrmQuorimetMain::executeAction(QAction *action)
         runGuarded(*handler);
 }
 
+void TfrmQuorimetMain::runActionHandler(const QString &name)
+{
+    const auto handler = m_handlers.constFind(name);
+    if (handler != m_handlers.constEnd() && *handler)
+        runGuarded(*handler);
+}
+
 void TfrmQuorimetMain::runGuarded(const std::function<void()> &work)
 {
     if (m_prompter)

@@ -54,6 +54,10 @@ public:
     void setActionHandler(const QString &name, std::function<void()> handler);
     // True when the action has been given its behaviour.
     bool hasHandler(const QString &name) const { return m_handlers.contains(name); }
+    // Runs the action's handler as it stands, without the action hook and
+    // without flipping a checkable action: for steps that replay stored
+    // state (the window layout of a project) rather than a user's gesture.
+    void runActionHandler(const QString &name);
     // Message boxes and the general error dialog of the handlers.
     void setPrompter(Prompter *prompter) { m_prompter = prompter; }
     Prompter *prompter() const { return m_prompter; }
