@@ -3,6 +3,7 @@
 #include "base/action_catalog.h"
 #include "session/calculation_run.h"
 #include "base/locations.h"
+#include "shell/dock_sites.h"
 #include "shell/main_window.h"
 #include "shell/progress_window.h"
 #include "shell/project_save_as_dialog.h"
@@ -83,7 +84,11 @@ DesktopShell::DesktopShell(const Locations &locations, const QStringList &argume
 
     m_tables = std::make_unique<TableWindows>(*m_workspace, *this, m_progress.get());
     m_window->fitIntoWorkArea();
+    m_docks = std::make_unique<DockSites>(*m_window, m_workspace->stateList());
     installHandlers();
+    // The windows register with m_docks here, one function per group of
+    // windows, before the View actions get their handlers.
+    installDocking();
     connect(m_workspace.get(), &Workspace::newProjectModeChanged, this, [this](bool on) { showNewProjectMode(on); });
     m_window->onFirstShow = [this] { runStartupDisplay(); };
     m_window->onClose = [this] { closing(); };
@@ -100,7 +105,9 @@ DesktopShell::~DesktopShell()
     }
     // Closing the window moves the focus; the shell no longer follows it.
     disconnect(qApp, nullptr, this, nullptr);
-    // The window goes before the workspace whose status bar it shows.
+    // The window goes before the workspace whose status bar it shows; the
+    // dock sites before the window whose page controls they manage.
+    m_docks.reset();
     m_window.reset();
     m_tables.reset();
 }
@@ -130,6 +137,15 @@ void DesktopShell::installHandlers()
     });
     connectSelectors();
     connectSwitches();
+}
+
+void DesktopShell::installDocking()
+{
+    m_docks->installActionHandlers();
+    m_workspace->onApplyWindowStates = [this] { m_docks->applyWindowStates(); };
+    m_workspace->onRefreshTableWindows = [this] { m_docks->refreshTableWindows(); };
+    m_workspace->onHideAllTables = [this] { m_docks->hideAll(); };
+    m_workspace->onShowCalculation = [this] { m_window->runActionHandler(QStringLiteral("ActShowCalculation")); };
 }
 
 void DesktopShell::connectSwitches()

@@ -14,6 +14,7 @@ class QWidget;
 
 namespace quorimet {
 
+class DockSites;
 class Locations;
 class ProgressWindow;
 class TfrmQuorimetMain;
@@ -41,6 +42,8 @@ public:
     TfrmQuorimetMain &window() { return *m_window; }
     Workspace &workspace() { return *m_workspace; }
     TableWindows &tables() { return *m_tables; }
+    // The page controls as dock sites; the windows register here.
+    DockSites &docks() { return *m_docks; }
 
     // The start-up display; also run after connecting to or creating a database.
     void runStartupDisplay();
@@ -65,6 +68,7 @@ private:
     void closing();
     void storeLayout();
     void installHandlers();
+    void installDocking();
     void connectSelectors();
     void connectSwitches();
     void saveProjectAs();
@@ -78,6 +82,7 @@ private:
     std::unique_ptr<Workspace> m_workspace;
     std::unique_ptr<TableWindows> m_tables;
     std::unique_ptr<TfrmQuorimetMain> m_window;
+    std::unique_ptr<DockSites> m_docks;
     TMyStatusBar *m_statusBar = nullptr;
     QPointer<TfrmQuorimetSplash> m_splash;
     bool m_failed = false;
