@@ -13,6 +13,7 @@
 #include "session/table_windows.h"
 #include "base/user_settings.h"
 #include "shell/widget_prompter.h"
+#include "windows/form_windows.h"
 #include "session/workspace.h"
 #include "database/data_module.h"
 #include "widgets/panel_wm_drop.h"
@@ -88,6 +89,7 @@ DesktopShell::DesktopShell(const Locations &locations, const QStringList &argume
     installHandlers();
     // The windows register with m_docks here, one function per group of
     // windows, before the View actions get their handlers.
+    createFormWindows();
     installDocking();
     connect(m_workspace.get(), &Workspace::newProjectModeChanged, this, [this](bool on) { showNewProjectMode(on); });
     m_window->onFirstShow = [this] { runStartupDisplay(); };
@@ -138,6 +140,16 @@ void DesktopShell::installHandlers()
     connectSelectors();
     connectSwitches();
 }
+
+// --- form windows, import list and interchange (FormWindows)
+
+void DesktopShell::createFormWindows()
+{
+    // A child of the shell: it lives as long as the windows it wires.
+    new FormWindows(*m_window, *m_docks, *m_workspace, *m_tables, *this, *m_prompter, this);
+}
+
+// --- end of form windows
 
 void DesktopShell::installDocking()
 {

@@ -69,6 +69,9 @@ private:
     void storeLayout();
     void installHandlers();
     void installDocking();
+    // The product/project form, the productivity window, the import list,
+    // the XML viewer and the import and export actions (FormWindows).
+    void createFormWindows();
     void connectSelectors();
     void connectSwitches();
     void saveProjectAs();
