@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -541,6 +542,9 @@ void TfrmProductProjects::post()
 void TfrmProductProjects::focusField(const QString &field)
 {
     if (QWidget *w = editorFor(field); w && w->isVisible() && w->isEnabled()) {
+        // The box the focus passes on its way back was never really entered:
+        // its exit check must not clear the message of the refused box.
+        const QScopedValueRollback<bool> back(m_returningFocus, true);
         w->setFocus(Qt::OtherFocusReason);
         if (auto *edit = qobject_cast<QLineEdit *>(w))
             edit->selectAll();
@@ -550,7 +554,7 @@ void TfrmProductProjects::focusField(const QString &field)
 bool TfrmProductProjects::eventFilter(QObject *watched, QEvent *event)
 {
     auto *edit = dynamic_cast<FormFieldEdit *>(watched);
-    if (event->type() == QEvent::FocusOut && edit) {
+    if (event->type() == QEvent::FocusOut && edit && !m_returningFocus) {
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         // A pop-up (menu, message box of this very check) is no leaving.
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && edit->pending())

@@ -109,6 +109,7 @@ private:
     QPointer<QAction> m_removeProject;
     QAction *m_removeEntry = nullptr;
     bool m_showing = false;
+    bool m_returningFocus = false;
 };
 
 } // namespace quorimet

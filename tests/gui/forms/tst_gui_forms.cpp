@@ -1,0 +1,223 @@
+#include "shell_fixture.h"
+
+#include "estimation/backward_calculation.h"
+#include "session/table_windows.h"
+#include "tables/dataset.h"
+#include "tables/product_project.h"
+#include "windows/product_project_form.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QToolButton>
+
+using namespace quorimet;
+
+class TestForms : public QObject
+{
+    Q_OBJECT
+
+private:
+    ShellFixture f;
+
+    TfrmProductProjects *form()
+    {
+        TfrmProductProjects *w = f.forms().productProjectForm();
+        return w;
+    }
+    QLineEdit *edit(const QString &field) { return qobject_cast<QLineEdit *>(form()->editorFor(field)); }
+    QComboBox *combo(const QString &field) { return qobject_cast<QComboBox *>(form()->editorFor(field)); }
+
+    // Types into a box as a user does: click into it, replace its text, Tab out.
+    void type(const QString &field, const QString &text)
+    {
+        QLineEdit *e = edit(field);
+        QVERIFY2(e, qPrintable(field));
+        e->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(e->hasFocus());
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Delete);
+        QTest::keyClicks(e, text);
+        QTest::keyClick(e, Qt::Key_Tab);
+        QTest::qWait(5);
+    }
+    // Picks an entry of a lookup box by typing the start of its text.
+    void pick(const QString &field, const QString &prefix)
+    {
+        QComboBox *c = combo(field);
+        QVERIFY2(c, qPrintable(field));
+        c->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(c->hasFocus());
+        QTest::keyClicks(c, prefix);
+        QTest::qWait(5);
+    }
+    void experience(const QString &unit, int units, double pm)
+    {
+        f.db().exec(QStringLiteral("insert into Productivitys (Productivity_Name, Productivity_Type, Project_Type, "
+                                   "Project_Technology, Nr_Units, Nr_Person_Months, Nr_Calender_Months, Total_Costs) "
+                                   "values (:n, :u, 'DEVL', 'PROC', :units, :pm, 1, 1)"),
+                    {{QStringLiteral("n"), QStringLiteral("P%1").arg(units)},
+                     {QStringLiteral("u"), unit},
+                     {QStringLiteral("units"), units},
+                     {QStringLiteral("pm"), pm}});
+    }
+    // The current project finished through the record, as the command line does.
+    void finishProject(const QString &name)
+    {
+        Dataset &ds = f.shell->tables().productProject().dataset();
+        if (!ds.isEditing())
+            ds.edit();
+        const QList<QPair<QString, QVariant>> values = {
+            {QStringLiteral("Project_Name"), name},
+            {QStringLiteral("Product_Name_Long"), QStringLiteral("Ticket system")},
+            {QStringLiteral("Product_Name_Short"), QStringLiteral("TICKETS")},
+            {QStringLiteral("Product_Type"), QStringLiteral("PC")},
+            {QStringLiteral("Project_Type"), QStringLiteral("DEVL")},
+            {QStringLiteral("Project_Technology"), QStringLiteral("PROC")},
+            {QStringLiteral("Maximum_Effort"), 20},
+            {QStringLiteral("Maximum_Time"), 8},
+            {QStringLiteral("Requirement_Change_Rate"), 0.1},
+            {QStringLiteral("Overhead_Rate"), 0.2},
+            {QStringLiteral("Monthly_Personnel_Cost"), 8},
+        };
+        for (const auto &[field, value] : values)
+            ds.setValue(field, value);
+        ds.post();
+        QCOMPARE(f.ws().newProjectMode(), false);
+    }
+    QVariant stored(const QString &column, const QString &project)
+    {
+        return f.db().scalar(QStringLiteral("select %1 from ProductProjects where Project_Name = :n").arg(column),
+                             {{QStringLiteral("n"), project}});
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(f.prepare());
+        f.start();
+        QVERIFY(form());
+    }
+
+    void cleanup() { f.shell.reset(); }
+
+    void formIsDockedAndEditsThePlaceholderAtFirstStart()
+    {
+        QTabWidget *site = f.window().pageControl(QStringLiteral("PageControlProject"));
+        QVERIFY(site->indexOf(form()) >= 0);
+        QCOMPARE(site->tabText(site->indexOf(form())), QStringLiteral("Product/Project data"));
+        QVERIFY(f.ws().newProjectMode());
+        QCOMPARE(edit(QStringLiteral("Project_Name"))->text(), Workspace::PlaceholderName);
+        QVERIFY(f.shell->tables().productProject().dataset().isEditing());
+        QVERIFY(form()->navigatorButton(QStringLiteral("Post"))->isEnabled());
+        // Every box speaks its caption.
+        QCOMPARE(edit(QStringLiteral("Maximum_Effort"))->accessibleName(), QStringLiteral("Maximum  effort (PMS)"));
+        QCOMPARE(combo(QStringLiteral("l_Project_Type"))->accessibleName(), QStringLiteral("Project type"));
+        QCOMPARE(edit(QStringLiteral("Nr_Locs"))->accessibleName(),
+                 QStringLiteral("Nr KLocs (Maximum metrics from BWD calculation)"));
+    }
+
+    void placeholderFinishedByTypingAndPosting()
+    {
+        // Experience for function points only: the other sizes cannot be derived.
+        f.db().exec(QStringLiteral("delete from Productivitys"));
+        experience(QStringLiteral("FCPT"), 100, 10);
+        experience(QStringLiteral("FCPT"), 200, 30);
+
+        type(QStringLiteral("Project_Name"), QStringLiteral("Tickets"));
+        type(QStringLiteral("Product_Name_Long"), QStringLiteral("Ticket system"));
+        pick(QStringLiteral("l_Product_Type"), QStringLiteral("Stand"));
+        pick(QStringLiteral("l_Project_Type"), QStringLiteral("Dev"));
+        pick(QStringLiteral("l_Project_Technology"), QStringLiteral("Proc"));
+        type(QStringLiteral("Product_Name_Short"), QStringLiteral("tickets"));
+        QCOMPARE(edit(QStringLiteral("Product_Name_Short"))->text(), QStringLiteral("TICKETS"));
+        type(QStringLiteral("Maximum_Effort"), QStringLiteral("20"));
+        // The duration follows the changed effort: Round(2.5 x 20^0.38).
+        QCOMPARE(edit(QStringLiteral("Maximum_Time"))->text(), QStringLiteral("8"));
+        type(QStringLiteral("Requirement_Change_Rate"), QStringLiteral("0.1"));
+        type(QStringLiteral("Overhead_Rate"), QStringLiteral("0.2"));
+        type(QStringLiteral("Monthly_Personnel_Cost"), QStringLiteral("8"));
+        QCOMPARE(combo(QStringLiteral("l_Project_Type"))->currentText(), QStringLiteral("Development"));
+
+        QTest::mouseClick(form()->navigatorButton(QStringLiteral("Post")), Qt::LeftButton);
+
+        QCOMPARE(f.count(QStringLiteral("select count(*) from ProductProjects")), 1);
+        QCOMPARE(stored(QStringLiteral("Product_Name_Long"), QStringLiteral("Tickets")).toString(),
+                 QStringLiteral("Ticket system"));
+        QCOMPARE(stored(QStringLiteral("Product_Name_Short"), QStringLiteral("Tickets")).toString(),
+                 QStringLiteral("TICKETS"));
+        QCOMPARE(stored(QStringLiteral("Product_Type"), QStringLiteral("Tickets")).toString(), QStringLiteral("PC"));
+        QCOMPARE(stored(QStringLiteral("Project_Type"), QStringLiteral("Tickets")).toString(), QStringLiteral("DEVL"));
+        QCOMPARE(stored(QStringLiteral("Project_Technology"), QStringLiteral("Tickets")).toString(), QStringLiteral("PROC"));
+        QCOMPARE(stored(QStringLiteral("Maximum_Time"), QStringLiteral("Tickets")).toInt(), 8);
+        QCOMPARE(stored(QStringLiteral("Requirement_Change_Rate"), QStringLiteral("Tickets")).toDouble(), 0.1);
+        QCOMPARE(stored(QStringLiteral("Nr_Funct_Points"), QStringLiteral("Tickets")).toInt(), 150);
+        QCOMPARE(stored(QStringLiteral("Nr_Locs"), QStringLiteral("Tickets")).toInt(), -1);
+
+        QVERIFY(!f.ws().newProjectMode());
+        QCOMPARE(f.window().projectSelector()->currentText(), QStringLiteral("Tickets"));
+        // The derived boxes show the backward calculation with its colours.
+        QCOMPARE(edit(QStringLiteral("Nr_Funct_Points"))->text(), QStringLiteral("150"));
+        QCOMPARE(edit(QStringLiteral("Nr_Locs"))->text(), QStringLiteral("-1"));
+        QCOMPARE(edit(QStringLiteral("Nr_Locs"))->palette().color(QPalette::Base), QColor(0x00, 0xFF, 0xFF));
+        QCOMPARE(edit(QStringLiteral("Nr_Funct_Points"))->palette().color(QPalette::Base),
+                 form()->palette().color(QPalette::Base));
+        QCOMPARE(form()->shownColours().at(2), BackwardColour::Window);
+        QVERIFY(f.reported().join(u'\n').contains(BackwardText::FailedForSome));
+        QVERIFY(!form()->navigatorButton(QStringLiteral("Post"))->isEnabled());
+    }
+
+    void tooSmallAnEffortColoursTheBoxesYellow()
+    {
+        finishProject(QStringLiteral("Tickets"));
+        f.db().exec(QStringLiteral("delete from Productivitys"));
+        for (const char *unit : {"KLOC", "KDSI", "FCPT", "DAPT", "OBPT", "UCPT", "TEST"}) {
+            experience(QString::fromLatin1(unit), 100, 10);
+            experience(QString::fromLatin1(unit), 200, 30);
+        }
+        type(QStringLiteral("Maximum_Effort"), QStringLiteral("0"));
+        QTest::keyClick(edit(QStringLiteral("Overhead_Rate")), Qt::Key_Return);
+        QCOMPARE(stored(QStringLiteral("Maximum_Effort"), QStringLiteral("Tickets")).toInt(), 0);
+        for (const BackwardField &b : backwardFields()) {
+            QCOMPARE(edit(b.field)->palette().color(QPalette::Base), QColor(0xFF, 0xFF, 0x00));
+            QCOMPARE(stored(b.field, QStringLiteral("Tickets")).toInt(), 0);
+        }
+        QVERIFY(f.reported().join(u'\n').contains(BackwardText::EffortTooSmall));
+    }
+
+    void refusedValueKeepsTheTextAndPostsNothing_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("rate above range") << "Requirement_Change_Rate" << "1.2"
+                                          << "Requirement Change Rate must be between 0.00 and 1.00";
+        QTest::newRow("no number") << "Maximum_Effort" << "12x" << "Maximum  effort (PMS) '12x' is not a valid";
+        QTest::newRow("required emptied") << "Project_Name" << "" << "Project name must have a value";
+    }
+
+    void refusedValueKeepsTheTextAndPostsNothing()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        finishProject(QStringLiteral("Tickets"));
+        const QVariant before = stored(field, QStringLiteral("Tickets"));
+        f.prompter->clear();
+
+        type(field, typed);
+        QTRY_VERIFY(edit(field)->hasFocus()); // the focus came back to the box
+        QCOMPARE(edit(field)->text(), typed);
+        QVERIFY2(f.reported().join(u'\n').contains(message), qPrintable(f.reported().join(u'\n')));
+        QVERIFY(f.prompter->texts().join(u'\n').contains(message));
+
+        QTest::mouseClick(form()->navigatorButton(QStringLiteral("Post")), Qt::LeftButton);
+        QCOMPARE(edit(field)->text(), typed);
+        QCOMPARE(stored(field, QStringLiteral("Tickets")), before);
+        QVERIFY(f.shell->tables().productProject().dataset().isEditing());
+        QCOMPARE(f.count(QStringLiteral("select count(*) from ProductProjects")), 1);
+    }
+};
+
+QTEST_MAIN(TestForms)
+#include "tst_gui_forms.moc"
