@@ -21,6 +21,8 @@ class TfrmQuorimetMain;
 class TfrmQuorimetSplash;
 class TMyStatusBar;
 class TableWindows;
+class TfrmCalculation;
+class TfrmCocomo_II_SizeUnit;
 class Workspace;
 
 // Binds the main window to the workspace: creates both in the program's order,
@@ -42,6 +44,8 @@ public:
     TfrmQuorimetMain &window() { return *m_window; }
     Workspace &workspace() { return *m_workspace; }
     TableWindows &tables() { return *m_tables; }
+    TfrmCalculation &results() { return *m_results; }
+    TfrmCocomo_II_SizeUnit &sizeUnitDialog() { return *m_sizeUnitDialog; }
     // The page controls as dock sites; the windows register here.
     DockSites &docks() { return *m_docks; }
 
@@ -69,9 +73,11 @@ private:
     void storeLayout();
     void installHandlers();
     void installDocking();
+    void createResultsWindow();
     // The product/project form, the productivity window, the import list,
     // the XML viewer and the import and export actions (FormWindows).
     void createFormWindows();
+    int askSizeUnit(const ChoiceRequest &request);
     void connectSelectors();
     void connectSwitches();
     void saveProjectAs();
@@ -80,6 +86,7 @@ private:
     // actions run: status bar cleared, stopping errors caught.
     void runGesture(const std::function<void()> &work);
 
+    class ShellPrompter;
     std::unique_ptr<Prompter> m_prompter;
     std::unique_ptr<ProgressWindow> m_progress;
     std::unique_ptr<Workspace> m_workspace;
@@ -87,6 +94,8 @@ private:
     std::unique_ptr<TfrmQuorimetMain> m_window;
     std::unique_ptr<DockSites> m_docks;
     TMyStatusBar *m_statusBar = nullptr;
+    TfrmCalculation *m_results = nullptr; // owned by the main window
+    TfrmCocomo_II_SizeUnit *m_sizeUnitDialog = nullptr; // owned by the main window
     QPointer<TfrmQuorimetSplash> m_splash;
     bool m_failed = false;
 };

@@ -259,6 +259,8 @@ void DockSites::showTableWindow(const QString &name, const QString &defaultSite,
             removeFromSite(*e);
             w->setWindowFlags(Qt::Widget);
             target->addTab(w, w->windowTitle());
+            if (e->def.docked)
+                e->def.docked();
             if (e->def.refreshForProject)
                 e->def.refreshForProject();
         }
@@ -380,6 +382,8 @@ void DockSites::endOfDocking(Entry &e)
     const QString where = siteOf(e.def.name);
     if (where.isEmpty())
         return;
+    if (where != Floating && e.def.docked)
+        e.def.docked();
     if (where == Floating) {
         setUndockCaption(e, true);
         m_states.setValue(e.def.name + DockNameKey, Floating);

@@ -45,6 +45,10 @@ struct DockableWindow
     // RefreshForProject: run when the window is docked on a showing and by
     // refreshTableWindows(). May be null.
     std::function<void()> refreshForProject;
+    // Run when the window has been docked into a page control, before the
+    // end of docking is recorded (the results window restores its panel
+    // sizes). May be null.
+    std::function<void()> docked;
     // Run after the window was closed (hidden), so the logic stops counting
     // it as shown (TableWindows::close). May be null.
     std::function<void()> closed;
