@@ -257,20 +257,33 @@ Qt::ItemFlags DatasetModel::flags(const QModelIndex &index) const
     return flags;
 }
 
+void DatasetModel::moveDataset(int row)
+{
+    Dataset &ds = *m_dataset;
+    if (row == ds.currentRow())
+        return;
+    // Leaving the row may post it or drop an untouched new row, which moves
+    // the rows below; the row is found again by its identity.
+    const qint64 id = ds.rowId(row);
+    ds.checkBrowseMode();
+    if (id < 0 || !ds.locateRowId(id))
+        ds.moveTo(row);
+}
+
+bool DatasetModel::moveToRow(int row)
+{
+    if (!m_dataset || !m_dataset->isOpen() || row < 0 || row >= rowCount())
+        return false;
+    return runAction(m_prompter, [&] { moveDataset(row); });
+}
+
 bool DatasetModel::beginEdit(int row)
 {
     if (!m_dataset || !m_dataset->isOpen() || row < 0 || row >= rowCount())
         return false;
     Dataset &ds = *m_dataset;
     return runAction(m_prompter, [&] {
-        if (row != ds.currentRow()) {
-            // Leaving the row may post it or drop an untouched new row, which
-            // moves the rows below; the row is found again by its identity.
-            const qint64 id = ds.rowId(row);
-            ds.checkBrowseMode();
-            if (id < 0 || !ds.locateRowId(id))
-                ds.moveTo(row);
-        }
+        moveDataset(row);
         ds.edit();
     }) && ds.isEditing();
 }

@@ -60,6 +60,11 @@ public:
     int columnOf(const QString &field) const;
     const FieldDef *columnField(int column) const;
 
+    // Makes row the dataset's current row, as clicking into it does: the row
+    // being edited is posted first (or dropped when untouched), and the row is
+    // found again by its identity if that moved it. False when refused (the
+    // message is shown); the current row then stays.
+    bool moveToRow(int row);
     // Moves the dataset to row and puts it into edit state, as starting to type
     // into a cell does; false when that is refused (the message is shown).
     bool beginEdit(int row);
@@ -86,6 +91,7 @@ private:
     };
 
     void readColumns();
+    void moveDataset(int row);
     void connectDataset();
     QString editText(int row, const FieldDef &field) const;
     void forgetRefused(bool notify);

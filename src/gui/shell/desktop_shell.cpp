@@ -13,6 +13,7 @@
 #include "session/table_windows.h"
 #include "base/user_settings.h"
 #include "shell/widget_prompter.h"
+#include "tables/grid_windows.h"
 #include "windows/cocomo2_size_unit_dialog.h"
 #include "windows/form_windows.h"
 #include "windows/results_window.h"
@@ -49,6 +50,22 @@ const QStringList ResultsPanelSizes{
 constexpr int FatalLevel = 3;
 
 } // namespace
+
+// --- grid windows: the measurement and factor tables (GridWindows)
+
+namespace {
+
+// The grid windows register with the dock sites and take the influence
+// action; a child of the shell, so it lives as long as the windows it wires.
+void createTableWindows(TfrmQuorimetMain &window, DockSites &docks, Workspace &workspace, TableWindows &tables,
+                        Prompter &prompter, QObject *owner)
+{
+    new GridWindows(window, docks, workspace, tables, prompter, owner);
+}
+
+} // namespace
+
+// --- end of grid windows
 
 // The prompter the shell hands to core: the given one, except that the
 // COCOMO-II size unit is asked in its own dialog beside the method selector.
@@ -135,6 +152,7 @@ DesktopShell::DesktopShell(const Locations &locations, const QStringList &argume
     // windows, before the View actions get their handlers.
     createResultsWindow();
     createFormWindows();
+    createTableWindows(*m_window, *m_docks, *m_workspace, *m_tables, *m_prompter, this);
     installDocking();
     connect(m_workspace.get(), &Workspace::newProjectModeChanged, this, [this](bool on) { showNewProjectMode(on); });
     m_window->onFirstShow = [this] { runStartupDisplay(); };

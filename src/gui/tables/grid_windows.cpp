@@ -1,0 +1,140 @@
+#include "grid_windows.h"
+
+#include "tables/table_window.h"
+
+#include "base/run_action.h"
+#include "base/yes_no.h"
+#include "session/table_windows.h"
+#include "session/workspace.h"
+#include "shell/dock_sites.h"
+#include "shell/main_window.h"
+#include "tables/table_window_defs.h"
+
+#include <QAction>
+
+namespace quorimet {
+
+namespace {
+
+const QString InfluenceA = QStringLiteral("TfrmInfluence_A");
+const QString InfluenceB = QStringLiteral("TfrmInfluence_B");
+
+} // namespace
+
+GridWindows::GridWindows(TfrmQuorimetMain &window, DockSites &docks, Workspace &workspace, TableWindows &tables,
+                         Prompter &prompter, QObject *parent)
+    : QObject(parent), m_window(window), m_docks(docks), m_workspace(workspace), m_tables(tables), m_prompter(prompter)
+{
+    for (const TableWindowDef &def : tableWindowDefs())
+        registerWindow(def);
+    connect(&m_docks, &DockSites::layoutChanged, this, &GridWindows::updateUndockCaption);
+
+    m_window.setActionHandler(InfluenceAction, [this] {
+        QAction *action = m_window.action(InfluenceAction);
+        // The action flipped itself when it was triggered.
+        const bool on = action && action->isChecked();
+        m_workspace.stateList().setValue(InfluenceAction + QStringLiteral(".Checked"), YesNoText(on));
+        showInfluenceWindows(m_workspace.selectedMethod(), on);
+    });
+    // A method chosen while the influence table is shown decides again
+    // which influence windows it needs.
+    m_workspace.onShowInfluenceWindowsFor = [this](const QString &method) {
+        QAction *action = m_window.action(InfluenceAction);
+        if (action && action->isChecked())
+            showInfluenceWindows(method, true);
+    };
+}
+
+GridWindows::~GridWindows()
+{
+    m_workspace.onShowInfluenceWindowsFor = {};
+}
+
+TableWindow *GridWindows::window(const QString &componentName) const
+{
+    return m_windows.value(componentName).data();
+}
+
+SimpleGridLogic *GridWindows::logicFor(const TableWindowDef &def) const
+{
+    if (def.windowClass == InfluenceA)
+        return &m_tables.influence(InfluenceWindow::A);
+    if (def.windowClass == InfluenceB)
+        return &m_tables.influence(InfluenceWindow::B);
+    // By table: every other grid window is the only one of its table.
+    return m_tables.find(def.tableName);
+}
+
+void GridWindows::registerWindow(const TableWindowDef &def)
+{
+    SimpleGridLogic *logic = logicFor(def);
+    if (!logic)
+        return;
+    DockableWindow d;
+    d.name = def.componentName;
+    d.viewAction = def.viewAction;
+    d.defaultSite = def.defaultDock;
+    d.standardViewHandler = def.viewAction != InfluenceAction;
+    const TableWindowDef *definition = &def; // the definitions live for the whole run
+    d.create = [this, definition] { return createWindow(*definition); };
+    d.refreshForProject = [this, logic] { m_tables.show(*logic); };
+    d.closed = [this, logic] { m_tables.close(*logic); };
+    const QString name = def.componentName;
+    d.preferredWidth = [this, name] {
+        TableWindow *w = window(name);
+        return w ? w->preferredWidth() : 0;
+    };
+    m_docks.registerWindow(d);
+}
+
+TableWindow *GridWindows::createWindow(const TableWindowDef &def)
+{
+    SimpleGridLogic *logic = logicFor(def);
+    auto *w = new TableWindow(def, *logic, m_workspace.statusBar(), m_prompter);
+    const QString name = def.componentName;
+    w->onShown = [this, logic] {
+        // A window shown for the first time (floating, say) opens its table;
+        // a tab coming to the front reads nothing again.
+        if (!m_tables.isShown(*logic))
+            runAction(m_prompter, [this, logic] { m_tables.show(*logic); });
+    };
+    w->onHideTable = [this, name] { m_docks.hideTable(name); };
+    w->onUndock = [this, name] { m_docks.undock(name); };
+    w->keyForwarder = [this](int key, Qt::KeyboardModifiers modifiers) { return m_window.keyHandler(key, modifiers); };
+    m_windows.insert(name, w);
+    return w;
+}
+
+void GridWindows::updateUndockCaption(const QString &name)
+{
+    TableWindow *w = window(name);
+    if (!w)
+        return;
+    if (QAction *undock = w->action(DataTableAction::Undock))
+        undock->setText(m_docks.isFloating(name) ? DockSites::DockBackCaption : DockSites::UndockCaption);
+}
+
+void GridWindows::showInfluenceWindows(const QString &method, bool on)
+{
+    const QString a = componentNameOf(InfluenceA);
+    const QString b = componentNameOf(InfluenceB);
+    QAction *action = m_window.action(InfluenceAction);
+    const InfluenceWindows needed = influenceWindowsForMethod(method);
+    if (!on || !needed.a) {
+        m_docks.closeWindow(a);
+        m_docks.closeWindow(b);
+        return;
+    }
+    const TableWindowDef *defA = findTableWindowDef(InfluenceA);
+    const bool aWasShown = m_docks.isShown(a);
+    m_docks.showTableWindow(a, defA->defaultDock, action);
+    // Shown already: the window follows the method's sub-type now.
+    if (aWasShown)
+        m_tables.show(m_tables.influence(InfluenceWindow::A));
+    if (needed.b)
+        m_docks.showTableWindow(b, findTableWindowDef(InfluenceB)->defaultDock, action);
+    else
+        m_docks.closeWindow(b);
+}
+
+} // namespace quorimet
