@@ -4,9 +4,19 @@
 #include "session/table_windows.h"
 #include "tables/dataset.h"
 #include "tables/product_project.h"
+#include "shell/dock_sites.h"
+#include "tables/dataset_model.h"
 #include "windows/product_project_form.h"
+#include "windows/productivity_window.h"
 
+#include <QChart>
+#include <QChartView>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QLineSeries>
+#include <QScatterSeries>
+#include <QTableView>
+#include <QValueAxis>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QToolButton>
@@ -51,16 +61,42 @@ private:
         QTest::keyClicks(c, prefix);
         QTest::qWait(5);
     }
-    void experience(const QString &unit, int units, double pm)
+    void experience(const QString &unit, int units, double pm, const QString &type = QStringLiteral("DEVL"))
     {
         f.db().exec(QStringLiteral("insert into Productivitys (Productivity_Name, Productivity_Type, Project_Type, "
                                    "Project_Technology, Nr_Units, Nr_Person_Months, Nr_Calender_Months, Total_Costs) "
-                                   "values (:n, :u, 'DEVL', 'PROC', :units, :pm, 1, 1)"),
+                                   "values (:n, :u, :t, 'PROC', :units, :pm, 1, 1)"),
                     {{QStringLiteral("n"), QStringLiteral("P%1").arg(units)},
                      {QStringLiteral("u"), unit},
+                     {QStringLiteral("t"), type},
                      {QStringLiteral("units"), units},
                      {QStringLiteral("pm"), pm}});
     }
+    TfrmProductivityDG *showProductivity()
+    {
+        // A new project starts with the productivity window shown.
+        if (!f.window().action(QStringLiteral("ActShowProductivity"))->isChecked())
+            f.trigger(QStringLiteral("ActShowProductivity"));
+        TfrmProductivityDG *w = f.forms().productivityWindow();
+        if (w)
+            QTest::qWaitForWindowExposed(w);
+        return w;
+    }
+    void pickIn(QComboBox *c, const QString &prefix)
+    {
+        // A new search, not the continuation of the last one.
+        QTest::qWait(QApplication::keyboardInputInterval() + 20);
+        c->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(c, prefix);
+        QTest::qWait(5);
+    }
+    // "Thousand lines of code" follows "Thousand statements" in the list.
+    void pickKloc(TfrmProductivityDG *w)
+    {
+        pickIn(w->sizeUnitCombo(), QStringLiteral("Thousand"));
+        QTest::keyClick(w->sizeUnitCombo(), Qt::Key_Down);
+    }
+    static QList<QPointF> points(const QXYSeries *series) { return series->points(); }
     // The current project finished through the record, as the command line does.
     void finishProject(const QString &name)
     {
@@ -216,6 +252,90 @@ private Q_SLOTS:
         QCOMPARE(stored(field, QStringLiteral("Tickets")), before);
         QVERIFY(f.shell->tables().productProject().dataset().isEditing());
         QCOMPARE(f.count(QStringLiteral("select count(*) from ProductProjects")), 1);
+    }
+
+    void productivityFilteredAndCharted()
+    {
+        finishProject(QStringLiteral("Tickets"));
+        f.db().exec(QStringLiteral("delete from Productivitys"));
+        experience(QStringLiteral("KLOC"), 100, 10);
+        experience(QStringLiteral("KLOC"), 300, 40);
+        experience(QStringLiteral("KLOC"), 200, 30);
+        experience(QStringLiteral("KLOC"), 150, 20, QStringLiteral("EVOL"));
+        experience(QStringLiteral("FCPT"), 50, 5);
+        TfrmProductivityDG *w = showProductivity();
+        QVERIFY(w);
+        QVERIFY(f.shell->docks().isShown(TfrmProductivityDG::ComponentName));
+        // The type and technology start from the project's.
+        QCOMPARE(w->typeCombo()->currentData().toString(), QStringLiteral("DEVL"));
+        QCOMPARE(w->technologyCombo()->currentData().toString(), QStringLiteral("PROC"));
+
+        pickKloc(w);
+        QCOMPARE(w->sizeUnitCombo()->currentData().toString(), QStringLiteral("KLOC"));
+        QCOMPARE(w->model()->rowCount(), 3);
+        QVERIFY(w->chartShown());
+        QCOMPARE(w->chart()->title(), TfrmProductivityDG::FilterTitle);
+        // The rows were posted again: their costs follow the project (8 a month).
+        const QList<QPointF> costs{{100, 80}, {200, 240}, {300, 320}};
+        QCOMPARE(points(w->pointSeries()), costs);
+        QCOMPARE(points(w->lineSeries()), costs);
+        const auto axes = w->chart()->axes(Qt::Horizontal);
+        QCOMPARE(axes.first()->titleText(), QStringLiteral("Nr Units (Thousand lines of code)"));
+        QCOMPARE(w->chart()->axes(Qt::Vertical).first()->titleText(), QStringLiteral("Total Costs(K)"));
+
+        pickIn(w->typeCombo(), QStringLiteral("All"));
+        QCOMPARE(w->model()->rowCount(), 4);
+        QVERIFY(points(w->pointSeries()).contains(QPointF(150, 160)));
+
+        // A click on the person-months title charts them, with the planned maximum effort.
+        QHeaderView *header = w->grid()->horizontalHeader();
+        const int column = w->model()->columnOf(QStringLiteral("Nr_Person_Months"));
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+        QCOMPARE(w->chartField(), QStringLiteral("Nr_Person_Months"));
+        QCOMPARE(w->chart()->title(), QStringLiteral("Person Months / Nr Units"));
+        QCOMPARE(points(w->pointSeries()), (QList<QPointF>{{100, 10}, {150, 20}, {200, 30}, {300, 40}}));
+        QCOMPARE(points(w->limitSeries()), (QList<QPointF>{{100, 20}, {300, 20}}));
+        QCOMPARE(w->chart()->axes(Qt::Vertical).first()->titleText(), QStringLiteral("Person Months"));
+
+        // One row shown: no chart.
+        pickIn(w->typeCombo(), QStringLiteral("Evol"));
+        QCOMPARE(w->model()->rowCount(), 1);
+        QVERIFY(!w->chartShown());
+    }
+
+    void productivityCsvImportedFromTheWindow()
+    {
+        finishProject(QStringLiteral("Tickets"));
+        f.db().exec(QStringLiteral("delete from Productivitys"));
+        TfrmProductivityDG *w = showProductivity();
+        QVERIFY(w);
+        pickKloc(w);
+        const QString file = f.root(QStringLiteral("experience.csv"));
+        QFile csv(file);
+        QVERIFY(csv.open(QIODevice::WriteOnly));
+        csv.write("SizeUnit;ProjectType;Technology;Name;Units;PM\n"
+                  "locs;DEVL;PROC;Alpha;120;35,5\n"
+                  ";;;Beta;200;50\n"
+                  ";;;Gamma;300;1000000\n");
+        csv.close();
+        f.prompter->queueFile(file);
+        f.prompter->clear();
+        w->csvImportAction()->trigger();
+
+        QCOMPARE(f.prompter->dialogs().last().filter, QStringLiteral("CSV files (*.csv)|*.csv"));
+        QCOMPARE(f.count(QStringLiteral("select count(*) from Productivitys where Project_Type = 'DEVL' "
+                                        "and Project_Technology = 'PROC' and Productivity_Type = 'KLOC'")),
+                 2);
+        QCOMPARE(f.db().scalar(QStringLiteral("select Nr_Person_Months from Productivitys where Productivity_Name = 'Alpha'"))
+                     .toDouble(),
+                 35.5);
+        // The refused record: its message names the line; the row waits in the grid for correction.
+        QVERIFY2(f.prompter->texts().join(u'\n').contains(QStringLiteral("\r\n004 KLOC DEVL PROC Gamma 300 1000000")),
+                 qPrintable(f.prompter->texts().join(u'|')));
+        QCOMPARE(w->model()->rowCount(), 3);
+        QVERIFY(f.shell->tables().productivity().dataset().isEditing());
+        QVERIFY(!w->chartShown());
     }
 };
 
