@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollArea>
 #include <QScopedValueRollback>
 #include <QTimer>
 #include <QToolButton>
@@ -109,10 +110,22 @@ TfrmProductProjects::TfrmProductProjects(ProductProjectLogic &logic, TMyStatusBa
     setAccessibleName(ProductProjectText::Caption);
     setMinimumSize(635, 308);
 
-    auto *layout = new QHBoxLayout(this);
+    // The boxes keep their size; a small page scrolls instead of squeezing them.
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("Panel1"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto *content = new QWidget(scroll);
+    auto *layout = new QHBoxLayout(content);
     layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(4);
+    m_content = content;
     layout->addWidget(buildProjectGroup(), 0);
     layout->addWidget(buildProductGroup(), 1);
+    scroll->setWidget(content);
+    outer->addWidget(scroll);
     createPopupMenu();
 
     m_colours = logic.backwardColours();
@@ -148,11 +161,11 @@ TfrmProductProjects::~TfrmProductProjects()
 
 QWidget *TfrmProductProjects::buildProjectGroup()
 {
-    auto *group = new QGroupBox(QStringLiteral("Project related data"), this);
+    auto *group = new QGroupBox(QStringLiteral("Project related data"), m_content);
     group->setObjectName(QStringLiteral("GroupBoxProject"));
     group->setAccessibleName(group->title());
-    group->setMinimumWidth(235);
     auto *grid = new QGridLayout(group);
+    grid->setVerticalSpacing(2);
     int row = 0;
     const auto addRow = [&](QWidget *editor, const QString &caption) {
         auto *label = new QLabel(caption, group);
@@ -177,6 +190,10 @@ QWidget *TfrmProductProjects::buildProjectGroup()
     };
     for (const auto &[field, caption] : plain)
         addRow(addEdit(field, caption), caption);
+    // The names are read whole; the group is at least as wide as designed.
+    for (const char *field : {"Project_Name", "Product_Name_Long"})
+        editorFor(QString::fromLatin1(field))->setMinimumWidth(150);
+    group->setMinimumWidth(qMax(235, group->sizeHint().width()));
     grid->setRowStretch(row++, 1);
 
     auto *navigator = new QWidget(group);
@@ -224,10 +241,11 @@ QWidget *TfrmProductProjects::buildProjectGroup()
 
 QWidget *TfrmProductProjects::buildProductGroup()
 {
-    auto *group = new QGroupBox(QStringLiteral("Product related data"), this);
+    auto *group = new QGroupBox(QStringLiteral("Product related data"), m_content);
     group->setObjectName(QStringLiteral("GroupBoxProduct"));
     group->setAccessibleName(group->title());
     auto *grid = new QGridLayout(group);
+    grid->setVerticalSpacing(2);
 
     struct Column
     {
@@ -268,10 +286,12 @@ QWidget *TfrmProductProjects::buildProductGroup()
         const Column &column = columns.at(c);
         auto *heading = new QLabel(column.heading, group);
         heading->setStyleSheet(QStringLiteral("font-weight: bold"));
+        heading->setWordWrap(true);
         grid->addWidget(heading, 0, 2 * c, 1, 2);
         for (int r = 0; r < column.rows.size(); ++r) {
             const auto &[field, caption] = column.rows.at(r);
             FormFieldEdit *edit = addEdit(field, caption, column.derived);
+            edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 12);
             // Three columns share the captions; the heading tells them apart.
             edit->setAccessibleName(caption + QStringLiteral(" (") + column.heading.chopped(1) + u')');
             edit->setAccessibleDescription(column.heading);
@@ -295,6 +315,7 @@ QWidget *TfrmProductProjects::buildProductGroup()
     auto *rateBox = new QWidget(group);
     auto *rateGrid = new QGridLayout(rateBox);
     rateGrid->setContentsMargins(0, 4, 0, 0);
+    rateGrid->setVerticalSpacing(2);
     for (int i = 0; i < rateCaptions.size(); ++i)
         rateGrid->addWidget(new QLabel(rateCaptions.at(i), rateBox), 0, i + 1);
     for (int r = 0; r < rates.size(); ++r) {
@@ -302,6 +323,7 @@ QWidget *TfrmProductProjects::buildProductGroup()
         rateGrid->addWidget(new QLabel(title + u':', rateBox), r + 1, 0);
         for (int i = 0; i < fields.size(); ++i) {
             FormFieldEdit *edit = addEdit(fields.at(i), rateCaptions.at(i));
+            edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 12);
             edit->setAccessibleName(rateCaptions.at(i) + QStringLiteral(" (") + title + u')');
             edit->setAccessibleDescription(title);
             rateGrid->addWidget(edit, r + 1, i + 1);

@@ -104,6 +104,7 @@ private:
     QHash<QString, QWidget *> m_editors; // by lower-case field name
     QHash<QString, QToolButton *> m_navigator;
     QList<BackwardColour> m_colours;
+    QWidget *m_content = nullptr;
     QMenu *m_popup = nullptr;
     QAction *m_refresh = nullptr;
     QPointer<QAction> m_removeProject;

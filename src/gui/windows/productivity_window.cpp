@@ -88,8 +88,8 @@ TfrmProductivityDG::TfrmProductivityDG(ProductivityRowsLogic &logic, TMyStatusBa
     m_splitter->addWidget(m_grid);
     buildChart();
     m_splitter->addWidget(m_chartView);
-    m_splitter->setStretchFactor(0, 3);
-    m_splitter->setStretchFactor(1, 2);
+    m_splitter->setStretchFactor(0, 1);
+    m_splitter->setStretchFactor(1, 1);
     layout->addWidget(m_splitter, 1);
     layout->addWidget(buildNavigator());
     createPopupMenu();
@@ -233,8 +233,15 @@ void TfrmProductivityDG::buildChart()
     chart->addSeries(m_limit);
     m_axisX = new QValueAxis;
     m_axisY = new QValueAxis;
-    m_axisX->setLabelFormat(QStringLiteral("%.0f"));
-    m_axisY->setLabelFormat(QStringLiteral("%.0f"));
+    for (QValueAxis *axis : {m_axisX, m_axisY}) {
+        axis->setLabelFormat(QStringLiteral("%.0f"));
+        axis->setTickCount(5);
+        QFont small = axis->labelsFont();
+        small.setPointSizeF(small.pointSizeF() * 0.85);
+        axis->setLabelsFont(small);
+        axis->setTitleFont(small);
+    }
+    chart->setMargins(QMargins(2, 2, 2, 2));
     chart->addAxis(m_axisX, Qt::AlignBottom);
     chart->addAxis(m_axisY, Qt::AlignLeft);
     for (QAbstractSeries *s : {static_cast<QAbstractSeries *>(m_line), static_cast<QAbstractSeries *>(m_points),
@@ -246,7 +253,7 @@ void TfrmProductivityDG::buildChart()
     m_chartView->setObjectName(QStringLiteral("DBChartProductivity"));
     m_chartView->setAccessibleName(QStringLiteral("Productivity chart"));
     m_chartView->setRenderHint(QPainter::Antialiasing);
-    m_chartView->setMinimumWidth(200);
+    m_chartView->setMinimumWidth(260);
 }
 
 QChart *TfrmProductivityDG::chart() const
@@ -449,8 +456,7 @@ void TfrmProductivityDG::redrawChart()
     m_axisX->applyNiceNumbers();
     m_axisY->applyNiceNumbers();
 
-    const QString unit = m_sizeUnit->currentText().isEmpty() ? m_logic.filter().sizeUnit : m_sizeUnit->currentText();
-    m_axisX->setTitleText(QStringLiteral("Nr Units (") + unit + u')');
+    m_axisX->setTitleText(QStringLiteral("Nr Units (") + m_logic.filter().sizeUnit + u')');
     const FieldDef *yDef = ds.findField(m_yField);
     m_axisY->setTitleText(yDef ? yDef->title() : m_yField);
 }

@@ -280,7 +280,7 @@ private Q_SLOTS:
         QCOMPARE(points(w->pointSeries()), costs);
         QCOMPARE(points(w->lineSeries()), costs);
         const auto axes = w->chart()->axes(Qt::Horizontal);
-        QCOMPARE(axes.first()->titleText(), QStringLiteral("Nr Units (Thousand lines of code)"));
+        QCOMPARE(axes.first()->titleText(), QStringLiteral("Nr Units (KLOC)"));
         QCOMPARE(w->chart()->axes(Qt::Vertical).first()->titleText(), QStringLiteral("Total Costs(K)"));
 
         pickIn(w->typeCombo(), QStringLiteral("All"));
