@@ -690,6 +690,11 @@ bool DockSites::eventFilter(QObject *watched, QEvent *event)
             const int index = m_pressIndex;
             m_pressSite = nullptr;
             m_pressIndex = -1;
+            // The tab bar's own reordering ends here: the drag grabs the
+            // mouse, so the bar would never see the button go up.
+            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(m_pressPos), bar->mapToGlobal(QPointF(m_pressPos)),
+                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(bar, &release);
             startTabDrag(from, index);
             return true;
         }
