@@ -23,7 +23,8 @@ const QString InfluenceB = QStringLiteral("TfrmInfluence_B");
 
 GridWindows::GridWindows(TfrmQuorimetMain &window, DockSites &docks, Workspace &workspace, TableWindows &tables,
                          Prompter &prompter, QObject *parent)
-    : QObject(parent), m_window(window), m_docks(docks), m_workspace(workspace), m_tables(tables), m_prompter(prompter)
+    : QObject(parent), m_window(window), m_docks(docks), m_workspace(workspace), m_tables(tables), m_prompter(prompter),
+      m_workspaceAlive(&workspace)
 {
     for (const TableWindowDef &def : tableWindowDefs())
         registerWindow(def);
@@ -47,7 +48,9 @@ GridWindows::GridWindows(TfrmQuorimetMain &window, DockSites &docks, Workspace &
 
 GridWindows::~GridWindows()
 {
-    m_workspace.onShowInfluenceWindowsFor = {};
+    // The shell may end the workspace first; the hook goes with whichever ends first.
+    if (m_workspaceAlive)
+        m_workspace.onShowInfluenceWindowsFor = {};
 }
 
 TableWindow *GridWindows::window(const QString &componentName) const

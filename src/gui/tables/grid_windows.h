@@ -53,6 +53,7 @@ private:
     TableWindows &m_tables;
     Prompter &m_prompter;
     QHash<QString, QPointer<TableWindow>> m_windows;
+    QPointer<Workspace> m_workspaceAlive;
 };
 
 } // namespace quorimet

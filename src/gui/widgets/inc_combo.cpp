@@ -237,9 +237,12 @@ bool TIncCombo::handleKey(QKeyEvent *event)
     const int key = event->key();
     m_lastKey = key;
     QLineEdit *edit = lineEdit();
-    // The typed part of the text: what stands before the highlighted rest.
-    const auto typedPart = [edit] {
-        return edit->hasSelectedText() ? edit->text().left(edit->selectionStart()) : edit->text().left(edit->cursorPosition());
+    // What was typed so far: the search text before the highlighted rest, or
+    // nothing when the whole shown entry is highlighted (a new search).
+    const auto typedPart = [this, edit] {
+        if (edit->text().isEmpty() || edit->selectedText() == edit->text())
+            return QString();
+        return m_search;
     };
     switch (key) {
     case Qt::Key_Return:
@@ -316,6 +319,17 @@ bool TIncCombo::eventFilter(QObject *watched, QEvent *event)
     return QComboBox::eventFilter(watched, event);
 }
 
+void TIncCombo::keyPressEvent(QKeyEvent *event)
+{
+    // The box passes its keys on to its line straight, past the line's
+    // filters: the search sees them here first.
+    if (m_allowSearch && handleKey(event)) {
+        event->accept();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
 // --- the drop-down list -------------------------------------------------------------
 
 void TIncCombo::showEntries(const QList<Entry> &entries)
@@ -387,6 +401,8 @@ void TIncCombo::focusInEvent(QFocusEvent *event)
 {
     setMode(Mode::Prefix);
     QComboBox::focusInEvent(event);
+    // The first key typed starts a new search.
+    lineEdit()->selectAll();
 }
 
 void TIncCombo::focusOutEvent(QFocusEvent *event)
