@@ -54,6 +54,18 @@ bool parseInteger(const QString &text, int *value)
     return ok;
 }
 
+// What a screen reader calls a page control: where it stands.
+QString siteCaption(const QString &name)
+{
+    if (name == QLatin1String("PageControlImport"))
+        return QStringLiteral("Import pages");
+    if (name == QLatin1String("PageControlProject"))
+        return QStringLiteral("Upper table pages");
+    if (name == QLatin1String("PageControlRow_2_1"))
+        return QStringLiteral("Lower left table pages");
+    return QStringLiteral("Lower right table pages");
+}
+
 bool readYesNo(const QString &text)
 {
     try {
@@ -94,7 +106,7 @@ DockSites::DockSites(TfrmQuorimetMain &window, StateList &states, QObject *paren
         tabs->setAcceptDrops(true);
         tabs->installEventFilter(this);
         tabs->tabBar()->installEventFilter(this);
-        tabs->setAccessibleName(name);
+        tabs->setAccessibleName(siteCaption(name));
     }
 }
 

@@ -303,12 +303,15 @@ void TfrmQuorimetMain::createToolBar()
     m_methodSelector = new QComboBox(m_evalMethodPanel);
     m_methodSelector->setObjectName(QStringLiteral("InCEvalMethod"));
     m_methodSelector->setToolTip(SelectorHint);
+    m_methodSelector->setAccessibleName(QStringLiteral("Estimation method"));
+    m_methodSelector->setAccessibleDescription(SelectorHint);
     m_methodSelector->setMinimumWidth(180);
     methodLabel->setBuddy(m_methodSelector);
     auto *methodButton = new QPushButton(m_evalMethodPanel);
     methodButton->setObjectName(QStringLiteral("BitBtnEvalMethod"));
     methodButton->setIcon(Artwork::toolIcon(QStringLiteral("method")));
     methodButton->setToolTip(QStringLiteral("Use the selected estimation method"));
+    methodButton->setAccessibleName(methodButton->toolTip());
     methodButton->setDefault(true);
     methodButton->setAutoDefault(true);
     methodButton->setFixedWidth(32);
@@ -335,6 +338,8 @@ void TfrmQuorimetMain::createToolBar()
     m_projectSelector = new QComboBox(m_projectsPanel);
     m_projectSelector->setObjectName(QStringLiteral("IncCProjectsHandle"));
     m_projectSelector->setToolTip(SelectorHint);
+    m_projectSelector->setAccessibleName(QStringLiteral("Project"));
+    m_projectSelector->setAccessibleDescription(SelectorHint);
     m_projectSelector->setMinimumWidth(220);
     m_projectSelector->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     projectLabel->setBuddy(m_projectSelector);
@@ -472,6 +477,7 @@ void TfrmQuorimetMain::setDevelopmentMode(bool on)
     m_developmentMode = on;
     m_developerSite->setVisible(on);
     m_developerSite->setToolTip(on ? QStringLiteral("Development mode") : QString());
+    m_developerSite->setAccessibleName(m_developerSite->toolTip());
 }
 
 // --- caption

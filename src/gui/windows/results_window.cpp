@@ -201,8 +201,9 @@ void TfrmCalculation::addLine(QWidget *panel, QWidget *caption, const QString &v
         captionText = l->text();
     else if (auto *b = qobject_cast<QCheckBox *>(caption))
         captionText = b->text();
-    // A screen reader names the figure by the caption before it.
-    value->setAccessibleName(captionText.trimmed());
+    // A screen reader (and a test tool) finds the figure by its caption and
+    // reads the figure with it: "Minimum Effort: 12.0 PMs".
+    value->setProperty("captionText", captionText.trimmed());
     if (auto *l = qobject_cast<QLabel *>(caption))
         l->setBuddy(value);
     m_labels.insert(valueLabel, value);
@@ -218,6 +219,9 @@ void TfrmCalculation::showLabel(const QString &name)
         return;
     const CalculationState::Label state = m_state.label(name);
     l->setText(state.text);
+    const QString caption = l->property("captionText").toString();
+    if (!caption.isEmpty())
+        l->setAccessibleName(caption + u' ' + state.text);
     // A hidden label keeps its grid cell, so lines do not jump.
     QSizePolicy policy = l->sizePolicy();
     policy.setRetainSizeWhenHidden(true);

@@ -142,6 +142,9 @@ private Q_SLOTS:
         QCOMPARE(again.window().projectSelector()->currentText(), QStringLiteral("Alpha"));
         QCOMPARE(again.shell->docks().siteOf(Objects), LowerRight);
         QVERIFY(again.window().action(QStringLiteral("ActShowObjects"))->isChecked());
+        // Each page control opens on its first page.
+        for (const QString &site : {ProjectSite, LowerLeft, LowerRight})
+            QCOMPARE(again.window().pageControl(site)->currentIndex(), 0);
     }
 
     void theProductProjectWindowCannotLeaveItsPage()

@@ -113,7 +113,7 @@ private Q_SLOTS:
         QCOMPARE(window.label(QStringLiteral("LMinimumEffort"))->text(), QStringLiteral("0"));
         QVERIFY(!window.label(QStringLiteral("LFinalAdjustedSize"))->isVisibleTo(&window));
         QVERIFY(!window.label(QStringLiteral("LComplexityAdjustedSize"))->isVisibleTo(&window));
-        QCOMPARE(window.label(QStringLiteral("LObjects"))->accessibleName(), QStringLiteral("Objects:"));
+        QCOMPARE(window.label(QStringLiteral("LObjects"))->accessibleName(), QStringLiteral("Objects: 12"));
         verifyWindowShowsState(s);
     }
 
