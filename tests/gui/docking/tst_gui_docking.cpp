@@ -1,5 +1,6 @@
 #include "shell_fixture.h"
 
+#include "base/action_catalog.h"
 #include "base/state_list.h"
 #include "shell/dock_sites.h"
 #include "windows/results_window.h"
@@ -283,6 +284,28 @@ private Q_SLOTS:
         QVERIFY(docks.isShown(Productivity));
         QVERIFY(docks.isShown(Results));
         QVERIFY(docks.isShown(ProductProjects));
+    }
+
+    void everyActionButTheOutputAndJobOnesCanBeChosen()
+    {
+        m_fixture->createDatabase({QStringLiteral("Alpha")}, 1);
+        auto s = start();
+        // The printouts, the task plan, the compressed export, the job
+        // definitions and the desktop shortcut come with a later release.
+        const QStringList later{
+            "ActOpenJobDefinition", "ActSaveAsJobDefinition", "ActCreateShortcut", "ActExportCompressed",
+            "ActPreViewResultTable", "ActPrintResultTable", "ActPrintToFile", "ActShowPrintSelector",
+            "ActTaskPlanDesign", "ActTaskPlanCode", "ActTaskPlanTest", "ActTaskPlanDocument",
+            "ActProduceTaskPlanClipboard", "ActProduceTaskPlanCSV"};
+        QStringList wrong;
+        for (QAction *a : s.window().actions()) {
+            const bool expected = !later.contains(a->objectName());
+            if (a->isEnabled() != expected)
+                wrong << a->objectName() + (expected ? QStringLiteral(" disabled") : QStringLiteral(" enabled"));
+            if (!expected && !a->isVisible() && ActionCatalog::instance().find(a->objectName())->visible)
+                wrong << a->objectName() + QStringLiteral(" hidden");
+        }
+        QCOMPARE(wrong, QStringList());
     }
 
     void unusableStateListEntriesAreIgnored_data()
