@@ -88,8 +88,12 @@ void FieldBinder::bind(QLineEdit *edit, const QString &field)
     edit->installEventFilter(this);
     connect(edit, &QLineEdit::textEdited, this, [this, field] {
         Binding *b = bindingOfField(field);
-        if (b && !m_showing && startEditing(*b))
-            b->dirty = true;
+        if (!b || m_showing)
+            return;
+        // Dirty first: entering edit state shows the record again, and the
+        // typed text must not give way to it.
+        b->dirty = true;
+        startEditing(*b);
     });
     connect(edit, &QLineEdit::returnPressed, this, [this, field] {
         if (Binding *b = bindingOfField(field))

@@ -10,6 +10,8 @@
 #include "shell/dock_sites.h"
 #include "tables/dataset.h"
 #include "tables/dataset_model.h"
+#include "tables/field_binder.h"
+#include "session/table_windows.h"
 #include "tables/record_navigator.h"
 #include "tables/table_window.h"
 #include "widgets/inc_combo.h"
@@ -22,6 +24,7 @@
 #include <QMenu>
 #include <QTableView>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace quorimet;
 using namespace quorimet::testing;
@@ -465,6 +468,80 @@ private Q_SLOTS:
         QCOMPARE(count(QStringLiteral("select count(*) from Objects where Project_Index = %1")
                            .arg(m_started.workspace().currentProjectIndex())),
                  0);
+    }
+
+    // Boxes of a form bound to the fields of the current record: typing edits
+    // the record, leaving a box stores its text, a refused text stays for
+    // correction and stops the post, Escape empties the field, a post takes
+    // what is still being typed, and the validation's focus request reaches
+    // the box.
+    void fieldBinderConnectsBoxesToTheRecord()
+    {
+        QVERIFY(start(2));
+        SimpleGridLogic *logic = m_started.shell->tables().find(QStringLiteral("Objects"));
+        QVERIFY(logic);
+        m_started.shell->tables().show(*logic);
+        Dataset &ds = logic->dataset();
+        QWidget form;
+        auto *name = new QLineEdit(&form);
+        auto *keys = new QLineEdit(&form);
+        auto *type = new QComboBox(&form);
+        auto *layout = new QVBoxLayout(&form);
+        layout->addWidget(name);
+        layout->addWidget(keys);
+        layout->addWidget(type);
+        FieldBinder binder(ds, statusBar(), *m_started.prompter);
+        binder.bind(name, QStringLiteral("Object_Name"));
+        binder.bind(keys, QStringLiteral("Nr_Keys"));
+        binder.bind(type, QStringLiteral("l_Object_Type"));
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QCOMPARE(name->text(), QStringLiteral("Object 00001"));
+        QCOMPARE(name->accessibleName(), QStringLiteral("Object Name"));
+        QCOMPARE(name->maxLength(), 40);
+        QCOMPARE(type->currentText(), ds.displayText(QStringLiteral("l_Object_Type")));
+        ds.next();
+        QCOMPARE(name->text(), QStringLiteral("Object 00002"));
+
+        // A refused text.
+        keys->setFocus();
+        keys->selectAll();
+        QTest::keyClicks(keys, QStringLiteral("abc"));
+        QCOMPARE(ds.state(), Dataset::State::Edit);
+        name->setFocus();
+        const QString message = QStringLiteral("# Keys 'abc' is not a valid integer value");
+        QCOMPARE(statusBar().shownText(), message);
+        QCOMPARE(keys->text(), QStringLiteral("abc"));
+        QVERIFY(binder.hasRefusedValues());
+        statusBar().ClearMessages();
+        QVERIFY(!runAction(*m_started.prompter, [&] { ds.post(); }));
+        QCOMPARE(statusBar().shownText(), message);
+        QCOMPARE(QApplication::focusWidget(), keys); // the refused box asks for the focus
+        QCOMPARE(ds.state(), Dataset::State::Edit);
+
+        // Escape empties the field; then the row posts.
+        QTest::keyClick(keys, Qt::Key_Escape);
+        QVERIFY(ds.isNull(QStringLiteral("Nr_Keys")));
+        QCOMPARE(keys->text(), QString());
+        QVERIFY(!binder.hasRefusedValues());
+        QVERIFY(runAction(*m_started.prompter, [&] { ds.post(); }));
+        QVERIFY(db().scalar(QStringLiteral("select Nr_Keys from Objects where Object_Name = 'Object 00002'")).isNull());
+
+        // What is being typed goes with the post, and a choice of the list too.
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, QStringLiteral("Renamed"));
+        const QString otherType = type->itemText(type->count() - 1);
+        type->setCurrentIndex(type->count() - 1);
+        Q_EMIT type->activated(type->count() - 1);
+        QCOMPARE(ds.value(QStringLiteral("l_Object_Type")).toString(), otherType);
+        QVERIFY(runAction(*m_started.prompter, [&] { ds.post(); }));
+        QCOMPARE(count(QStringLiteral("select count(*) from Objects where Object_Name = 'Renamed'")), 1);
+        QCOMPARE(name->text(), QStringLiteral("Renamed"));
+
+        ds.requestFocus(QStringLiteral("Nr_Keys"));
+        QCOMPARE(QApplication::focusWidget(), keys);
     }
 
     // --- the incremental-search combo box ---------------------------------------
