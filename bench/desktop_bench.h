@@ -107,6 +107,9 @@ public:
             m_widget->removeEventFilter(this);
     }
     int count() const { return m_count; }
+    // Nanoseconds on clock when the first paint began; -1 before it.
+    void setClock(const QElapsedTimer *clock) { m_clock = clock; }
+    qint64 firstPaintNs() const { return m_firstPaint; }
 
     // Processes events until the widget painted again (at most timeoutMs).
     bool waitForPaint(int timeoutMs = 5000)
@@ -122,14 +125,19 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_widget && event->type() == QEvent::Paint)
+        if (watched == m_widget && event->type() == QEvent::Paint) {
+            if (m_count == 0 && m_clock)
+                m_firstPaint = m_clock->nsecsElapsed();
             ++m_count;
+        }
         return false;
     }
 
 private:
     QPointer<QWidget> m_widget;
     int m_count = 0;
+    const QElapsedTimer *m_clock = nullptr;
+    qint64 m_firstPaint = -1;
 };
 
 } // namespace quorimet::benchdesktop

@@ -59,6 +59,7 @@ int childMain(int argc, char **argv, bool desktop, const QString &programDir, co
     }
     const double madeMs = phases.nsecsElapsed() / 1e6;
     benchdesktop::PaintCounter paints(window);
+    paints.setClock(&phases);
     window->show();
     if (shell) {
         // Shown means: the database open and the state list's windows docked.
@@ -74,7 +75,8 @@ int childMain(int argc, char **argv, bool desktop, const QString &programDir, co
         for (const QString &name : shell->docks().names())
             shown += shell->docks().isShown(name) ? 1 : 0;
     }
-    std::printf("shown %d %.1f %.1f %.1f %.1f\n", shown, appMs, madeMs, displayMs, paintMs);
+    std::printf("shown %d %.1f %.1f %.1f %.1f %.1f\n", shown, appMs, madeMs, displayMs, paintMs,
+                paints.firstPaintNs() / 1e6);
     std::fflush(stdout);
     // The shell's destruction saves the layout; a measured start must not
     // change the next one's, so the child ends without it.
@@ -86,7 +88,7 @@ int childMain(int argc, char **argv, bool desktop, const QString &programDir, co
 // run, painted (ms since its main began).
 struct Phases
 {
-    QList<double> app, made, display, paint;
+    QList<double> app, made, display, paint, firstPaint;
 };
 
 double timedStart(const QStringList &args, int *shownWindows, Phases *phases = nullptr)
@@ -111,6 +113,8 @@ double timedStart(const QStringList &args, int *shownWindows, Phases *phases = n
         phases->made << fields.at(3).toDouble();
         phases->display << fields.at(4).toDouble();
         phases->paint << fields.at(5).toDouble();
+        if (fields.size() >= 7)
+            phases->firstPaint << fields.at(6).toDouble();
     }
     return out.startsWith("shown") ? ms : -1;
 }
@@ -172,6 +176,16 @@ int main(int argc, char **argv)
     }
     const double d = median(desktop);
     const double b = median(bare);
+    // The first paint seen from outside: the whole start less what the child
+    // did after its first paint.
+    QList<double> desktopFirst;
+    QList<double> bareFirst;
+    for (int i = 0; i < Runs; ++i) {
+        desktopFirst << desktop.at(i) - (desktopPhases.paint.at(i) - desktopPhases.firstPaint.at(i));
+        bareFirst << bare.at(i) - (barePhases.paint.at(i) - barePhases.firstPaint.at(i));
+    }
+    const double df = median(desktopFirst);
+    const double bf = median(bareFirst);
     std::printf("platform: %s\n", qPrintable(QGuiApplication::platformName()));
     std::printf("windows shown at start: %d (5 from the state list, results, product/project, productivity)\n",
                 shownWindows);
@@ -179,10 +193,15 @@ int main(int argc, char **argv)
     std::printf("bare Qt Widgets program, one empty main window: %8.1f ms (median of %d)\n", b, Runs);
     std::printf("desktop program, database open, windows docked: %8.1f ms (median of %d)\n", d, Runs);
     std::printf("ratio: %.2f (target: at most 1.5)\n", b > 0 ? d / b : 0.0);
+    std::printf("process start to the first painted frame of the main window (menus, tool bar, page controls;\n"
+                "the database opens after it):\n");
+    std::printf("bare Qt Widgets program:                         %8.1f ms\n", bf);
+    std::printf("desktop program:                                 %8.1f ms\n", df);
+    std::printf("ratio: %.2f\n", bf > 0 ? df / bf : 0.0);
     const auto phaseLine = [](const char *what, const Phases &p) {
-        std::printf("  %-8s inside the process: application %.1f, window made %.1f, start-up display %.1f, painted "
-                    "%.1f ms\n",
-                    what, median(p.app), median(p.made), median(p.display), median(p.paint));
+        std::printf("  %-8s inside the process: application %.1f, window made %.1f, first paint %.1f, start-up display "
+                    "%.1f, painted %.1f ms\n",
+                    what, median(p.app), median(p.made), median(p.firstPaint), median(p.display), median(p.paint));
     };
     phaseLine("bare", barePhases);
     phaseLine("desktop", desktopPhases);

@@ -650,12 +650,27 @@ void TfrmQuorimetMain::showEvent(QShowEvent *event)
     if (m_shown)
         return;
     m_shown = true;
-    // After the first paint, so that the window is on the screen while the
-    // database opens.
-    QTimer::singleShot(0, this, [this] {
-        if (onFirstShow)
-            onFirstShow();
-    });
+    // After the first paint (see paintEvent), so that the window is on the
+    // screen while the database opens. A window that is never painted (shown
+    // minimized) starts all the same, a moment later.
+    QTimer::singleShot(250, this, &TfrmQuorimetMain::runFirstShow);
+}
+
+void TfrmQuorimetMain::paintEvent(QPaintEvent *event)
+{
+    QMainWindow::paintEvent(event);
+    // Queued: the painted frame reaches the screen before the work begins.
+    if (m_shown && !m_firstShowRun)
+        QTimer::singleShot(0, this, &TfrmQuorimetMain::runFirstShow);
+}
+
+void TfrmQuorimetMain::runFirstShow()
+{
+    if (m_firstShowRun)
+        return;
+    m_firstShowRun = true;
+    if (onFirstShow)
+        onFirstShow();
 }
 
 void TfrmQuorimetMain::closeEvent(QCloseEvent *event)

@@ -125,6 +125,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
@@ -142,6 +143,7 @@ private:
     bool showHelpPage(const QString &fileName);
     void reportMissingHelp(const QString &path);
     void updateTaskPlanCaption();
+    void runFirstShow();
     QSplitter *splitterFor(const QString &name, int *index) const;
 
     QList<QAction *> m_actions;
@@ -175,6 +177,7 @@ private:
     Prompter *m_prompter = nullptr;
     bool m_developmentMode = false;
     bool m_shown = false;
+    bool m_firstShowRun = false;
 };
 
 } // namespace quorimet
