@@ -7,6 +7,7 @@
 #include "tables/dataset.h"
 #include "tables/product_project.h"
 #include "widgets/data_aware_edit.h"
+#include "widgets/inc_combo.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -81,15 +82,19 @@ private:
     bool m_pending = false;
 };
 
-// A drop-down list bound to a lookup field: it lists the code table's texts
-// and sets the code of the chosen one.
-class FormLookupCombo : public QComboBox
+// A drop-down list bound to a lookup field: it lists the code table's texts,
+// finds an entry as the user types its beginning (or "*" and any part), and
+// sets the code of the chosen one.
+class FormLookupCombo : public TIncCombo
 {
 public:
     FormLookupCombo(TfrmProductProjects &form, const QString &field) : m_field(field)
     {
         setObjectName(QStringLiteral("DBLookupComboBox") + field);
-        connect(this, &QComboBox::activated, this, [this, &form](int entry) { form.commitLookup(this, entry); });
+        connect(this, &QComboBox::currentIndexChanged, this, [this, &form](int entry) {
+            if (entry >= 0)
+                form.commitLookup(this, entry);
+        });
     }
     const QString &field() const { return m_field; }
 
@@ -425,9 +430,9 @@ void TfrmProductProjects::fillLookups()
 {
     for (FormLookupCombo *combo : std::as_const(m_lookups)) {
         const QSignalBlocker blocker(combo);
-        combo->clear();
+        combo->clearEntries();
         for (const LookupChoice &choice : m_dataset.lookupChoices(combo->field()))
-            combo->addItem(choice.text, choice.key);
+            combo->AddItem(choice.text, choice.key.toString());
         combo->setMaxVisibleItems(qMax(10, combo->count()));
     }
 }
@@ -449,7 +454,9 @@ void TfrmProductProjects::showRecord()
         const QSignalBlocker blocker(combo);
         const FieldDef *def = m_dataset.findField(combo->field());
         const QVariant code = hasRecord && def ? m_dataset.value(def->lookup.keyField) : QVariant();
-        combo->setCurrentIndex(code.isNull() ? -1 : combo->findData(code));
+        const int entry = code.isNull() ? -1 : combo->findData(code.toString());
+        if (combo->currentIndex() != entry || entry < 0)
+            combo->setCurrentIndex(entry);
     }
     const bool editable = hasRecord || m_dataset.isOpen();
     for (FormFieldEdit *edit : std::as_const(m_edits))
@@ -536,11 +543,9 @@ void TfrmProductProjects::commitLookup(FormLookupCombo *combo, int entry)
     const QString field = combo->field();
     const QString text = combo->itemText(entry);
     gesture([this, field, text, entry] {
-        m_statusBar.ClearMessages();
         if (!m_dataset.isEditing())
             m_dataset.edit();
         m_dataset.setValue(field, entry < 0 ? QVariant() : QVariant(text));
-        m_dataset.fieldExit(field);
     });
     showRecord();
 }
@@ -576,6 +581,12 @@ void TfrmProductProjects::focusField(const QString &field)
 bool TfrmProductProjects::eventFilter(QObject *watched, QEvent *event)
 {
     auto *edit = dynamic_cast<FormFieldEdit *>(watched);
+    if (auto *combo = dynamic_cast<FormLookupCombo *>(watched);
+        combo && event->type() == QEvent::FocusOut && !m_returningFocus && m_dataset.isEditing()) {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            gesture([this, combo] { m_dataset.fieldExit(combo->field()); });
+    }
     if (event->type() == QEvent::FocusOut && edit && !m_returningFocus) {
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         // A pop-up (menu, message box of this very check) is no leaving.

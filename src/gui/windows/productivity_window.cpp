@@ -9,6 +9,7 @@
 #include "tables/dataset_model.h"
 #include "tables/productivity_csv.h"
 #include "tables/productivity_rows.h"
+#include "widgets/inc_combo.h"
 #include "widgets/panel_wm_drop.h"
 #include "xml/import_list.h"
 
@@ -30,6 +31,7 @@
 #include <QScatterSeries>
 #include <QSplitter>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -62,6 +64,10 @@ TfrmProductivityDG::TfrmProductivityDG(ProductivityRowsLogic &logic, TMyStatusBa
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
+    // A low lower row may cut the window off; it never holds the splitter
+    // between the main window's rows.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    setMinimumSize(0, 0);
     layout->addWidget(buildFilterBar());
 
     m_splitter = new QSplitter(Qt::Horizontal, this);
@@ -124,13 +130,17 @@ TfrmProductivityDG::~TfrmProductivityDG() = default;
 
 QWidget *TfrmProductivityDG::buildFilterBar()
 {
+    m_filterTimer = new QTimer(this);
+    m_filterTimer->setSingleShot(true);
+    m_filterTimer->setInterval(FilterDelayMs);
+    connect(m_filterTimer, &QTimer::timeout, this, [this] { filterChosen(); });
     auto *bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("PanelFilter"));
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
     const auto combo = [&](const QString &name, const QString &caption) {
         auto *label = new QLabel(caption, bar);
-        auto *c = new QComboBox(bar);
+        auto *c = new TIncCombo(bar);
         c->setObjectName(name);
         c->setAccessibleName(caption.chopped(1)); // without the colon
         c->setToolTip(caption.chopped(1));
@@ -138,7 +148,12 @@ QWidget *TfrmProductivityDG::buildFilterBar()
         label->setBuddy(c);
         row->addWidget(label);
         row->addWidget(c);
-        connect(c, &QComboBox::activated, this, [this] { filterChosen(); });
+        // Typing moves the selection letter by letter; the filter follows
+        // once the user pauses, not after every letter.
+        connect(c, &QComboBox::currentIndexChanged, this, [this] {
+            if (!m_filling)
+                m_filterTimer->start();
+        });
         return c;
     };
     m_sizeUnit = combo(QStringLiteral("IncCProductivity"), QStringLiteral("Size Unit:"));
@@ -319,11 +334,12 @@ bool TfrmProductivityDG::gesture(const std::function<void()> &work)
 void TfrmProductivityDG::fillFilters()
 {
     Database &db = m_logic.dataset().database();
-    const auto fill = [](QComboBox *combo, const QList<LookupChoice> &choices) {
+    const auto fill = [](QComboBox *box, const QList<LookupChoice> &choices) {
+        auto *combo = static_cast<TIncCombo *>(box);
         const QSignalBlocker blocker(combo);
-        combo->clear();
+        combo->clearEntries();
         for (const LookupChoice &c : choices)
-            combo->addItem(c.text, c.key);
+            combo->AddItem(c.text, c.key.toString());
     };
     m_filling = true;
     try {
@@ -353,6 +369,7 @@ void TfrmProductivityDG::showFilters()
 
 void TfrmProductivityDG::filterChosen()
 {
+    m_filterTimer->stop();
     if (m_filling)
         return;
     ProductivityFilter f;

@@ -13,6 +13,7 @@ class QComboBox;
 class QMenu;
 class QSplitter;
 class QTableView;
+class QTimer;
 class QToolButton;
 
 class QChart;
@@ -45,6 +46,8 @@ public:
     static inline const QString InitialTitle = QStringLiteral("Total Costs/Nr Units");
     static inline const QString FilterTitle = QStringLiteral("Total_Costs / Nr Units");
     static inline const QString CsvActionCaption = QStringLiteral("Import productivity data from CSV file");
+    // How long the filter waits for the next letter typed into a filter box.
+    static constexpr int FilterDelayMs = 300;
 
     TfrmProductivityDG(ProductivityRowsLogic &logic, TMyStatusBarBase &statusBar, Prompter &prompter,
                        UserSettings *settings = nullptr, QWidget *parent = nullptr);
@@ -74,6 +77,8 @@ public:
     // Run with the one file dropped on the window.
     std::function<void(const QString &file)> onFileDropped;
 
+    // Applies the filter boxes' choice now (also run once the user pauses).
+    void filterChosen();
     // Reads the filters, the rows and the chart again from the logic.
     void showState();
     // Chooses the chart's field as a click on a column title does.
@@ -95,7 +100,6 @@ private:
     void createPopupMenu();
     void fillFilters();
     void showFilters();
-    void filterChosen();
     void redrawChart();
     void updateChartVisibility();
     void updateNavigator();
@@ -123,6 +127,7 @@ private:
     QAction *m_csvImport = nullptr;
     QPointer<QAction> m_loadAction;
     QPointer<QAction> m_exportAction;
+    QTimer *m_filterTimer = nullptr;
     bool m_filling = false;
 };
 

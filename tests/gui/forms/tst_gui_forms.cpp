@@ -58,7 +58,7 @@ private:
         QVERIFY2(c, qPrintable(field));
         c->setFocus(Qt::MouseFocusReason);
         QTRY_VERIFY(c->hasFocus());
-        QTest::keyClicks(c, prefix);
+        QTest::keyClicks(QApplication::focusWidget(), prefix); // where the keyboard types
         QTest::qWait(5);
     }
     void experience(const QString &unit, int units, double pm, const QString &type = QStringLiteral("DEVL"))
@@ -84,18 +84,15 @@ private:
     }
     void pickIn(QComboBox *c, const QString &prefix)
     {
-        // A new search, not the continuation of the last one.
-        QTest::qWait(QApplication::keyboardInputInterval() + 20);
         c->setFocus(Qt::MouseFocusReason);
-        QTest::keyClicks(c, prefix);
-        QTest::qWait(5);
+        QTRY_VERIFY(c->hasFocus());
+        // The shown entry selected, so that typing starts a new search.
+        c->lineEdit()->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), prefix); // where the keyboard types
+        // The filter follows once the typing pauses.
+        QTest::qWait(TfrmProductivityDG::FilterDelayMs + 50);
     }
-    // "Thousand lines of code" follows "Thousand statements" in the list.
-    void pickKloc(TfrmProductivityDG *w)
-    {
-        pickIn(w->sizeUnitCombo(), QStringLiteral("Thousand"));
-        QTest::keyClick(w->sizeUnitCombo(), Qt::Key_Down);
-    }
+    void pickKloc(TfrmProductivityDG *w) { pickIn(w->sizeUnitCombo(), QStringLiteral("Thousand l")); }
     static QList<QPointF> points(const QXYSeries *series) { return series->points(); }
     // The current project finished through the record, as the command line does.
     void finishProject(const QString &name)
