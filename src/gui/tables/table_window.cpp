@@ -58,7 +58,8 @@ public:
             if (field && field->rule == 999)
                 combo->addItem(QString());
             combo->addItems(choices.toStringList());
-            combo->setMaxVisibleItems(qMax(10, int(combo->count())));
+            // The whole list at once, however long the code table is.
+            combo->setMaxVisibleItems(qMax(1, int(combo->count())));
             return combo;
         }
         auto *edit = qobject_cast<QLineEdit *>(QStyledItemDelegate::createEditor(parent, option, index));
@@ -426,6 +427,10 @@ void TableWindow::followDataset()
     const QModelIndex target = m_model->index(row, column);
     if (m_grid->currentIndex() != target)
         m_grid->selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
+    // The window's rules read the selected column, also before the user chose one.
+    const QString field = m_model->fieldName(column);
+    if (!field.isEmpty() && field != ds.selectedField())
+        dataset().setSelectedField(field);
 }
 
 void TableWindow::followSelectedField()

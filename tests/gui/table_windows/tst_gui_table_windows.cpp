@@ -373,6 +373,53 @@ private Q_SLOTS:
                  QLocale().toString(others.value(0, 0).toDouble() * others.value(0, 1).toDouble() / average, 'f', 2));
     }
 
+    // The quality window's own rules, reached through the grid and the
+    // navigator: a standard entry keeps its name (the grid moves on to the
+    // weight), cannot be deleted, and no more than twelve rows are inserted.
+    void qualityWindowRules()
+    {
+        QVERIFY(start(0));
+        TableWindow *w = show(QStringLiteral("ActShowQuality"), QStringLiteral("frmQualityDg"));
+        QVERIFY(w);
+        QCOMPARE(w->dataset().value(QStringLiteral("System_Field")).toInt(), 1);
+        const int name = column(w, QStringLiteral("Quality_Name"));
+        const int weight = column(w, QStringLiteral("Weight"));
+        QCOMPARE(w->grid()->currentIndex(), w->model()->index(0, name));
+        // Typing into the name of a standard entry.
+        QTest::keyClick(w->grid(), Qt::Key_F2);
+        QCOMPARE(statusBar().shownText(), QStringLiteral("This field cannot be modified!"));
+        QCOMPARE(w->dataset().state(), Dataset::State::Browse);
+        QTRY_COMPARE(w->grid()->currentIndex().column(), weight);
+        // Entering the name column hands on to the weight.
+        clickCell(w, 1, column(w, QStringLiteral("Median_Score")));
+        clickCell(w, 1, name);
+        QTRY_COMPARE(w->grid()->currentIndex(), w->model()->index(1, weight));
+
+        m_started.prompter->setDefaultAnswer(true);
+        press(w, NavigatorButton::Delete);
+        QCOMPARE(statusBar().shownText(), QStringLiteral("Standard entries are not deletable!"));
+        const int project = m_started.workspace().currentProjectIndex();
+        const int standard = count(QStringLiteral("select count(*) from Qualitys where Project_Index = %1").arg(project));
+        QCOMPARE(w->model()->rowCount(), standard);
+
+        // New rows up to twelve; the thirteenth insert is refused.
+        for (int n = standard; n < 12; ++n) {
+            press(w, NavigatorButton::Insert);
+            QCOMPARE(w->dataset().state(), Dataset::State::Insert);
+            clickCell(w, w->dataset().currentRow(), column(w, QStringLiteral("Quality_Name")));
+            typeIntoCell(w, QStringLiteral("Own %1").arg(n));
+            QVERIFY(chooseInCell(w, w->dataset().lookupChoices(QStringLiteral("l_Quality_Type")).first().text));
+            clickCell(w, w->dataset().currentRow(), column(w, QStringLiteral("Planned_Score")));
+            typeIntoCell(w, QStringLiteral("0.5"), Qt::Key_Return);
+            QTRY_COMPARE(w->dataset().state(), Dataset::State::Browse);
+        }
+        QCOMPARE(count(QStringLiteral("select count(*) from Qualitys where Project_Index = %1").arg(project)), 12);
+        press(w, NavigatorButton::Insert);
+        QCOMPARE(statusBar().shownText(), QStringLiteral("No more than 12 Quality table entries are permitted!"));
+        QCOMPARE(w->dataset().state(), Dataset::State::Browse);
+        QCOMPARE(w->model()->rowCount(), 12);
+    }
+
     // A risk row's factor is computed on post and weighted over the project.
     void riskRowsRecalculate()
     {
