@@ -181,6 +181,23 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || !m_dataset || index.row() >= rowCount() || index.column() >= columnCount())
         return QVariant();
+    // Views ask for many roles per painted cell; the ones not served here
+    // cost nothing.
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+    case Qt::EditRole:
+    case Qt::ToolTipRole:
+    case Qt::AccessibleDescriptionRole:
+    case Qt::TextAlignmentRole:
+    case FieldNameRole:
+    case LookupChoicesRole:
+    case RefusedRole:
+    case FieldSizeRole:
+        break;
+    default:
+        return QVariant();
+    }
     const FieldDef *f = columnField(index.column());
     if (!f)
         return QVariant();

@@ -591,6 +591,42 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), keys);
     }
 
+    // A floating window passes its keys on to the main window (F1 asks for
+    // help once), and its undock action offers to dock it back.
+    void aFloatingWindowPassesItsKeysToTheMainWindow()
+    {
+        QVERIFY(start(1));
+        TableWindow *w = show(QStringLiteral("ActShowObjects"), QStringLiteral("frmObjectsDG"));
+        QVERIFY(w);
+        QCOMPARE(w->action(DataTableAction::Undock)->text(), QStringLiteral("Undock table"));
+        const auto helpMessages = [this] {
+            int n = 0;
+            for (const QString &t : m_started.prompter->texts())
+                n += t.startsWith(QLatin1String("The help page")) ? 1 : 0;
+            return n;
+        };
+        // Docked, the main window sees the key itself.
+        w->grid()->setFocus();
+        QTest::keyClick(w->grid(), Qt::Key_F1);
+        QCOMPARE(helpMessages(), 1);
+
+        w->action(DataTableAction::Undock)->trigger();
+        QVERIFY(m_started.shell->docks().isFloating(QStringLiteral("frmObjectsDG")));
+        QVERIFY(w->isWindow());
+        QCOMPARE(w->action(DataTableAction::Undock)->text(), QStringLiteral("Dock table into default position"));
+        // The user clicks into the floating window.
+        QApplication::setActiveWindow(w);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->grid()->setFocus();
+        QCOMPARE(QApplication::focusWidget(), w->grid());
+        QTest::keyClick(w->grid(), Qt::Key_F1);
+        QCOMPARE(helpMessages(), 2);
+
+        w->action(DataTableAction::Undock)->trigger();
+        QCOMPARE(m_started.shell->docks().siteOf(QStringLiteral("frmObjectsDG")), QStringLiteral("PageControlProject"));
+        QCOMPARE(w->action(DataTableAction::Undock)->text(), QStringLiteral("Undock table"));
+    }
+
     // --- the incremental-search combo box ---------------------------------------
 
     // Entries Alpha, Beta, Alphabet; keys typed into the box; what it shows.
