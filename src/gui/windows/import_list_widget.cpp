@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
+#include <QTimer>
 
 namespace quorimet {
 
@@ -29,6 +30,15 @@ ImportListWidget::ImportListWidget(ImportFileList &list, TMyStatusBarBase &statu
     setDragDropMode(QAbstractItemView::DropOnly);
     connect(&m_list, &ImportFileList::changed, this, &ImportListWidget::reload);
     connect(this, &QListWidget::itemChanged, this, &ImportListWidget::itemTicked);
+    // The stored list is replaced from outside whenever a project becomes
+    // current (with its state list); the list says so only when asked.
+    auto *follow = new QTimer(this);
+    follow->setInterval(FollowIntervalMs);
+    connect(follow, &QTimer::timeout, this, [this] {
+        if (isVisible() && m_list.entries() != m_shown)
+            reload();
+    });
+    follow->start();
     reload();
 }
 
@@ -53,6 +63,7 @@ int ImportListWidget::selectedIndex() const
 void ImportListWidget::reload()
 {
     const QList<ImportEntry> entries = m_list.entries();
+    m_shown = entries;
     const int selected = selectedIndex();
     m_filling = true;
     // Keep the items when only their marks changed, so the view does not jump.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "xml/import_list.h"
+
+#include <QList>
 #include <QListWidget>
 #include <QPointer>
 #include <QStringList>
@@ -8,7 +11,6 @@ class QMenu;
 
 namespace quorimet {
 
-class ImportFileList;
 class Prompter;
 class TMyStatusBarBase;
 
@@ -21,6 +23,9 @@ class ImportListWidget : public QListWidget
     Q_OBJECT
 
 public:
+    // How often the list looks whether the project's stored list was replaced.
+    static constexpr int FollowIntervalMs = 250;
+
     ImportListWidget(ImportFileList &list, TMyStatusBarBase &statusBar, Prompter &prompter,
                      QWidget *parent = nullptr);
     ~ImportListWidget() override;
@@ -57,6 +62,8 @@ private:
     Prompter &m_prompter;
     QPointer<QMenu> m_menu;
     bool m_filling = false;
+    // The entries as last shown.
+    QList<ImportEntry> m_shown;
 };
 
 } // namespace quorimet

@@ -187,6 +187,31 @@ private Q_SLOTS:
         QVERIFY(f.reported().join(u'\n').contains(ImportFileList::RefusedFiles + QStringLiteral("bad.xml")));
     }
 
+    void listFollowsTheProject()
+    {
+        finishProject();
+        const QString code = copySample(QStringLiteral("tickets_code.xml"), QStringLiteral("files/tickets_code.xml"));
+        const QString productivity = csv();
+        drop(list()->viewport(), {code, productivity});
+        list()->item(indexOfFile(code))->setCheckState(Qt::Unchecked);
+
+        f.trigger(QStringLiteral("ActCreateProject"));
+        QTRY_COMPARE(list()->count(), 0);
+        finishProject(QStringLiteral("Second"));
+
+        // Back to the first project through the project selector.
+        f.trigger(QStringLiteral("ActChangeToProject"));
+        QComboBox *selector = f.window().projectSelector();
+        const int entry = selector->findText(QStringLiteral("Tickets"));
+        QVERIFY(entry >= 0);
+        selector->setCurrentIndex(entry);
+        Q_EMIT selector->activated(entry);
+        QCOMPARE(f.ws().currentProjectIndex(), selector->itemData(entry).toInt());
+        QTRY_COMPARE(list()->count(), 2);
+        QVERIFY(!shownMarked(indexOfFile(code)));
+        QVERIFY(shownMarked(indexOfFile(productivity)));
+    }
+
     void marksToggledAndUncheckedRemoved()
     {
         const QString code = copySample(QStringLiteral("tickets_code.xml"), QStringLiteral("files/tickets_code.xml"));
