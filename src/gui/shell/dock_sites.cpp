@@ -722,6 +722,15 @@ bool DockSites::eventFilter(QObject *watched, QEvent *event)
         if (auto *target = qobject_cast<QTabWidget *>(watched); target && m_sites.values().contains(target))
             return acceptTabDrop(target, event);
         break;
+    case QEvent::Move:
+    case QEvent::Resize:
+        // A floating window the user moves or sizes is recorded at once, so
+        // that the project's state list always holds where it stands, however
+        // the program or the project is left.
+        if (Entry *e = entryOf(watched); e && e->window->isWindow() && e->window->isVisible()
+                                         && m_states.value(e->def.name + DockNameKey) == Floating)
+            savePosition(e->def.name);
+        break;
     case QEvent::WindowTitleChange:
         if (auto *w = qobject_cast<QWidget *>(watched)) {
             for (QTabWidget *tabs : std::as_const(m_sites)) {

@@ -168,15 +168,16 @@ private Q_SLOTS:
         TfrmQuorimetMain &w = s.window();
         w.action(QStringLiteral("ActShowResources"))->trigger();
         DockSites &docks = s.shell->docks();
-        const QPoint at(w.x() + w.width() + 40, w.y() + 70);
+        const QPoint at(w.x() + w.width() + 70, w.y() + 50);
         QVERIFY(docks.floatWindow(Resources, at));
         QVERIFY(docks.isFloating(Resources));
         QWidget *floating = docks.window(Resources);
         QVERIFY(floating->isWindow() && floating->isVisible());
         QVERIFY(!tabs(w.pageControl(LowerRight)).contains(Resources));
+        // The user moves and sizes the floating window.
+        floating->move(at + QPoint(-30, 20));
         floating->resize(333, 222);
-        // Dragging it on: the end of the drag records where it stands.
-        QVERIFY(docks.floatWindow(Resources, at));
+        QTest::qWait(5);
         const StateList &states = s.workspace().stateList();
         QCOMPARE(states.value(Resources + QStringLiteral(".DockName")), DockSites::Floating);
         QCOMPARE(states.value(Resources + QStringLiteral(".Left")), QStringLiteral("40"));
