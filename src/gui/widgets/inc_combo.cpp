@@ -30,6 +30,11 @@ TIncCombo::TIncCombo(QWidget *parent)
     // Every key that changes the text is handled by the search.
     lineEdit()->installEventFilter(this);
     lineEdit()->setAcceptDrops(false);
+    // An entry chosen ends a search; after the choice has been taken, so
+    // that every handler of the choice sees the same list.
+    connect(this, &QComboBox::activated, this, [this] {
+        QTimer::singleShot(0, this, [this] { setMode(Mode::Prefix); });
+    });
 }
 
 TIncCombo::~TIncCombo() = default;
@@ -409,12 +414,6 @@ void TIncCombo::focusOutEvent(QFocusEvent *event)
 {
     setSearchText(m_lastGood);
     QComboBox::focusOutEvent(event);
-}
-
-void TIncCombo::mousePressEvent(QMouseEvent *event)
-{
-    setMode(Mode::Prefix);
-    QComboBox::mousePressEvent(event);
 }
 
 void TIncCombo::dragEnterEvent(QDragEnterEvent *event)
