@@ -69,10 +69,10 @@ public:
     bool isEditing() const override { return m_form.m_dataset.isEditing(); }
     void clearField() override
     {
-        m_form.gesture([this] {
-            m_form.m_dataset.clearField(m_field);
-            m_pending = false;
-        });
+        // What was typed goes with the value, so the box shows the empty field.
+        m_pending = false;
+        m_form.gesture([this] { m_form.m_dataset.clearField(m_field); });
+        m_form.showRecord();
     }
 
 private:

@@ -251,6 +251,33 @@ private Q_SLOTS:
         QCOMPARE(f.count(QStringLiteral("select count(*) from ProductProjects")), 1);
     }
 
+    void escapeEmptiesTheBoxesField()
+    {
+        finishProject(QStringLiteral("Tickets"));
+        QLineEdit *e = edit(QStringLiteral("Nr_Components"));
+        e->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(e->hasFocus());
+        QTest::keyClicks(e, QStringLiteral("7"));
+        QVERIFY(f.shell->tables().productProject().dataset().isEditing());
+        QTest::keyClick(e, Qt::Key_Escape);
+        QVERIFY(f.shell->tables().productProject().dataset().value(QStringLiteral("Nr_Components")).isNull());
+        QCOMPARE(e->text(), QString());
+    }
+
+    void duplicateNameIsReportedAndTheRecordStaysInEdit()
+    {
+        finishProject(QStringLiteral("Tickets"));
+        f.trigger(QStringLiteral("ActCreateProject"));
+        finishProject(QStringLiteral("Second"));
+        type(QStringLiteral("Project_Name"), QStringLiteral("Tickets"));
+        QTest::mouseClick(form()->navigatorButton(QStringLiteral("Post")), Qt::LeftButton);
+        QVERIFY2(f.reported().join(u'\n').contains(ProductProjectText::DuplicateName),
+                 qPrintable(f.reported().join(u'\n')));
+        QVERIFY(f.shell->tables().productProject().dataset().isEditing());
+        QCOMPARE(edit(QStringLiteral("Project_Name"))->text(), QStringLiteral("Tickets"));
+        QCOMPARE(f.count(QStringLiteral("select count(*) from ProductProjects where Project_Name = 'Second'")), 1);
+    }
+
     void productivityFilteredAndCharted()
     {
         finishProject(QStringLiteral("Tickets"));
