@@ -11,6 +11,7 @@
 #include <QDragEnterEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QTabBar>
 #include <QTabWidget>
 
 using namespace quorimet;
@@ -146,6 +147,44 @@ private Q_SLOTS:
         // Each page control opens on its first page.
         for (const QString &site : {ProjectSite, LowerLeft, LowerRight})
             QCOMPARE(again.window().pageControl(site)->currentIndex(), 0);
+    }
+
+    void draggingATabOutOfItsRowLetsTheWindowFloat()
+    {
+        m_fixture->createDatabase({QStringLiteral("Alpha")}, 1);
+        auto s = start();
+        TfrmQuorimetMain &w = s.window();
+        DockSites &docks = s.shell->docks();
+        w.action(QStringLiteral("ActShowObjects"))->trigger();
+        QTabWidget *site = w.pageControl(ProjectSite);
+        QTabBar *bar = site->tabBar();
+        const int index = site->indexOf(docks.window(Objects));
+        QVERIFY(index >= 0);
+        const QPoint grip = bar->tabRect(index).center();
+        QTest::mousePress(bar, Qt::LeftButton, {}, grip);
+        // Along the row the tabs only change places ...
+        QTest::mouseMove(bar, grip + QPoint(8, 0));
+        QCOMPARE(docks.siteOf(Objects), ProjectSite);
+        // ... out of it the window is taken. The offscreen platform drops a
+        // drag nowhere, so the window starts to float.
+        QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(8, 120)), bar->mapToGlobal(QPointF(grip + QPoint(8, 120))),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(bar, &move);
+        QTRY_VERIFY(docks.isFloating(Objects));
+        QCOMPARE(s.workspace().stateList().value(Objects + QStringLiteral(".DockName")), DockSites::Floating);
+        QVERIFY(!tabs(site).contains(Objects));
+
+        // The product/project tab cannot be dragged away.
+        const int fixed = site->indexOf(docks.window(ProductProjects));
+        const QPoint fixedGrip = bar->tabRect(fixed).center();
+        QTest::mousePress(bar, Qt::LeftButton, {}, fixedGrip);
+        QMouseEvent away(QEvent::MouseMove, QPointF(fixedGrip + QPoint(0, 120)),
+                         bar->mapToGlobal(QPointF(fixedGrip + QPoint(0, 120))), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(bar, &away);
+        QTest::qWait(20);
+        QCOMPARE(docks.siteOf(ProductProjects), ProjectSite);
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, fixedGrip);
     }
 
     void theProductProjectWindowCannotLeaveItsPage()
