@@ -97,6 +97,16 @@ TfrmProductivityDG::TfrmProductivityDG(ProductivityRowsLogic &logic, TMyStatusBa
     m_splitter->setStretchFactor(0, 1);
     m_splitter->setStretchFactor(1, 1);
     layout->addWidget(m_splitter, 1);
+    // The grid's width is the user's: kept in the user settings.
+    if (m_settings) {
+        const int width = m_settings->readInt(PanelWidthKey, -1);
+        if (width > 0)
+            m_splitter->setSizes({width, qMax(260, 2 * width / 3)});
+        connect(m_splitter, &QSplitter::splitterMoved, this, [this] {
+            if (m_chartView->isVisible())
+                m_settings->writeInt(PanelWidthKey, m_splitter->sizes().value(0));
+        });
+    }
     layout->addWidget(buildNavigator());
     createPopupMenu();
 

@@ -48,6 +48,8 @@ public:
     static inline const QString CsvActionCaption = QStringLiteral("Import productivity data from CSV file");
     // How long the filter waits for the next letter typed into a filter box.
     static constexpr int FilterDelayMs = 300;
+    // The user setting that keeps the grid's width beside the chart.
+    static inline const QString PanelWidthKey = QStringLiteral("frmProductivityDG.Panel1.Width");
 
     TfrmProductivityDG(ProductivityRowsLogic &logic, TMyStatusBarBase &statusBar, Prompter &prompter,
                        UserSettings *settings = nullptr, QWidget *parent = nullptr);
