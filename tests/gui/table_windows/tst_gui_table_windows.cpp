@@ -172,6 +172,43 @@ private Q_SLOTS:
         QVERIFY(w->navigator()->button(NavigatorButton::Insert)->isEnabled());
     }
 
+    // Every grid window with a View action of its own opens from it, docked
+    // into its default page control, built from its definition.
+    void everyGridWindowOpensFromItsViewAction_data()
+    {
+        QTest::addColumn<QString>("window");
+        for (const TableWindowDef &def : tableWindowDefs())
+            if (def.viewAction != QLatin1String("ActShowInfluenceTable"))
+                QTest::newRow(qPrintable(def.componentName)) << def.componentName;
+    }
+    void everyGridWindowOpensFromItsViewAction()
+    {
+        QFETCH(QString, window);
+        const TableWindowDef &def = *findTableWindowDef(window);
+        QVERIFY(start(2));
+        TableWindow *w = show(def.viewAction, def.componentName);
+        QVERIFY(w);
+        QCOMPARE(m_started.shell->docks().siteOf(def.componentName), def.defaultDock);
+        QCOMPARE(w->windowTitle(), def.caption);
+        QStringList titles;
+        for (int c = 0; c < w->model()->columnCount(); ++c)
+            titles << w->model()->headerData(c, Qt::Horizontal).toString();
+        QStringList expected;
+        for (const FieldDef &f : def.gridColumns())
+            expected << f.title();
+        QCOMPARE(titles, expected);
+        QCOMPARE(w->navigator()->buttons(), def.navigatorButtons);
+        QCOMPARE(w->model()->rowCount(),
+                 count(QStringLiteral("select count(*) from %1 where Project_Index = %2")
+                           .arg(def.tableName.chopped(3))
+                           .arg(m_started.workspace().currentProjectIndex())));
+        QVERIFY(w->model()->rowCount() > 0);
+        // What a screen reader finds: the grid by the caption, its cells by their text.
+        QCOMPARE(w->grid()->accessibleName(), def.caption);
+        QCOMPARE(w->model()->data(w->model()->index(0, 0), Qt::AccessibleTextRole).toString(), cell(w, 0, def.gridColumns().first().name));
+        QCOMPARE(w->property("helpContext").toInt(), def.helpContext);
+    }
+
     // Insert a row with the navigator, type its name, choose its type, give
     // a count and post with Enter; in three of the measurement windows.
     void enterARowInTheGrid_data()
