@@ -114,6 +114,8 @@ TfrmProductProjects::TfrmProductProjects(ProductProjectLogic &logic, TMyStatusBa
     setWindowTitle(ProductProjectText::Caption);
     setAccessibleName(ProductProjectText::Caption);
     setMinimumSize(635, 308);
+    // F1 opens the window's help page.
+    setProperty("helpContext", ProductProjectLogic::HelpContext);
 
     // The boxes keep their size; a small page scrolls instead of squeezing them.
     auto *outer = new QVBoxLayout(this);

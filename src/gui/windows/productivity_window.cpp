@@ -61,6 +61,8 @@ TfrmProductivityDG::TfrmProductivityDG(ProductivityRowsLogic &logic, TMyStatusBa
     setWindowTitle(ProductivityRowsLogic::Caption);
     setAccessibleName(ProductivityRowsLogic::Caption);
     setAcceptDrops(true);
+    // F1 opens the window's help page.
+    setProperty("helpContext", ProductivityRowsLogic::HelpContext);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);

@@ -148,6 +148,7 @@ private Q_SLOTS:
         QCOMPARE(combo(QStringLiteral("l_Project_Type"))->accessibleName(), QStringLiteral("Project type"));
         QCOMPARE(edit(QStringLiteral("Nr_Locs"))->accessibleName(),
                  QStringLiteral("Nr KLocs (Maximum metrics from BWD calculation)"));
+        QCOMPARE(f.window().helpContextFor(edit(QStringLiteral("Project_Name"))), ProductProjectLogic::HelpContext);
     }
 
     void placeholderFinishedByTypingAndPosting()
@@ -291,6 +292,7 @@ private Q_SLOTS:
         QVERIFY(w);
         QVERIFY(f.shell->docks().isShown(TfrmProductivityDG::ComponentName));
         // The type and technology start from the project's.
+        QCOMPARE(f.window().helpContextFor(w->grid()), ProductivityRowsLogic::HelpContext);
         QCOMPARE(w->typeCombo()->currentData().toString(), QStringLiteral("DEVL"));
         QCOMPARE(w->technologyCombo()->currentData().toString(), QStringLiteral("PROC"));
 
