@@ -452,12 +452,12 @@ void TableWindow::gridCurrentChanged(const QModelIndex &current, const QModelInd
     Dataset &ds = dataset();
     if (current.row() != ds.currentRow()) {
         m_model->moveToRow(current.row());
-        // Refused, or rows moved while leaving the old row: the grid shows
-        // the dataset's row.
+        // Refused, rows moved while leaving the old row, or the rows read
+        // again after its post: the grid shows the dataset's row.
         const int row = ds.currentRow();
-        if (row >= 0 && row < m_model->rowCount() && row != current.row())
-            m_grid->selectionModel()->setCurrentIndex(m_model->index(row, current.column()),
-                                                      QItemSelectionModel::ClearAndSelect);
+        const QModelIndex target = m_model->index(row, current.column());
+        if (row >= 0 && row < m_model->rowCount() && m_grid->currentIndex() != target)
+            m_grid->selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
     }
     const QString field = m_model->fieldName(m_grid->currentIndex().column());
     if (!field.isEmpty() && (field != ds.selectedField() || current.column() != previous.column()))

@@ -408,6 +408,17 @@ private Q_SLOTS:
             QVERIFY(qAbs(others.value(r, 2).toDouble() - others.value(r, 0).toDouble() * others.value(r, 1).toDouble() / average) < 1e-9);
         QCOMPARE(cell(w, 1, QStringLiteral("W_Adjustment_Factor")),
                  QLocale().toString(others.value(0, 0).toDouble() * others.value(0, 1).toDouble() / average, 'f', 2));
+
+        // Moving to another row posts the edited one, and the factors follow again.
+        clickCell(w, 1, column(w, QStringLiteral("Weight")));
+        typeIntoCell(w, QStringLiteral("1"));
+        clickCell(w, 2, column(w, QStringLiteral("Median_Score")));
+        QCOMPARE(w->dataset().state(), Dataset::State::Browse);
+        QCOMPARE(w->dataset().currentRow(), 2);
+        QCOMPARE(w->grid()->currentIndex(), w->model()->index(2, column(w, QStringLiteral("Median_Score"))));
+        const double newAverage = (sum - 5 + 1) / rows;
+        QVERIFY(qAbs(db().scalar(QStringLiteral("select W_Adjustment_Factor from Qualitys where Weight = 10")).toDouble()
+                     - factor * 10 / newAverage) < 1e-9);
     }
 
     // The quality window's own rules, reached through the grid and the
