@@ -165,6 +165,9 @@ QWidget *DockSites::ensureWindow(const QString &name)
         w->setParent(&m_window);
         e->window = w;
         w->installEventFilter(this);
+        // A window made on first need names its own undock action.
+        if (!e->def.undockAction)
+            e->def.undockAction = w->findChild<QAction *>(QStringLiteral("ActUndock"), Qt::FindDirectChildrenOnly);
         setUndockCaption(*e, false);
     }
     return e->window;

@@ -56,7 +56,8 @@ struct DockableWindow
     // automatic placement). 0 or null: the window's size hint.
     std::function<int()> preferredWidth;
     // The window's own "ActUndock": DockSites keeps its caption ("Undock
-    // table" / "Dock table into default position"). May be null.
+    // table" / "Dock table into default position"). Null: a window made by
+    // create is searched for a child action named "ActUndock".
     QAction *undockAction = nullptr;
 };
 
