@@ -9,6 +9,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTimer>
@@ -82,8 +83,7 @@ void TIncCombo::AddItem(const QString &text, const QString &value)
         if (e.text.compare(t, Qt::CaseInsensitive) == 0)
             return;
     m_entries.append({t, value});
-    if (!m_narrowed)
-        addItem(t, value);
+    addItem(t, value);
 }
 
 void TIncCombo::Fill(const QList<QPair<QString, QString>> &rows)
@@ -337,46 +337,26 @@ void TIncCombo::keyPressEvent(QKeyEvent *event)
 
 // --- the drop-down list -------------------------------------------------------------
 
-void TIncCombo::showEntries(const QList<Entry> &entries)
-{
-    const QSignalBlocker blocker(this);
-    clear();
-    for (const Entry &e : entries)
-        addItem(e.text, e.value);
-}
-
 void TIncCombo::narrowList(const QString &s)
 {
-    const QString value = secondInd();
-    const QString text = currentIndex() >= 0 ? itemText(currentIndex()) : QString();
-    QList<Entry> matching;
-    for (const Entry &e : std::as_const(m_entries))
-        if (matchPosition(e.text, s) > 0)
-            matching.append(e);
-    showEntries(matching);
-    m_narrowed = true;
+    // Entries are hidden, not removed: positions stay those of the full list,
+    // so a choice from the narrowed list is the entry it shows.
+    auto *list = qobject_cast<QListView *>(view());
+    if (!list)
+        return;
     for (int i = 0; i < count(); ++i)
-        if (itemData(i).toString() == value && itemText(i) == text)
-            setCurrentIndex(i);
+        list->setRowHidden(i, matchPosition(itemText(i), s) <= 0);
+    m_narrowed = true;
 }
 
 void TIncCombo::restoreList()
 {
     if (!m_narrowed)
         return;
-    const int chosen = currentIndex();
-    const QString text = chosen >= 0 ? itemText(chosen) : QString();
-    const QString value = chosen >= 0 ? itemData(chosen).toString() : QString();
     m_narrowed = false;
-    showEntries(m_entries);
-    int index = -1;
-    for (int i = 0; i < count() && index < 0; ++i)
-        if (itemText(i) == text && itemData(i).toString() == value)
-            index = i;
-    const QSignalBlocker blocker(this);
-    setCurrentIndex(index);
-    if (index >= 0)
-        setEditText(itemText(index));
+    if (auto *list = qobject_cast<QListView *>(view()))
+        for (int i = 0; i < count(); ++i)
+            list->setRowHidden(i, false);
 }
 
 void TIncCombo::showPopup()
@@ -393,11 +373,7 @@ void TIncCombo::showPopup()
 void TIncCombo::hidePopup()
 {
     QComboBox::hidePopup();
-    // The full list comes back once the choice has been taken, with the
-    // chosen entry selected, so that positions and values are those of the
-    // full list again.
-    if (m_narrowed)
-        QTimer::singleShot(0, this, [this] { restoreList(); });
+    restoreList();
 }
 
 // --- focus, clicks and drops --------------------------------------------------------------

@@ -24,9 +24,8 @@ struct Rows;
 // can be shown; every key that would change the text is handled here, and
 // unless AllowTextEntry is set a failed search goes back to the last
 // successful one (or to the selected entry), so the box shows entries only.
-// After a choice from a narrowed list the full list comes back with the
-// chosen entry selected: callers read the choice by SecondInd or the entry's
-// text, not by its position in the narrowed list.
+// The narrowed list hides the other entries rather than removing them, so an
+// entry keeps its position whatever the list shows.
 class TIncCombo : public QComboBox
 {
     Q_OBJECT
@@ -77,7 +76,7 @@ public:
     // (display column as text, value column as value) and selects the first.
     void Fill(const QList<QPair<QString, QString>> &rows);
     void Fill(const Rows &rows, const QString &displayColumn, const QString &valueColumn);
-    // All entries, the ones hidden by a narrowed list included.
+    // All entries, in the order added.
     QStringList entryTexts() const;
     // Removes every entry.
     void clearEntries();
@@ -123,7 +122,6 @@ private:
     void highlightMatch();
     void narrowList(const QString &s);
     void restoreList();
-    void showEntries(const QList<Entry> &entries);
     void beep();
 
     bool m_allowSearch = true;

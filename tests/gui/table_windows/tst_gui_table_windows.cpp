@@ -21,6 +21,8 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListView>
+#include <QSignalSpy>
 #include <QMenu>
 #include <QTableView>
 #include <QToolButton>
@@ -34,6 +36,22 @@ namespace {
 QWidget *focused()
 {
     return QApplication::focusWidget();
+}
+
+// The entries a combo box's list shows.
+QStringList shownEntries(QComboBox *combo)
+{
+    QStringList shown;
+    auto *list = qobject_cast<QListView *>(combo->view());
+    for (int i = 0; i < combo->count(); ++i)
+        if (!list || !list->isRowHidden(i))
+            shown << combo->itemText(i);
+    return shown;
+}
+
+QStringList all3()
+{
+    return {QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Alphabet")};
 }
 
 } // namespace
@@ -731,12 +749,9 @@ private Q_SLOTS:
         QCOMPARE(combo->lineEdit()->selectedText(), selected);
         QCOMPARE(combo->searchText(), searchText);
         combo->showPopup();
-        QStringList shown;
-        for (int i = 0; i < combo->count(); ++i)
-            shown << combo->itemText(i);
-        QCOMPARE(shown, listed);
+        QCOMPARE(shownEntries(combo), listed);
         combo->hidePopup();
-        QTRY_COMPARE(combo->count(), 3); // the whole list comes back
+        QCOMPARE(shownEntries(combo), all3()); // the whole list comes back
     }
 
     // Entries and their second values.
@@ -760,7 +775,8 @@ private Q_SLOTS:
         QCOMPARE(combo.count(), 0);
     }
 
-    // A choice from the narrowed list is the entry of the full list.
+    // A click on an entry of the narrowed list chooses that entry, at its
+    // position in the full list.
     void incComboChoiceFromNarrowedList()
     {
         QWidget host;
@@ -772,13 +788,20 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&host));
         combo->setFocus();
         QTest::keyClicks(focused(), QStringLiteral("*et"));
+        QCOMPARE(combo->currentText(), QStringLiteral("Beta"));
+        QSignalSpy chosen(combo, &QComboBox::activated);
         combo->showPopup();
-        QCOMPARE(combo->count(), 2);
-        combo->setCurrentIndex(1); // "Alphabet" in the narrowed list
-        combo->hidePopup();
-        QTRY_COMPARE(combo->count(), 3);
+        QCOMPARE(shownEntries(combo), QStringList({"Beta", "Alphabet"}));
+        QAbstractItemView *list = combo->view();
+        QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+        const QRect alphabet = list->visualRect(combo->model()->index(2, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, alphabet.center());
+        QTRY_COMPARE(chosen.size(), 1);
+        QCOMPARE(chosen.first().first().toInt(), 2);
         QCOMPARE(combo->currentText(), QStringLiteral("Alphabet"));
         QCOMPARE(combo->secondInd(), QStringLiteral("3"));
+        QCOMPARE(shownEntries(combo), all3());
+        QTRY_COMPARE(combo->searchText(), QString()); // back to prefix search
     }
 };
 
