@@ -127,16 +127,34 @@ private Q_SLOTS:
         QVERIFY(!tabs(w.pageControl(ProjectSite)).contains(Objects));
         QCOMPARE(s.workspace().stateList().value(Objects + QStringLiteral(".DockName")), LowerRight);
 
+        // Alpha hides the resources it had shown.
+        QAction *resources = w.action(QStringLiteral("ActShowResources"));
+        resources->trigger();
+        QVERIFY(docks.isShown(Resources));
+        docks.hideTable(Resources);
+        QVERIFY(!docks.isShown(Resources) && !resources->isChecked());
+
         // Beta never showed the objects: they go, and the check mark with them.
         QVERIFY(ShellFixture::chooseProject(s, QStringLiteral("Beta")));
         QVERIFY(!docks.isShown(Objects));
         QVERIFY(!view->isChecked());
         QVERIFY(docks.isShown(Results));
         QCOMPARE(docks.siteOf(Results), LowerLeft);
+        // Beta shows the resources, floating.
+        resources->trigger();
+        QVERIFY(docks.floatWindow(Resources, QPoint(w.x() + w.width() + 10, w.y() + 10)));
 
         QVERIFY(ShellFixture::chooseProject(s, QStringLiteral("Alpha")));
         QVERIFY(view->isChecked());
         QCOMPARE(docks.siteOf(Objects), LowerRight);
+        QVERIFY(!docks.isShown(Resources));
+        QVERIFY(!resources->isChecked());
+
+        QVERIFY(ShellFixture::chooseProject(s, QStringLiteral("Beta")));
+        QVERIFY(docks.isFloating(Resources));
+        QVERIFY(resources->isChecked());
+        QVERIFY(!docks.isShown(Objects));
+        QVERIFY(ShellFixture::chooseProject(s, QStringLiteral("Alpha")));
 
         // And after a restart.
         ShellFixture::quit(s);
