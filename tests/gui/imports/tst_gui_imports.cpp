@@ -258,6 +258,65 @@ private Q_SLOTS:
         QVERIFY2(reported.contains(QStringLiteral("Import error on file %1 - ").arg(failed + 1)), qPrintable(reported));
     }
 
+    void selectedEntryImportRefusals_data()
+    {
+        QTest::addColumn<QString>("select");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("nothing selected") << "" << ImportFileList::NoSelection;
+        QTest::newRow("csv selected") << "csv" << ImportFileList::CsvNotSupported;
+    }
+
+    void selectedEntryImportRefusals()
+    {
+        QFETCH(QString, select);
+        QFETCH(QString, message);
+        finishProject();
+        const QString productivity = csv();
+        drop(list()->viewport(), {productivity});
+        list()->clearSelection();
+        if (!select.isEmpty())
+            list()->setCurrentRow(indexOfFile(productivity));
+        f.db().exec(QStringLiteral("delete from Productivitys"));
+        f.trigger(QStringLiteral("ActImportLoadXML"));
+        QVERIFY2(f.reported().join(u'\n').contains(message), qPrintable(f.reported().join(u'\n')));
+        QCOMPARE(f.count(QStringLiteral("select count(*) from Productivitys")), 0);
+        QVERIFY(shownMarked(0));
+    }
+
+    void selectedMeasurementFileImported()
+    {
+        finishProject();
+        const QString requirements =
+            copySample(QStringLiteral("tickets_requirements.xml"), QStringLiteral("files/tickets_requirements.xml"));
+        drop(list()->viewport(), {requirements});
+        list()->setCurrentRow(0);
+        f.trigger(QStringLiteral("ActImportLoadXML"));
+        QVERIFY(f.count(QStringLiteral("select count(*) from Actors where Project_Index = :p"),
+                        {{QStringLiteral("p"), f.ws().currentProjectIndex()}}) > 0);
+        QVERIFY(!shownMarked(0) && shownEnabled(0));
+    }
+
+    void filesDroppedOnTheProductivityWindow()
+    {
+        finishProject();
+        f.db().exec(QStringLiteral("delete from Productivitys"));
+        if (!f.window().action(QStringLiteral("ActShowProductivity"))->isChecked())
+            f.trigger(QStringLiteral("ActShowProductivity"));
+        TfrmProductivityDG *w = f.forms().productivityWindow();
+        QVERIFY(w);
+        const QString productivity = csv();
+        // Two files at once: nothing happens.
+        QCOMPARE(drop(w, {productivity, notImportXml()}), Qt::IgnoreAction);
+        QCOMPARE(f.count(QStringLiteral("select count(*) from Productivitys")), 0);
+        QCOMPARE(drop(w, {productivity}), Qt::CopyAction);
+        QCOMPARE(f.count(QStringLiteral("select count(*) from Productivitys")), 2);
+        // A file that is no productivity file is refused by name.
+        QCOMPARE(drop(w, {notImportXml()}), Qt::CopyAction);
+        QVERIFY2(f.reported().join(u'\n').contains(QStringLiteral("notes.xml has invalid or no DOCTYPE")),
+                 qPrintable(f.reported().join(u'\n')));
+        QCOMPARE(f.count(QStringLiteral("select count(*) from Productivitys")), 2);
+    }
+
     void fileShownInTheViewer()
     {
         const QString test = copySample(QStringLiteral("tickets_test.xml"), QStringLiteral("files/tickets_test.xml"));
