@@ -259,6 +259,32 @@ private Q_SLOTS:
         QCOMPARE(f.count(QStringLiteral("select Nr_Keys from Objects where Object_Name = 'C'")), 7);
     }
 
+    // The model reads its cells from the rows the dataset holds: with the
+    // connection gone every cell still shows, so no cell costs a statement.
+    void cellsAreReadWithoutTheDatabase()
+    {
+        f.project = f.addProject(QStringLiteral("P"));
+        for (int i = 0; i < 50; ++i)
+            f.db.exec(QStringLiteral("insert into Objects (Project_Index, Object_Name, Object_Type, Nr_Keys) "
+                                     "values (:p, :n, 'DATA', :k)"),
+                      {{QStringLiteral("p"), f.project}, {QStringLiteral("n"), QStringLiteral("O%1").arg(i, 2, 10, QLatin1Char('0'))},
+                       {QStringLiteral("k"), i}});
+        std::unique_ptr<SimpleGridLogic> logic = createMeasurementLogic(f.context(), *findMeasurementTable(QStringLiteral("Objects")));
+        DatasetModel model(logic->dataset(), f.statusBar, f.prompter);
+        logic->RefreshForProject();
+        QCOMPARE(model.rowCount(), 50);
+        f.db.close();
+        const int type = model.columnOf(QStringLiteral("l_Object_Type"));
+        const int keys = model.columnOf(QStringLiteral("Nr_Keys"));
+        for (int r = 0; r < model.rowCount(); ++r) {
+            for (int c = 0; c < model.columnCount(); ++c)
+                for (int role : {int(Qt::DisplayRole), int(Qt::EditRole), int(Qt::TextAlignmentRole)})
+                    model.data(model.index(r, c), role);
+            QCOMPARE(model.data(model.index(r, type)).toString(), QStringLiteral("Data table"));
+            QCOMPARE(model.data(model.index(r, keys)).toInt(), r);
+        }
+    }
+
     // Read-only columns and closed datasets offer no editing.
     void flagsFollowTheDefinition()
     {
