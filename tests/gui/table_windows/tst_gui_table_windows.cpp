@@ -227,6 +227,26 @@ private Q_SLOTS:
         QCOMPARE(w->property("helpContext").toInt(), def.helpContext);
     }
 
+    // The columns fill the grid's width: the last one takes what is left,
+    // and after the user narrowed a column the last one takes that too.
+    void columnsFillTheGrid()
+    {
+        QVERIFY(start(1));
+        TableWindow *w = show(QStringLiteral("ActShowObjects"), QStringLiteral("frmObjectsDG"));
+        QVERIFY(w);
+        QHeaderView *header = w->grid()->horizontalHeader();
+        const auto used = [header] {
+            int sum = 0;
+            for (int c = 0; c < header->count(); ++c)
+                sum += header->sectionSize(c);
+            return sum;
+        };
+        QTRY_COMPARE(used(), w->grid()->viewport()->width() - 1);
+        header->resizeSection(0, header->sectionSize(0) - 40);
+        clickCell(w, 0, 1); // the mouse released over the grid
+        QTRY_COMPARE(used(), w->grid()->viewport()->width() - 1);
+    }
+
     // Insert a row with the navigator, type its name, choose its type, give
     // a count and post with Enter; in three of the measurement windows.
     void enterARowInTheGrid_data()
