@@ -28,7 +28,6 @@ GridWindows::GridWindows(TfrmQuorimetMain &window, DockSites &docks, Workspace &
 {
     for (const TableWindowDef &def : tableWindowDefs())
         registerWindow(def);
-    connect(&m_docks, &DockSites::layoutChanged, this, &GridWindows::updateUndockCaption);
 
     m_window.setActionHandler(InfluenceAction, [this] {
         QAction *action = m_window.action(InfluenceAction);
@@ -106,15 +105,6 @@ TableWindow *GridWindows::createWindow(const TableWindowDef &def)
     w->keyForwarder = [this](int key, Qt::KeyboardModifiers modifiers) { return m_window.keyHandler(key, modifiers); };
     m_windows.insert(name, w);
     return w;
-}
-
-void GridWindows::updateUndockCaption(const QString &name)
-{
-    TableWindow *w = window(name);
-    if (!w)
-        return;
-    if (QAction *undock = w->action(DataTableAction::Undock))
-        undock->setText(m_docks.isFloating(name) ? DockSites::DockBackCaption : DockSites::UndockCaption);
 }
 
 void GridWindows::showInfluenceWindows(const QString &method, bool on)

@@ -45,7 +45,6 @@ public:
 private:
     void registerWindow(const TableWindowDef &def);
     TableWindow *createWindow(const TableWindowDef &def);
-    void updateUndockCaption(const QString &name);
 
     TfrmQuorimetMain &m_window;
     DockSites &m_docks;
