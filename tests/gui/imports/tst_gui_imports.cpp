@@ -383,7 +383,11 @@ private Q_SLOTS:
         f.trigger(QStringLiteral("ActExportDB"));
         f.trigger(QStringLiteral("ActRemoveProject"));
         QCOMPARE(f.count(QStringLiteral("select count(*) from ProductProjects where Project_Name = 'Tickets'")), 0);
-        // Dropped on the project panel while the placeholder waits.
+        // Two files or a folder dropped on the project panel do nothing.
+        drop(f.window().projectDropPanel(), {file, notImportXml()});
+        drop(f.window().projectDropPanel(), {f.root(QStringLiteral("out"))});
+        QCOMPARE(f.count(QStringLiteral("select count(*) from ProductProjects where Project_Name = 'Tickets'")), 0);
+        // One file, dropped while the placeholder waits.
         drop(f.window().projectDropPanel(), {file});
         QCOMPARE(f.count(QStringLiteral("select count(*) from ProductProjects where Project_Name = 'Tickets'")), 1);
         QCOMPARE(f.count(QStringLiteral("select count(*) from ProductProjects")), 1);
