@@ -108,10 +108,12 @@ DockSites::DockSites(TfrmQuorimetMain &window, StateList &states, QObject *paren
         tabs->tabBar()->installEventFilter(this);
         tabs->setAccessibleName(siteCaption(name));
     }
+    m_window.installEventFilter(this);
 }
 
 DockSites::~DockSites()
 {
+    m_window.removeEventFilter(this);
     for (Entry *e : std::as_const(m_entries)) {
         if (e->window)
             e->window->removeEventFilter(this);
@@ -287,12 +289,13 @@ void DockSites::showTableWindow(const QString &name, const QString &defaultSite,
             page->setFocus();
     } else {
         if (!isFloating(name)) {
+            const bool wasShown = isShown(name);
             const QSize size = w->size();
             removeFromSite(*e);
             w->setParent(&m_window, Qt::Tool);
             if (size.isValid() && !size.isEmpty())
                 w->resize(size);
-            if (!isShown(name) && e->def.refreshForProject)
+            if (!wasShown && e->def.refreshForProject)
                 e->def.refreshForProject();
         }
         w->setVisible(true);
@@ -729,10 +732,18 @@ bool DockSites::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Resize:
         // A floating window the user moves or sizes is recorded at once, so
         // that the project's state list always holds where it stands, however
-        // the program or the project is left.
-        if (Entry *e = entryOf(watched); e && e->window->isWindow() && e->window->isVisible()
-                                         && m_states.value(e->def.name + DockNameKey) == Floating)
+        // the program or the project is left. Its place is kept relative to
+        // the main window, so a move of the main window records them all.
+        if (watched == &m_window) {
+            for (Entry *e : std::as_const(m_entries)) {
+                if (e->window && e->window->isWindow() && e->window->isVisible()
+                    && m_states.value(e->def.name + DockNameKey) == Floating)
+                    savePosition(e->def.name);
+            }
+        } else if (Entry *e = entryOf(watched); e && e->window->isWindow() && e->window->isVisible()
+                                                && m_states.value(e->def.name + DockNameKey) == Floating) {
             savePosition(e->def.name);
+        }
         break;
     case QEvent::WindowTitleChange:
         if (auto *w = qobject_cast<QWidget *>(watched)) {

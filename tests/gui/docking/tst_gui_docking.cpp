@@ -240,6 +240,13 @@ private Q_SLOTS:
         QCOMPARE(states.value(Resources + QStringLiteral(".Left")), QStringLiteral("40"));
         QCOMPARE(states.value(Resources + QStringLiteral(".Top")), QStringLiteral("70"));
         QCOMPARE(states.value(Resources + QStringLiteral(".Width")), QStringLiteral("333"));
+        // The main window moves: the floating window stays where it is on the
+        // screen, its distance from the main window changes.
+        const QPoint before = w.pos();
+        w.move(before + QPoint(20, 10));
+        QTRY_COMPARE(w.pos(), before + QPoint(20, 10));
+        QCOMPARE(states.value(Resources + QStringLiteral(".Left")), QStringLiteral("20"));
+        QCOMPARE(states.value(Resources + QStringLiteral(".Top")), QStringLiteral("60"));
 
         ShellFixture::quit(s);
         auto again = start();
@@ -247,8 +254,8 @@ private Q_SLOTS:
         QVERIFY(restored.isFloating(Resources));
         QWidget *back = restored.window(Resources);
         TfrmQuorimetMain &m = again.window();
-        QCOMPARE(back->x() - (m.x() + m.width()), 40);
-        QCOMPARE(back->y() - m.y(), 70);
+        QCOMPARE(back->x() - (m.x() + m.width()), 20);
+        QCOMPARE(back->y() - m.y(), 60);
         QCOMPARE(back->size(), QSize(333, 222));
     }
 
