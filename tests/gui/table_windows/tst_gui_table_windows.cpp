@@ -404,6 +404,27 @@ private Q_SLOTS:
         QCOMPARE(w->model()->rowCount(), 2);
     }
 
+    // The grid's own keys: Insert starts a new row before the current one,
+    // Escape drops it, Ctrl+Delete deletes the current row after the question.
+    void insertAndDeleteKeysInTheGrid()
+    {
+        QVERIFY(start(2));
+        TableWindow *w = show(QStringLiteral("ActShowUse_Cases"), QStringLiteral("frmUse_CasesDG"));
+        QVERIFY(w);
+        clickCell(w, 1, 0);
+        QTest::keyClick(w->grid(), Qt::Key_Insert);
+        QCOMPARE(w->dataset().state(), Dataset::State::Insert);
+        QCOMPARE(w->dataset().currentRow(), 1);
+        QCOMPARE(w->grid()->currentIndex().row(), 1);
+        QCOMPARE(w->model()->rowCount(), 3);
+        QTest::keyClick(w->grid(), Qt::Key_Escape);
+        QCOMPARE(w->model()->rowCount(), 2);
+        m_started.prompter->queueAnswer(true);
+        QTest::keyClick(w->grid(), Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(count(QStringLiteral("select count(*) from Use_Cases")), 1);
+        QCOMPARE(cell(w, 0, QStringLiteral("Use_Case_Name")), QStringLiteral("Use case 00001"));
+    }
+
     // Down on the last row starts a new row; untouched, moving back up drops it.
     void downOnTheLastRowAppends()
     {
