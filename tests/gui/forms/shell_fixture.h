@@ -11,6 +11,7 @@
 #include "database/data_module.h"
 #include "database/database.h"
 #include "session/workspace.h"
+#include "tables/productivity_csv.h"
 #include "shell/desktop_shell.h"
 #include "shell/main_window.h"
 #include "windows/form_windows.h"
@@ -85,14 +86,14 @@ public:
         a->trigger();
     }
     int count(const QString &sql, const QVariantMap &params = {}) { return db().scalar(sql, params).toInt(); }
-    // The texts the status bar reports now: its collected list, else its text.
+    // The texts the status bar reports now: the errors it collects since it
+    // was last cleared, its hint (the whole of a shortened text) and its text.
     QStringList reported()
     {
-        QStringList all = statusBar().collectedMessages();
-        if (all.isEmpty() && !statusBar().hint().isEmpty())
-            all << statusBar().hint();
-        if (all.isEmpty() && !statusBar().shownText().isEmpty())
-            all << statusBar().shownText();
+        QStringList all = quorimet::currentCollectedMessages(statusBar());
+        for (const QString &text : {statusBar().hint(), statusBar().shownText()})
+            if (!text.isEmpty())
+                all << text;
         return all;
     }
 

@@ -210,7 +210,7 @@ private Q_SLOTS:
             experience(QString::fromLatin1(unit), 200, 30);
         }
         type(QStringLiteral("Maximum_Effort"), QStringLiteral("0"));
-        QTest::keyClick(edit(QStringLiteral("Overhead_Rate")), Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // Enter posts
         QCOMPARE(stored(QStringLiteral("Maximum_Effort"), QStringLiteral("Tickets")).toInt(), 0);
         for (const BackwardField &b : backwardFields()) {
             QCOMPARE(edit(b.field)->palette().color(QPalette::Base), QColor(0xFF, 0xFF, 0x00));
@@ -250,6 +250,21 @@ private Q_SLOTS:
         QCOMPARE(stored(field, QStringLiteral("Tickets")), before);
         QVERIFY(f.shell->tables().productProject().dataset().isEditing());
         QCOMPARE(f.count(QStringLiteral("select count(*) from ProductProjects")), 1);
+    }
+
+    void navigatorCancelGivesUpTheNewProject()
+    {
+        finishProject(QStringLiteral("Tickets"));
+        f.trigger(QStringLiteral("ActCreateProject"));
+        QVERIFY(f.ws().newProjectMode());
+        QCOMPARE(edit(QStringLiteral("Project_Name"))->text(), Workspace::PlaceholderName);
+        type(QStringLiteral("Product_Name_Long"), QStringLiteral("Never mind"));
+        QTest::mouseClick(form()->navigatorButton(QStringLiteral("Cancel")), Qt::LeftButton);
+        QVERIFY(!f.ws().newProjectMode());
+        QCOMPARE(f.count(QStringLiteral("select count(*) from ProductProjects")), 1);
+        QCOMPARE(f.window().projectSelector()->currentText(), QStringLiteral("Tickets"));
+        QCOMPARE(edit(QStringLiteral("Project_Name"))->text(), QStringLiteral("Tickets"));
+        QCOMPARE(edit(QStringLiteral("Product_Name_Long"))->text(), QStringLiteral("Ticket system"));
     }
 
     void escapeEmptiesTheBoxesField()
