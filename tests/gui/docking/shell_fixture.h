@@ -102,7 +102,8 @@ public:
         if (beforeShow)
             beforeShow(*s.shell);
         s.shell->window().show();
-        const bool connected = QTest::qWaitFor([&] { return s.shell->workspace().dataModule().connected(); });
+        // Generous: a loaded machine may take seconds to open the database.
+        const bool connected = QTest::qWaitFor([&] { return s.shell->workspace().dataModule().connected(); }, 30000);
         Q_UNUSED(connected);
         QTest::qWait(20);
         return s;
