@@ -51,6 +51,9 @@ public:
     ProductivityRowsLogic &productivity() { return *m_productivity; }
     InfluenceTableLogic &influence(InfluenceWindow window);
     CalculationEngine &engine() { return m_engine; }
+    // The window side this object is of the workspace; a desktop wraps its
+    // own round it (ForwardingWindowSide) and sets that into the workspace.
+    WindowSide &windowSide() { return *this; }
     CalculationContext &calculationContext() { return m_calculation; }
 
     // Shows a window's logic: RefreshForProject, and it counts as shown.

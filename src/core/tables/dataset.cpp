@@ -507,10 +507,17 @@ void Dataset::open()
     readSchema();
     QList<Row> rows = readRows();
     loadLookups();
+    // Announced only once everything is read: a failing read changes nothing
+    // a view shows, and no reset is announced without its end.
+    Q_EMIT rowsAboutToBeReset();
     m_rows = std::move(rows);
     m_modified = false;
-    setState(State::Browse);
+    // The state is told after the reset's end, not inside the pair.
+    const State before = m_state;
+    m_state = State::Browse;
     Q_EMIT rowsReset();
+    if (before != m_state)
+        Q_EMIT stateChanged(m_state);
     m_current = -2; // so that the first row counts as a move
     setCurrent(m_rows.isEmpty() ? -1 : 0);
     m_bof = true;
@@ -525,12 +532,14 @@ void Dataset::close()
         return;
     if (isEditing())
         cancel();
+    Q_EMIT rowsAboutToBeReset();
     m_rows.clear();
     m_current = -1;
     m_bof = m_eof = true;
     m_lookups.clear();
-    setState(State::Inactive);
+    m_state = State::Inactive;
     Q_EMIT rowsReset();
+    Q_EMIT stateChanged(m_state);
 }
 
 void Dataset::refresh()
@@ -539,8 +548,10 @@ void Dataset::refresh()
     checkBrowseMode();
     const qint64 id = currentRowId();
     const int position = m_current;
-    m_rows = readRows();
+    QList<Row> rows = readRows();
     loadLookups();
+    Q_EMIT rowsAboutToBeReset();
+    m_rows = std::move(rows);
     Q_EMIT rowsReset();
     int row = -1;
     for (int i = 0; i < m_rows.size(); ++i)
@@ -559,7 +570,13 @@ void Dataset::refresh()
 void Dataset::refreshLookups()
 {
     requireOpen();
-    loadLookups();
+    Q_EMIT rowsAboutToBeReset();
+    try {
+        loadLookups();
+    } catch (...) {
+        Q_EMIT rowsReset();
+        throw;
+    }
     Q_EMIT rowsReset();
 }
 
@@ -943,13 +960,15 @@ void Dataset::startInsert(int position)
     for (const FieldDef &f : m_fields)
         applyDefault(f);
     position = qBound(0, position, int(m_rows.size()));
+    Q_EMIT rowAboutToBeInserted(position);
     m_rows.insert(position, row);
     m_buffer = row;
     m_original = row;
     m_modified = false;
     m_current = position;
-    setState(State::Insert);
+    m_state = State::Insert;
     Q_EMIT rowInserted(position);
+    Q_EMIT stateChanged(m_state);
     Q_EMIT currentChanged(position);
     m_bof = m_eof = false;
     if (m_hooks.afterInsert)
@@ -1070,6 +1089,7 @@ void Dataset::cancel()
     m_modified = false;
     setState(State::Browse);
     if (inserting) {
+        Q_EMIT rowAboutToBeRemoved(row);
         m_rows.removeAt(row);
         Q_EMIT rowRemoved(row);
         m_current = -2;
@@ -1098,6 +1118,7 @@ void Dataset::deleteRecord()
     const int row = m_current;
     m_db.exec(QStringLiteral("delete from %1 where rowid = :qm_id").arg(sql::quoteIdentifier(m_schemaTable)),
               {{QStringLiteral("qm_id"), m_rows.at(row).id}});
+    Q_EMIT rowAboutToBeRemoved(row);
     m_rows.removeAt(row);
     Q_EMIT rowRemoved(row);
     m_current = -2;

@@ -273,9 +273,19 @@ public:
 
 Q_SIGNALS:
     void stateChanged(quorimet::Dataset::State state);
-    // The whole list was read again (open, refresh, close).
+    // Every change of the row list is announced before it happens and
+    // reported after it, always in pairs, so that item models over the
+    // dataset can tell their views in the order views need. Nothing else is
+    // signalled between the two signals of a pair.
+    // The whole list is about to be read again / was read again (open,
+    // refresh, close, lookups read again).
+    void rowsAboutToBeReset();
     void rowsReset();
+    // A row is about to appear at / appeared at position row.
+    void rowAboutToBeInserted(int row);
     void rowInserted(int row);
+    // The row at position row is about to go / went.
+    void rowAboutToBeRemoved(int row);
     void rowRemoved(int row);
     // A row's values changed (set in the buffer, posted or cancelled).
     void rowChanged(int row);

@@ -91,6 +91,53 @@ protected:
     WindowSide &operator=(const WindowSide &) = default;
 };
 
+// A window side that passes every step and question on to another one. A
+// program with windows of its own derives from it, wrapped round the core's
+// window side, and overrides the steps its windows take over or add to.
+class ForwardingWindowSide : public WindowSide
+{
+public:
+    explicit ForwardingWindowSide(WindowSide &inner) : m_inner(inner) {}
+
+    void showProductProjectWindow() override { m_inner.showProductProjectWindow(); }
+    void showCalculation() override { m_inner.showCalculation(); }
+    void restoreSwitches() override { m_inner.restoreSwitches(); }
+    void applyWindowStates() override { m_inner.applyWindowStates(); }
+    void refreshTableWindows() override { m_inner.refreshTableWindows(); }
+    void refreshProductProject() override { m_inner.refreshProductProject(); }
+    void refreshProductProjectTable() override { m_inner.refreshProductProjectTable(); }
+    void hideAllTables() override { m_inner.hideAllTables(); }
+    void showInfluenceWindowsFor(const QString &method) override { m_inner.showInfluenceWindowsFor(method); }
+    void productivityFilter(const QString &sizeUnit, const QString &projectType, const QString &technology) override
+    {
+        m_inner.productivityFilter(sizeUnit, projectType, technology);
+    }
+    void productivitySizeUnit(const QString &sizeUnit) override { m_inner.productivitySizeUnit(sizeUnit); }
+    void refreshSystemQuantities(int project, const QString &method) override
+    {
+        m_inner.refreshSystemQuantities(project, method);
+    }
+    bool newProjectMode() override { return m_inner.newProjectMode(); }
+    void leaveNewProjectMode() override { m_inner.leaveNewProjectMode(); }
+    void refillProjectSelector(const QList<ProjectEntry> &entries, int selectProject) override
+    {
+        m_inner.refillProjectSelector(entries, selectProject);
+    }
+    std::optional<QString> selectorText() override { return m_inner.selectorText(); }
+    int selectorCount() override { return m_inner.selectorCount(); }
+    void switchToProject(int project) override { m_inner.switchToProject(project); }
+    void restorePreviousProject() override { m_inner.restorePreviousProject(); }
+    void previousProjectRestored() override { m_inner.previousProjectRestored(); }
+    void repostProductivityRows() override { m_inner.repostProductivityRows(); }
+    void showBackwardColours(const QList<BackwardColour> &colours) override { m_inner.showBackwardColours(colours); }
+
+protected:
+    WindowSide &inner() { return m_inner; }
+
+private:
+    WindowSide &m_inner;
+};
+
 // The window side of a caller without windows: every step does nothing.
 WindowSide &noWindows();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "output/print_control.h"
 #include "output/report_document.h"
 #include "output/table_printout.h"
 
@@ -19,7 +20,6 @@ namespace quorimet {
 class SimpleGridLogic;
 class StartupView;
 class TableWindows;
-class TfrmPrintControl;
 class TfrmQuorimetMain;
 class Workspace;
 

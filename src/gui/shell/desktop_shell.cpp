@@ -4,7 +4,8 @@
 #include "session/calculation_run.h"
 #include "base/locations.h"
 #include "output/output_actions.h"
-#include "output/print_control.h"
+#include "shell/desktop_window_side.h"
+#include "shell/dock_sites.h"
 #include "shell/main_window.h"
 #include "shell/progress_window.h"
 #include "shell/project_save_as_dialog.h"
@@ -14,6 +15,10 @@
 #include "session/table_windows.h"
 #include "base/user_settings.h"
 #include "shell/widget_prompter.h"
+#include "tables/grid_windows.h"
+#include "windows/cocomo2_size_unit_dialog.h"
+#include "windows/form_windows.h"
+#include "windows/results_window.h"
 #include "session/workspace.h"
 #include "database/data_module.h"
 #include "widgets/panel_wm_drop.h"
@@ -38,9 +43,65 @@ const QStringList MainWindowPanelSizes{
     QStringLiteral("PageControlRow_2_1.Width"),
 };
 
+// The panel sizes of the results window.
+const QStringList ResultsPanelSizes{
+    QStringLiteral("PanelUpLeft.Width"),
+    QStringLiteral("PanelDownLeft.Width"),
+};
+
 constexpr int FatalLevel = 3;
 
 } // namespace
+
+// --- grid windows: the measurement and factor tables (GridWindows)
+
+namespace {
+
+// The grid windows register with the dock sites and take the influence
+// action; a child of the shell, so it lives as long as the windows it wires.
+GridWindows *createTableWindows(TfrmQuorimetMain &window, DockSites &docks, Workspace &workspace, TableWindows &tables,
+                                Prompter &prompter, QObject *owner)
+{
+    return new GridWindows(window, docks, workspace, tables, prompter, owner);
+}
+
+} // namespace
+
+// --- end of grid windows
+
+// The prompter the shell hands to core: the given one, except that the
+// COCOMO-II size unit is asked in its own dialog beside the method selector.
+class DesktopShell::ShellPrompter final : public Prompter
+{
+public:
+    ShellPrompter(std::unique_ptr<Prompter> inner, std::function<int(const ChoiceRequest &)> sizeUnit)
+        : m_inner(std::move(inner)), m_sizeUnit(std::move(sizeUnit))
+    {
+    }
+    void inform(const QString &text, Icon icon) override { m_inner->inform(text, icon); }
+    void fatal(const QString &text) override { m_inner->fatal(text); }
+    void generalError(const QString &text) override { m_inner->generalError(text); }
+    bool askYesNo(const QString &text, Icon icon) override { return m_inner->askYesNo(text, icon); }
+    bool askOkCancel(const QString &text, Icon icon) override { return m_inner->askOkCancel(text, icon); }
+    QString chooseOpenFile(const FileDialogOptions &options) override { return m_inner->chooseOpenFile(options); }
+    QString chooseSaveFile(const FileDialogOptions &options) override { return m_inner->chooseSaveFile(options); }
+    QStringList chooseOpenFiles(const FileDialogOptions &options) override { return m_inner->chooseOpenFiles(options); }
+    QString chooseDirectory(const QString &title, const QString &start) override
+    {
+        return m_inner->chooseDirectory(title, start);
+    }
+    int chooseItem(const ChoiceRequest &request) override
+    {
+        if (request.caption == Cocomo2SizeUnit::DialogCaption && m_sizeUnit)
+            return m_sizeUnit(request);
+        return m_inner->chooseItem(request);
+    }
+    void beep() override { m_inner->beep(); }
+
+private:
+    std::unique_ptr<Prompter> m_inner;
+    std::function<int(const ChoiceRequest &)> m_sizeUnit;
+};
 
 DesktopShell::DesktopShell(const Locations &locations, const QStringList &arguments, TfrmQuorimetSplash *splash,
                            std::unique_ptr<Prompter> prompter, std::unique_ptr<UserSettings> settings)
@@ -55,6 +116,8 @@ DesktopShell::DesktopShell(const Locations &locations, const QStringList &argume
     }
     if (!settings)
         settings = std::make_unique<UserSettings>();
+    m_prompter = std::make_unique<ShellPrompter>(std::move(m_prompter),
+                                                 [this](const ChoiceRequest &request) { return askSizeUnit(request); });
     m_progress = std::make_unique<ProgressWindow>();
     m_workspace = std::make_unique<Workspace>(locations, std::move(settings), *m_prompter, *m_progress);
 
@@ -85,7 +148,15 @@ DesktopShell::DesktopShell(const Locations &locations, const QStringList &argume
 
     m_tables = std::make_unique<TableWindows>(*m_workspace, *this, m_progress.get());
     m_window->fitIntoWorkArea();
+    m_docks = std::make_unique<DockSites>(*m_window, m_workspace->stateList());
+    m_windowSide = std::make_unique<DesktopWindowSide>(m_tables->windowSide(), *m_window, *m_docks);
     installHandlers();
+    // The windows register with m_docks here, one function per group of
+    // windows, before the View actions get their handlers.
+    createResultsWindow();
+    createFormWindows();
+    m_windowSide->setGridWindows(createTableWindows(*m_window, *m_docks, *m_workspace, *m_tables, *m_prompter, this));
+    installDocking();
     connect(m_workspace.get(), &Workspace::newProjectModeChanged, this, [this](bool on) { showNewProjectMode(on); });
     m_window->onFirstShow = [this] { runStartupDisplay(); };
     m_window->onClose = [this] { closing(); };
@@ -102,7 +173,15 @@ DesktopShell::~DesktopShell()
     }
     // Closing the window moves the focus; the shell no longer follows it.
     disconnect(qApp, nullptr, this, nullptr);
-    // The window goes before the workspace whose status bar it shows.
+    // The window goes before the workspace whose status bar it shows; the
+    // dock sites before the window whose page controls they manage. The
+    // workspace's window steps go back to the core's before the real windows go.
+    if (m_tables) {
+        m_workspace->setWindows(&m_tables->windowSide());
+        m_tables->productProject().setWindows(&m_tables->windowSide());
+    }
+    m_windowSide.reset();
+    m_docks.reset();
     m_window.reset();
     m_tables.reset();
 }
@@ -133,6 +212,53 @@ void DesktopShell::installHandlers()
     connectSelectors();
     connectSwitches();
     installOutputActions(*m_window, *m_workspace, *m_tables, *this);
+}
+
+void DesktopShell::createResultsWindow()
+{
+    m_results = new TfrmCalculation(m_tables->engine().state(), *m_window);
+    m_sizeUnitDialog = new TfrmCocomo_II_SizeUnit(m_window.get());
+    DockableWindow def;
+    def.name = TfrmCalculation::ComponentName;
+    def.viewAction = QStringLiteral("ActShowCalculation");
+    def.defaultSite = QStringLiteral("PageControlRow_2_1");
+    def.undockAction = m_results->undockAction();
+    def.docked = [this] { m_results->restorePanelSizes(); };
+    m_docks->registerWindow(def, m_results);
+    m_results->hide();
+    m_results->setParent(m_window.get());
+    m_results->onUndock = [this] { runGesture([this] { m_docks->undock(TfrmCalculation::ComponentName); }); };
+    m_results->onHide = [this] { runGesture([this] { m_docks->hideTable(TfrmCalculation::ComponentName); }); };
+    m_window->setActionHandler(QStringLiteral("ActCalculate"),
+                               [this] { m_tables->calculate(m_workspace->selectedMethod()); });
+}
+
+// --- form windows, import list and interchange (FormWindows)
+
+void DesktopShell::createFormWindows()
+{
+    // A child of the shell: it lives as long as the windows it wires.
+    m_windowSide->setFormWindows(new FormWindows(*m_window, *m_docks, *m_workspace, *m_tables, *this, *m_prompter, this));
+}
+
+// --- end of form windows
+
+int DesktopShell::askSizeUnit(const ChoiceRequest &request)
+{
+    if (!m_sizeUnitDialog)
+        return -1;
+    QComboBox *selector = m_window->methodSelector();
+    const QPoint at = selector->isVisible() ? selector->mapToGlobal(QPoint(selector->width(), 0)) : QPoint(-1, -1);
+    return m_sizeUnitDialog->ask(request, at);
+}
+
+void DesktopShell::installDocking()
+{
+    m_docks->installActionHandlers();
+    // The workspace and the product/project record run their window steps
+    // through the real windows from now on.
+    m_workspace->setWindows(m_windowSide.get());
+    m_tables->productProject().setWindows(m_windowSide.get());
 }
 
 void DesktopShell::connectSwitches()
@@ -303,6 +429,10 @@ void DesktopShell::restorePanelSizes()
     UserSettings &settings = m_workspace->settings();
     for (const QString &name : MainWindowPanelSizes)
         m_window->setLayoutValue(name, settings.readInt(name, m_window->layoutValue(name)));
+    if (m_results) {
+        for (const QString &name : ResultsPanelSizes)
+            m_results->setLayoutValue(name, settings.readInt(name, m_results->layoutValue(name)));
+    }
 }
 
 void DesktopShell::showNewProjectMode(bool on)
@@ -371,6 +501,10 @@ void DesktopShell::storeLayout()
     settings.writeInt(QStringLiteral("MainForm.Height"), w.height());
     for (const QString &name : MainWindowPanelSizes)
         settings.writeInt(name, w.layoutValue(name));
+    if (m_results) {
+        for (const QString &name : ResultsPanelSizes)
+            settings.writeInt(name, m_results->layoutValue(name));
+    }
     settings.sync();
 }
 

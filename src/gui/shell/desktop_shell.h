@@ -14,12 +14,16 @@ class QWidget;
 
 namespace quorimet {
 
+class DesktopWindowSide;
+class DockSites;
 class Locations;
 class ProgressWindow;
 class TfrmQuorimetMain;
 class TfrmQuorimetSplash;
 class TMyStatusBar;
 class TableWindows;
+class TfrmCalculation;
+class TfrmCocomo_II_SizeUnit;
 class Workspace;
 
 // Binds the main window to the workspace: creates both in the program's order,
@@ -41,6 +45,10 @@ public:
     TfrmQuorimetMain &window() { return *m_window; }
     Workspace &workspace() { return *m_workspace; }
     TableWindows &tables() { return *m_tables; }
+    TfrmCalculation &results() { return *m_results; }
+    TfrmCocomo_II_SizeUnit &sizeUnitDialog() { return *m_sizeUnitDialog; }
+    // The page controls as dock sites; the windows register here.
+    DockSites &docks() { return *m_docks; }
 
     // The start-up display; also run after connecting to or creating a database.
     void runStartupDisplay();
@@ -65,6 +73,12 @@ private:
     void closing();
     void storeLayout();
     void installHandlers();
+    void installDocking();
+    void createResultsWindow();
+    // The product/project form, the productivity window, the import list,
+    // the XML viewer and the import and export actions (FormWindows).
+    void createFormWindows();
+    int askSizeUnit(const ChoiceRequest &request);
     void connectSelectors();
     void connectSwitches();
     void saveProjectAs();
@@ -73,12 +87,17 @@ private:
     // actions run: status bar cleared, stopping errors caught.
     void runGesture(const std::function<void()> &work);
 
+    class ShellPrompter;
     std::unique_ptr<Prompter> m_prompter;
     std::unique_ptr<ProgressWindow> m_progress;
     std::unique_ptr<Workspace> m_workspace;
     std::unique_ptr<TableWindows> m_tables;
     std::unique_ptr<TfrmQuorimetMain> m_window;
+    std::unique_ptr<DockSites> m_docks;
+    std::unique_ptr<DesktopWindowSide> m_windowSide;
     TMyStatusBar *m_statusBar = nullptr;
+    TfrmCalculation *m_results = nullptr; // owned by the main window
+    TfrmCocomo_II_SizeUnit *m_sizeUnitDialog = nullptr; // owned by the main window
     QPointer<TfrmQuorimetSplash> m_splash;
     bool m_failed = false;
 };

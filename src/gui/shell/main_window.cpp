@@ -162,6 +162,13 @@ void TfrmQuorimetMain::executeAction(QAction *action)
         runGuarded(*handler);
 }
 
+void TfrmQuorimetMain::runActionHandler(const QString &name)
+{
+    const auto handler = m_handlers.constFind(name);
+    if (handler != m_handlers.constEnd() && *handler)
+        runGuarded(*handler);
+}
+
 void TfrmQuorimetMain::runGuarded(const std::function<void()> &work)
 {
     if (m_prompter)
@@ -296,12 +303,15 @@ void TfrmQuorimetMain::createToolBar()
     m_methodSelector = new QComboBox(m_evalMethodPanel);
     m_methodSelector->setObjectName(QStringLiteral("InCEvalMethod"));
     m_methodSelector->setToolTip(SelectorHint);
+    m_methodSelector->setAccessibleName(QStringLiteral("Estimation method"));
+    m_methodSelector->setAccessibleDescription(SelectorHint);
     m_methodSelector->setMinimumWidth(180);
     methodLabel->setBuddy(m_methodSelector);
     auto *methodButton = new QPushButton(m_evalMethodPanel);
     methodButton->setObjectName(QStringLiteral("BitBtnEvalMethod"));
     methodButton->setIcon(Artwork::toolIcon(QStringLiteral("method")));
     methodButton->setToolTip(QStringLiteral("Use the selected estimation method"));
+    methodButton->setAccessibleName(methodButton->toolTip());
     methodButton->setDefault(true);
     methodButton->setAutoDefault(true);
     methodButton->setFixedWidth(32);
@@ -328,6 +338,8 @@ void TfrmQuorimetMain::createToolBar()
     m_projectSelector = new QComboBox(m_projectsPanel);
     m_projectSelector->setObjectName(QStringLiteral("IncCProjectsHandle"));
     m_projectSelector->setToolTip(SelectorHint);
+    m_projectSelector->setAccessibleName(QStringLiteral("Project"));
+    m_projectSelector->setAccessibleDescription(SelectorHint);
     m_projectSelector->setMinimumWidth(220);
     m_projectSelector->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     projectLabel->setBuddy(m_projectSelector);
@@ -465,6 +477,7 @@ void TfrmQuorimetMain::setDevelopmentMode(bool on)
     m_developmentMode = on;
     m_developerSite->setVisible(on);
     m_developerSite->setToolTip(on ? QStringLiteral("Development mode") : QString());
+    m_developerSite->setAccessibleName(m_developerSite->toolTip());
 }
 
 // --- caption
@@ -637,12 +650,27 @@ void TfrmQuorimetMain::showEvent(QShowEvent *event)
     if (m_shown)
         return;
     m_shown = true;
-    // After the first paint, so that the window is on the screen while the
-    // database opens.
-    QTimer::singleShot(0, this, [this] {
-        if (onFirstShow)
-            onFirstShow();
-    });
+    // After the first paint (see paintEvent), so that the window is on the
+    // screen while the database opens. A window that is never painted (shown
+    // minimized) starts all the same, a moment later.
+    QTimer::singleShot(250, this, &TfrmQuorimetMain::runFirstShow);
+}
+
+void TfrmQuorimetMain::paintEvent(QPaintEvent *event)
+{
+    QMainWindow::paintEvent(event);
+    // Queued: the painted frame reaches the screen before the work begins.
+    if (m_shown && !m_firstShowRun)
+        QTimer::singleShot(0, this, &TfrmQuorimetMain::runFirstShow);
+}
+
+void TfrmQuorimetMain::runFirstShow()
+{
+    if (m_firstShowRun)
+        return;
+    m_firstShowRun = true;
+    if (onFirstShow)
+        onFirstShow();
 }
 
 void TfrmQuorimetMain::closeEvent(QCloseEvent *event)

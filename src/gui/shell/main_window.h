@@ -54,6 +54,10 @@ public:
     void setActionHandler(const QString &name, std::function<void()> handler);
     // True when the action has been given its behaviour.
     bool hasHandler(const QString &name) const { return m_handlers.contains(name); }
+    // Runs the action's handler as it stands, without the action hook and
+    // without flipping a checkable action: for steps that replay stored
+    // state (the window layout of a project) rather than a user's gesture.
+    void runActionHandler(const QString &name);
     // Message boxes and the general error dialog of the handlers.
     void setPrompter(Prompter *prompter) { m_prompter = prompter; }
     Prompter *prompter() const { return m_prompter; }
@@ -121,6 +125,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
@@ -138,6 +143,7 @@ private:
     bool showHelpPage(const QString &fileName);
     void reportMissingHelp(const QString &path);
     void updateTaskPlanCaption();
+    void runFirstShow();
     QSplitter *splitterFor(const QString &name, int *index) const;
 
     QList<QAction *> m_actions;
@@ -171,6 +177,7 @@ private:
     Prompter *m_prompter = nullptr;
     bool m_developmentMode = false;
     bool m_shown = false;
+    bool m_firstShowRun = false;
 };
 
 } // namespace quorimet

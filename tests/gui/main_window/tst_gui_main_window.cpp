@@ -1,3 +1,7 @@
+// The rows of the main window hold windows with minimum heights of their
+// own, so the tests run on a desktop-sized screen.
+#include "../docking/shell_fixture.h"
+
 #include "database/data_module.h"
 #include "database/database.h"
 #include "base/action_catalog.h"
@@ -318,6 +322,7 @@ private Q_SLOTS:
             QCOMPARE(w.width(), storedWidth.toInt());
             w.showMaximized();
             QTRY_VERIFY(w.isMaximized());
+            QTRY_VERIFY(w.height() > 900);
             QVERIFY(w.setLayoutValue(QStringLiteral("PanelRow_1.Height"), storedRow + 40));
             QCOMPARE(w.layoutValue(QStringLiteral("PanelRow_1.Height")), storedRow + 40);
             w.close();
@@ -450,5 +455,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestMainWindow)
+QUORIMET_GUI_TEST_MAIN(TestMainWindow)
 #include "tst_gui_main_window.moc"

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "xml/import_list.h"
+
+#include <QList>
+#include <QListWidget>
+#include <QPointer>
+#include <QStringList>
+
+class QMenu;
+
+namespace quorimet {
+
+class Prompter;
+class TMyStatusBarBase;
+
+// The import file list `CBImportFiles`: one tick box per entry of the
+// project's list of files waiting for import, greyed when the entry is
+// disabled. It shows the core list and forwards the user's ticks, drops and
+// menu to it; the list itself decides what is added, marked and imported.
+class ImportListWidget : public QListWidget
+{
+    Q_OBJECT
+
+public:
+    // How often the list looks whether the project's stored list was replaced.
+    static constexpr int FollowIntervalMs = 250;
+
+    ImportListWidget(ImportFileList &list, TMyStatusBarBase &statusBar, Prompter &prompter,
+                     QWidget *parent = nullptr);
+    ~ImportListWidget() override;
+
+    // The entry under the cursor (the selected one); -1 when none is selected.
+    int selectedIndex() const;
+    // The context menu `PMImportFiles`.
+    void setContextMenu(QMenu *menu);
+
+    // Shows the list's entries again (after the stored list was replaced by
+    // a change of project).
+    void reload();
+
+    // Names that no way of adding takes (neither an XML nor a CSV file, nor
+    // a folder): each is reported by name, so that a dropped or chosen file
+    // is never passed over without a word.
+    static void reportUnknownFiles(TMyStatusBarBase &statusBar, const QStringList &files);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    Qt::DropActions supportedDropActions() const override;
+
+private:
+    void itemTicked(QListWidgetItem *item);
+    bool gesture(const std::function<void()> &work);
+
+    ImportFileList &m_list;
+    TMyStatusBarBase &m_statusBar;
+    Prompter &m_prompter;
+    QPointer<QMenu> m_menu;
+    bool m_filling = false;
+    // The entries as last shown.
+    QList<ImportEntry> m_shown;
+};
+
+} // namespace quorimet

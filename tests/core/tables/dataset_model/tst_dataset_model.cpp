@@ -1,0 +1,306 @@
+#include "table_fixture.h"
+
+#include "base/run_action.h"
+#include "tables/dataset.h"
+#include "tables/dataset_model.h"
+#include "tables/factor_tables.h"
+#include "tables/measurement_tables.h"
+#include "tables/table_window_defs.h"
+#include "tables/validation.h"
+
+#include <QAbstractItemModelTester>
+#include <QLocale>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using namespace quorimet;
+
+namespace {
+
+// The logic a window definition gets in the program.
+std::unique_ptr<SimpleGridLogic> makeLogic(const TableContext &context, const TableWindowDef &def)
+{
+    if (const MeasurementTableDef *m = findMeasurementTable(def.windowClass))
+        return createMeasurementLogic(context, *m);
+    if (def.windowClass == QLatin1String("TfrmQualityDg"))
+        return std::make_unique<QualityTableLogic>(context);
+    if (def.windowClass == QLatin1String("TfrmRisksDG"))
+        return std::make_unique<RiskTableLogic>(context);
+    if (def.windowClass == QLatin1String("TfrmResourcesDG"))
+        return std::make_unique<ResourceTableLogic>(context);
+    const InfluenceWindow w = def.windowClass == QLatin1String("TfrmInfluence_A") ? InfluenceWindow::A : InfluenceWindow::B;
+    return std::make_unique<InfluenceTableLogic>(context, w, [] { return QStringLiteral("FCPT"); });
+}
+
+// The first choice of every lookup column and a valid value for every
+// other editable grid column, so that a new row can be posted.
+void fillRow(Dataset &ds)
+{
+    for (const FieldDef &f : ds.gridFields()) {
+        if (f.readOnly)
+            continue;
+        if (f.isLookup()) {
+            const QList<LookupChoice> choices = ds.lookupChoices(f.name);
+            if (!choices.isEmpty())
+                ds.setValue(f.name, choices.first().text);
+        } else if (f.kind == FieldKind::String) {
+            ds.setValue(f.name, QStringLiteral("Row ") + QString::number(ds.recordCount()));
+        } else if (ds.isNull(f.name)) {
+            const NumericRange *range = floatRange(f.rule);
+            ds.setValue(f.name, range ? range->min : 1.0);
+        }
+    }
+    // A planned score equal to the median is always within its limits.
+    if (ds.findField(QStringLiteral("Planned_Score")))
+        ds.setValue(QStringLiteral("Planned_Score"), ds.value(QStringLiteral("Median_Score")));
+}
+
+} // namespace
+
+class TestDatasetModel : public QObject
+{
+    Q_OBJECT
+
+    TableFixture f;
+
+    static void addWindows()
+    {
+        QTest::addColumn<QString>("window");
+        for (const TableWindowDef &def : tableWindowDefs())
+            QTest::newRow(qPrintable(def.windowClass)) << def.windowClass;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale::c());
+        QVERIFY(f.buildTemplate());
+    }
+
+    void init() { f.fresh(); }
+
+    // The definitions the generic window builds itself from.
+    void definitions()
+    {
+        QStringList rows;
+        for (const TableWindowDef &def : tableWindowDefs())
+            rows << QStringLiteral("%1|%2|%3|%4|%5").arg(def.componentName, def.caption, def.viewAction, def.defaultDock)
+                        .arg(def.navigatorButtons.size());
+        const QStringList expected{
+            "frmActorsDG|Actors Table|ActShowActors|PageControlProject|9",
+            "frmUse_CasesDG|Usecase Table|ActShowUse_Cases|PageControlProject|9",
+            "frmObjectsDG|Object Table|ActShowObjects|PageControlProject|9",
+            "frmInterfacesDG|Interface Table|ActShowInterfaces|PageControlProject|9",
+            "frmComponentsDG|Component Table|ActShowComponents|PageControlProject|9",
+            "frmTestCasesDG|Testcase Table|ActShowTestCase|PageControlProject|9",
+            "frmQualityDg|Quality Table|ActShowQuality|PageControlProject|9",
+            "frmRisksDG|Risk Table|ActShowRisks|PageControlProject|9",
+            "frmResourcesDG|Resource Table|ActShowResources|PageControlRow_2_2|9",
+            "frmInfluence_A||ActShowInfluenceTable|PageControlRow_2_2|7",
+            "frmInfluence_B||ActShowInfluenceTable|PageControlRow_2_2|7",
+        };
+        QCOMPARE(rows, expected);
+        QCOMPARE(findTableWindowDef(QStringLiteral("objects.db"))->windowClass, QStringLiteral("TfrmObjectsDG"));
+        QCOMPARE(findTableWindowDef(QStringLiteral("ActShowRisks"))->windowClass, QStringLiteral("TfrmRisksDG"));
+        QCOMPARE(findTableWindowDef(QStringLiteral("Influences"))->windowClass, QStringLiteral("TfrmInfluence_A"));
+        QCOMPARE(findTableWindowDef(QStringLiteral("frmInfluence_B"))->windowClass, QStringLiteral("TfrmInfluence_B"));
+        QCOMPARE(findTableWindowDef(QStringLiteral("Productivitys")), nullptr);
+
+        QStringList menu;
+        for (const MenuItemDef &item : dataTablePopupMenu().items)
+            menu << (item.isSeparator() ? QStringLiteral("-") : item.action);
+        QCOMPARE(menu.join(u' '), QStringLiteral("ActResetTable ActRefreshTable - ActUndock ActHideTable - ActPreView "
+                                                 "ActPrint ActPrintToFile ActPrintToClipboard"));
+    }
+
+    // Every window's grid, driven through its whole life under the model
+    // tester: open, append and cancel, append and post, insert before the
+    // first row and cancel, edit and cancel, delete, refresh, close.
+    void modelTesterOverEveryWindow_data() { addWindows(); }
+    void modelTesterOverEveryWindow()
+    {
+        QFETCH(QString, window);
+        const TableWindowDef &def = *findTableWindowDef(window);
+        f.project = f.addProject(QStringLiteral("P"));
+        std::unique_ptr<SimpleGridLogic> logic = makeLogic(f.context(), def);
+        Dataset &ds = logic->dataset();
+        DatasetModel model(ds, f.statusBar, f.prompter);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+
+        QCOMPARE(model.rowCount(), 0);
+        logic->RefreshForProject();
+        const QList<FieldDef> columns = def.gridColumns();
+        QCOMPARE(model.columnCount(), int(columns.size()));
+        for (int c = 0; c < columns.size(); ++c)
+            QCOMPARE(model.headerData(c, Qt::Horizontal).toString(), columns.at(c).title());
+        const int shown = model.rowCount();
+        QCOMPARE(shown, ds.recordCount());
+
+        QSignalSpy aboutToInsert(&model, &QAbstractItemModel::rowsAboutToBeInserted);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        ds.append();
+        QCOMPARE(aboutToInsert.size(), 1);
+        QCOMPARE(model.rowCount(), shown + 1);
+        QCOMPARE(model.headerData(shown, Qt::Vertical).toString(), QStringLiteral("*"));
+        ds.cancel();
+        QCOMPARE(removed.size(), 1);
+        QCOMPARE(model.rowCount(), shown);
+
+        ds.append();
+        fillRow(ds);
+        QVERIFY2(runAction(f.prompter, [&] { ds.post(); }), qPrintable(f.statusBar.shownText()));
+        // The factor windows read their rows again after a post.
+        const int posted = model.rowCount();
+        QCOMPARE(posted, ds.recordCount());
+        QVERIFY(posted >= shown);
+
+        ds.first();
+        ds.insert();
+        QCOMPARE(model.rowCount(), posted + 1);
+        ds.cancel();
+        ds.edit();
+        QCOMPARE(model.headerData(0, Qt::Vertical).toString(), QStringLiteral("I"));
+        ds.cancel();
+        QCOMPARE(model.headerData(0, Qt::Vertical).toString(), QStringLiteral(">"));
+        ds.last();
+        ds.deleteRecord();
+        QCOMPARE(model.rowCount(), posted - 1);
+        logic->RefreshForProject();
+        QCOMPARE(model.rowCount(), ds.recordCount());
+        for (int r = 0; r < model.rowCount(); ++r)
+            for (int c = 0; c < model.columnCount(); ++c)
+                QCOMPARE(model.data(model.index(r, c)).toString(), ds.displayText(r, columns.at(c).name));
+        ds.close();
+        QCOMPARE(model.rowCount(), 0);
+    }
+
+    // A value the field refuses keeps the typed text in the cell, reports
+    // the column and the reason, leaves the row in editing and stops its post
+    // until corrected; then the row posts with what was typed.
+    void refusedValueKeepsTextAndPostsNothing()
+    {
+        f.project = f.addProject(QStringLiteral("P"));
+        std::unique_ptr<SimpleGridLogic> logic = createMeasurementLogic(f.context(), *findMeasurementTable(QStringLiteral("Objects")));
+        Dataset &ds = logic->dataset();
+        DatasetModel model(ds, f.statusBar, f.prompter);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        logic->RefreshForProject();
+        ds.append();
+        const int row = ds.currentRow();
+        const int name = model.columnOf(QStringLiteral("Object_Name"));
+        const int type = model.columnOf(QStringLiteral("l_Object_Type"));
+        const int relations = model.columnOf(QStringLiteral("Nr_Relations"));
+        QVERIFY(model.setData(model.index(row, name), QStringLiteral("Customer")));
+        QVERIFY(model.setData(model.index(row, type), ds.lookupChoices(QStringLiteral("l_Object_Type")).first().text));
+
+        QVERIFY(!model.setData(model.index(row, relations), QStringLiteral("many")));
+        QCOMPARE(model.data(model.index(row, relations), Qt::EditRole).toString(), QStringLiteral("many"));
+        QCOMPARE(model.data(model.index(row, relations)).toString(), QStringLiteral("many"));
+        QVERIFY(model.data(model.index(row, relations), DatasetModel::RefusedRole).toBool());
+        const QString message = QStringLiteral("# Relations 'many' is not a valid integer value");
+        QCOMPARE(f.statusBar.shownText(), message);
+        QCOMPARE(ds.state(), Dataset::State::Insert);
+        QVERIFY(ds.isNull(QStringLiteral("Nr_Relations")));
+
+        f.statusBar.ClearMessages();
+        QVERIFY(!runAction(f.prompter, [&] { ds.post(); }));
+        QCOMPARE(f.statusBar.shownText(), message);
+        QCOMPARE(ds.state(), Dataset::State::Insert);
+        QCOMPARE(ds.selectedField(), QStringLiteral("Nr_Relations"));
+        QCOMPARE(f.count(QStringLiteral("select count(*) from Objects")), 0);
+
+        QVERIFY(model.setData(model.index(row, relations), QStringLiteral("3")));
+        QVERIFY(!model.data(model.index(row, relations), DatasetModel::RefusedRole).toBool());
+        QVERIFY(runAction(f.prompter, [&] { ds.post(); }));
+        QCOMPARE(f.count(QStringLiteral("select Nr_Relations from Objects where Object_Name = 'Customer'")), 3);
+    }
+
+    // A refused text goes with the row it was typed in: cancelling drops it.
+    void cancelForgetsRefusedText()
+    {
+        f.project = f.addProject(QStringLiteral("P"));
+        std::unique_ptr<SimpleGridLogic> logic = createMeasurementLogic(f.context(), *findMeasurementTable(QStringLiteral("Objects")));
+        Dataset &ds = logic->dataset();
+        DatasetModel model(ds, f.statusBar, f.prompter);
+        logic->RefreshForProject();
+        ds.append();
+        const int rate = model.columnOf(QStringLiteral("Change_Rate"));
+        QVERIFY(!model.setData(model.index(0, rate), QStringLiteral("x1")));
+        QVERIFY(model.hasRefusedValues());
+        ds.cancel();
+        QVERIFY(!model.hasRefusedValues());
+        QCOMPARE(model.rowCount(), 0);
+    }
+
+    // Editing a cell of another row first leaves the row being edited; an
+    // untouched new row above it disappears and the edit still reaches the
+    // row that was clicked.
+    void editAnotherRowFindsItByIdentity()
+    {
+        f.project = f.addProject(QStringLiteral("P"));
+        for (const char *n : {"A", "B", "C"})
+            f.db.exec(QStringLiteral("insert into Objects (Project_Index, Object_Name, Object_Type) values (:p, :n, 'FILE')"),
+                      {{QStringLiteral("p"), f.project}, {QStringLiteral("n"), QString::fromLatin1(n)}});
+        std::unique_ptr<SimpleGridLogic> logic = createMeasurementLogic(f.context(), *findMeasurementTable(QStringLiteral("Objects")));
+        Dataset &ds = logic->dataset();
+        DatasetModel model(ds, f.statusBar, f.prompter);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        logic->RefreshForProject();
+        ds.first();
+        ds.insert(); // an untouched new row at the top: A, B, C move down
+        QCOMPARE(model.rowCount(), 4);
+        const int keys = model.columnOf(QStringLiteral("Nr_Keys"));
+        QVERIFY(model.setData(model.index(3, keys), QStringLiteral("7"))); // "C" as shown
+        QCOMPARE(model.rowCount(), 3);
+        QCOMPARE(ds.value(QStringLiteral("Object_Name")).toString(), QStringLiteral("C"));
+        QVERIFY(runAction(f.prompter, [&] { ds.post(); }));
+        QCOMPARE(f.count(QStringLiteral("select Nr_Keys from Objects where Object_Name = 'C'")), 7);
+    }
+
+    // The model reads its cells from the rows the dataset holds: with the
+    // connection gone every cell still shows, so no cell costs a statement.
+    void cellsAreReadWithoutTheDatabase()
+    {
+        f.project = f.addProject(QStringLiteral("P"));
+        for (int i = 0; i < 50; ++i)
+            f.db.exec(QStringLiteral("insert into Objects (Project_Index, Object_Name, Object_Type, Nr_Keys) "
+                                     "values (:p, :n, 'DATA', :k)"),
+                      {{QStringLiteral("p"), f.project}, {QStringLiteral("n"), QStringLiteral("O%1").arg(i, 2, 10, QLatin1Char('0'))},
+                       {QStringLiteral("k"), i}});
+        std::unique_ptr<SimpleGridLogic> logic = createMeasurementLogic(f.context(), *findMeasurementTable(QStringLiteral("Objects")));
+        DatasetModel model(logic->dataset(), f.statusBar, f.prompter);
+        logic->RefreshForProject();
+        QCOMPARE(model.rowCount(), 50);
+        f.db.close();
+        const int type = model.columnOf(QStringLiteral("l_Object_Type"));
+        const int keys = model.columnOf(QStringLiteral("Nr_Keys"));
+        for (int r = 0; r < model.rowCount(); ++r) {
+            for (int c = 0; c < model.columnCount(); ++c)
+                for (int role : {int(Qt::DisplayRole), int(Qt::EditRole), int(Qt::TextAlignmentRole)})
+                    model.data(model.index(r, c), role);
+            QCOMPARE(model.data(model.index(r, type)).toString(), QStringLiteral("Data table"));
+            QCOMPARE(model.data(model.index(r, keys)).toInt(), r);
+        }
+    }
+
+    // Read-only columns and closed datasets offer no editing.
+    void flagsFollowTheDefinition()
+    {
+        f.project = f.addProject(QStringLiteral("P"));
+        QualityTableLogic logic(f.context());
+        DatasetModel model(logic.dataset(), f.statusBar, f.prompter);
+        logic.RefreshForProject();
+        QVERIFY(model.rowCount() > 0);
+        QVERIFY(model.flags(model.index(0, model.columnOf(QStringLiteral("Weight")))) & Qt::ItemIsEditable);
+        QVERIFY(!(model.flags(model.index(0, model.columnOf(QStringLiteral("Adjustment_Factor")))) & Qt::ItemIsEditable));
+        QVERIFY(!(model.flags(model.index(0, model.columnOf(QStringLiteral("W_Adjustment_Factor")))) & Qt::ItemIsEditable));
+        QVERIFY(!model.data(model.index(0, model.columnOf(QStringLiteral("l_Quality_Type"))), DatasetModel::LookupChoicesRole)
+                     .toStringList()
+                     .isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatasetModel)
+#include "tst_dataset_model.moc"
