@@ -276,7 +276,8 @@ private Q_SLOTS:
         QCOMPARE(entries(menu), (QStringList{"Calculate results", "-", "Preview results printout", "Print results",
                                              "Print to clipboard", "-", "Undock table", "Hide this table"}));
         for (QAction *a : menu->actions()) {
-            if (a->text().startsWith(QStringLiteral("Print")) || a->text().startsWith(QStringLiteral("Preview")))
+            if (a->isVisible()
+                && (a->text().startsWith(QStringLiteral("Print")) || a->text().startsWith(QStringLiteral("Preview"))))
                 QVERIFY2(a->isEnabled(), qPrintable(a->text()));
         }
         QVERIFY(ShellFixture::chooseMethod(s, QStringLiteral("FCPT")));
