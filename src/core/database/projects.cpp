@@ -145,6 +145,7 @@ void Projects::copyProjectRows(const QString &tableName, int sourceProject, int 
     m_db.exec(QStringLiteral("insert into %1 (%2) select %3 from %1 where project_index = :source order by rowid")
                 .arg(table, targetColumns.join(u','), sourceValues.join(u',')),
             {{QStringLiteral("target"), targetProject}, {QStringLiteral("source"), sourceProject}});
+    transaction.commit();
 }
 
 void Projects::copyProjectRows(int source, int target)
@@ -153,6 +154,7 @@ void Projects::copyProjectRows(int source, int target)
     Database::Transaction transaction(m_db);
     for (const QString &table : tables)
         copyProjectRows(table, source, target);
+    transaction.commit();
 }
 
 void Projects::removeProject(int project)
@@ -163,6 +165,7 @@ void Projects::removeProject(int project)
     for (const QString &table : tables)
         m_db.exec(QStringLiteral("delete from %1 where project_index = :project_index").arg(quoted(table)),
                   {{QStringLiteral("project_index"), project}});
+    transaction.commit();
 }
 
 QString Projects::stateListKey(int project)
@@ -190,6 +193,7 @@ void Projects::storeList(const QString &id, const QString &text)
     Database::Transaction transaction(m_db);
     if (m_db.exec(QStringLiteral("update Tech_Storage set Statement_Text = :text where Bunch_Id = :Bunch_Id"), params) == 0)
         m_db.exec(QStringLiteral("insert into Tech_Storage (Bunch_Id,Statement_Text) values (:Bunch_Id,:text)"), params);
+    transaction.commit();
 }
 
 } // namespace quorimet

@@ -134,6 +134,9 @@ public:
             m_db.exec(text);
             ++m_result.executed;
         } catch (const DbError &e) {
+            // A database that cannot be written cannot be created.
+            if (e.isStorageFailure())
+                throw;
             // A refused statement is skipped; the next opening reports what is missing.
             m_result.failures.append(e.message());
         }
@@ -230,6 +233,7 @@ ScriptRunResult RunScript(const QString &scriptFile, Database &db, Progress &pro
     }
     if (!statement.isEmpty())
         executor.execute(statement);
+    transaction.commit();
     return result;
 }
 

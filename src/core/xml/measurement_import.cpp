@@ -329,8 +329,9 @@ void MeasurementImport::run(const QString &fileName)
         throw ImportFailure{QStringLiteral("This file contains invalid or no header id , valid id is - ") + headerId};
     const int headerIndex = file.CurrentIndex();
 
-    // Everything written from here on is one transaction, committed whichever
-    // way the import ends.
+    // Everything written from here on is one transaction. An entity that
+    // fails leaves the entities before it; a database that cannot be written
+    // ends the import with nothing of the file stored.
     Database::Transaction transaction(m_db);
     checkProduct(product);
 
@@ -360,6 +361,10 @@ void MeasurementImport::run(const QString &fileName)
             importEntity(*file.Current());
         } catch (const EntityFailure &f) {
             entityError(f.text());
+        } catch (const DbError &e) {
+            if (e.isStorageFailure())
+                throw;
+            entityError(m_lastStatement.isEmpty() ? e.message() : m_lastStatement + LineBreak + e.message());
         } catch (const Error &e) {
             entityError(m_lastStatement.isEmpty() ? e.message() : m_lastStatement + LineBreak + e.message());
         }
@@ -367,6 +372,7 @@ void MeasurementImport::run(const QString &fileName)
         file.SetCurrent(entityIndex);
         m_progress.step();
     }
+    transaction.commit();
 }
 
 // The product of the file against the current project's: a project without a

@@ -219,6 +219,7 @@ bool ProductivityInterchange::ImportProductivity(Database &db, const QString &fi
                         .arg(columns.join(u','), placeholders.join(u',')),
                     params);
         }
+        transaction.commit();
     } catch (const Abort &) {
         throw;
     } catch (const std::exception &e) {

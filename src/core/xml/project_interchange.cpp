@@ -533,6 +533,7 @@ bool ProjectInterchange::ImportProject(const QString &fileName, QString *message
                 }
             }
         }
+        transaction.commit();
     } catch (const Abort &) {
         throw;
     } catch (const std::exception &e) {
