@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 // Runs quorimet-cli of the build tree in a home of its own, so that no user
@@ -23,23 +25,37 @@ public:
         : m_home(std::make_unique<QTemporaryDir>())
     {
         QDir().mkpath(home(QStringLiteral("tmp")));
+        QDir().mkpath(home(QStringLiteral("run")));
+        QFile::setPermissions(home(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
     bool isValid() const { return m_home->isValid(); }
     QString home(const QString &rel = {}) const { return QDir::cleanPath(m_home->path() + u'/' + rel); }
 
-    Result run(const QStringList &args) const
+    static QString program() { return QStringLiteral(QUORIMET_BIN_DIR "/quorimet-cli"); }
+
+    QProcessEnvironment environment() const
     {
-        QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), home());
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home(QStringLiteral(".config")));
         env.insert(QStringLiteral("XDG_DATA_HOME"), home(QStringLiteral(".local/share")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), home(QStringLiteral(".cache")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home(QStringLiteral("run")));
         env.insert(QStringLiteral("TMPDIR"), home(QStringLiteral("tmp")));
         // Numbers on the command line and in the output never follow the locale.
         env.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(QUORIMET_BIN_DIR "/quorimet-cli"), args);
+        return env;
+    }
+
+    // childSetup runs in the child before the tool starts (limits, signals).
+    Result run(const QStringList &args, const std::function<void()> &childSetup = {}) const
+    {
+        QProcess p;
+        p.setProcessEnvironment(environment());
+        if (childSetup)
+            p.setChildProcessModifier(childSetup);
+        p.start(program(), args);
         Result r;
         if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
             return r;

@@ -213,13 +213,37 @@ void TDM_BDE::CreateDatabase(const QString &filePath)
     const QString directory = QFileInfo(expandedPath(filePath)).absolutePath();
     if (QDir(directory).isRoot())
         m_statusBar.StopWithError(QStringLiteral("It is not allowed to create a database in the root directory of any drive!"));
-    if (!QDir().mkpath(directory))
+    // What this creation makes is removed again when it fails: the topmost
+    // directory that did not exist, and a database file that was not there.
+    QString firstCreated;
+    for (QString up = QDir(directory).absolutePath(); !QFileInfo::exists(up) && !QDir(up).isRoot();
+         up = QFileInfo(up).absolutePath())
+        firstCreated = up;
+    const QString databaseFile = Database::databaseFile(directory);
+    const bool fileExisted = QFileInfo::exists(databaseFile);
+    auto removeCreated = [&] {
+        m_newDb.close();
+        if (!fileExisted) {
+            QFile::remove(databaseFile);
+            QFile::remove(databaseFile + QStringLiteral("-journal"));
+        }
+        if (firstCreated.isEmpty())
+            return;
+        for (QString path = QDir(directory).absolutePath();; path = QFileInfo(path).absolutePath()) {
+            if (!QDir().rmdir(path) || path == firstCreated || QDir(path).isRoot())
+                break;
+        }
+    };
+    if (!QDir().mkpath(directory)) {
+        removeCreated();
         m_statusBar.StopWithError(QStringLiteral("Cannot create the directory %1").arg(QDir::toNativeSeparators(directory)));
+    }
 
     try {
         scrambleFile(script, scratch);
     } catch (const Error &e) {
         QFile::remove(scratch);
+        removeCreated();
         m_statusBar.StopWithError(e.message());
     }
 
@@ -228,9 +252,21 @@ void TDM_BDE::CreateDatabase(const QString &filePath)
         m_newDb.open(directory, true);
     } catch (const Error &e) {
         QFile::remove(scratch);
+        removeCreated();
         m_statusBar.StopWithError(e.message());
     }
-    RunScript(scratch, m_newDb, m_progress);
+    try {
+        RunScript(scratch, m_newDb, m_progress);
+    } catch (const Error &e) {
+        // The script is one transaction: a database that existed keeps its
+        // content, a new one is removed.
+        removeCreated();
+        m_statusBar.StopWithError(QStringLiteral("The database could not be created in %1: %2")
+                                      .arg(QDir::toNativeSeparators(directory), e.message()));
+    } catch (...) {
+        removeCreated();
+        throw;
+    }
     m_newDb.close();
     m_path = directory;
     m_settings.write(DBPathKey, directory);
