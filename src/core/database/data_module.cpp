@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 namespace quorimet {
@@ -73,9 +74,25 @@ const QStringList &TDM_BDE::codeTables()
     return tables;
 }
 
+// The private directory lies in the user's own folder (mode 0700), never in
+// the shared temporary directory where another user's folder of the same name
+// would block this one; the time stamp is followed by a unique part, so two
+// starts within the same two seconds get directories of their own.
 QString TDM_BDE::privateDirectoryName() const
 {
-    return TempFile(QStringLiteral("QuorimetPrivateDir/Dir_%1/").arg(packedTimeStamp(QDateTime::currentDateTime())));
+    QString parent;
+    try {
+        parent = PrivateFilesDirectory() + QStringLiteral("/QuorimetPrivateDir");
+    } catch (const FileError &) {
+        return {};
+    }
+    if (!QDir().mkpath(parent))
+        return {};
+    QTemporaryDir dir(parent + QStringLiteral("/Dir_%1_XXXXXX").arg(packedTimeStamp(QDateTime::currentDateTime())));
+    if (!dir.isValid())
+        return {};
+    dir.setAutoRemove(false);
+    return withTrailingSeparator(dir.path());
 }
 
 void TDM_BDE::SetupSession(const QString &netFileSetting)
@@ -92,7 +109,7 @@ void TDM_BDE::SetupSession(const QString &netFileSetting)
     m_netFileDirectory = netDir;
 
     const QString privateDir = privateDirectoryName();
-    if (!QDir().mkpath(privateDir) || !QFileInfo(privateDir).isDir())
+    if (privateDir.isEmpty() || !QFileInfo(privateDir).isDir())
         m_statusBar.ShowFatal(QStringLiteral("Could not create ParadoxPrivateDir at ") + QDir::toNativeSeparators(privateDir));
     m_privateDirectory = privateDir;
     m_sessionActive = true;
@@ -178,7 +195,12 @@ void TDM_BDE::EnsureDatabase(const std::function<void()> &closeSplash)
 void TDM_BDE::CreateDatabase(const QString &filePath)
 {
     m_db.close();
-    const QString scratch = TempFile(QStringLiteral("~execsql.sql"));
+    QString scratch;
+    try {
+        scratch = UniqueScratchFile(QStringLiteral("~execsql_XXXXXX.sql"));
+    } catch (const Error &e) {
+        m_statusBar.StopWithError(e.message());
+    }
     const QString programScript = m_locations.programDir() + QStringLiteral("Quorimet.scr");
 
     if (m_locations.developmentMode()) {
