@@ -146,7 +146,7 @@ ImportResult TableWindows::importMeasurementFile(const QString &file, QString *l
     import.setLogging(config.logDir, config.xmlDebugLog);
     result.ok = import.ImportMeasurementFile(file, result.message);
     if (logFile)
-        *logFile = import.logFileName();
+        *logFile = import.logWritten() ? import.logFileName() : QString();
     return result;
 }
 

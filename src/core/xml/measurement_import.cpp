@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <cmath>
 #include <new>
@@ -248,6 +249,7 @@ bool MeasurementImport::ImportMeasurementFile(const QString &fileName, QString &
     message.clear();
     m_fileName = fileName;
     m_log.clear();
+    m_logWritten = false;
     m_result = true;
     m_hasEntityError = false;
     m_firstEntityError.clear();
@@ -806,10 +808,13 @@ void MeasurementImport::writeLog()
     m_log.prepend(QStringLiteral("Processed file: ") + m_fileName);
     if (m_logDirectory.isEmpty())
         return;
-    QFile out(m_logFile);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    QSaveFile out(m_logFile);
+    if (!out.open(QIODevice::WriteOnly))
         return; // a log that cannot be written changes nothing of the import
-    out.write((m_log.join(LineBreak) + LineBreak).toUtf8());
+    const QByteArray bytes = (m_log.join(LineBreak) + LineBreak).toUtf8();
+    if (out.write(bytes) != bytes.size() || !out.commit())
+        return;
+    m_logWritten = true;
 }
 
 } // namespace quorimet

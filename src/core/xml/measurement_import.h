@@ -72,6 +72,8 @@ public:
     // The log of the last import: its file name (set whether or not a file
     // was written) and its lines ("Processed file: ..." first).
     const QString &logFileName() const { return m_logFile; }
+    // True when the last import's log was written to logFileName().
+    bool logWritten() const { return m_logWritten; }
     const QStringList &logLines() const { return m_log; }
 
 private:
@@ -113,6 +115,7 @@ private:
     TMyXMLNodeList *m_file = nullptr;
     QString m_fileName;
     QString m_logFile;
+    bool m_logWritten = false;
     QStringList m_log;
     bool m_result = true;
     bool m_hasEntityError = false;

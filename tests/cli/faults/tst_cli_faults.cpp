@@ -215,6 +215,36 @@ private Q_SLOTS:
         QCOMPARE(contents(m_db), before);
     }
 
+    // A file the tool writes over an old one: on a full disk the old file
+    // stays whole, and the command fails.
+    void writtenFileSurvivesAFullDisk_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("xml-write --output") << QStringList{"xml-write", "@many.xml", "--output", "@target.xml"} << "target.xml";
+        QTest::newRow("export-productivity") << QStringList{"export-productivity", "@target.xml"} << "target.xml";
+        QTest::newRow("export-project") << QStringList{"export-project", "@target.xml"} << "target.xml";
+    }
+
+    void writtenFileSurvivesAFullDisk()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, target);
+        QVERIFY(writeFile(path("many.xml"), measurementFile(2000)));
+        const QByteArray old = measurementFile(1) + QByteArray(1000, ' ');
+        QVERIFY(writeFile(path(target), old));
+        const CliRunner::Result r = run(withPaths(args, *m_cli), {}, [] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{4096, 4096};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
+        QCOMPARE(r.exitCode, 1);
+        QFile f(path(target));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), old);
+        QCOMPARE(QDir(m_cli->home()).entryList({target + QStringLiteral("*")}, QDir::Files), QStringList{target});
+    }
+
     void killedCommandLeavesOldOrNew_data()
     {
         QTest::addColumn<QStringList>("args");
