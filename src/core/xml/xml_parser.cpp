@@ -86,6 +86,11 @@ private:
 
 enum class State { Between, Text, StartTag, Attributes, AttrName, AttrValue, EndTag };
 
+XmlError incomplete(const char *construct)
+{
+    return XmlError(QStringLiteral("This file is incomplete: it ends inside %1").arg(QLatin1String(construct)));
+}
+
 bool startsWith(const char *s, qsizetype left, QByteArrayView part)
 {
     return left >= part.size() && QByteArrayView(s, part.size()) == part;
@@ -147,10 +152,8 @@ void XmlParser::parse(TMyXMLNodeList &list, QByteArrayView text)
             if (next == '?') {
                 // Processing instruction: up to the first "?>" after "<?".
                 const qsizetype end = findText(s, pos + 2, n, "?>");
-                if (end < 0) {
-                    pos = n;
-                    break;
-                }
+                if (end < 0)
+                    throw incomplete("a processing instruction");
                 const QByteArrayView raw(s + pos, end + 2 - pos);
                 list.appendNode(raw, depth());
                 list.m_prologText += keptText(raw);
@@ -159,10 +162,8 @@ void XmlParser::parse(TMyXMLNodeList &list, QByteArrayView text)
             } else if (next == '!' && startsWith(s + pos, left, "<!--")) {
                 // Comment: from "<!" on, the first "-->"; so "<!-->" is a whole comment.
                 const qsizetype end = findText(s, pos + 2, n, "-->");
-                if (end < 0) {
-                    pos = n;
-                    break;
-                }
+                if (end < 0)
+                    throw incomplete("a comment");
                 const QByteArrayView raw(s + pos, end + 3 - pos);
                 list.appendNode(raw, depth());
                 if (containsIgnoringAsciiCase(raw, "DOCTYPE "))
@@ -173,10 +174,8 @@ void XmlParser::parse(TMyXMLNodeList &list, QByteArrayView text)
                 // its first character.
                 pos += 9;
                 const qsizetype end = pos < n ? findChar(s, pos + 1, n, '>') : -1;
-                if (end < 0) {
-                    pos = n;
-                    break;
-                }
+                if (end < 0)
+                    throw incomplete("a DOCTYPE declaration");
                 list.m_docTypeText = "<!DOCTYPE" + keptText(QByteArrayView(s + pos, end - pos)) + ">\r\n";
                 pos = end + 1;
             } else if (next == '!' && startsWith(s + pos, left, "<![CDATA[")) {
@@ -184,7 +183,9 @@ void XmlParser::parse(TMyXMLNodeList &list, QByteArrayView text)
                 // character of content.
                 pos += 9;
                 const qsizetype end = pos < n ? findText(s, pos + 1, n, "]]>") : -1;
-                pos = end < 0 ? n : end + 3;
+                if (end < 0)
+                    throw incomplete("a CDATA section");
+                pos = end + 3;
             } else if (next == '/') {
                 buffer.start(pos, 2);
                 pos += 2;
@@ -307,7 +308,15 @@ void XmlParser::parse(TMyXMLNodeList &list, QByteArrayView text)
         }
         }
     }
-    // At the end the buffer is dropped and elements still open are accepted.
+    // A file that ends inside a tag was cut short: what is missing cannot be
+    // told, so nothing of it is taken. Trailing text is dropped and elements
+    // still open are accepted.
+    if (state == State::AttrValue)
+        throw incomplete("an attribute value");
+    if (state == State::StartTag || state == State::Attributes || state == State::AttrName)
+        throw incomplete("a start tag");
+    if (state == State::EndTag)
+        throw incomplete("an end tag");
 }
 
 } // namespace quorimet

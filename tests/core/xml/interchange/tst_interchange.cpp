@@ -509,7 +509,9 @@ private Q_SLOTS:
         QTest::newRow("other DOCTYPE") << "doctype"
                                        << "This file is not valid for import due to missing or invalid DOCTYPE";
         QTest::newRow("truncated") << "truncated"
-                                   << "This file is incomplete: <EXPORTED_PROJECT> is not closed";
+                                   << "This file is incomplete: it ends inside an attribute value";
+        QTest::newRow("truncated between elements") << "truncated between elements"
+                                                    << "This file is incomplete: <EXPORTED_PROJECT> is not closed";
         QTest::newRow("unbalanced tags") << "unbalanced"
                                          << "No matching tag found for </RAW>!";
         QTest::newRow("not a number") << "number"
@@ -546,6 +548,8 @@ private Q_SLOTS:
             text.replace(QLatin1String("QUORIMET_PROJECT SYSTEM"), QLatin1String("QUORIMET_PRODUCTIVITY SYSTEM"));
         else if (mutation == QLatin1String("truncated"))
             text = text.left(text.indexOf(QLatin1String("Risks.db")));
+        else if (mutation == QLatin1String("truncated between elements"))
+            text = text.left(text.indexOf(u'>', text.indexOf(QLatin1String("Risks.db"))) + 1);
         else if (mutation == QLatin1String("unbalanced"))
             text.replace(text.lastIndexOf(QLatin1String("</ROW>")), 6, QLatin1String("</RAW>"));
         else if (mutation == QLatin1String("number"))

@@ -648,11 +648,24 @@ private Q_SLOTS:
         const qsizetype sixth = content.indexOf("<STEPS>3</STEPS>", content.indexOf("Print tickets"));
         QVERIFY(sixth > 0);
         f.db.exec(QStringLiteral("delete from Use_Cases"));
-        QVERIFY(!f.import(f.write(QStringLiteral("cut.xml"), content.left(sixth + 10))));
-        // Cut inside the sixth use case: the five before it are imported, the
-        // sixth has lost the text of its STEPS element.
+        QVERIFY(!f.import(f.write(QStringLiteral("cut.xml"), content.left(sixth + 7))));
+        // Cut inside the sixth use case after a whole tag: the five before it
+        // are imported, the sixth has lost the text of its STEPS element.
         QCOMPARE(f.rows(QStringLiteral("Use_Cases")), 5);
         QVERIFY2(f.message.contains(QStringLiteral("is not a valid floating point value,tag:<STEPS>")), qPrintable(f.message));
+        // Cut inside a tag: the file is refused, nothing of it is imported.
+        f.db.exec(QStringLiteral("delete from Use_Cases"));
+        QVERIFY(!f.import(f.write(QStringLiteral("cut.xml"), content.left(sixth + 10))));
+        QCOMPARE(f.message, QStringLiteral("This file is incomplete: it ends inside an end tag"));
+        QCOMPARE(f.rows(QStringLiteral("Use_Cases")), 0);
+        // A comment or a quote left open swallows the rest of the file.
+        for (const char *opener : {"<!-- ", "<NOTE text=\""}) {
+            QByteArray broken = content;
+            broken.insert(broken.indexOf("</USECASE>"), opener);
+            QVERIFY(!f.import(f.write(QStringLiteral("open.xml"), broken)));
+            QVERIFY2(f.message.startsWith(QStringLiteral("This file is incomplete: it ends inside ")), qPrintable(f.message));
+            QCOMPARE(f.rows(QStringLiteral("Use_Cases")), 0);
+        }
     }
 
     void headerlessFileWithProductOnItsRoot()
