@@ -4,6 +4,7 @@
 #include "database/database.h"
 #include "database/db_error.h"
 #include "estimation/calculation_state.h"
+#include "base/abort.h"
 #include "base/errors.h"
 #include "base/scripted_prompter.h"
 #include "session/startup_view.h"
@@ -907,11 +908,13 @@ private:
         // What the import list does after its files: the windows follow, and
         // the error metric is derived from the statements imported.
         m_windows->importList().Finish();
+        // Each failure has been reported as it happened; one file's is not repeated.
+        if (failures.size() == 1)
+            throw Abort();
         if (!failures.isEmpty())
-            m_ws.statusBar().StopWithError(failures.size() == 1 ? failures.first()
-                                                                : QStringLiteral("%1 of %2 files were not imported")
-                                                                      .arg(failures.size())
-                                                                      .arg(m_args.positional.size()));
+            m_ws.statusBar().StopWithError(QStringLiteral("%1 of %2 files were not imported")
+                                               .arg(failures.size())
+                                               .arg(m_args.positional.size()));
     }
 
     // --- estimation ---------------------------------------------------------------------

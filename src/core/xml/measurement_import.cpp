@@ -10,6 +10,7 @@
 #include "base/errors.h"
 #include "base/progress.h"
 #include "base/status_bar.h"
+#include "base/write_all.h"
 #include "tables/dataset.h"
 
 #include <QDateTime>
@@ -809,10 +810,10 @@ void MeasurementImport::writeLog()
     if (m_logDirectory.isEmpty())
         return;
     QSaveFile out(m_logFile);
-    if (!out.open(QIODevice::WriteOnly))
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return; // a log that cannot be written changes nothing of the import
     const QByteArray bytes = (m_log.join(LineBreak) + LineBreak).toUtf8();
-    if (out.write(bytes) != bytes.size() || !out.commit())
+    if (!writeAll(out, bytes) || !out.commit())
         return;
     m_logWritten = true;
 }

@@ -4,6 +4,7 @@
 #include "xml/xml_errors.h"
 #include "xml/xml_parser.h"
 #include "xml/xml_text.h"
+#include "base/write_all.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,13 +35,14 @@ XmlIndexError indexError(int index)
 }
 
 // Written beside the target and renamed over it once complete: a full disk
-// or a sudden end leaves the old file, never a truncated one.
+// or a sudden end leaves the old file, never a truncated one. Unbuffered, a
+// failed write reports the system's reason ("No space left on device").
 void writeFile(const QString &fileName, const QByteArray &bytes)
 {
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw FileError(QStringLiteral("Cannot create file %1: %2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    if (!writeAll(file, bytes) || !file.commit())
         throw FileError(QStringLiteral("Cannot write file %1: %2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
 }
 

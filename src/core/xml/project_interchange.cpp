@@ -12,6 +12,7 @@
 #include "xml/my_xml_node.h"
 #include "xml/my_xml_node_list.h"
 #include "xml/xml_entities.h"
+#include "base/write_all.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -229,7 +230,7 @@ void writeLines(const QString &fileName, const QStringList &lines)
     }
     // The old file is replaced only by a complete new one.
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !writeAll(file, content) || !file.commit())
         throw FileError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
 }
 

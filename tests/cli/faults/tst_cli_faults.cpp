@@ -239,10 +239,22 @@ private Q_SLOTS:
             setrlimit(RLIMIT_FSIZE, &limit);
         });
         QCOMPARE(r.exitCode, 1);
+        // The system's reason, not an unknown error.
+        QVERIFY2(r.err.contains(QStringLiteral("File too large")), qPrintable(r.err));
         QFile f(path(target));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), old);
         QCOMPARE(QDir(m_cli->home()).entryList({target + QStringLiteral("*")}, QDir::Files), QStringList{target});
+    }
+
+    // A failed import is reported once, and alone with exit status 1.
+    void failedImportIsReportedOnce()
+    {
+        QVERIFY(writeFile(path("open.xml"), measurementFile(3).replace("</USECASE>", "<!-- </USECASE>")));
+        const CliRunner::Result r = run({"import-measurement", path("open.xml")});
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.err.count(QStringLiteral("This file is incomplete: it ends inside a comment")), 1);
+        QVERIFY(!r.out.contains(QStringLiteral("Imported")));
     }
 
     void killedCommandLeavesOldOrNew_data()

@@ -840,6 +840,22 @@ private Q_SLOTS:
         QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^Trying "))).size(), 10);
         // No XML listing without XML debug logging.
         QVERIFY(!QFileInfo::exists(f.logDir() + QStringLiteral("tickets_test.xml_XML_Loaded.txt")));
+        QVERIFY(f.importer->logWritten());
+    }
+
+    // A log directory that cannot be written changes nothing of the import,
+    // and the import does not claim a log it did not write.
+    void unwritableLogDirectory()
+    {
+        const QString blocker = f.logDir() + QStringLiteral("blocker");
+        QFile file(blocker);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        f.importer->setLogging(blocker + QStringLiteral("/logs/"), false);
+        QVERIFY(f.import(ImportFixture::sample(QStringLiteral("tickets_test.xml"))));
+        QVERIFY(!f.importer->logWritten());
+        QVERIFY(!QFileInfo::exists(f.importer->logFileName()));
+        QVERIFY(f.rows(QStringLiteral("TestCases")) > 0);
     }
 
     void xmlDebugLogging()
