@@ -2,6 +2,7 @@
 
 #include "database/database.h"
 #include "database/db_error.h"
+#include "database/projects.h"
 #include "database/sql_dialect.h"
 #include "base/abort.h"
 #include "base/errors.h"
@@ -498,13 +499,14 @@ bool ProjectInterchange::ImportProject(const QString &fileName, QString *message
 
         m_progress.start(fieldCount, QStringLiteral("Importing ") + fileName);
         ProgressScope finish{m_progress};
+        // The replaced project's rows in every project table, also in tables
+        // the file does not name, go with the new rows in one unit.
         Database::Transaction transaction(m_db);
+        if (oldIndex >= 0)
+            Projects(m_db).removeProject(oldIndex);
         int newIndex = -1;
         for (const ReadTable &table : std::as_const(tables)) {
             const QString quotedTable = sql::quoteIdentifier(table.schemaName);
-            if (oldIndex >= 0)
-                m_db.exec(QStringLiteral("delete from %1 where Project_Index = :old").arg(quotedTable),
-                          {{QStringLiteral("old"), oldIndex}});
             const bool projectRecord = table.name == ProductProjectsTable;
             for (int r = 0; r < table.rows.size(); ++r) {
                 for (int f = 0; f < table.rows.at(r).size(); ++f)
@@ -526,15 +528,14 @@ bool ProjectInterchange::ImportProject(const QString &fileName, QString *message
                 m_db.exec(QStringLiteral("insert into %1 (%2) values (%3)")
                               .arg(quotedTable, columns.join(u','), placeholders.join(u',')),
                           params);
-                if (projectRecord) {
+                if (projectRecord)
                     newIndex = projectIndexOf(storedName);
-                    m_importedIndex = newIndex;
-                    if (onCurrentProject)
-                        onCurrentProject(newIndex);
-                }
             }
         }
         transaction.commit();
+        m_importedIndex = newIndex;
+        if (onCurrentProject)
+            onCurrentProject(newIndex);
     } catch (const Abort &) {
         throw;
     } catch (const std::exception &e) {

@@ -419,7 +419,42 @@ private Q_SLOTS:
             QCOMPARE(projectRows(m_f.db, table, imported), before.value(table));
             QVERIFY2(projectRows(m_f.db, table, project).isEmpty(), qPrintable(table));
         }
+        // Rows of tables the file does not carry go with the old project too.
+        QVERIFY(projectRows(m_f.db, QStringLiteral("Actors"), project).isEmpty());
         QCOMPARE(snapshot(m_f.db, other), bystander);
+    }
+
+    // An overwrite that fails in the middle of its inserts (a table written
+    // twice, so that the second copy collides with the first) is one unit:
+    // the old project stays whole, nothing of the new one is kept, and the
+    // current project is not moved to a project that does not exist.
+    void overwriteFailingMidwayKeepsTheOldProject()
+    {
+        const int project = makeProject(m_f.db, QStringLiteral("Twice"));
+        const auto before = snapshot(m_f.db, project);
+        const QString file = exportProject(project, QStringLiteral("Twice"), QStringLiteral("twice.xml"));
+        QString text = QString::fromUtf8(readAll(file));
+        const qsizetype start = text.indexOf(QLatin1String("<QUORIMET_DATATABLE Name=\"Components.db\">"));
+        const QString closing = QStringLiteral("</QUORIMET_DATATABLE>\r\n");
+        const qsizetype end = text.indexOf(closing, start) + closing.size();
+        QVERIFY(start > 0);
+        text.insert(end, text.mid(start, end - start));
+        writeAll(file, text.toUtf8());
+        const int projects = m_f.count(QStringLiteral("select count(*) from ProductProjects"));
+        const int components = m_f.count(QStringLiteral("select count(*) from Components"));
+
+        m_f.prompter.queueAnswer(true);
+        QString message;
+        int current = -1;
+        ProjectInterchange interchange(m_f.db, m_f.prompter, m_progress);
+        interchange.onCurrentProject = [&](int index) { current = index; };
+        QVERIFY(!interchange.ImportProject(file, &message));
+        QVERIFY2(message.startsWith(QStringLiteral("Key violation.")), qPrintable(message));
+        QCOMPARE(current, -1);
+        QCOMPARE(interchange.importedProjectIndex(), -1);
+        QCOMPARE(snapshot(m_f.db, project), before);
+        QCOMPARE(m_f.count(QStringLiteral("select count(*) from ProductProjects")), projects);
+        QCOMPARE(m_f.count(QStringLiteral("select count(*) from Components")), components);
     }
 
     void refusedOverwriteChangesNothing()
