@@ -213,6 +213,10 @@ void TDM_BDE::CreateDatabase(const QString &filePath)
                 throw FileError(QStringLiteral("Cannot create file %1: %2").arg(QDir::toNativeSeparators(scratch), out.errorString()));
             QTextStream stream(&out);
             IncludeFiles(source, stream, 0);
+            // A script cut short by a full disk must not become the program's script.
+            stream.flush();
+            if (stream.status() != QTextStream::Ok || !out.flush())
+                throw FileError(QStringLiteral("Cannot write file %1: %2").arg(QDir::toNativeSeparators(scratch), out.errorString()));
         } catch (const Error &e) {
             QFile::remove(scratch);
             m_statusBar.StopWithError(e.message() + QStringLiteral(" - ") + QDir::toNativeSeparators(source));
