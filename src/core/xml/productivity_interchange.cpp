@@ -166,8 +166,7 @@ bool ProductivityInterchange::ImportProductivity(Database &db, const QString &fi
                 out = clash;
                 return false;
             }
-            db.exec(QStringLiteral("delete from Productivitys.db"));
-            cleared = true;
+            cleared = true; // emptied in the transaction that refills it
         } else if (rowWithoutKey >= 0) {
             // Rows are replaced by their key fields; a row without any could
             // replace nothing.
@@ -193,6 +192,8 @@ bool ProductivityInterchange::ImportProductivity(Database &db, const QString &fi
         progress.start(fieldCount, QStringLiteral("Importing ") + fileName);
         ProgressScope finish{progress};
         Database::Transaction transaction(db);
+        if (cleared)
+            db.exec(QStringLiteral("delete from Productivitys.db"));
         for (int r = 0; r < rows.size(); ++r) {
             const ReadRow &row = rows.at(r);
             for (int f = 0; f < fields.at(r).size(); ++f)

@@ -262,6 +262,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("args");
         QTest::newRow("import-measurement") << QStringList{"import-measurement", "@many.xml"};
         QTest::newRow("import-project --overwrite") << QStringList{"import-project", "@project.xml", "--overwrite"};
+        QTest::newRow("import-productivity") << QStringList{"import-productivity", "@productivity.xml"};
     }
 
     // The tool killed at several moments of a command: each time the database

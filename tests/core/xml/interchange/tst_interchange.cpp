@@ -2,6 +2,7 @@
 
 #include "database/data_module.h"
 #include "database/database.h"
+#include "database/projects.h"
 #include "estimation/productivity_interpolation.h"
 #include "base/abort.h"
 #include "base/errors.h"
@@ -714,6 +715,59 @@ private Q_SLOTS:
         int imported = -1;
         ImportProjectFile(ctx, file, {{}, [&](int i) { imported = i; }});
         QVERIFY(imported >= 0);
+    }
+
+    // --- a full disk ---------------------------------------------------------
+
+    void fullDiskChangesNothing_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("productivity, table emptied first") << "productivity clear";
+        QTest::newRow("productivity, rows replaced by key") << "productivity keep";
+        QTest::newRow("new project") << "project";
+        QTest::newRow("project overwritten") << "project overwrite";
+    }
+
+    // The engine's own size limit stands in for a full disk: the import fails
+    // with the engine's text, and every row it would replace is still there.
+    void fullDiskChangesNothing()
+    {
+        QFETCH(QString, kind);
+        addProductivity(m_f.db, QStringLiteral("kept"), "KLOC", "DEVL", "OOPD", 10, 25.5, 7, 255);
+        const int project = makeProject(m_f.db, QStringLiteral("Big"), 60);
+        const QString projectFile = exportProject(project, QStringLiteral("Big"), QStringLiteral("big.xml"));
+        if (kind == QLatin1String("project")) {
+            Projects(m_f.db).removeProject(project);
+        } else if (kind == QLatin1String("project overwrite")) {
+            // The file holds more than the database, so the import must grow it.
+            for (const QString &table : ProjectInterchange::exportedTables().mid(1))
+                m_f.db.exec(QStringLiteral("delete from %1 where Project_Index = :p and (rowid & 1) = 0").arg(table),
+                            {{"p", project}});
+        }
+        m_f.db.exec(QStringLiteral("vacuum"));
+        const auto projects = m_f.db.query(QStringLiteral("select * from ProductProjects order by Project_Index")).rows;
+        const auto rowsBefore = snapshot(m_f.db, project);
+        const auto productivity = productivityRows(m_f.db);
+        const int pages = m_f.db.scalar(QStringLiteral("pragma page_count")).toInt();
+        m_f.db.scalar(QStringLiteral("pragma max_page_count = %1").arg(pages));
+
+        QString message;
+        bool ok = true;
+        if (kind.startsWith(QLatin1String("productivity"))) {
+            ProductivityInterchange interchange(&m_f.prompter, &m_progress);
+            const bool clear = kind.endsWith(QLatin1String("clear"));
+            ok = interchange.ImportProductivity(m_f.db, sampleFile(), clear, &message);
+        } else {
+            m_f.prompter.queueAnswer(true);
+            ok = importProject(projectFile, &message);
+        }
+        m_f.db.scalar(QStringLiteral("pragma max_page_count = 1073741823"));
+        QVERIFY(!ok);
+        QCOMPARE(message, QStringLiteral("database or disk is full"));
+        QCOMPARE(productivityRows(m_f.db), productivity);
+        QCOMPARE(m_f.db.query(QStringLiteral("select * from ProductProjects order by Project_Index")).rows, projects);
+        QCOMPARE(snapshot(m_f.db, project), rowsBefore);
+        QCOMPARE(m_f.db.scalar(QStringLiteral("pragma integrity_check")).toString(), QStringLiteral("ok"));
     }
 
     // --- productivity -------------------------------------------------------
