@@ -10,6 +10,7 @@
 #include "base/prompter.h"
 #include "base/status_bar.h"
 #include "base/user_settings.h"
+#include "base/write_all.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -209,13 +210,15 @@ void TDM_BDE::CreateDatabase(const QString &filePath)
             m_statusBar.StopWithError(QStringLiteral("Missinsg DB definition file: ") + QDir::toNativeSeparators(source));
         try {
             QFile out(scratch);
-            if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+            if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
                 throw FileError(QStringLiteral("Cannot create file %1: %2").arg(QDir::toNativeSeparators(scratch), out.errorString()));
-            QTextStream stream(&out);
-            IncludeFiles(source, stream, 0);
+            QByteArray expanded;
+            {
+                QTextStream stream(&expanded, QIODevice::WriteOnly);
+                IncludeFiles(source, stream, 0);
+            }
             // A script cut short by a full disk must not become the program's script.
-            stream.flush();
-            if (stream.status() != QTextStream::Ok || !out.flush())
+            if (!writeAll(out, expanded) || !out.flush())
                 throw FileError(QStringLiteral("Cannot write file %1: %2").arg(QDir::toNativeSeparators(scratch), out.errorString()));
         } catch (const Error &e) {
             QFile::remove(scratch);

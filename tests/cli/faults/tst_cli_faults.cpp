@@ -191,13 +191,15 @@ private Q_SLOTS:
     // retry is not blocked, and the cause is named.
     void createDbOnAFullDiskLeavesNothing()
     {
+        // Room for the creation script, not for the database it makes.
         const QString dir = path("new/deeper");
         const CliRunner::Result r = m_cli->run({"create-db", dir}, [] {
             std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{16384, 16384};
+            const rlimit limit{200000, 200000};
             setrlimit(RLIMIT_FSIZE, &limit);
         });
         QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("The database could not be created in ")), qPrintable(r.err));
         QVERIFY2(r.err.contains(QStringLiteral("disk")), qPrintable(r.err));
         QVERIFY(!QFileInfo::exists(dir + QStringLiteral("/ProductProjects.DB")));
         QVERIFY(!QFileInfo::exists(path("new")));

@@ -758,7 +758,8 @@ private Q_SLOTS:
             const bool clear = kind.endsWith(QLatin1String("clear"));
             ok = interchange.ImportProductivity(m_f.db, sampleFile(), clear, &message);
         } else {
-            m_f.prompter.queueAnswer(true);
+            if (kind == QLatin1String("project overwrite"))
+                m_f.prompter.queueAnswer(true);
             ok = importProject(projectFile, &message);
         }
         m_f.db.scalar(QStringLiteral("pragma max_page_count = 1073741823"));
