@@ -2,6 +2,7 @@
 
 #include "xml/productivity_interchange.h"
 
+#include "database/database.h"
 #include "database/db_error.h"
 #include "base/environment.h"
 #include "base/progress.h"
@@ -366,6 +367,10 @@ void Workspace::saveProjectAsChecked(StartupView &view, const QString &name)
 void Workspace::SaveProjectAs(StartupView &view, const QString &newName)
 {
     m_statusBar.ClearMessages();
+    // The saving of the source's state and the copy are one unit: a failure
+    // or a sudden end leaves no project under the new name that would block
+    // the retry.
+    Database::Transaction transaction(m_dataModule->db());
     SaveStateList(m_currentProjectIndex);
     call(onRefreshProductProjectTable);
     Projects projects = store();
@@ -383,6 +388,7 @@ void Workspace::SaveProjectAs(StartupView &view, const QString &newName)
     // The copy starts with the state list and import list of its source.
     SaveStateList(newIndex);
     projects.copyProjectRows(source, newIndex);
+    transaction.commit();
 
     readProjectEntries();
     m_projectSelected = projectEntryOf(newIndex);

@@ -79,6 +79,18 @@ QString contents(const QString &dbDir)
     return text;
 }
 
+// The lines of a dump that neither the old nor the new content has.
+QString difference(const QString &now, const QString &before, const QString &after)
+{
+    const QStringList old = before.split(u'\n');
+    const QStringList complete = after.split(u'\n');
+    QStringList odd;
+    for (const QString &line : now.split(u'\n'))
+        if (!old.contains(line) || !complete.contains(line))
+            odd << line;
+    return odd.mid(0, 5).join(QStringLiteral(" | "));
+}
+
 bool copyDirectory(const QString &from, const QString &to)
 {
     QDir().mkpath(to);
@@ -265,6 +277,7 @@ private Q_SLOTS:
         QTest::newRow("import-measurement") << QStringList{"import-measurement", "@many.xml"};
         QTest::newRow("import-project --overwrite") << QStringList{"import-project", "@project.xml", "--overwrite"};
         QTest::newRow("import-productivity") << QStringList{"import-productivity", "@productivity.xml"};
+        QTest::newRow("save-project-as") << QStringList{"save-project-as", "Tickets copy"};
     }
 
     // The tool killed at several moments of a command: each time the database
@@ -297,7 +310,9 @@ private Q_SLOTS:
             p.waitForFinished();
             const QString now = contents(m_db);
             QVERIFY2(!now.isEmpty(), "the database fails the integrity check");
-            QVERIFY2(now == before || now == after, qPrintable(QStringLiteral("a mix after %1 of the run").arg(share)));
+            QVERIFY2(now == before || now == after, qPrintable(QStringLiteral("a mix after %1 of the run: %2")
+                                                                   .arg(share)
+                                                                   .arg(difference(now, before, after))));
             ++(now == before ? old : complete);
         }
         qInfo("%d kills left the old content, %d the new one (the command takes %lld ms)", old, complete, duration);
