@@ -875,16 +875,35 @@ private:
             if (!probe.open(QIODevice::ReadOnly))
                 fail(QStringLiteral("Cannot open file %1").arg(QDir::toNativeSeparators(file)));
         }
+        // Nor a file that is no productivity CSV: every file is checked before the table is emptied.
+        for (const QString &file : m_args.positional)
+            if (!productivityCsvEntryHeader(file))
+                fail(NotProductivityCsvMessage + file);
+        // The clearing and the files are one unit: a database that cannot be
+        // written keeps the experience it had. A refused row ends the import
+        // and keeps what was read before it.
+        Database &db = m_ws.dataModule().db();
+        Database::Transaction transaction(db);
         if (m_args.has(QStringLiteral("--clear")))
-            m_ws.dataModule().db().exec(QStringLiteral("delete from Productivitys"));
+            db.exec(QStringLiteral("delete from Productivitys"));
         ProductivityRowsLogic &rows = m_windows->productivity();
         m_windows->show(rows);
+        QStringList imported;
+        auto reportImported = [&] {
+            for (const QString &file : std::as_const(imported))
+                out() << "Imported " << QDir::toNativeSeparators(file) << Qt::endl;
+        };
         for (const QString &file : m_args.positional) {
             QString message;
-            if (!importProductivityCsvFile(rows, file, &message))
+            if (!importProductivityCsvFile(rows, file, &message)) {
+                transaction.commit();
+                reportImported();
                 fail(message.isEmpty() ? QStringLiteral("%1 was not imported").arg(file) : message);
-            out() << "Imported " << QDir::toNativeSeparators(file) << Qt::endl;
+            }
+            imported << file;
         }
+        transaction.commit();
+        reportImported();
         out() << "Productivity table: " << productivityRowCount() << " rows" << Qt::endl;
     }
 

@@ -1,5 +1,6 @@
 #include "productivity_csv.h"
 
+#include "database/database.h"
 #include "database/db_error.h"
 #include "base/abort.h"
 #include "base/errors.h"
@@ -14,6 +15,7 @@
 #include <QStringDecoder>
 
 #include <cmath>
+#include <exception>
 #include <limits>
 
 namespace quorimet {
@@ -171,6 +173,23 @@ bool runImport(ProductivityRowsLogic &logic, const QString &fileName, bool &rowP
     const TableContext &context = logic.context();
     QString projectType;
     QString technology;
+    // One transaction per file. A row that ends the import early keeps the
+    // rows before it; a database that cannot be written keeps none.
+    Database::Transaction transaction(ds.database());
+    struct KeepRowsBefore
+    {
+        Database::Transaction &transaction;
+        ~KeepRowsBefore()
+        {
+            if (std::uncaught_exceptions() > 0) {
+                try {
+                    transaction.commit();
+                } catch (const DbError &) {
+                    // rolled back; the error that ended the import is reported
+                }
+            }
+        }
+    } keep{transaction};
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const int lineNumber = int(i + 1);
         QString line = NormalizeProductivityCodes(lines.at(i));
@@ -205,6 +224,7 @@ bool runImport(ProductivityRowsLogic &logic, const QString &fileName, bool &rowP
         }
         rowPending = false;
     }
+    transaction.commit();
     return true;
 }
 

@@ -278,6 +278,7 @@ private Q_SLOTS:
         QTest::newRow("import-project --overwrite") << QStringList{"import-project", "@project.xml", "--overwrite"};
         QTest::newRow("import-productivity") << QStringList{"import-productivity", "@productivity.xml"};
         QTest::newRow("save-project-as") << QStringList{"save-project-as", "Tickets copy"};
+        QTest::newRow("import-csv --clear") << QStringList{"import-csv", "@experience.csv", "--clear"};
     }
 
     // The tool killed at several moments of a command: each time the database
