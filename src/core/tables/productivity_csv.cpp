@@ -196,8 +196,16 @@ bool runImport(ProductivityRowsLogic &logic, const QString &fileName, bool &rowP
         line.replace(u',', u'.');
         line.replace(u';', u',');
         const QStringList values = splitCommaValues(line);
-        if (values.size() != 6)
+        if (values.size() != 6) {
+            // Skipped, but not without a word: a name with a blank that is
+            // not quoted gives seven values.
+            if (context.statusBar && !lines.at(i).trimmed().isEmpty())
+                context.statusBar->ShowWarning(QStringLiteral("Line %1 of %2 is skipped: it gives %3 values instead of 6")
+                                                   .arg(lineNumber)
+                                                   .arg(fileName)
+                                                   .arg(values.size()));
             continue;
+        }
         if (const QString t = trimBlanks(values.at(1)); !t.isEmpty())
             projectType = t;
         if (const QString t = trimBlanks(values.at(2)); !t.isEmpty())
