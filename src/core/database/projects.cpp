@@ -4,6 +4,8 @@
 #include "database/db_error.h"
 #include "database/sql_dialect.h"
 
+#include <algorithm>
+
 namespace quorimet {
 
 namespace {
@@ -166,6 +168,27 @@ void Projects::removeProject(int project)
         m_db.exec(QStringLiteral("delete from %1 where project_index = :project_index").arg(quoted(table)),
                   {{QStringLiteral("project_index"), project}});
     transaction.commit();
+}
+
+QString Projects::nameRefusal(const QString &name, int exceptProject)
+{
+    QString shown = name;
+    while (!shown.isEmpty() && shown.back() == u' ')
+        shown.chop(1);
+    if (shown.trimmed().isEmpty())
+        return EmptyNameText;
+    if (std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.category() == QChar::Other_Control; }))
+        return ControlCharacterText;
+    for (const ProjectEntry &p : list()) {
+        if (p.index == exceptProject)
+            continue;
+        QString other = p.name;
+        while (!other.isEmpty() && other.back() == u' ')
+            other.chop(1);
+        if (other.compare(shown, Qt::CaseInsensitive) == 0)
+            return SameNameText;
+    }
+    return {};
 }
 
 QString Projects::stateListKey(int project)

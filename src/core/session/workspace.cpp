@@ -355,12 +355,8 @@ void Workspace::saveProjectAsChecked(StartupView &view, const QString &name)
         m_statusBar.StopWithError(QStringLiteral("Project name has to be changed to a real one!"));
     // Names the project selector would show as one count as taken: the
     // selector could not show the copy beside the project it resembles.
-    const QString shown = withoutTrailingBlanks(name);
-    const QList<ProjectEntry> existing = store().list();
-    if (std::any_of(existing.cbegin(), existing.cend(), [&shown](const ProjectEntry &p) {
-            return withoutTrailingBlanks(p.name).compare(shown, Qt::CaseInsensitive) == 0;
-        }))
-        m_statusBar.StopWithError(QStringLiteral("There is already a project with the same name (2)"));
+    if (const QString refusal = store().nameRefusal(name); !refusal.isEmpty())
+        m_statusBar.StopWithError(refusal);
     SaveProjectAs(view, name);
 }
 

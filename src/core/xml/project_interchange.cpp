@@ -489,6 +489,12 @@ bool ProjectInterchange::ImportProject(const QString &fileName, QString *message
 
     try {
         const int oldIndex = projectIndexOf(storedName);
+        // An imported name follows the rule of new names; only the project
+        // of exactly this name may be replaced.
+        if (const QString refusal = Projects(m_db).nameRefusal(storedName, oldIndex); !refusal.isEmpty()) {
+            out = refusal;
+            return false;
+        }
         if (oldIndex >= 0) {
             if (!m_prompter.askYesNo(QStringLiteral("Project %1 already exists , overwrite ?").arg(projectName),
                                      Prompter::Icon::Warning)) {
