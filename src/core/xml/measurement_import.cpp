@@ -12,6 +12,8 @@
 #include "base/status_bar.h"
 #include "base/write_all.h"
 #include "tables/dataset.h"
+#include "tables/measurement_tables.h"
+#include "tables/validation.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -19,6 +21,7 @@
 #include <QSaveFile>
 
 #include <cmath>
+#include <limits>
 #include <new>
 
 namespace quorimet {
@@ -530,6 +533,18 @@ const MeasurementImport::Definition &MeasurementImport::definition(int index)
             if (def.update) {
                 // DivideBy and Type act in update mode only.
                 entry.divideBy = entry.attribute ? QString() : child.GetAttribute(QStringLiteral("DivideBy"));
+                if (!entry.divideBy.isEmpty()) {
+                    qint64 divisor = 0;
+                    try {
+                        divisor = parseInteger(entry.divideBy);
+                    } catch (const Error &) {
+                    }
+                    if (divisor <= 0)
+                        throw EntityFailure(QStringLiteral("Dictionary field \"%1\" has DivideBy=\"%2\": it must be a "
+                                                           "positive whole number (Dictionary index:%3)!")
+                                                .arg(entry.name, entry.divideBy)
+                                                .arg(i));
+                }
                 entry.add = !entry.attribute && child.GetAttribute(QStringLiteral("Type")) == QLatin1String("ADD");
                 const QString column = sql::quoteIdentifier(entry.column);
                 entry.setSql = QStringLiteral("update %1 set %2 = :v where %3 = :p").arg(table, column, project);
@@ -586,8 +601,10 @@ void MeasurementImport::insertMode(TMyXMLNode &entity, const Definition &def)
         first = false;
         values.append(value);
     }
-    for (const Entry &e : def.fields)
+    for (const Entry &e : def.fields) {
         values.append(fieldValue(entity, e, def.intended).number);
+        checkValue(def, e, values.constLast(), def.intended);
+    }
     for (int v = 0; v < values.size(); ++v)
         params.insert(valueName(v), values.at(v));
 
@@ -612,9 +629,11 @@ void MeasurementImport::updateMode(TMyXMLNode &entity, const Definition &def)
             values.append(entity.GetAttribute(e.name));
             continue;
         }
-        const FieldValue field = fieldValue(entity, e, def.intended + QStringLiteral(" set ") + sql::quoteIdentifier(e.column));
+        const QString statement = def.intended + QStringLiteral(" set ") + sql::quoteIdentifier(e.column);
+        const FieldValue field = fieldValue(entity, e, statement);
         if (e.divideBy.isEmpty()) {
             values.append(field.number);
+            checkValue(def, e, field.number, statement);
             continue;
         }
         qint64 dividend = 0;
@@ -629,6 +648,7 @@ void MeasurementImport::updateMode(TMyXMLNode &entity, const Definition &def)
             throw EntityFailure(
                 QStringLiteral("Dictionary field \"%1\" divides by zero (Dictionary index:%2)!").arg(e.name).arg(e.index));
         values.append(roundHalfEven(double(dividend) / double(divisor)));
+        checkValue(def, e, values.constLast(), def.intended + QStringLiteral(" set ") + sql::quoteIdentifier(e.column));
     }
 
     for (int i = 0; i < def.steps.size(); ++i) {
@@ -640,6 +660,37 @@ void MeasurementImport::updateMode(TMyXMLNode &entity, const Definition &def)
         } else {
             exec(e.setSql, params);
         }
+    }
+}
+
+// An imported value passes the rules a value typed into the table's window
+// or given to add-row passes: a whole column takes a whole number that fits
+// it, and the window's field rule holds (a count's range, a rate's range).
+void MeasurementImport::checkValue(const Definition &def, const Entry &e, const QVariant &value, const QString &statement)
+{
+    if (value.isNull())
+        return;
+    for (const ColumnInfo &c : m_db.columns(def.table)) {
+        if (c.name != e.column)
+            continue;
+        const QString type = c.declaredType.toUpper();
+        if (type.contains(QLatin1String("INT"))) {
+            const double d = value.toDouble();
+            if (!std::isfinite(d) || d != std::floor(d) || d < double(std::numeric_limits<int>::min())
+                || d > double(std::numeric_limits<int>::max()))
+                throw EntityFailure(statement + LineBreak
+                                    + QStringLiteral("'%1' is not a whole number (field %2)").arg(value.toString(), e.column));
+        }
+    }
+    const MeasurementTableDef *table = findMeasurementTable(def.table);
+    if (!table)
+        return;
+    for (const FieldDef &field : table->fields) {
+        if (field.name.compare(e.column, Qt::CaseInsensitive) != 0)
+            continue;
+        const QString problem = ValidateField(field, value);
+        if (!problem.isEmpty())
+            throw EntityFailure(statement + LineBreak + field.title() + u' ' + problem);
     }
 }
 

@@ -100,6 +100,7 @@ private:
     void entityError(const QString &text);
     void failure(const QString &text);
     void writeLog();
+    void checkValue(const Definition &def, const Entry &e, const QVariant &value, const QString &statement);
 
     ImportDictionary &m_dictionary;
     Database &m_db;

@@ -455,9 +455,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("divideBy");
         QTest::addColumn<QString>("error");
         QTest::newRow("fraction") << "2500.5" << "1000" << "\"2500.5\" is not a valid integer value";
-        QTest::newRow("divisor fraction") << "2500" << "0.5" << "\"0.5\" is not a valid integer value";
-        QTest::newRow("divisor word") << "2500" << "K" << "\"K\" is not a valid integer value";
-        QTest::newRow("divisor zero") << "2500" << "0" << "divides by zero";
+        // The dictionary's divisor must be a positive whole number.
+        const QString refused = QStringLiteral("Dictionary field \"LINES\" has DivideBy=\"%1\": it must be a positive whole number");
+        QTest::newRow("divisor fraction") << "2500" << "0.5" << refused.arg("0.5");
+        QTest::newRow("divisor word") << "2500" << "K" << refused.arg("K");
+        QTest::newRow("divisor zero") << "2500" << "0" << refused.arg("0");
+        QTest::newRow("divisor negative") << "2500" << "-1" << refused.arg("-1");
     }
 
     void divideByRefusesWhatIsNoWholeNumber()
@@ -666,6 +669,45 @@ private Q_SLOTS:
             QVERIFY2(f.message.startsWith(QStringLiteral("This file is incomplete: it ends inside ")), qPrintable(f.message));
             QCOMPARE(f.rows(QStringLiteral("Use_Cases")), 0);
         }
+    }
+
+    void valuesPassTheWindowsRules_data()
+    {
+        QTest::addColumn<QByteArray>("from");
+        QTest::addColumn<QByteArray>("to");
+        QTest::addColumn<QString>("error"); // empty: imported
+        QTest::newRow("a count beyond any whole column") << QByteArray("<STEPS>") << QByteArray("<STEPS>1e+23")
+                                                         << "is not a whole number (field Nr_Steps)";
+        QTest::newRow("a count with a fraction") << QByteArray("<STEPS>") << QByteArray("<STEPS>0.")
+                                                 << "is not a whole number (field Nr_Steps)";
+        QTest::newRow("a change rate above 1") << QByteArray("<CHANGE>") << QByteArray("<CHANGE>1")
+                                               << "Change Rate must be between";
+        QTest::newRow("a whole count") << QByteArray("<STEPS>") << QByteArray("<STEPS>1") << "";
+    }
+
+    // An imported value passes the rules of the table's window and of
+    // add-row; a refused value fails its entity with the rule's message and
+    // the other entities are imported.
+    void valuesPassTheWindowsRules()
+    {
+        QFETCH(QByteArray, from);
+        QFETCH(QByteArray, to);
+        QFETCH(QString, error);
+        QFile sample(ImportFixture::sample(QStringLiteral("tickets_requirements.xml")));
+        QVERIFY(sample.open(QIODevice::ReadOnly));
+        QByteArray content = sample.readAll();
+        const qsizetype first = content.indexOf(from, content.indexOf("<USECASE"));
+        QVERIFY(first > 0);
+        content.replace(first, from.size(), to);
+        const bool ok = f.import(f.write(QStringLiteral("rules.xml"), content));
+        if (error.isEmpty()) {
+            QVERIFY2(ok, qPrintable(f.message));
+            QCOMPARE(f.rows(QStringLiteral("Use_Cases")), 8);
+            return;
+        }
+        QVERIFY(!ok);
+        QVERIFY2(f.message.contains(error), qPrintable(f.message));
+        QCOMPARE(f.rows(QStringLiteral("Use_Cases")), 7);
     }
 
     void headerlessFileWithProductOnItsRoot()
