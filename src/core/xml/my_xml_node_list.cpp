@@ -23,10 +23,16 @@ constexpr int NodesPerChunk = 2048;
 // text, so a document stays below 2 GiB.
 constexpr qsizetype MaxDocumentSize = std::numeric_limits<int>::max();
 
+// Two blanks per level, up to a depth no real file reaches: beyond it the
+// lines keep the deepest indentation, so that the text grows with the number
+// of nodes, not with their depth squared (100,000 nested levels would take
+// 20 GB of blanks). Reading ignores the blanks between tags either way.
+constexpr int MaxIndentLevel = 32;
+
 void appendIndent(QByteArray &out, int level)
 {
     if (level > 0)
-        out.append(qsizetype(level) * 2, ' ');
+        out.append(qsizetype(std::min(level, MaxIndentLevel)) * 2, ' ');
 }
 
 XmlIndexError indexError(int index)

@@ -1110,6 +1110,17 @@ private Q_SLOTS:
         QVERIFY(list.Find(QStringLiteral("leaf")));
         QVERIFY(list.Parent());
         QCOMPARE(list.CurrentIndex(), 199999);
+
+        // The writer grows with the nodes, not with their depth squared: the
+        // indentation stops at a depth no real file reaches, and the text
+        // reads back to the same nodes.
+        const QString text = list.AsText(-1);
+        QVERIFY2(text.size() < 400001 * 80, qPrintable(QString::number(text.size())));
+        QVERIFY(text.startsWith(QStringLiteral("<d>\r\n  <d>\r\n    <d>")));
+        TMyXMLNodeList back;
+        back.LoadFromText(text, true);
+        QCOMPARE(back.Count(), 200001);
+        QCOMPARE(back.Items(200000)->Level(), 200000);
     }
 
     // --- entity helpers ------------------------------------------------------------------
