@@ -179,6 +179,10 @@ void Database::open(const QString &directory, bool create)
     // Reading the schema proves that the file really is a database.
     try {
         scalar(QStringLiteral("select count(*) from sqlite_master"));
+        // Imports are single transactions of up to some hundred thousand
+        // rows: a page cache of 64 MB holds them without spilling pages to
+        // the file before the commit (the engine's default is 2 MB).
+        scalar(QStringLiteral("pragma cache_size = -65536"));
     } catch (...) {
         close();
         throw;

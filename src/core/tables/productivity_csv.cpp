@@ -173,6 +173,19 @@ bool runImport(ProductivityRowsLogic &logic, const QString &fileName, bool &rowP
     const TableContext &context = logic.context();
     QString projectType;
     QString technology;
+    // The project record cannot change while the file is read: its profile
+    // (type, technology, personnel cost) is read once, not twice per row.
+    struct CachedProfile
+    {
+        ProductivityRowsLogic &logic;
+        ProjectProfileSource previous = logic.profileSource();
+        CachedProfile(ProductivityRowsLogic &l) : logic(l)
+        {
+            const ProjectProfile profile = logic.projectProfile();
+            logic.setProfileSource([profile] { return profile; });
+        }
+        ~CachedProfile() { logic.setProfileSource(previous); }
+    } cachedProfile{logic};
     // One transaction per file. A row that ends the import early keeps the
     // rows before it; a database that cannot be written keeps none.
     Database::Transaction transaction(ds.database());
