@@ -253,6 +253,9 @@ bool MeasurementImport::ImportMeasurementFile(const QString &fileName, QString &
     message.clear();
     m_fileName = fileName;
     m_log.clear();
+    m_logLines = 0;
+    m_logBuffer.clear();
+    m_logOut.reset();
     m_logWritten = false;
     m_result = true;
     m_hasEntityError = false;
@@ -316,7 +319,7 @@ void MeasurementImport::run(const QString &fileName)
         try {
             file.DumpToFile(m_logDirectory + info.fileName() + QStringLiteral("_XML_Loaded.txt"));
         } catch (const FileError &e) {
-            m_log.append(e.message()); // a listing that cannot be written stops nothing
+            addLog(e.message()); // a listing that cannot be written stops nothing
         }
     }
 
@@ -437,7 +440,7 @@ void MeasurementImport::importEntity(TMyXMLNode &entity)
     const QString tag = entity.TagName();
     const QString entityKind = entity.GetAttribute(QStringLiteral("Entity"));
     const QString entityType = entity.GetAttribute(QStringLiteral("EType"));
-    m_log.append(QStringLiteral("Trying ") + tag + QStringLiteral(" Entity=\"") + entityKind + QStringLiteral("\" EType=\"")
+    addLog(QStringLiteral("Trying ") + tag + QStringLiteral(" Entity=\"") + entityKind + QStringLiteral("\" EType=\"")
                  + entityType + QStringLiteral("\" EName=\"") + entity.GetAttribute(QStringLiteral("EName"))
                  + QStringLiteral("\", Index=") + QString::number(entity.Index()) + u' ');
 
@@ -457,7 +460,7 @@ void MeasurementImport::importEntity(TMyXMLNode &entity)
             QStringLiteral("Definition for SUB_ENTITY Name=\"%1\" Entity=\"%2\" EType=\"%3\" is missing from dicionary (Last dict position:%4)!")
                 .arg(tag, entityKind, entityType)
                 .arg(m_home));
-    m_log.append(QStringLiteral("Processing SUB_ENTITY Name=\"") + tag + QStringLiteral("\" Entity=\"") + entityKind
+    addLog(QStringLiteral("Processing SUB_ENTITY Name=\"") + tag + QStringLiteral("\" Entity=\"") + entityKind
                  + QStringLiteral("\" EType=\"") + entityType + QStringLiteral("\", Index=") + QString::number(index) + u' ');
 
     const Definition &def = definition(index);
@@ -723,7 +726,7 @@ MeasurementImport::FieldValue MeasurementImport::fieldValue(TMyXMLNode &entity, 
             } else {
                 text = entry.defaultForZero;
             }
-            m_log.append(QStringLiteral("Dictionary field \"%1\" has zero value in import file %2, replaced by "
+            addLog(QStringLiteral("Dictionary field \"%1\" has zero value in import file %2, replaced by "
                                         "<<Default_For_Zero>> field (Fileindex:%3,Dictionay index:%4)!")
                              .arg(entry.name, m_fileName)
                              .arg(file.CurrentIndex())
@@ -732,14 +735,14 @@ MeasurementImport::FieldValue MeasurementImport::fieldValue(TMyXMLNode &entity, 
     } else if (!entry.alternate.isEmpty() && entity.FindChild(entry.alternate)) {
         text = file.Current()->Value();
         tag = entry.alternate;
-        m_log.append(QStringLiteral("Dictionary field \"%1\" is missing from import file %2, alternate name %3 is used "
+        addLog(QStringLiteral("Dictionary field \"%1\" is missing from import file %2, alternate name %3 is used "
                                     "instead (Fileindex:%4,Dictionay index:%5)!")
                          .arg(entry.name, m_fileName, entry.alternate)
                          .arg(file.CurrentIndex())
                          .arg(entry.index));
     } else if (!entry.defaultValue.isEmpty()) {
         text = entry.defaultValue;
-        m_log.append(QStringLiteral("Dictionary field \"%1\" is missing from import file %2, Default_Value=\"%3\" is used "
+        addLog(QStringLiteral("Dictionary field \"%1\" is missing from import file %2, Default_Value=\"%3\" is used "
                                     "instead (Fileindex:%4,Dictionay index:%5)!")
                          .arg(entry.name, m_fileName, entry.defaultValue)
                          .arg(file.CurrentIndex())
@@ -824,12 +827,12 @@ void MeasurementImport::keyViolation(const Definition &def, const QVariantList &
         names.append(e.column);
     for (const QVariant &v : values)
         shown.append(logValue(v));
-    m_log.append(QStringLiteral("<-------------- Insert error --------------"));
-    m_log.append(QStringLiteral("insert into ") + def.table);
-    m_log.append(QStringLiteral("\t\t(") + names.join(QStringLiteral(", ")) + u')');
-    m_log.append(QStringLiteral("\t\tvalues"));
-    m_log.append(QStringLiteral("\t\t(") + shown.join(QStringLiteral(", ")) + u')');
-    m_log.append(QStringLiteral("------------------------------------------>"));
+    addLog(QStringLiteral("<-------------- Insert error --------------"));
+    addLog(QStringLiteral("insert into ") + def.table);
+    addLog(QStringLiteral("\t\t(") + names.join(QStringLiteral(", ")) + u')');
+    addLog(QStringLiteral("\t\tvalues"));
+    addLog(QStringLiteral("\t\t(") + shown.join(QStringLiteral(", ")) + u')');
+    addLog(QStringLiteral("------------------------------------------>"));
     if (!m_keyViolationReported) {
         m_keyViolationReported = true;
         m_statusBar.AddError(QStringLiteral("Insert error see: ") + m_logFile + u' ' + engineMessage, true);
@@ -839,7 +842,7 @@ void MeasurementImport::keyViolation(const Definition &def, const QVariantList &
 void MeasurementImport::entityError(const QString &text)
 {
     m_result = false;
-    m_log.append(text);
+    addLog(text);
     if (!m_hasEntityError) {
         m_hasEntityError = true;
         m_firstEntityError = text;
@@ -850,23 +853,46 @@ void MeasurementImport::failure(const QString &text)
 {
     m_result = false;
     m_failure = text;
-    m_log.append(text);
+    addLog(text);
+}
+
+// A line of the import log. The log goes to its file as it grows, so that a
+// file of millions of entities does not hold its log in memory; the first
+// lines stay at hand as well.
+void MeasurementImport::addLog(const QString &line)
+{
+    if (m_logLines++ == 0) {
+        const QString first = QStringLiteral("Processed file: ") + m_fileName;
+        m_log.append(first);
+        if (!m_logDirectory.isEmpty()) {
+            m_logOut = std::make_unique<QSaveFile>(m_logFile);
+            if (!m_logOut->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+                m_logOut.reset(); // a log that cannot be written changes nothing of the import
+        }
+        m_logBuffer += (first + LineBreak).toUtf8();
+    }
+    if (m_log.size() < KeptLogLines)
+        m_log.append(line);
+    m_logBuffer += (line + LineBreak).toUtf8();
+    if (m_logBuffer.size() >= LogChunk)
+        flushLog();
+}
+
+void MeasurementImport::flushLog()
+{
+    if (m_logOut && !writeAll(*m_logOut, m_logBuffer))
+        m_logOut.reset(); // QSaveFile removes what it wrote
+    m_logBuffer.clear();
 }
 
 void MeasurementImport::writeLog()
 {
-    if (m_log.isEmpty())
+    if (m_logLines == 0)
         return;
-    m_log.prepend(QStringLiteral("Processed file: ") + m_fileName);
-    if (m_logDirectory.isEmpty())
-        return;
-    QSaveFile out(m_logFile);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return; // a log that cannot be written changes nothing of the import
-    const QByteArray bytes = (m_log.join(LineBreak) + LineBreak).toUtf8();
-    if (!writeAll(out, bytes) || !out.commit())
-        return;
-    m_logWritten = true;
+    flushLog();
+    if (m_logOut && m_logOut->commit())
+        m_logWritten = true;
+    m_logOut.reset();
 }
 
 } // namespace quorimet

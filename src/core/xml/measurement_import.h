@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QHash>
+#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 
 class QDateTime;
 
@@ -70,7 +72,8 @@ public:
     bool ImportMeasurementFile(const QString &fileName, QString &message);
 
     // The log of the last import: its file name (set whether or not a file
-    // was written) and its lines ("Processed file: ..." first).
+    // was written) and its lines ("Processed file: ..." first; of a very
+    // long log only the first KeptLogLines, the file holds them all).
     const QString &logFileName() const { return m_logFile; }
     // True when the last import's log was written to logFileName().
     bool logWritten() const { return m_logWritten; }
@@ -100,6 +103,8 @@ private:
     void entityError(const QString &text);
     void failure(const QString &text);
     void writeLog();
+    void addLog(const QString &line);
+    void flushLog();
     void checkValue(const Definition &def, const Entry &e, const QVariant &value, const QString &statement);
 
     ImportDictionary &m_dictionary;
@@ -117,7 +122,12 @@ private:
     QString m_fileName;
     QString m_logFile;
     bool m_logWritten = false;
-    QStringList m_log;
+    QStringList m_log; // the first KeptLogLines lines of the log
+    qint64 m_logLines = 0;
+    QByteArray m_logBuffer;
+    std::unique_ptr<QSaveFile> m_logOut;
+    static constexpr int KeptLogLines = 10000;
+    static constexpr qsizetype LogChunk = 1 << 20;
     bool m_result = true;
     bool m_hasEntityError = false;
     QString m_firstEntityError;

@@ -885,6 +885,26 @@ private Q_SLOTS:
         QVERIFY(f.importer->logWritten());
     }
 
+    // A log of many lines goes to its file as it grows: memory keeps only its
+    // first lines, the file holds every one.
+    void longLogIsWrittenAsItGrows()
+    {
+        QByteArray content = "<?xml version=\"1.0\"?>\n<!--DOCTYPE RENTITY SYSTEM \"RENTITY.xsd\"-->\n<RENTITY>"
+                             "<HEADER Product=\"TICKETS\"/>";
+        for (int i = 0; i < 12000; ++i)
+            content += "<UNKNOWN Entity=\"Item\" EType=\"X\" EName=\"n" + QByteArray::number(i) + "\"/>";
+        content += "</RENTITY>\n";
+        QVERIFY(!f.import(f.write(QStringLiteral("long.xml"), content)));
+        QVERIFY(f.importer->logWritten());
+        QCOMPARE(f.importer->logLines().size(), 10000);
+        QFile written(f.importer->logFileName());
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = written.readAll().split('\n');
+        QVERIFY2(lines.size() > 12000, qPrintable(QString::number(lines.size())));
+        QCOMPARE(QString::fromUtf8(lines.first()).trimmed(), f.importer->logLines().first());
+        QVERIFY(lines.size() > f.importer->logLines().size() + 2000);
+    }
+
     // A log directory that cannot be written changes nothing of the import,
     // and the import does not claim a log it did not write.
     void unwritableLogDirectory()
