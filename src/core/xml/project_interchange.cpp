@@ -125,7 +125,7 @@ QString fieldLine(const QString &tag, const QString &name, FieldKind kind, const
     QString text;
     switch (written) {
     case FieldKind::Text:
-        text = xmlEscape(value.toString());
+        text = xmlEscapeText(value.toString());
         break;
     case FieldKind::Integer:
         if (isFloatingPoint(value)) {
@@ -171,7 +171,7 @@ QVariant fieldValue(const ReadField &field)
 ReadField readField(const TMyXMLNode &node)
 {
     return {node.TagName(), xmlDecodeEntities(node.GetAttribute(QStringLiteral("Name"))),
-            node.GetAttribute(QStringLiteral("Type")), xmlDecodeEntities(node.Value())};
+            node.GetAttribute(QStringLiteral("Type")), xmlDecodeReferences(node.Value())};
 }
 
 QString secondNodeText(const TMyXMLNodeList &list)

@@ -400,6 +400,41 @@ private Q_SLOTS:
         QVERIFY(m_progress.finished);
     }
 
+    void textValuesSurviveTheRoundTrip_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("leading blanks") << "  two before";
+        QTest::newRow("trailing blanks") << "two after  ";
+        QTest::newRow("a tab at the start") << "\tindented";
+        QTest::newRow("a line feed") << "first\nsecond";
+        QTest::newRow("CR LF") << "first\r\nsecond";
+        QTest::newRow("a lone CR") << "first\rsecond";
+        QTest::newRow("a reference as text") << "&#10; stays text";
+        QTest::newRow("an entity as text") << "&amp; and & and <tag>";
+        QTest::newRow("blanks only") << "   ";
+    }
+
+    // The reader trims element text and makes line breaks CR LF; the export
+    // writes what it would not keep as character references, and the import
+    // reads them back: the value after the round trip is the value before.
+    void textValuesSurviveTheRoundTrip()
+    {
+        QFETCH(QString, value);
+        const int project = makeProject(m_f.db, QStringLiteral("Texts"), 1);
+        m_f.db.exec(QStringLiteral("update ProductProjects set Product_Name_Long = :v where Project_Index = :p"),
+                    {{"v", value}, {"p", project}});
+        const QString file = exportProject(project, QStringLiteral("Texts"), QStringLiteral("texts.xml"));
+        m_f.fresh();
+        QString message;
+        ProjectInterchange interchange(m_f.db, m_f.prompter, m_progress);
+        QVERIFY2(interchange.ImportProject(file, &message), qPrintable(message));
+        QCOMPARE(m_f.db
+                     .scalar(QStringLiteral("select Product_Name_Long from ProductProjects where Project_Index = :p"),
+                             {{"p", interchange.importedProjectIndex()}})
+                     .toString(),
+                 value);
+    }
+
     void reimportOverwritesAfterConfirmation()
     {
         const int project = makeProject(m_f.db, QStringLiteral("Twice"));
