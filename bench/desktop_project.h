@@ -286,13 +286,14 @@ inline void fillProductivity(Database &db)
 // The project with rows rows in each table and the experience, in one transaction.
 inline int fillProject(Database &db, int rows, const QString &name = ProjectName)
 {
-    const Database::Transaction transaction(db);
+    Database::Transaction transaction(db);
     Values values;
     const int project = insertProject(db, name);
     fillMeasurementTables(db, project, values, rows);
     fillFactorTables(db, project, values, rows);
     if (db.scalar(QStringLiteral("select count(*) from Productivitys")).toInt() == 0)
         fillProductivity(db);
+    transaction.commit();
     return project;
 }
 

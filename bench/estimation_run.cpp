@@ -415,6 +415,7 @@ int main(int argc, char **argv)
         fillMeasurementTables(db, project, values);
         fillFactorTables(db, project, values);
         fillProductivity(db);
+        transaction.commit();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "filling the project failed: %s\n", e.what());
         return 1;

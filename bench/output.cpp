@@ -84,6 +84,7 @@ void growTable(Database &db, const QString &table, const QString &nameColumn, in
         values.insert(nameColumn, QStringLiteral("%1 %2").arg(table).arg(i, 5, 10, QLatin1Char('0')));
         db.exec(statement, values);
     }
+    transaction.commit();
 }
 
 bool runArchiver(const QString &dir, const QStringList &args)

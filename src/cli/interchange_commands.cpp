@@ -170,16 +170,35 @@ void importCsv(Cli &cli)
         if (!probe.open(QIODevice::ReadOnly))
             cli.fail(QStringLiteral("Cannot open file %1").arg(QDir::toNativeSeparators(file)));
     }
+    // Nor a file that is no productivity CSV: every file is checked before the table is emptied.
+    for (const QString &file : files)
+        if (!productivityCsvEntryHeader(file))
+            cli.fail(NotProductivityCsvMessage + file);
+    // The clearing and the files are one unit: a database that cannot be
+    // written keeps the experience it had. A refused row ends the import
+    // and keeps what was read before it.
+    Database &db = cli.ws().dataModule().db();
+    Database::Transaction transaction(db);
     if (cli.args().has(QStringLiteral("--clear")))
-        cli.ws().dataModule().db().exec(QStringLiteral("delete from Productivitys"));
+        db.exec(QStringLiteral("delete from Productivitys"));
     ProductivityRowsLogic &rows = cli.windows().productivity();
     cli.windows().show(rows);
+    QStringList imported;
+    const auto reportImported = [&imported] {
+        for (const QString &file : std::as_const(imported))
+            out() << "Imported " << QDir::toNativeSeparators(file) << Qt::endl;
+    };
     for (const QString &file : files) {
-        const Result imported = importProductivityCsvFile(rows, file);
-        if (!imported.ok)
-            cli.fail(imported.message.isEmpty() ? QStringLiteral("%1 was not imported").arg(file) : imported.message);
-        out() << "Imported " << QDir::toNativeSeparators(file) << Qt::endl;
+        const Result result = importProductivityCsvFile(rows, file);
+        if (!result.ok) {
+            transaction.commit();
+            reportImported();
+            cli.fail(result.message.isEmpty() ? QStringLiteral("%1 was not imported").arg(file) : result.message);
+        }
+        imported << file;
     }
+    transaction.commit();
+    reportImported();
     out() << "Productivity table: " << productivityRowCount(cli) << " rows" << Qt::endl;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 // Runs quorimet-cli of the build tree in a home of its own, so that no user
@@ -23,6 +25,8 @@ public:
         : m_home(std::make_unique<QTemporaryDir>())
     {
         QDir().mkpath(home(QStringLiteral("tmp")));
+        QDir().mkpath(home(QStringLiteral("run")));
+        QFile::setPermissions(home(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
     bool isValid() const { return m_home->isValid(); }
@@ -33,22 +37,35 @@ public:
     // The tool of the build tree.
     static QString program() { return QStringLiteral(QUORIMET_BIN_DIR "/quorimet-cli"); }
 
-    Result run(const QStringList &args) const { return run(program(), args); }
-
-    // Another copy of the tool (one with a settings file of its own beside it).
-    Result run(const QString &program, const QStringList &args) const
+    QProcessEnvironment environment() const
     {
-        QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), home());
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home(QStringLiteral(".config")));
         env.insert(QStringLiteral("XDG_DATA_HOME"), home(QStringLiteral(".local/share")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), home(QStringLiteral(".cache")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home(QStringLiteral("run")));
         env.insert(QStringLiteral("TMPDIR"), home(QStringLiteral("tmp")));
         // Numbers on the command line and in the output never follow the locale.
         env.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
-        p.setProcessEnvironment(env);
+        return env;
+    }
+
+    // childSetup runs in the child before the tool starts (limits, signals).
+    Result run(const QStringList &args, const std::function<void()> &childSetup = {}) const
+    {
+        return run(program(), args, childSetup);
+    }
+
+    // Another copy of the tool (one with a settings file of its own beside it).
+    Result run(const QString &program, const QStringList &args, const std::function<void()> &childSetup = {}) const
+    {
+        QProcess p;
+        p.setProcessEnvironment(environment());
         if (!m_workingDirectory.isEmpty())
             p.setWorkingDirectory(m_workingDirectory);
+        if (childSetup)
+            p.setChildProcessModifier(childSetup);
         p.start(program, args);
         Result r;
         if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)

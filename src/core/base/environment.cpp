@@ -2,8 +2,16 @@
 
 #include "build_info.h"
 
+#include "errors.h"
+
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryFile>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 #include <optional>
 
@@ -127,6 +135,39 @@ QString TempDirectory()
 QString TempFile(const QString &name)
 {
     return makeAbsolute(TempDirectory() + toLocalPath(name));
+}
+
+QString PrivateFilesDirectory()
+{
+    QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (base.isEmpty() || !QFileInfo(base).isDir() || !QFileInfo(base).isWritable())
+        base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (base.isEmpty())
+        base = QDir::homePath() + QStringLiteral("/.cache");
+    const QString dir = QDir::cleanPath(makeAbsolute(base) + QStringLiteral("/quorimet"));
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    const QFileInfo info(dir);
+    if (info.isSymLink() || (info.exists() && !info.isDir()))
+        throw FileError(QStringLiteral("%1 is not a private folder").arg(QDir::toNativeSeparators(dir)));
+    if (!info.exists() && !QDir().mkpath(dir))
+        throw FileError(QStringLiteral("Cannot create the private folder %1").arg(QDir::toNativeSeparators(dir)));
+#ifdef Q_OS_UNIX
+    if (QFileInfo(dir).ownerId() != uint(::geteuid()))
+        throw FileError(QStringLiteral("The private folder %1 belongs to another user").arg(QDir::toNativeSeparators(dir)));
+#endif
+    // Owner, group and others; the "user" bits repeat the owner's for its owner.
+    if ((QFile::permissions(dir) & QFileDevice::Permissions(0x7077)) != ownerOnly && !QFile::setPermissions(dir, ownerOnly))
+        throw FileError(QStringLiteral("Cannot make the folder %1 private").arg(QDir::toNativeSeparators(dir)));
+    return dir;
+}
+
+QString UniqueScratchFile(const QString &pattern)
+{
+    QTemporaryFile file(PrivateFilesDirectory() + u'/' + pattern);
+    file.setAutoRemove(false);
+    if (!file.open())
+        throw FileError(QStringLiteral("Cannot create a scratch file %1: %2").arg(pattern, file.errorString()));
+    return file.fileName();
 }
 
 QString FileVersionText(const QString &name)

@@ -36,6 +36,19 @@ QString TempDirectory();
 // The temporary directory + name, made absolute.
 QString TempFile(const QString &name);
 
+// The user's own folder for the session's private directory and scratch
+// files, without trailing separator: "quorimet" in the runtime folder
+// (XDG_RUNTIME_DIR) or, without one, in the user's cache folder. It is made
+// when missing and kept at mode 0700; a folder of that name that belongs to
+// another user or is a link is refused. Throws FileError when it cannot be
+// made or is refused.
+QString PrivateFilesDirectory();
+
+// A new, empty file of the private files folder (mode 0600) whose name is
+// pattern with its "XXXXXX" replaced by a unique part; the caller removes it.
+// Throws FileError.
+QString UniqueScratchFile(const QString &pattern);
+
 // The program's version strings, compiled in: "FileVersion" and
 // "ProductVersion" give the build's version, "ProductName", "FileDescription"
 // and "LegalCopyright" their texts; any other name gives an empty text.

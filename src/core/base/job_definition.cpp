@@ -1,4 +1,5 @@
 #include "job_definition.h"
+#include "write_all.h"
 
 #include "errors.h"
 #include "settings_file.h"
@@ -45,7 +46,7 @@ void JobDefinition::write(const QString &path, const QString &databaseDir, const
                          + QStringLiteral("CommandProjectName=") + projectName + eol
                          + QStringLiteral("XML_Debug_LOG=") + YesNoText(xmlDebugLogging) + eol;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !writeAll(file, text.toUtf8()) || !file.commit())
         throw FileError(QStringLiteral("Cannot write the job definition %1").arg(path));
 }
 

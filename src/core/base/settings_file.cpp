@@ -1,4 +1,5 @@
 #include "settings_file.h"
+#include "write_all.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -74,9 +75,11 @@ bool writeLines(const QString &path, const QStringList &lines)
     for (const QString &line : lines)
         text += line + eol;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
-    file.write(text.toUtf8());
+    // A write that stops short must not be committed as the whole file.
+    if (!writeAll(file, text.toUtf8()))
+        return false;
     return file.commit();
 }
 

@@ -10,12 +10,14 @@
 #include "base/prompter.h"
 #include "base/status_bar.h"
 #include "base/user_settings.h"
+#include "base/write_all.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 namespace quorimet {
@@ -73,9 +75,25 @@ const QStringList &TDM_BDE::codeTables()
     return tables;
 }
 
+// The private directory lies in the user's own folder (mode 0700), never in
+// the shared temporary directory where another user's folder of the same name
+// would block this one; the time stamp is followed by a unique part, so two
+// starts within the same two seconds get directories of their own.
 QString TDM_BDE::privateDirectoryName() const
 {
-    return TempFile(QStringLiteral("QuorimetPrivateDir/Dir_%1/").arg(packedTimeStamp(QDateTime::currentDateTime())));
+    QString parent;
+    try {
+        parent = PrivateFilesDirectory() + QStringLiteral("/QuorimetPrivateDir");
+    } catch (const FileError &) {
+        return {};
+    }
+    if (!QDir().mkpath(parent))
+        return {};
+    QTemporaryDir dir(parent + QStringLiteral("/Dir_%1_XXXXXX").arg(packedTimeStamp(QDateTime::currentDateTime())));
+    if (!dir.isValid())
+        return {};
+    dir.setAutoRemove(false);
+    return withTrailingSeparator(dir.path());
 }
 
 void TDM_BDE::SetupSession(const QString &netFileSetting)
@@ -92,7 +110,7 @@ void TDM_BDE::SetupSession(const QString &netFileSetting)
     m_netFileDirectory = netDir;
 
     const QString privateDir = privateDirectoryName();
-    if (!QDir().mkpath(privateDir) || !QFileInfo(privateDir).isDir())
+    if (privateDir.isEmpty() || !QFileInfo(privateDir).isDir())
         m_statusBar.ShowFatal(QStringLiteral("Could not create ParadoxPrivateDir at ") + QDir::toNativeSeparators(privateDir));
     m_privateDirectory = privateDir;
     m_sessionActive = true;
@@ -178,7 +196,12 @@ void TDM_BDE::EnsureDatabase(const std::function<void()> &closeSplash)
 void TDM_BDE::CreateDatabase(const QString &filePath)
 {
     m_db.close();
-    const QString scratch = TempFile(QStringLiteral("~execsql.sql"));
+    QString scratch;
+    try {
+        scratch = UniqueScratchFile(QStringLiteral("~execsql_XXXXXX.sql"));
+    } catch (const Error &e) {
+        m_statusBar.StopWithError(e.message());
+    }
     const QString programScript = m_locations.programDir() + QStringLiteral("Quorimet.scr");
 
     if (m_locations.developmentMode()) {
@@ -187,10 +210,16 @@ void TDM_BDE::CreateDatabase(const QString &filePath)
             m_statusBar.StopWithError(QStringLiteral("Missinsg DB definition file: ") + QDir::toNativeSeparators(source));
         try {
             QFile out(scratch);
-            if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+            if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
                 throw FileError(QStringLiteral("Cannot create file %1: %2").arg(QDir::toNativeSeparators(scratch), out.errorString()));
-            QTextStream stream(&out);
-            IncludeFiles(source, stream, 0);
+            QByteArray expanded;
+            {
+                QTextStream stream(&expanded, QIODevice::WriteOnly);
+                IncludeFiles(source, stream, 0);
+            }
+            // A script cut short by a full disk must not become the program's script.
+            if (!writeAll(out, expanded) || !out.flush())
+                throw FileError(QStringLiteral("Cannot write file %1: %2").arg(QDir::toNativeSeparators(scratch), out.errorString()));
         } catch (const Error &e) {
             QFile::remove(scratch);
             m_statusBar.StopWithError(e.message() + QStringLiteral(" - ") + QDir::toNativeSeparators(source));
@@ -213,13 +242,37 @@ void TDM_BDE::CreateDatabase(const QString &filePath)
     const QString directory = QFileInfo(expandedPath(filePath)).absolutePath();
     if (QDir(directory).isRoot())
         m_statusBar.StopWithError(QStringLiteral("It is not allowed to create a database in the root directory of any drive!"));
-    if (!QDir().mkpath(directory))
+    // What this creation makes is removed again when it fails: the topmost
+    // directory that did not exist, and a database file that was not there.
+    QString firstCreated;
+    for (QString up = QDir(directory).absolutePath(); !QFileInfo::exists(up) && !QDir(up).isRoot();
+         up = QFileInfo(up).absolutePath())
+        firstCreated = up;
+    const QString databaseFile = Database::databaseFile(directory);
+    const bool fileExisted = QFileInfo::exists(databaseFile);
+    auto removeCreated = [&] {
+        m_newDb.close();
+        if (!fileExisted) {
+            QFile::remove(databaseFile);
+            QFile::remove(databaseFile + QStringLiteral("-journal"));
+        }
+        if (firstCreated.isEmpty())
+            return;
+        for (QString path = QDir(directory).absolutePath();; path = QFileInfo(path).absolutePath()) {
+            if (!QDir().rmdir(path) || path == firstCreated || QDir(path).isRoot())
+                break;
+        }
+    };
+    if (!QDir().mkpath(directory)) {
+        removeCreated();
         m_statusBar.StopWithError(QStringLiteral("Cannot create the directory %1").arg(QDir::toNativeSeparators(directory)));
+    }
 
     try {
         scrambleFile(script, scratch);
     } catch (const Error &e) {
         QFile::remove(scratch);
+        removeCreated();
         m_statusBar.StopWithError(e.message());
     }
 
@@ -228,9 +281,21 @@ void TDM_BDE::CreateDatabase(const QString &filePath)
         m_newDb.open(directory, true);
     } catch (const Error &e) {
         QFile::remove(scratch);
+        removeCreated();
         m_statusBar.StopWithError(e.message());
     }
-    RunScript(scratch, m_newDb, m_progress);
+    try {
+        RunScript(scratch, m_newDb, m_progress);
+    } catch (const Error &e) {
+        // The script is one transaction: a database that existed keeps its
+        // content, a new one is removed.
+        removeCreated();
+        m_statusBar.StopWithError(QStringLiteral("The database could not be created in %1: %2")
+                                      .arg(QDir::toNativeSeparators(directory), e.message()));
+    } catch (...) {
+        removeCreated();
+        throw;
+    }
     m_newDb.close();
     m_path = directory;
     m_settings.write(DBPathKey, directory);

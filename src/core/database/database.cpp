@@ -55,6 +55,12 @@ DbError toDbError(const QSqlError &error)
         return DbError(DbError::Kind::NotADatabase, text);
     if (text.contains(QLatin1String("database is locked")))
         return DbError(DbError::Kind::Locked, text);
+    // The engine's primary result codes of failures that may end the running
+    // transaction: no memory, an I/O error, a damaged file, a full disk.
+    bool numeric = false;
+    const int code = error.nativeErrorCode().toInt(&numeric) & 0xff;
+    if (numeric && (code == 7 || code == 10 || code == 11 || code == 13))
+        return DbError(DbError::Kind::Storage, text);
     return DbError(DbError::Kind::Other, text);
 }
 
@@ -173,6 +179,10 @@ void Database::open(const QString &directory, bool create)
     // Reading the schema proves that the file really is a database.
     try {
         scalar(QStringLiteral("select count(*) from sqlite_master"));
+        // Imports are single transactions of up to some hundred thousand
+        // rows: a page cache of 64 MB holds them without spilling pages to
+        // the file before the commit (the engine's default is 2 MB).
+        scalar(QStringLiteral("pragma cache_size = -65536"));
     } catch (...) {
         close();
         throw;
@@ -186,18 +196,17 @@ void Database::close()
         {
             QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
             if (db.isOpen()) {
-                // Rows written inside a transaction stay written, also when its
-                // scope has not ended or its commit was refused before.
-                if (m_transactionDepth > 0 || m_commitPending)
-                    db.commit();
-                m_transactionDepth = 0;
-                m_commitPending = false;
+                // Work of a transaction whose scope has not ended was never
+                // committed: it is undone, not written half.
+                if (m_transactionDepth > 0)
+                    db.rollback();
                 db.close();
             }
         }
         QSqlDatabase::removeDatabase(m_connectionName);
     }
     m_transactionDepth = 0;
+    m_transactionFailure.clear();
     m_directory.clear();
 }
 
@@ -233,6 +242,8 @@ void Database::run(QSqlQuery &query, const QString &sql, const QVariantMap &para
     if (!query.exec()) {
         const DbError error = toDbError(query.lastError());
         query.finish();
+        if (error.isStorageFailure() && m_transactionDepth > 0)
+            m_transactionFailure = error.message();
         throw error;
     }
 }
@@ -252,6 +263,10 @@ const QStringList &Database::translated(const QString &statement)
 int Database::exec(const QString &statement, const QVariantMap &params)
 {
     requireOpen();
+    // The engine may have rolled the transaction back already; a statement
+    // now would run on its own and be committed apart from the unit.
+    if (!m_transactionFailure.isEmpty())
+        throw DbError(DbError::Kind::Storage, m_transactionFailure);
     int changed = 0;
     const QStringList statements = translated(statement);
     for (const QString &sql : statements) {
@@ -425,21 +440,78 @@ void Database::installLengthTriggers(const QString &table)
 Database::Transaction::Transaction(Database &db) : m_db(db)
 {
     db.requireOpen();
-    if (m_db.m_transactionDepth++ == 0)
-        QSqlDatabase::database(m_db.m_connectionName, false).transaction();
+    m_level = m_db.m_transactionDepth + 1;
+    if (m_level == 1) {
+        QSqlDatabase connection = QSqlDatabase::database(m_db.m_connectionName, false);
+        if (!connection.transaction())
+            throw toDbError(connection.lastError());
+        m_db.m_transactionFailure.clear();
+    } else {
+        m_db.execRaw(QStringLiteral("SAVEPOINT qm_level_%1").arg(m_level));
+    }
+    m_db.m_transactionDepth = m_level;
 }
 
 Database::Transaction::~Transaction()
 {
-    // The connection may have been closed (and its work committed) inside the scope.
-    if (m_db.m_transactionDepth == 0)
+    if (m_ended)
         return;
-    if (--m_db.m_transactionDepth == 0 && m_db.isOpen()) {
-        QSqlDatabase db = QSqlDatabase::database(m_db.m_connectionName, false);
-        // A commit the engine refuses (the file locked by another program)
-        // leaves the work pending; closing the connection commits it then.
-        m_db.m_commitPending = !db.commit();
+    // The connection may have been closed (and its work undone) inside the scope.
+    if (m_db.m_transactionDepth < m_level || !m_db.isOpen())
+        return;
+    m_db.m_transactionDepth = m_level - 1;
+    QSqlDatabase connection = QSqlDatabase::database(m_db.m_connectionName, false);
+    if (m_level == 1) {
+        connection.rollback();
+        m_db.m_transactionFailure.clear();
+        return;
     }
+    if (!m_db.m_transactionFailure.isEmpty())
+        return; // nothing is left to roll back to; the outermost scope reports it
+    QSqlQuery query(connection);
+    query.exec(QStringLiteral("ROLLBACK TO qm_level_%1").arg(m_level));
+    query.exec(QStringLiteral("RELEASE qm_level_%1").arg(m_level));
+}
+
+void Database::Transaction::commit()
+{
+    if (m_ended)
+        return;
+    if (m_db.m_transactionDepth < m_level || !m_db.isOpen())
+        throw DbError(DbError::Kind::Other, QStringLiteral("The database was closed before its work was committed"));
+    const QString failure = m_db.m_transactionFailure;
+    if (!failure.isEmpty()) {
+        m_ended = true;
+        m_db.m_transactionDepth = m_level - 1;
+        if (m_level == 1) {
+            QSqlDatabase::database(m_db.m_connectionName, false).rollback();
+            m_db.m_transactionFailure.clear();
+        }
+        throw DbError(DbError::Kind::Storage, failure);
+    }
+    if (m_level > 1) {
+        m_db.execRaw(QStringLiteral("RELEASE qm_level_%1").arg(m_level));
+        m_ended = true;
+        m_db.m_transactionDepth = m_level - 1;
+        return;
+    }
+    m_ended = true;
+    m_db.m_transactionDepth = 0;
+    QSqlDatabase connection = QSqlDatabase::database(m_db.m_connectionName, false);
+    if (connection.commit())
+        return;
+    const DbError error = toDbError(connection.lastError());
+    // A refused commit leaves the transaction open in the engine: undo it, so
+    // that nothing of it is written later by another statement or on closing.
+    connection.rollback();
+    throw error;
+}
+
+void Database::execRaw(const QString &sql)
+{
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    if (!query.exec(sql))
+        throw toDbError(query.lastError());
 }
 
 } // namespace quorimet

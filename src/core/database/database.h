@@ -81,8 +81,15 @@ public:
     // The column's name as the schema spells it, or empty when the table lacks it.
     QString columnName(const QString &table, const QString &column);
 
-    // Groups bulk work. The outermost scope commits when it ends, also when an
-    // exception leaves it, so rows written before a failure stay written.
+    // Groups work into one unit. commit() makes it permanent; a scope left
+    // without commit() (an exception, an early return) undoes it. A scope
+    // inside another is a savepoint of the outer one: its commit keeps its
+    // work for the outer scope to commit, its end without commit undoes only
+    // its own work. A commit the engine refuses (a full disk, the file locked
+    // by another program) undoes the work and throws DbError with the
+    // engine's text. After an engine failure that ends the transaction (a
+    // full disk, an I/O error), every further statement of the unit is
+    // refused with that failure until the outermost scope ends.
     class Transaction
     {
     public:
@@ -90,9 +97,12 @@ public:
         ~Transaction();
         Transaction(const Transaction &) = delete;
         Transaction &operator=(const Transaction &) = delete;
+        void commit();
 
     private:
         Database &m_db;
+        int m_level = 0; // 1 for the outermost scope
+        bool m_ended = false;
     };
 
 private:
@@ -102,6 +112,7 @@ private:
     const QStringList &translated(const QString &statement);
     void run(QSqlQuery &query, const QString &sql, const QVariantMap &params);
     void installLengthTriggers(const QString &table);
+    void execRaw(const QString &sql);
     void requireOpen() const;
 
     QString m_connectionName;
@@ -113,7 +124,8 @@ private:
     QHash<QString, QString> m_tableNames;
     QHash<QString, QList<ColumnInfo>> m_columns;
     int m_transactionDepth = 0;
-    bool m_commitPending = false;
+    // The failure that ended the running transaction inside the engine.
+    QString m_transactionFailure;
     qint64 m_lastInsertId = -1;
 };
 

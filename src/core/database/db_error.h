@@ -10,11 +10,14 @@ namespace quorimet {
 class DbError : public Error
 {
 public:
-    enum class Kind { Other, KeyViolation, InvalidField, MissingTable, NotADatabase, Locked };
+    // Storage: the engine could not write (a full disk, an I/O error, no
+    // memory); the transaction that was running is lost.
+    enum class Kind { Other, KeyViolation, InvalidField, MissingTable, NotADatabase, Locked, Storage };
 
     DbError(Kind kind, const QString &message) : Error(message), m_kind(kind) {}
     Kind kind() const noexcept { return m_kind; }
     bool isKeyViolation() const noexcept { return m_kind == Kind::KeyViolation; }
+    bool isStorageFailure() const noexcept { return m_kind == Kind::Storage; }
 
 private:
     Kind m_kind;

@@ -7,6 +7,8 @@
 #include "base/errors.h"
 #include "base/status_bar.h"
 
+#include <QFile>
+
 namespace quorimet {
 
 namespace {
@@ -62,7 +64,7 @@ void TDM_BDE::patchTo21()
 
     if (!m_productivityTransfer)
         throw Error(QStringLiteral("The productivity table cannot be carried across: no productivity transfer is set up"));
-    const QString scratch = TempFile(QStringLiteral("QuorimetProductivity.xml"));
+    const QString scratch = UniqueScratchFile(QStringLiteral("QuorimetProductivity_XXXXXX.xml"));
     m_productivityTransfer->exportProductivity(m_db, scratch);
 
     m_db.exec(QStringLiteral("drop table Productivitys"));
@@ -75,6 +77,8 @@ void TDM_BDE::patchTo21()
     const Result reloaded = m_productivityTransfer->importProductivity(m_db, scratch);
     if (!reloaded.ok)
         throw Error(QStringLiteral("Failed to reload productivities - %1").arg(reloaded.message));
+    // On failure the scratch file stays for the user to recover the rows from.
+    QFile::remove(scratch);
 }
 
 void TDM_BDE::patchTo22()

@@ -4,6 +4,8 @@
 #include "database/db_error.h"
 #include "database/sql_dialect.h"
 
+#include <algorithm>
+
 namespace quorimet {
 
 namespace {
@@ -173,6 +175,7 @@ void Projects::copyProjectRows(const QString &tableName, int sourceProject, int 
     m_db.exec(QStringLiteral("insert into %1 (%2) select %3 from %1 where project_index = :source order by rowid")
                 .arg(table, targetColumns.join(u','), sourceValues.join(u',')),
             {{QStringLiteral("target"), targetProject}, {QStringLiteral("source"), sourceProject}});
+    transaction.commit();
 }
 
 void Projects::copyProjectRows(int source, int target)
@@ -181,6 +184,7 @@ void Projects::copyProjectRows(int source, int target)
     Database::Transaction transaction(m_db);
     for (const QString &table : tables)
         copyProjectRows(table, source, target);
+    transaction.commit();
 }
 
 void Projects::removeProject(int project)
@@ -191,6 +195,28 @@ void Projects::removeProject(int project)
     for (const QString &table : tables)
         m_db.exec(QStringLiteral("delete from %1 where project_index = :project_index").arg(quoted(table)),
                   {{QStringLiteral("project_index"), project}});
+    transaction.commit();
+}
+
+QString Projects::nameRefusal(const QString &name, int exceptProject)
+{
+    QString shown = name;
+    while (!shown.isEmpty() && shown.back() == u' ')
+        shown.chop(1);
+    if (shown.trimmed().isEmpty())
+        return EmptyNameText;
+    if (std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.category() == QChar::Other_Control; }))
+        return ControlCharacterText;
+    for (const ProjectEntry &p : list()) {
+        if (p.index == exceptProject)
+            continue;
+        QString other = p.name;
+        while (!other.isEmpty() && other.back() == u' ')
+            other.chop(1);
+        if (other.compare(shown, Qt::CaseInsensitive) == 0)
+            return SameNameText;
+    }
+    return {};
 }
 
 QString Projects::stateListKey(int project)
@@ -218,6 +244,7 @@ void Projects::storeList(const QString &id, const QString &text)
     Database::Transaction transaction(m_db);
     if (m_db.exec(QStringLiteral("update Tech_Storage set Statement_Text = :text where Bunch_Id = :Bunch_Id"), params) == 0)
         m_db.exec(QStringLiteral("insert into Tech_Storage (Bunch_Id,Statement_Text) values (:Bunch_Id,:text)"), params);
+    transaction.commit();
 }
 
 } // namespace quorimet

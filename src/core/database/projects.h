@@ -57,9 +57,20 @@ public:
     void copyProjectRows(const QString &table, int source, int target);
     // The same for every project table.
     void copyProjectRows(int source, int target);
-    // Deletes the project's record, then its rows of every project table.
-    // A failing delete throws; what was deleted before stays deleted.
+    // Deletes the project's record, then its rows of every project table, as
+    // one unit: a failing delete throws and deletes nothing.
     void removeProject(int project);
+
+    // The rule for a new, renamed or imported project name: it is not blank,
+    // holds no control character (tab, line break), and no other project
+    // than exceptProject has a name equal to it ignoring letter case and
+    // trailing blanks (the project selector could not tell them apart, nor
+    // could --project reach both). The refusal's text, empty when accepted.
+    QString nameRefusal(const QString &name, int exceptProject = -1);
+    static inline const QString EmptyNameText = QStringLiteral("Project name must not be empty!");
+    static inline const QString ControlCharacterText
+        = QStringLiteral("Project name must not hold a tab, a line break or another control character!");
+    static inline const QString SameNameText = QStringLiteral("There is already a project with the same name (2)");
 
     // The Tech_Storage keys of a project's state list and import list.
     static QString stateListKey(int project);

@@ -2,6 +2,7 @@
 
 #include "database.h"
 #include "db_error.h"
+#include "base/write_all.h"
 #include "base/errors.h"
 #include "base/progress.h"
 
@@ -46,9 +47,9 @@ void scrambleFile(const QString &source, const QString &target, const char key[4
     ScrambleBuffer(buffer.data(), buffer.size(), key);
     // Written aside and renamed, so that a reader never sees half a file.
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw FileError(QStringLiteral("Cannot create file %1: %2").arg(QDir::toNativeSeparators(target), out.errorString()));
-    if (out.write(buffer.constData(), length) != length || !out.commit())
+    if (!writeAll(out, QByteArrayView(buffer.constData(), length)) || !out.commit())
         throw FileError(QStringLiteral("Cannot write file %1: %2").arg(QDir::toNativeSeparators(target), out.errorString()));
 }
 
@@ -134,6 +135,9 @@ public:
             m_db.exec(text);
             ++m_result.executed;
         } catch (const DbError &e) {
+            // A database that cannot be written cannot be created.
+            if (e.isStorageFailure())
+                throw;
             // A refused statement is skipped; the next opening reports what is missing.
             m_result.failures.append(e.message());
         }
@@ -230,6 +234,7 @@ ScriptRunResult RunScript(const QString &scriptFile, Database &db, Progress &pro
     }
     if (!statement.isEmpty())
         executor.execute(statement);
+    transaction.commit();
     return result;
 }
 

@@ -130,7 +130,7 @@ Result TableWindows::importMeasurementFile(const QString &file, QString *logFile
     import.setLogging(config.logDir, config.xmlDebugLog);
     Result result = import.ImportMeasurementFile(file);
     if (logFile)
-        *logFile = import.logFileName();
+        *logFile = import.logWritten() ? import.logFileName() : QString();
     return result;
 }
 

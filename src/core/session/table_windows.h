@@ -79,7 +79,7 @@ public:
     // measurement and CSV imports and to the windows' finishing steps.
     ImportFileList &importList() { return *m_importList; }
     // One measurement file into the current project, as the list imports it.
-    // logFile receives the import log's path.
+    // logFile receives the import log's path, empty when no log was written.
     Result importMeasurementFile(const QString &file, QString *logFile = nullptr);
 
 private:

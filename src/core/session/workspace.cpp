@@ -2,6 +2,7 @@
 
 #include "xml/productivity_interchange.h"
 
+#include "database/database.h"
 #include "database/db_error.h"
 #include "base/environment.h"
 #include "base/progress.h"
@@ -347,18 +348,18 @@ void Workspace::saveProjectAsChecked(StartupView &view, const QString &name)
         m_statusBar.StopWithError(QStringLiteral("Project name has to be changed to a real one!"));
     // Names the project selector would show as one count as taken: the
     // selector could not show the copy beside the project it resembles.
-    const QString shown = withoutTrailingBlanks(name);
-    const QList<ProjectEntry> existing = store().list();
-    if (std::any_of(existing.cbegin(), existing.cend(), [&shown](const ProjectEntry &p) {
-            return withoutTrailingBlanks(p.name).compare(shown, Qt::CaseInsensitive) == 0;
-        }))
-        m_statusBar.StopWithError(QStringLiteral("There is already a project with the same name (2)"));
+    if (const QString refusal = store().nameRefusal(name); !refusal.isEmpty())
+        m_statusBar.StopWithError(refusal);
     SaveProjectAs(view, name);
 }
 
 void Workspace::SaveProjectAs(StartupView &view, const QString &newName)
 {
     m_statusBar.ClearMessages();
+    // The saving of the source's state and the copy are one unit: a failure
+    // or a sudden end leaves no project under the new name that would block
+    // the retry.
+    Database::Transaction transaction(m_dataModule->db());
     SaveStateList(m_currentProjectIndex);
     windows().refreshProductProjectTable();
     Projects projects = store();
@@ -376,6 +377,7 @@ void Workspace::SaveProjectAs(StartupView &view, const QString &newName)
     // The copy starts with the state list and import list of its source.
     SaveStateList(newIndex);
     projects.copyProjectRows(source, newIndex);
+    transaction.commit();
 
     readProjectEntries();
     m_projectSelected = projectEntryOf(newIndex);

@@ -213,6 +213,8 @@ void Dataset::setTableName(const QString &name)
     m_schemaTable.clear();
     m_schemaFields.clear();
     m_columns.clear();
+    m_readRowSql.clear();
+    m_quotedColumns.clear();
 }
 
 void Dataset::setFields(const QList<FieldDef> &fields)
@@ -353,6 +355,8 @@ void Dataset::readSchema()
     m_schemaTable = m_db.tableName(m_tableName);
     const QList<ColumnInfo> columns = m_db.columns(m_schemaTable);
     m_columns.clear();
+    m_readRowSql.clear();
+    m_quotedColumns.clear();
     m_autoInc.clear();
     m_primaryKey.clear();
     m_schemaFields.clear();
@@ -445,9 +449,11 @@ QList<Dataset::Row> Dataset::readRows()
 
 Dataset::Row Dataset::readRow(qint64 id)
 {
-    const QString sql = QStringLiteral("select ") + selectList() + QStringLiteral(" from ")
-                        + sql::quoteIdentifier(m_schemaTable) + QStringLiteral(" where rowid = :qm_id");
-    const Rows rows = m_db.query(sql, {{QStringLiteral("qm_id"), id}});
+    // Read after every post: the statement is made once per schema.
+    if (m_readRowSql.isEmpty())
+        m_readRowSql = QStringLiteral("select ") + selectList() + QStringLiteral(" from ")
+                       + sql::quoteIdentifier(m_schemaTable) + QStringLiteral(" where rowid = :qm_id");
+    const Rows rows = m_db.query(m_readRowSql, {{QStringLiteral("qm_id"), id}});
     Row row;
     if (rows.isEmpty())
         return row;
@@ -931,8 +937,10 @@ void Dataset::setValue(const QString &name, const QVariant &value)
     m_buffer.values[column] = stored;
     m_modified = true;
     Q_EMIT rowChanged(m_current);
-    if (auto rule = m_changeRules.value(key(f.name)))
-        rule(*this, f);
+    // Most tables have no change rule: no key is made for them.
+    if (!m_changeRules.isEmpty())
+        if (auto rule = m_changeRules.value(key(f.name)))
+            rule(*this, f);
     if (m_hooks.fieldChanged)
         m_hooks.fieldChanged(*this, f);
 }
@@ -1011,14 +1019,24 @@ void Dataset::writeRow()
 {
     const QString table = sql::quoteIdentifier(m_schemaTable);
     if (m_state == State::Insert) {
+        // Quoted names and parameter names once per schema: imports post
+        // rows by the hundred thousand.
+        if (m_quotedColumns.size() != m_columns.size()) {
+            m_quotedColumns.clear();
+            m_columnParameters.clear();
+            for (int i = 0; i < m_columns.size(); ++i) {
+                m_quotedColumns.append(sql::quoteIdentifier(m_columns.at(i)));
+                m_columnParameters.append(QStringLiteral("qm_v%1").arg(i));
+            }
+        }
         QStringList names;
         QStringList places;
         QVariantMap params;
         for (int i = 0; i < m_columns.size(); ++i) {
             if (m_autoInc.at(i) || m_buffer.values.at(i).isNull())
                 continue;
-            const QString p = QStringLiteral("qm_v%1").arg(i);
-            names.append(sql::quoteIdentifier(m_columns.at(i)));
+            const QString &p = m_columnParameters.at(i);
+            names.append(m_quotedColumns.at(i));
             places.append(u':' + p);
             params.insert(p, m_buffer.values.at(i));
         }

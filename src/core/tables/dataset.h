@@ -328,6 +328,9 @@ private:
     QList<FieldDef> m_fields;
     QList<FieldDef> m_schemaFields;   // one per column, from the schema
     QStringList m_columns;            // the table's columns, table order
+    QString m_readRowSql;             // the statement that reads one row by rowid
+    QStringList m_quotedColumns;      // m_columns quoted, and their parameter names
+    QStringList m_columnParameters;
     QList<bool> m_autoInc;            // per column
     QStringList m_primaryKey;
     QList<FilterTerm> m_filter;

@@ -208,6 +208,34 @@ void ProductProjectLogic::BackwardCalculation(Dataset &ds)
             m_context.statusBar->StopWithError(BackwardText::PlaceholderName);
         throw Abort();
     }
+    // A new or changed name follows the rule of every project name; names
+    // stored before the rule are left as they are while they do not change.
+    const QString name = ds.value(ProjectName).toString();
+    const QVariant index = ds.value(QStringLiteral("Project_Index"));
+    const QVariant stored = index.isNull() ? QVariant()
+                                           : m_context.db->scalar(QStringLiteral("select Project_Name from ProductProjects "
+                                                                                 "where Project_Index = :i"),
+                                                                  {{QStringLiteral("i"), index}});
+    if (!stored.isValid() || stored.toString() != name) {
+        QString refusal = Projects(*m_context.db).nameRefusal(name, index.isNull() ? -1 : index.toInt());
+        if (refusal == Projects::SameNameText) {
+            // The very same name is the database's to refuse, with its message;
+            // a name that differs only in letter case or trailing blanks is
+            // refused here with the same beginning.
+            const bool exact = m_context.db->scalar(QStringLiteral("select count(*) from ProductProjects where Project_Name = :n"),
+                                                    {{QStringLiteral("n"), name}})
+                                   .toInt()
+                               > 0;
+            refusal = exact ? QString()
+                            : ProductProjectText::DuplicateName
+                                  + QStringLiteral("the names differ only in letter case or trailing blanks");
+        }
+        if (!refusal.isEmpty()) {
+            if (m_context.statusBar)
+                m_context.statusBar->StopWithError(refusal);
+            throw Abort();
+        }
+    }
     const QVariant shortName = ds.value(ShortName);
     if (!shortName.isNull() && shortName.toString() != shortName.toString().toUpper())
         ds.setValue(ShortName, shortName.toString().toUpper());

@@ -1,5 +1,6 @@
 #include "productivity_csv.h"
 
+#include "database/database.h"
 #include "database/db_error.h"
 #include "base/abort.h"
 #include "base/errors.h"
@@ -14,6 +15,7 @@
 #include <QStringDecoder>
 
 #include <cmath>
+#include <exception>
 #include <limits>
 
 namespace quorimet {
@@ -177,14 +179,52 @@ bool runImport(ProductivityRowsLogic &logic, const QString &fileName, bool &rowP
     const TableContext &context = logic.context();
     QString projectType;
     QString technology;
+    // The project record cannot change while the file is read: its profile
+    // (type, technology, personnel cost) is read once, not twice per row.
+    struct CachedProfile
+    {
+        ProductivityRowsLogic &logic;
+        ProjectProfileSource previous = logic.profileSource();
+        CachedProfile(ProductivityRowsLogic &l) : logic(l)
+        {
+            const ProjectProfile profile = logic.projectProfile();
+            logic.setProfileSource([profile] { return profile; });
+        }
+        ~CachedProfile() { logic.setProfileSource(previous); }
+    } cachedProfile{logic};
+    // One transaction per file. A row that ends the import early keeps the
+    // rows before it; a database that cannot be written keeps none.
+    Database::Transaction transaction(ds.database());
+    struct KeepRowsBefore
+    {
+        Database::Transaction &transaction;
+        ~KeepRowsBefore()
+        {
+            if (std::uncaught_exceptions() > 0) {
+                try {
+                    transaction.commit();
+                } catch (const DbError &) {
+                    // rolled back; the error that ended the import is reported
+                }
+            }
+        }
+    } keep{transaction};
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const int lineNumber = int(i + 1);
         QString line = NormalizeProductivityCodes(lines.at(i));
         line.replace(u',', u'.');
         line.replace(u';', u',');
         const QStringList values = splitCommaValues(line);
-        if (values.size() != 6)
+        if (values.size() != 6) {
+            // Skipped, but not without a word: a name with a blank that is
+            // not quoted gives seven values.
+            if (context.statusBar && !lines.at(i).trimmed().isEmpty())
+                context.statusBar->ShowWarning(QStringLiteral("Line %1 of %2 is skipped: it gives %3 values instead of 6")
+                                                   .arg(lineNumber)
+                                                   .arg(fileName)
+                                                   .arg(values.size()));
             continue;
+        }
         if (const QString t = trimBlanks(values.at(1)); !t.isEmpty())
             projectType = t;
         if (const QString t = trimBlanks(values.at(2)); !t.isEmpty())
@@ -211,6 +251,7 @@ bool runImport(ProductivityRowsLogic &logic, const QString &fileName, bool &rowP
         }
         rowPending = false;
     }
+    transaction.commit();
     return true;
 }
 

@@ -87,6 +87,7 @@ public:
     explicit ProductivityRowsLogic(const TableContext &context, ProjectProfileSource profile = {});
 
     void setProfileSource(ProjectProfileSource profile) { m_profile = std::move(profile); }
+    const ProjectProfileSource &profileSource() const { return m_profile; }
     ProjectProfile projectProfile() const;
 
     const ProductivityFilter &filter() const { return m_filter; }

@@ -10,13 +10,18 @@
 #include "base/errors.h"
 #include "base/progress.h"
 #include "base/status_bar.h"
+#include "base/write_all.h"
 #include "tables/dataset.h"
+#include "tables/measurement_tables.h"
+#include "tables/validation.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <cmath>
+#include <limits>
 #include <new>
 
 namespace quorimet {
@@ -247,6 +252,10 @@ Result MeasurementImport::ImportMeasurementFile(const QString &fileName)
 {
     m_fileName = fileName;
     m_log.clear();
+    m_logLines = 0;
+    m_logBuffer.clear();
+    m_logOut.reset();
+    m_logWritten = false;
     m_result = true;
     m_hasEntityError = false;
     m_firstEntityError.clear();
@@ -315,7 +324,7 @@ void MeasurementImport::run(const QString &fileName)
         try {
             file.DumpToFile(m_logDirectory + info.fileName() + QStringLiteral("_XML_Loaded.txt"));
         } catch (const FileError &e) {
-            m_log.append(e.message()); // a listing that cannot be written stops nothing
+            addLog(e.message()); // a listing that cannot be written stops nothing
         }
     }
 
@@ -334,8 +343,9 @@ void MeasurementImport::run(const QString &fileName)
         throw ImportFailure{QStringLiteral("This file contains invalid or no header id , valid id is - ") + headerId};
     const int headerIndex = file.CurrentIndex();
 
-    // Everything written from here on is one transaction, committed whichever
-    // way the import ends.
+    // Everything written from here on is one transaction. An entity that
+    // fails leaves the entities before it; a database that cannot be written
+    // ends the import with nothing of the file stored.
     Database::Transaction transaction(m_db);
     checkProduct(product);
 
@@ -365,6 +375,10 @@ void MeasurementImport::run(const QString &fileName)
             importEntity(*file.Current());
         } catch (const EntityFailure &f) {
             entityError(f.text());
+        } catch (const DbError &e) {
+            if (e.isStorageFailure())
+                throw;
+            entityError(m_lastStatement.isEmpty() ? e.message() : m_lastStatement + LineBreak + e.message());
         } catch (const Error &e) {
             entityError(m_lastStatement.isEmpty() ? e.message() : m_lastStatement + LineBreak + e.message());
         }
@@ -372,6 +386,7 @@ void MeasurementImport::run(const QString &fileName)
         file.SetCurrent(entityIndex);
         m_progress.step();
     }
+    transaction.commit();
 }
 
 // The product of the file against the current project's: a project without a
@@ -430,7 +445,7 @@ void MeasurementImport::importEntity(TMyXMLNode &entity)
     const QString tag = entity.TagName();
     const QString entityKind = entity.GetAttribute(QStringLiteral("Entity"));
     const QString entityType = entity.GetAttribute(QStringLiteral("EType"));
-    m_log.append(QStringLiteral("Trying ") + tag + QStringLiteral(" Entity=\"") + entityKind + QStringLiteral("\" EType=\"")
+    addLog(QStringLiteral("Trying ") + tag + QStringLiteral(" Entity=\"") + entityKind + QStringLiteral("\" EType=\"")
                  + entityType + QStringLiteral("\" EName=\"") + entity.GetAttribute(QStringLiteral("EName"))
                  + QStringLiteral("\", Index=") + QString::number(entity.Index()) + u' ');
 
@@ -450,7 +465,7 @@ void MeasurementImport::importEntity(TMyXMLNode &entity)
             QStringLiteral("Definition for SUB_ENTITY Name=\"%1\" Entity=\"%2\" EType=\"%3\" is missing from dicionary (Last dict position:%4)!")
                 .arg(tag, entityKind, entityType)
                 .arg(m_home));
-    m_log.append(QStringLiteral("Processing SUB_ENTITY Name=\"") + tag + QStringLiteral("\" Entity=\"") + entityKind
+    addLog(QStringLiteral("Processing SUB_ENTITY Name=\"") + tag + QStringLiteral("\" Entity=\"") + entityKind
                  + QStringLiteral("\" EType=\"") + entityType + QStringLiteral("\", Index=") + QString::number(index) + u' ');
 
     const Definition &def = definition(index);
@@ -526,6 +541,18 @@ const MeasurementImport::Definition &MeasurementImport::definition(int index)
             if (def.update) {
                 // DivideBy and Type act in update mode only.
                 entry.divideBy = entry.attribute ? QString() : child.GetAttribute(QStringLiteral("DivideBy"));
+                if (!entry.divideBy.isEmpty()) {
+                    qint64 divisor = 0;
+                    try {
+                        divisor = parseInteger(entry.divideBy);
+                    } catch (const Error &) {
+                    }
+                    if (divisor <= 0)
+                        throw EntityFailure(QStringLiteral("Dictionary field \"%1\" has DivideBy=\"%2\": it must be a "
+                                                           "positive whole number (Dictionary index:%3)!")
+                                                .arg(entry.name, entry.divideBy)
+                                                .arg(i));
+                }
                 entry.add = !entry.attribute && child.GetAttribute(QStringLiteral("Type")) == QLatin1String("ADD");
                 const QString column = sql::quoteIdentifier(entry.column);
                 entry.setSql = QStringLiteral("update %1 set %2 = :v where %3 = :p").arg(table, column, project);
@@ -582,8 +609,10 @@ void MeasurementImport::insertMode(TMyXMLNode &entity, const Definition &def)
         first = false;
         values.append(value);
     }
-    for (const Entry &e : def.fields)
+    for (const Entry &e : def.fields) {
         values.append(fieldValue(entity, e, def.intended).number);
+        checkValue(def, e, values.constLast(), def.intended);
+    }
     for (int v = 0; v < values.size(); ++v)
         params.insert(valueName(v), values.at(v));
 
@@ -608,9 +637,11 @@ void MeasurementImport::updateMode(TMyXMLNode &entity, const Definition &def)
             values.append(entity.GetAttribute(e.name));
             continue;
         }
-        const FieldValue field = fieldValue(entity, e, def.intended + QStringLiteral(" set ") + sql::quoteIdentifier(e.column));
+        const QString statement = def.intended + QStringLiteral(" set ") + sql::quoteIdentifier(e.column);
+        const FieldValue field = fieldValue(entity, e, statement);
         if (e.divideBy.isEmpty()) {
             values.append(field.number);
+            checkValue(def, e, field.number, statement);
             continue;
         }
         qint64 dividend = 0;
@@ -625,6 +656,7 @@ void MeasurementImport::updateMode(TMyXMLNode &entity, const Definition &def)
             throw EntityFailure(
                 QStringLiteral("Dictionary field \"%1\" divides by zero (Dictionary index:%2)!").arg(e.name).arg(e.index));
         values.append(roundHalfEven(double(dividend) / double(divisor)));
+        checkValue(def, e, values.constLast(), def.intended + QStringLiteral(" set ") + sql::quoteIdentifier(e.column));
     }
 
     for (int i = 0; i < def.steps.size(); ++i) {
@@ -636,6 +668,37 @@ void MeasurementImport::updateMode(TMyXMLNode &entity, const Definition &def)
         } else {
             exec(e.setSql, params);
         }
+    }
+}
+
+// An imported value passes the rules a value typed into the table's window
+// or given to add-row passes: a whole column takes a whole number that fits
+// it, and the window's field rule holds (a count's range, a rate's range).
+void MeasurementImport::checkValue(const Definition &def, const Entry &e, const QVariant &value, const QString &statement)
+{
+    if (value.isNull())
+        return;
+    for (const ColumnInfo &c : m_db.columns(def.table)) {
+        if (c.name != e.column)
+            continue;
+        const QString type = c.declaredType.toUpper();
+        if (type.contains(QLatin1String("INT"))) {
+            const double d = value.toDouble();
+            if (!std::isfinite(d) || d != std::floor(d) || d < double(std::numeric_limits<int>::min())
+                || d > double(std::numeric_limits<int>::max()))
+                throw EntityFailure(statement + LineBreak
+                                    + QStringLiteral("'%1' is not a whole number (field %2)").arg(value.toString(), e.column));
+        }
+    }
+    const MeasurementTableDef *table = findMeasurementTable(def.table);
+    if (!table)
+        return;
+    for (const FieldDef &field : table->fields) {
+        if (field.name.compare(e.column, Qt::CaseInsensitive) != 0)
+            continue;
+        const QString problem = ValidateField(field, value);
+        if (!problem.isEmpty())
+            throw EntityFailure(statement + LineBreak + field.title() + u' ' + problem);
     }
 }
 
@@ -668,7 +731,7 @@ MeasurementImport::FieldValue MeasurementImport::fieldValue(TMyXMLNode &entity, 
             } else {
                 text = entry.defaultForZero;
             }
-            m_log.append(QStringLiteral("Dictionary field \"%1\" has zero value in import file %2, replaced by "
+            addLog(QStringLiteral("Dictionary field \"%1\" has zero value in import file %2, replaced by "
                                         "<<Default_For_Zero>> field (Fileindex:%3,Dictionay index:%4)!")
                              .arg(entry.name, m_fileName)
                              .arg(file.CurrentIndex())
@@ -677,14 +740,14 @@ MeasurementImport::FieldValue MeasurementImport::fieldValue(TMyXMLNode &entity, 
     } else if (!entry.alternate.isEmpty() && entity.FindChild(entry.alternate)) {
         text = file.Current()->Value();
         tag = entry.alternate;
-        m_log.append(QStringLiteral("Dictionary field \"%1\" is missing from import file %2, alternate name %3 is used "
+        addLog(QStringLiteral("Dictionary field \"%1\" is missing from import file %2, alternate name %3 is used "
                                     "instead (Fileindex:%4,Dictionay index:%5)!")
                          .arg(entry.name, m_fileName, entry.alternate)
                          .arg(file.CurrentIndex())
                          .arg(entry.index));
     } else if (!entry.defaultValue.isEmpty()) {
         text = entry.defaultValue;
-        m_log.append(QStringLiteral("Dictionary field \"%1\" is missing from import file %2, Default_Value=\"%3\" is used "
+        addLog(QStringLiteral("Dictionary field \"%1\" is missing from import file %2, Default_Value=\"%3\" is used "
                                     "instead (Fileindex:%4,Dictionay index:%5)!")
                          .arg(entry.name, m_fileName, entry.defaultValue)
                          .arg(file.CurrentIndex())
@@ -769,12 +832,12 @@ void MeasurementImport::keyViolation(const Definition &def, const QVariantList &
         names.append(e.column);
     for (const QVariant &v : values)
         shown.append(logValue(v));
-    m_log.append(QStringLiteral("<-------------- Insert error --------------"));
-    m_log.append(QStringLiteral("insert into ") + def.table);
-    m_log.append(QStringLiteral("\t\t(") + names.join(QStringLiteral(", ")) + u')');
-    m_log.append(QStringLiteral("\t\tvalues"));
-    m_log.append(QStringLiteral("\t\t(") + shown.join(QStringLiteral(", ")) + u')');
-    m_log.append(QStringLiteral("------------------------------------------>"));
+    addLog(QStringLiteral("<-------------- Insert error --------------"));
+    addLog(QStringLiteral("insert into ") + def.table);
+    addLog(QStringLiteral("\t\t(") + names.join(QStringLiteral(", ")) + u')');
+    addLog(QStringLiteral("\t\tvalues"));
+    addLog(QStringLiteral("\t\t(") + shown.join(QStringLiteral(", ")) + u')');
+    addLog(QStringLiteral("------------------------------------------>"));
     if (!m_keyViolationReported) {
         m_keyViolationReported = true;
         m_statusBar.AddError(QStringLiteral("Insert error see: ") + m_logFile + u' ' + engineMessage, true);
@@ -784,7 +847,7 @@ void MeasurementImport::keyViolation(const Definition &def, const QVariantList &
 void MeasurementImport::entityError(const QString &text)
 {
     m_result = false;
-    m_log.append(text);
+    addLog(text);
     if (!m_hasEntityError) {
         m_hasEntityError = true;
         m_firstEntityError = text;
@@ -795,20 +858,46 @@ void MeasurementImport::failure(const QString &text)
 {
     m_result = false;
     m_failure = text;
-    m_log.append(text);
+    addLog(text);
+}
+
+// A line of the import log. The log goes to its file as it grows, so that a
+// file of millions of entities does not hold its log in memory; the first
+// lines stay at hand as well.
+void MeasurementImport::addLog(const QString &line)
+{
+    if (m_logLines++ == 0) {
+        const QString first = QStringLiteral("Processed file: ") + m_fileName;
+        m_log.append(first);
+        if (!m_logDirectory.isEmpty()) {
+            m_logOut = std::make_unique<QSaveFile>(m_logFile);
+            if (!m_logOut->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+                m_logOut.reset(); // a log that cannot be written changes nothing of the import
+        }
+        m_logBuffer += (first + LineBreak).toUtf8();
+    }
+    if (m_log.size() < KeptLogLines)
+        m_log.append(line);
+    m_logBuffer += (line + LineBreak).toUtf8();
+    if (m_logBuffer.size() >= LogChunk)
+        flushLog();
+}
+
+void MeasurementImport::flushLog()
+{
+    if (m_logOut && !writeAll(*m_logOut, m_logBuffer))
+        m_logOut.reset(); // QSaveFile removes what it wrote
+    m_logBuffer.clear();
 }
 
 void MeasurementImport::writeLog()
 {
-    if (m_log.isEmpty())
+    if (m_logLines == 0)
         return;
-    m_log.prepend(QStringLiteral("Processed file: ") + m_fileName);
-    if (m_logDirectory.isEmpty())
-        return;
-    QFile out(m_logFile);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return; // a log that cannot be written changes nothing of the import
-    out.write((m_log.join(LineBreak) + LineBreak).toUtf8());
+    flushLog();
+    if (m_logOut && m_logOut->commit())
+        m_logWritten = true;
+    m_logOut.reset();
 }
 
 } // namespace quorimet

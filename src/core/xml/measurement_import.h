@@ -3,11 +3,13 @@
 #include "base/result.h"
 
 #include <QHash>
+#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 
 class QDateTime;
 
@@ -72,8 +74,11 @@ public:
 
     // The log of the last import: its file name (set whether or not a file
     // was written; empty when the file to import did not exist, which writes
-    // no log) and its lines ("Processed file: ..." first).
+    // no log) and its lines ("Processed file: ..." first; of a very long log
+    // only the first KeptLogLines, the file holds them all).
     const QString &logFileName() const { return m_logFile; }
+    // True when the last import's log was written to logFileName().
+    bool logWritten() const { return m_logWritten; }
     const QStringList &logLines() const { return m_log; }
 
 private:
@@ -100,6 +105,9 @@ private:
     void entityError(const QString &text);
     void failure(const QString &text);
     void writeLog();
+    void addLog(const QString &line);
+    void flushLog();
+    void checkValue(const Definition &def, const Entry &e, const QVariant &value, const QString &statement);
 
     ImportDictionary &m_dictionary;
     Database &m_db;
@@ -115,7 +123,13 @@ private:
     TMyXMLNodeList *m_file = nullptr;
     QString m_fileName;
     QString m_logFile;
-    QStringList m_log;
+    bool m_logWritten = false;
+    QStringList m_log; // the first KeptLogLines lines of the log
+    qint64 m_logLines = 0;
+    QByteArray m_logBuffer;
+    std::unique_ptr<QSaveFile> m_logOut;
+    static constexpr int KeptLogLines = 10000;
+    static constexpr qsizetype LogChunk = 1 << 20;
     bool m_result = true;
     bool m_hasEntityError = false;
     QString m_firstEntityError;

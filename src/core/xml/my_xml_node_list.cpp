@@ -4,9 +4,11 @@
 #include "xml/xml_errors.h"
 #include "xml/xml_parser.h"
 #include "xml/xml_text.h"
+#include "base/write_all.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <limits>
@@ -21,10 +23,16 @@ constexpr int NodesPerChunk = 2048;
 // text, so a document stays below 2 GiB.
 constexpr qsizetype MaxDocumentSize = std::numeric_limits<int>::max();
 
+// Two blanks per level, up to a depth no real file reaches: beyond it the
+// lines keep the deepest indentation, so that the text grows with the number
+// of nodes, not with their depth squared (100,000 nested levels would take
+// 20 GB of blanks). Reading ignores the blanks between tags either way.
+constexpr int MaxIndentLevel = 32;
+
 void appendIndent(QByteArray &out, int level)
 {
     if (level > 0)
-        out.append(qsizetype(level) * 2, ' ');
+        out.append(qsizetype(std::min(level, MaxIndentLevel)) * 2, ' ');
 }
 
 XmlIndexError indexError(int index)
@@ -32,12 +40,15 @@ XmlIndexError indexError(int index)
     return XmlIndexError(QStringLiteral("List index out of bounds (%1)").arg(index));
 }
 
+// Written beside the target and renamed over it once complete: a full disk
+// or a sudden end leaves the old file, never a truncated one. Unbuffered, a
+// failed write reports the system's reason ("No space left on device").
 void writeFile(const QString &fileName, const QByteArray &bytes)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw FileError(QStringLiteral("Cannot create file %1: %2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.flush())
+    if (!writeAll(file, bytes) || !file.commit())
         throw FileError(QStringLiteral("Cannot write file %1: %2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
 }
 

@@ -119,11 +119,12 @@ Result readFile(Database &db, const QString &fileName, ReadFile &file)
 
 // Empties the table for the file's rows. Two rows with one key cannot both go
 // into an empty table: the file is refused before the table is emptied.
-Result emptyTable(Database &db, const ReadFile &file)
+// Two rows with one key cannot both go into an empty table: the file is
+// refused before the table is emptied (in the transaction that refills it).
+Result requireDistinctKeys(const ReadFile &file)
 {
     if (!file.clash.isEmpty())
         return Result::failure(file.clash);
-    db.exec(QStringLiteral("delete from Productivitys.db"));
     return Result::success();
 }
 
@@ -169,7 +170,10 @@ Result writeRows(Database &db, const QString &fileName, const ReadFile &file, bo
     return resultOf([&] {
         progress.start(file.fieldCount, QStringLiteral("Importing ") + fileName);
         ProgressScope finish{progress};
+        // Emptying and refilling are one unit: a failure keeps the old rows.
         Database::Transaction transaction(db);
+        if (cleared)
+            db.exec(QStringLiteral("delete from Productivitys.db"));
         for (int r = 0; r < file.rows.size(); ++r) {
             for (int f = 0; f < file.fields.at(r).size(); ++f)
                 progress.step();
@@ -177,6 +181,7 @@ Result writeRows(Database &db, const QString &fileName, const ReadFile &file, bo
                 deleteRowsWithKeys(db, file.rows.at(r));
             insertRow(db, file.rows.at(r));
         }
+        transaction.commit();
         return Result::success();
     });
 }
@@ -238,7 +243,7 @@ Result ProductivityInterchange::ImportProductivity(Database &db, const QString &
     bool cleared = false;
     const Result ready = resultOf([&] {
         cleared = clearWithoutAsking || (m_prompter && m_prompter->askYesNo(ClearQuestion, Prompter::Icon::Warning));
-        return cleared ? emptyTable(db, file) : requireKeys(file);
+        return cleared ? requireDistinctKeys(file) : requireKeys(file);
     });
     if (!ready.ok)
         return ready;

@@ -12,6 +12,7 @@
 #include "xml/my_xml_node.h"
 #include "xml/my_xml_node_list.h"
 #include "xml/xml_entities.h"
+#include "base/write_all.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -142,7 +143,7 @@ QString fieldLine(const QString &tag, const QString &name, FieldKind kind, const
     QString text;
     switch (written) {
     case FieldKind::Text:
-        text = xmlEscape(value.toString());
+        text = xmlEscapeText(value.toString());
         break;
     case FieldKind::Integer:
         if (isFloatingPoint(value)) {
@@ -188,7 +189,7 @@ QVariant fieldValue(const ReadField &field)
 ReadField readField(const TMyXMLNode &node)
 {
     return {node.TagName(), xmlDecodeEntities(node.GetAttribute(QStringLiteral("Name"))),
-            node.GetAttribute(QStringLiteral("Type")), xmlDecodeEntities(node.Value())};
+            node.GetAttribute(QStringLiteral("Type")), xmlDecodeReferences(node.Value())};
 }
 
 QString secondNodeText(const TMyXMLNodeList &list)
@@ -248,7 +249,7 @@ void writeLines(const QString &fileName, const QStringList &lines)
     }
     // The old file is replaced only by a complete new one.
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !writeAll(file, content) || !file.commit())
         throw FileError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
 }
 
@@ -569,6 +570,10 @@ Result ProjectInterchange::replaceProject(const QString &fileName, const ReadFil
     return resultOf([&] {
         const QString storedName = cutToWidth(file.projectName, file.nameWidth);
         const int oldIndex = projectIndexNamed(m_db, storedName);
+        // An imported name follows the rule of new names; only the project
+        // of exactly this name may be replaced.
+        if (const QString refusal = Projects(m_db).nameRefusal(storedName, oldIndex); !refusal.isEmpty())
+            return Result::failure(refusal);
         if (oldIndex >= 0
             && !m_prompter.askYesNo(QStringLiteral("Project %1 already exists , overwrite ?").arg(file.projectName),
                                     Prompter::Icon::Warning))
@@ -576,25 +581,13 @@ Result ProjectInterchange::replaceProject(const QString &fileName, const ReadFil
 
         m_progress.start(file.fieldCount, QStringLiteral("Importing ") + fileName);
         ProgressScope finish{m_progress};
+        // The replaced project's rows in every project table, also in tables
+        // the file does not name, go with the new rows in one unit.
         Database::Transaction transaction(m_db);
+        if (oldIndex >= 0)
+            Projects(m_db).removeProject(oldIndex);
         int newIndex = -1;
-        if (oldIndex >= 0) {
-            // The project is replaced as a whole: rows of a table the file does
-            // not carry (an older file has no actors) must not stay behind under
-            // the old index.
-            QStringList carried;
-            for (const ReadTable &table : file.tables)
-                carried << table.schemaName;
-            for (const QString &table : Projects(m_db).projectTables())
-                if (!carried.contains(m_db.tableName(table)))
-                    m_db.exec(QStringLiteral("delete from %1 where Project_Index = :old").arg(sql::quoteIdentifier(table)),
-                              {{QStringLiteral("old"), oldIndex}});
-        }
         for (const ReadTable &table : file.tables) {
-            if (oldIndex >= 0)
-                m_db.exec(QStringLiteral("delete from %1 where Project_Index = :old")
-                              .arg(sql::quoteIdentifier(table.schemaName)),
-                          {{QStringLiteral("old"), oldIndex}});
             // The project record comes first and gets a new index from the
             // database; the other rows get the record's.
             const bool projectRecord = table.name == ProductProjectsTable;
@@ -603,14 +596,15 @@ Result ProjectInterchange::replaceProject(const QString &fileName, const ReadFil
                     m_progress.step();
                 insertRow(m_db, table.schemaName, table.columns.at(r), table.values.at(r),
                           projectRecord ? std::nullopt : std::optional<int>(newIndex));
-                if (projectRecord) {
+                if (projectRecord)
                     newIndex = projectIndexNamed(m_db, storedName);
-                    m_importedIndex = newIndex;
-                    if (onCurrentProject)
-                        onCurrentProject(newIndex);
-                }
             }
         }
+        transaction.commit();
+        // The current project moves only once the import is stored.
+        m_importedIndex = newIndex;
+        if (onCurrentProject)
+            onCurrentProject(newIndex);
         return Result::success();
     });
 }

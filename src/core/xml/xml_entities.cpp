@@ -89,4 +89,79 @@ QByteArray xmlDecodeEntities(const QByteArray &text)
     return decoded<QByteArray>(text.constData(), text.size());
 }
 
+QString xmlEscapeText(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin].unicode() <= 0x20)
+        ++begin;
+    while (end > begin && text[end - 1].unicode() <= 0x20)
+        --end;
+    QString out;
+    out.reserve(text.size() + 16);
+    auto reference = [&out](QChar c) { out += QStringLiteral("&#%1;").arg(c.unicode()); };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (i < begin || i >= end || c == u'\r' || c == u'\n')
+            reference(c);
+        else if (c == u'&')
+            out += QStringLiteral("&amp;");
+        else if (c == u'<')
+            out += QStringLiteral("&lt;");
+        else if (c == u'"')
+            out += QStringLiteral("&quot;");
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString xmlDecodeReferences(QStringView text)
+{
+    static const struct
+    {
+        QLatin1StringView name;
+        QChar character;
+    } named[] = {{QLatin1StringView("&lt;"), u'<'},
+                 {QLatin1StringView("&gt;"), u'>'},
+                 {QLatin1StringView("&amp;"), u'&'},
+                 {QLatin1StringView("&quot;"), u'"'},
+                 {QLatin1StringView("&apos;"), u'\''}};
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'&') {
+            out += text[i];
+            continue;
+        }
+        const QStringView rest = text.mid(i);
+        bool done = false;
+        for (const auto &n : named) {
+            if (rest.startsWith(n.name)) {
+                out += n.character;
+                i += n.name.size() - 1;
+                done = true;
+                break;
+            }
+        }
+        if (done)
+            continue;
+        if (rest.startsWith(u"&#")) {
+            const qsizetype semicolon = rest.left(12).indexOf(u';');
+            const bool hex = rest.size() > 2 && (rest[2] == u'x' || rest[2] == u'X');
+            if (semicolon > (hex ? 3 : 2) && semicolon <= 10) {
+                bool ok = false;
+                const uint code = rest.mid(hex ? 3 : 2, semicolon - (hex ? 3 : 2)).toUInt(&ok, hex ? 16 : 10);
+                if (ok && code > 0 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF)) {
+                    out += QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1);
+                    i += semicolon;
+                    continue;
+                }
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
 } // namespace quorimet

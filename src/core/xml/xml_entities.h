@@ -20,4 +20,13 @@ QByteArray xmlEscape(const QByteArray &text);
 QString xmlDecodeEntities(QStringView text);
 QByteArray xmlDecodeEntities(const QByteArray &text);
 
+// For element content that must come back exactly: xmlEscape, and as
+// character references what the reader would not keep: every CR and LF (the
+// reader makes each line break CR LF) and, at both ends, the characters up to
+// U+0020 (the reader trims them). xmlDecodeReferences reads such text back:
+// the predefined entities and numeric character references (&#10; &#x20;) in
+// one pass, so that "&amp;#10;" stays the text "&#10;".
+QString xmlEscapeText(QStringView text);
+QString xmlDecodeReferences(QStringView text);
+
 } // namespace quorimet

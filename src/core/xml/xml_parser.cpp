@@ -86,6 +86,11 @@ private:
 
 enum class State { Between, Text, StartTag, Attributes, AttrName, AttrValue, EndTag };
 
+XmlError incomplete(const char *construct)
+{
+    return XmlError(QStringLiteral("This file is incomplete: it ends inside %1").arg(QLatin1String(construct)));
+}
+
 bool startsWith(const char *s, qsizetype left, QByteArrayView part)
 {
     return left >= part.size() && QByteArrayView(s, part.size()) == part;
@@ -135,7 +140,15 @@ public:
                 break;
             }
         }
-        // At the end the buffer is dropped and elements still open are accepted.
+        // A file that ends inside a tag was cut short: what is missing cannot be
+        // told, so nothing of it is taken. Trailing text is dropped and elements
+        // still open are accepted.
+        if (m_state == State::AttrValue)
+            throw incomplete("an attribute value");
+        if (m_state == State::StartTag || m_state == State::Attributes || m_state == State::AttrName)
+            throw incomplete("a start tag");
+        if (m_state == State::EndTag)
+            throw incomplete("an end tag");
     }
 
 private:
@@ -185,10 +198,8 @@ private:
     void processingInstruction()
     {
         const qsizetype end = findText(s, pos + 2, n, "?>");
-        if (end < 0) {
-            pos = n;
-            return;
-        }
+        if (end < 0)
+            throw incomplete("a processing instruction");
         const QByteArrayView raw(s + pos, end + 2 - pos);
         m_list.appendNode(raw, depth());
         m_list.m_prologText += keptText(raw);
@@ -200,10 +211,8 @@ private:
     void comment()
     {
         const qsizetype end = findText(s, pos + 2, n, "-->");
-        if (end < 0) {
-            pos = n;
-            return;
-        }
+        if (end < 0)
+            throw incomplete("a comment");
         const QByteArrayView raw(s + pos, end + 3 - pos);
         m_list.appendNode(raw, depth());
         if (containsIgnoringAsciiCase(raw, "DOCTYPE "))
@@ -217,10 +226,8 @@ private:
     {
         pos += 9;
         const qsizetype end = pos < n ? findChar(s, pos + 1, n, '>') : -1;
-        if (end < 0) {
-            pos = n;
-            return;
-        }
+        if (end < 0)
+            throw incomplete("a DOCTYPE declaration");
         m_list.m_docTypeText = "<!DOCTYPE" + keptText(QByteArrayView(s + pos, end - pos)) + ">\r\n";
         pos = end + 1;
     }
@@ -231,7 +238,9 @@ private:
     {
         pos += 9;
         const qsizetype end = pos < n ? findText(s, pos + 1, n, "]]>") : -1;
-        pos = end < 0 ? n : end + 3;
+        if (end < 0)
+            throw incomplete("a CDATA section");
+        pos = end + 3;
     }
 
     // A text up to the next "<", without its surrounding control characters;

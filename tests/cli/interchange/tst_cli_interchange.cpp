@@ -154,19 +154,32 @@ private Q_SLOTS:
     void unreadableCsvKeepsTheExperience_data()
     {
         QTest::addColumn<QString>("file");
-        QTest::newRow("missing file") << "missing.csv";
-        QTest::newRow("a directory") << "db";
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing file") << "missing.csv" << "doesn't exist";
+        QTest::newRow("a directory") << "db" << "doesn't exist";
+        QTest::newRow("not a productivity CSV") << "other.csv" << "File is not a Quorimet productivity csv - ";
     }
 
+    // The table is emptied only when every file can be imported: a good file
+    // before the bad one changes nothing either.
     void unreadableCsvKeepsTheExperience()
     {
         QFETCH(QString, file);
+        QFETCH(QString, message);
+        QFile good(m_cli->home(QStringLiteral("good.csv")));
+        QVERIFY(good.open(QIODevice::WriteOnly));
+        good.write("SizeUnit;ProjectType;Technology;Name;Units;PersonMonths\nFCPT;DEVL;PROC;New;10;2\n");
+        good.close();
+        QFile other(m_cli->home(QStringLiteral("other.csv")));
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.write("Name;Units\nNew;10\n");
+        other.close();
         const QString before = run({"export-productivity", m_cli->home(QStringLiteral("p1.xml"))}).out.section(u' ', 0, 0);
         QVERIFY(before.toInt() > 0);
-        const CliRunner::Result r = run({"import-csv", m_cli->home(file), "--clear"});
+        const CliRunner::Result r = run({"import-csv", m_cli->home(QStringLiteral("good.csv")), m_cli->home(file), "--clear"});
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(run({"export-productivity", m_cli->home(QStringLiteral("p2.xml"))}).out.section(u' ', 0, 0), before);
-        QVERIFY2(r.err.contains(QStringLiteral("doesn't exist")), qPrintable(r.err));
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
     }
 
     // A file that is not there is reported as missing, once, and nothing is

@@ -92,6 +92,60 @@ private Q_SLOTS:
         QCOMPARE(fieldLines(run({"show-project"}).out).value("Maximum_Time"), QStringLiteral("19"));
     }
 
+    void projectNameRule_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message"); // empty: accepted
+        QTest::newRow("other letter case") << "tickets" << "the names differ only in letter case or trailing blanks";
+        QTest::newRow("a trailing blank") << "Tickets " << "the names differ only in letter case or trailing blanks";
+        QTest::newRow("the same name") << "Tickets" << "Project with this name already exist - Key violation";
+        QTest::newRow("blanks only") << "   " << "Project name must not be empty!";
+        QTest::newRow("a tab") << "Tick\tets" << "must not hold a tab, a line break";
+        QTest::newRow("a line break") << "Tick\nets" << "must not hold a tab, a line break";
+        QTest::newRow("a leading blank is another name") << " Tickets" << "";
+        QTest::newRow("another name") << "Tickets 2" << "";
+    }
+
+    // New names, copies and imported names follow one rule: --project can
+    // reach every project, the selector can tell every two apart.
+    void projectNameRule()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        newProject(QStringLiteral("Tickets"));
+        const CliRunner::Result created = run(QStringList{"new-project", name} + RecordValues);
+        const CliRunner::Result copied = run({"--project", "Tickets", "save-project-as", name});
+        if (message.isEmpty()) {
+            QVERIFY2(created.exitCode == 0, qPrintable(created.err));
+            QCOMPARE(projectNames().size(), 2);
+            return;
+        }
+        QCOMPARE(created.exitCode, 1);
+        QVERIFY2(created.err.contains(message), qPrintable(created.err));
+        QCOMPARE(copied.exitCode, 1);
+        QCOMPARE(projectNames(), QStringList{"Tickets"});
+
+        // An imported project of that name is refused in the same way.
+        const QString file = m_cli->home(QStringLiteral("p.xml"));
+        QCOMPARE(run({"export-project", file}).exitCode, 0);
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QByteArray text = f.readAll();
+        f.close();
+        if (name.contains(u'\t') || name.contains(u'\n'))
+            return; // a file cannot carry these as they stand
+        text.replace("\"Tickets\"", "\"" + name.toUtf8() + "\"");
+        text.replace(">Tickets<", ">" + name.toUtf8() + "<");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        f.close();
+        const CliRunner::Result imported = run({"import-project", file});
+        if (name != QLatin1String("Tickets")) {
+            QCOMPARE(imported.exitCode, 1);
+            QCOMPARE(projectNames(), QStringList{"Tickets"});
+        }
+    }
+
     void refusedInputWritesNothing_data()
     {
         QTest::addColumn<QStringList>("args");

@@ -3,6 +3,8 @@
 #include "database/sql_dialect.h"
 
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -127,22 +129,38 @@ private Q_SLOTS:
         QVERIFY(m_db.scalar(QStringLiteral("select Product_Type from ProductProjects where Project_Name = 'Beta'")).isNull());
     }
 
-    void transactionKeepsRowsWrittenBeforeAFailure()
+    int projectRows() { return m_db.scalar(QStringLiteral("select count(*) from ProductProjects")).toInt(); }
+
+    void reopen()
+    {
+        m_db.close();
+        m_db.open(m_dir.path());
+    }
+
+    // A scope left without commit, by an exception or an early end, writes nothing.
+    void transactionLeftWithoutCommitWritesNothing()
     {
         try {
             Database::Transaction transaction(m_db);
             m_db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values ('One')"));
             m_db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values ('One')"));
-        } catch (const DbError &) {
+            transaction.commit();
+            QFAIL("the duplicate was accepted");
+        } catch (const DbError &e) {
+            QVERIFY(e.isKeyViolation());
         }
-        m_db.close();
-        m_db.open(m_dir.path());
-        QCOMPARE(m_db.scalar(QStringLiteral("select count(*) from ProductProjects")).toInt(), 1);
+        reopen();
+        QCOMPARE(projectRows(), 0);
+        {
+            Database::Transaction transaction(m_db);
+            m_db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values ('Two')"));
+        }
+        QCOMPARE(projectRows(), 0);
     }
 
-    // Closing the connection inside a transaction's scope keeps what was
-    // written, and the scope's end does not disturb the next transaction.
-    void closingInsideATransactionKeepsItsRows()
+    // Closing the connection inside a transaction's scope undoes its work,
+    // and the scope's end does not disturb the next transaction.
+    void closingInsideATransactionUndoesIt()
     {
         {
             Database::Transaction transaction(m_db);
@@ -150,17 +168,124 @@ private Q_SLOTS:
             m_db.close();
             m_db.open(m_dir.path());
         }
+        QCOMPARE(projectRows(), 0);
         {
             Database::Transaction transaction(m_db);
             m_db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values ('Two')"));
             // Still uncommitted: another connection does not see it yet.
             Database other;
             other.open(m_dir.path());
+            QCOMPARE(other.scalar(QStringLiteral("select count(*) from ProductProjects")).toInt(), 0);
+            transaction.commit();
             QCOMPARE(other.scalar(QStringLiteral("select count(*) from ProductProjects")).toInt(), 1);
         }
-        m_db.close();
-        m_db.open(m_dir.path());
-        QCOMPARE(m_db.scalar(QStringLiteral("select count(*) from ProductProjects")).toInt(), 2);
+        reopen();
+        QCOMPARE(projectRows(), 1);
+    }
+
+    // An inner scope is a part of the outer one: its end without commit undoes
+    // only its own rows; its commit leaves them to the outer commit.
+    void innerScopeUndoesOnlyItsOwnWork()
+    {
+        {
+            Database::Transaction outer(m_db);
+            m_db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values ('Kept')"));
+            try {
+                Database::Transaction inner(m_db);
+                m_db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values ('Undone')"));
+                m_db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values ('Kept')"));
+                inner.commit();
+            } catch (const DbError &) {
+            }
+            {
+                Database::Transaction inner(m_db);
+                m_db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values ('Inner')"));
+                inner.commit();
+            }
+            outer.commit();
+        }
+        reopen();
+        const Rows rows = m_db.query(QStringLiteral("select Project_Name from ProductProjects order by Project_Name"));
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.value(0, 0).toString(), QStringLiteral("Inner"));
+        QCOMPARE(rows.value(1, 0).toString(), QStringLiteral("Kept"));
+        {
+            Database::Transaction outer(m_db);
+            {
+                Database::Transaction inner(m_db);
+                m_db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values ('Lost')"));
+                inner.commit();
+            }
+        }
+        QCOMPARE(projectRows(), 2);
+    }
+
+    // A full disk, made by the engine's own size limit: the statement that
+    // needs a new page fails with the engine's text, the unit refuses every
+    // further statement (the engine may have rolled it back already), the
+    // commit reports the failure, and the database holds what it held before.
+    void fullDiskUndoesTheWholeUnit()
+    {
+        m_db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values ('Before')"));
+        const int pages = m_db.scalar(QStringLiteral("pragma page_count")).toInt();
+        m_db.scalar(QStringLiteral("pragma max_page_count = %1").arg(pages));
+        const QString big(200000, u'x');
+        Database::Transaction transaction(m_db);
+        m_db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values ('During')"));
+        try {
+            m_db.exec(QStringLiteral("insert into Tech_Storage (Bunch_Id, Statement_Text) values ('b', :t)"), {{"t", big}});
+            QFAIL("the size limit was not reached");
+        } catch (const DbError &e) {
+            QVERIFY(e.isStorageFailure());
+            QCOMPARE(e.message(), QStringLiteral("database or disk is full"));
+        }
+        QVERIFY_THROWS_EXCEPTION(DbError, m_db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values ('After')")));
+        try {
+            transaction.commit();
+            QFAIL("the commit of a failed unit succeeded");
+        } catch (const DbError &e) {
+            QCOMPARE(e.message(), QStringLiteral("database or disk is full"));
+        }
+        reopen();
+        QCOMPARE(projectRows(), 1);
+        QCOMPARE(m_db.scalar(QStringLiteral("pragma integrity_check")).toString(), QStringLiteral("ok"));
+        // The connection is usable again.
+        Database::Transaction next(m_db);
+        m_db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values ('Next')"));
+        next.commit();
+        QCOMPARE(projectRows(), 2);
+    }
+
+    // A commit the engine refuses (here: another connection keeps reading, so
+    // the file cannot be locked for writing) is reported with the engine's
+    // text and undone; nothing of it is written later, also not on closing.
+    void refusedCommitIsReportedAndUndone()
+    {
+        m_db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values ('Before')"));
+        m_db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values ('Before 2')"));
+        m_db.scalar(QStringLiteral("pragma busy_timeout = 20"));
+        QSqlDatabase reader = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("reader"));
+        reader.setDatabaseName(Database::databaseFile(m_dir.path()));
+        QVERIFY(reader.open());
+        {
+            QSqlQuery reading(reader);
+            reading.setForwardOnly(true);
+            QVERIFY(reading.exec(QStringLiteral("select Project_Name from ProductProjects")));
+            QVERIFY(reading.next()); // the statement holds its read lock while it runs
+            Database::Transaction transaction(m_db);
+            m_db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values ('During')"));
+            try {
+                transaction.commit();
+                QFAIL("the commit succeeded under a read lock");
+            } catch (const DbError &e) {
+                QCOMPARE(e.message(), QStringLiteral("database is locked"));
+            }
+        }
+        reader.close();
+        reader = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("reader"));
+        reopen();
+        QCOMPARE(projectRows(), 2);
     }
 
     void autoIncrementKey()

@@ -138,6 +138,8 @@ private Q_SLOTS:
         QDir().mkpath(programDir());
         QDir().mkpath(root(QStringLiteral("tmp")));
         qputenv("TMPDIR", root(QStringLiteral("tmp")).toLocal8Bit());
+        QDir().mkpath(root(QStringLiteral("run")));
+        qputenv("XDG_RUNTIME_DIR", root(QStringLiteral("run")).toLocal8Bit());
         QVERIFY(QFile::copy(QStringLiteral(QUORIMET_BIN_DIR "/Quorimet.scr"), programDir() + QStringLiteral("Quorimet.scr")));
         QFile ini(programDir() + QStringLiteral("Quorimet.INI"));
         QVERIFY(ini.open(QIODevice::WriteOnly));
@@ -247,7 +249,9 @@ private Q_SLOTS:
         QVERIFY(!ws->dataModule().OpenDatabase());
         QVERIFY(m_prompter.texts().first().contains(QStringLiteral("Failed to reload productivities - File not loaded")));
         // The scratch file stays for the user to recover the rows from.
-        QVERIFY(QFile::exists(root(QStringLiteral("tmp/QuorimetProductivity.xml"))));
+        const QStringList kept = QDir(root(QStringLiteral("run/quorimet")))
+                                     .entryList({QStringLiteral("QuorimetProductivity_*.xml")}, QDir::Files);
+        QCOMPARE(kept.size(), 1);
     }
 };
 

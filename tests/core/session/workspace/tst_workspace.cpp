@@ -1,6 +1,8 @@
 #include "database/data_module.h"
 #include "database/database.h"
 #include "base/abort.h"
+#include "base/environment.h"
+#include "base/errors.h"
 #include "base/progress.h"
 #include "base/run_action.h"
 #include "base/scripted_prompter.h"
@@ -117,6 +119,8 @@ private Q_SLOTS:
         QDir().mkpath(programDir());
         QDir().mkpath(root(QStringLiteral("tmp")));
         qputenv("TMPDIR", root(QStringLiteral("tmp")).toLocal8Bit());
+        QDir().mkpath(root(QStringLiteral("run")));
+        qputenv("XDG_RUNTIME_DIR", root(QStringLiteral("run")).toLocal8Bit());
         QVERIFY(QFile::copy(QStringLiteral(QUORIMET_BIN_DIR "/Quorimet.scr"), programDir() + QStringLiteral("Quorimet.scr")));
         writeSettingsFile({QStringLiteral("PDOXUSRLocation=") + root(QStringLiteral("net")),
                            QStringLiteral("LogDir=") + root(QStringLiteral("logs")),
@@ -327,16 +331,77 @@ private Q_SLOTS:
         QVERIFY(!ws->dataModule().connected());
     }
 
+    void sessionDirectories_data()
+    {
+        QTest::addColumn<bool>("runtimeFolder");
+        QTest::newRow("runtime folder") << true;
+        QTest::newRow("cache folder without one") << false;
+    }
+
+    // The private directory is the user's own: in the runtime folder (or the
+    // cache folder), mode 0700, and two sessions of the same moment get
+    // directories of their own. A folder of the old shared name in the
+    // temporary directory that this user cannot write blocks nothing.
     void sessionDirectories()
     {
+        QFETCH(bool, runtimeFolder);
+        if (!runtimeFolder) {
+            qunsetenv("XDG_RUNTIME_DIR");
+            qputenv("XDG_CACHE_HOME", root(QStringLiteral("cache")).toLocal8Bit());
+        }
+        const QString base = root(runtimeFolder ? QStringLiteral("run/quorimet") : QStringLiteral("cache/quorimet"));
+        QDir().mkpath(root(QStringLiteral("tmp/QuorimetPrivateDir")));
+        QFile::setPermissions(root(QStringLiteral("tmp/QuorimetPrivateDir")), QFile::ReadOwner | QFile::ExeOwner);
         auto ws = makeWorkspace();
+        auto second = makeWorkspace();
+        if (!runtimeFolder)
+            qunsetenv("XDG_CACHE_HOME");
         const QString privateDir = ws->dataModule().privateDirectory();
-        QVERIFY(privateDir.startsWith(root(QStringLiteral("tmp/QuorimetPrivateDir/Dir_"))));
+        QVERIFY2(privateDir.startsWith(base + QStringLiteral("/QuorimetPrivateDir/Dir_")), qPrintable(privateDir));
         QVERIFY(QFileInfo(privateDir).isDir());
+        QCOMPARE(QFile::permissions(base) & QFileDevice::Permissions(0x7077),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(QFile::permissions(privateDir) & QFileDevice::Permissions(0x7077),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(second->dataModule().privateDirectory() != privateDir);
         QCOMPARE(ws->dataModule().netFileDirectory(), root(QStringLiteral("net")));
         QVERIFY(QFileInfo(root(QStringLiteral("logs"))).isDir());
         ws.reset();
+        second.reset();
         QVERIFY(!QFileInfo::exists(privateDir));
+        QFile::setPermissions(root(QStringLiteral("tmp/QuorimetPrivateDir")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // A private folder whose mode another program widened is made private
+    // again; the creation script's scratch file has a unique name there and
+    // is gone after the creation.
+    void scratchFilesArePrivateAndUnique()
+    {
+        const QString base = root(QStringLiteral("run/quorimet"));
+        QDir().mkpath(base);
+        QFile::setPermissions(base, QFileDevice::Permissions(0x7755));
+        const QString one = UniqueScratchFile(QStringLiteral("~execsql_XXXXXX.sql"));
+        const QString two = UniqueScratchFile(QStringLiteral("~execsql_XXXXXX.sql"));
+        QVERIFY(one != two);
+        QVERIFY(one.startsWith(base + QStringLiteral("/~execsql_")));
+        QCOMPARE(QFile::permissions(base) & QFileDevice::Permissions(0x7077),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(QFile::permissions(one) & QFileDevice::Permissions(0x7077), QFile::ReadOwner | QFile::WriteOwner);
+        QFile::remove(one);
+        QFile::remove(two);
+        QFile::setPermissions(base, QFileDevice::Permissions(0x7700));
+        // A link in place of the folder is refused.
+        QVERIFY(QDir(base).removeRecursively());
+        QVERIFY(QFile::link(root(QStringLiteral("tmp")), base));
+        QVERIFY_THROWS_EXCEPTION(FileError, UniqueScratchFile(QStringLiteral("x_XXXXXX")));
+        QFile::remove(base);
+
+        auto ws = makeWorkspace();
+        FakeView view;
+        QVERIFY(runAction(m_prompter, [&] { ws->startupDisplay(view); }));
+        QVERIFY(ws->dataModule().connected());
+        QCOMPARE(QDir(base).entryList({QStringLiteral("~execsql*")}, QDir::Files), QStringList());
+        QCOMPARE(QDir(root(QStringLiteral("tmp"))).entryList(QDir::Files), QStringList());
     }
 
     void uncreatableNetFileDirectoryIsFatal()

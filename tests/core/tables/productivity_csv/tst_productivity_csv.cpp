@@ -267,6 +267,40 @@ private Q_SLOTS:
         QCOMPARE(logic.dataset().state() == Dataset::State::Insert, rowFailed);
     }
 
+    void skippedLinesAreReported_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("warnings"); // %FILE% stands for the file's path
+        QTest::newRow("unquoted name with a blank")
+            << Header + "KLOC;DEVL;PROC;Big Bang;100;100\nKLOC;DEVL;PROC;Small;5;5\n"
+            << QStringList{"Line 2 of %FILE% is skipped: it gives 7 values instead of 6"};
+        QTest::newRow("too few and too many, an empty line is no record")
+            << Header + "KLOC;DEVL;PROC;A;1;1\n\nKLOC;DEVL;PROC;B;2\nKLOC;DEVL;PROC;C;3;3;3\n"
+            << QStringList{"Line 4 of %FILE% is skipped: it gives 5 values instead of 6",
+                           "Line 5 of %FILE% is skipped: it gives 7 values instead of 6"};
+        QTest::newRow("nothing skipped") << Header + "KLOC;DEVL;PROC;A;1;1\n" << QStringList{};
+    }
+
+    // A skipped line is kept out of the table as before, but with a warning
+    // that names its number and its count of values; the import succeeds.
+    void skippedLinesAreReported()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, warnings);
+        const QString file = writeFile(content);
+        f.statusBar.setUseMessageBox(true);
+        ProductivityRowsLogic logic(f.context());
+        QVERIFY(runThrowing(logic, file).ok);
+        QStringList shown;
+        for (const ScriptedPrompter::Message &m : f.prompter.messages())
+            if (m.icon == Prompter::Icon::Warning)
+                shown << m.text;
+        for (QString &w : warnings)
+            w.replace(QLatin1String("%FILE%"), file);
+        QCOMPARE(shown, warnings);
+        f.statusBar.setUseMessageBox(false);
+    }
+
     void utf16File()
     {
         const QString text = QString::fromLatin1(Header) + QStringLiteral("KLOC;DEVL;PROC;\u00C5ngstr\u00F6m;1;1\r\n");

@@ -3,6 +3,7 @@
 #include "database/data_module.h"
 #include "database/database.h"
 #include "estimation/calculation_engine.h"
+#include "database/projects.h"
 #include "estimation/productivity_interpolation.h"
 #include "base/abort.h"
 #include "base/errors.h"
@@ -455,6 +456,41 @@ private Q_SLOTS:
         QVERIFY(m_progress.finished);
     }
 
+    void textValuesSurviveTheRoundTrip_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("leading blanks") << "  two before";
+        QTest::newRow("trailing blanks") << "two after  ";
+        QTest::newRow("a tab at the start") << "\tindented";
+        QTest::newRow("a line feed") << "first\nsecond";
+        QTest::newRow("CR LF") << "first\r\nsecond";
+        QTest::newRow("a lone CR") << "first\rsecond";
+        QTest::newRow("a reference as text") << "&#10; stays text";
+        QTest::newRow("an entity as text") << "&amp; and & and <tag>";
+        QTest::newRow("blanks only") << "   ";
+    }
+
+    // The reader trims element text and makes line breaks CR LF; the export
+    // writes what it would not keep as character references, and the import
+    // reads them back: the value after the round trip is the value before.
+    void textValuesSurviveTheRoundTrip()
+    {
+        QFETCH(QString, value);
+        const int project = makeProject(m_f.db, QStringLiteral("Texts"), 1);
+        m_f.db.exec(QStringLiteral("update ProductProjects set Product_Name_Long = :v where Project_Index = :p"),
+                    {{"v", value}, {"p", project}});
+        const QString file = exportProject(project, QStringLiteral("Texts"), QStringLiteral("texts.xml"));
+        m_f.fresh();
+        ProjectInterchange interchange(m_f.db, m_f.prompter, m_progress);
+        const Result result = interchange.ImportProject(file);
+        QVERIFY2(result.ok, qPrintable(result.message));
+        QCOMPARE(m_f.db
+                     .scalar(QStringLiteral("select Product_Name_Long from ProductProjects where Project_Index = :p"),
+                             {{"p", interchange.importedProjectIndex()}})
+                     .toString(),
+                 value);
+    }
+
     void reimportOverwritesAfterConfirmation()
     {
         const int project = makeProject(m_f.db, QStringLiteral("Twice"));
@@ -475,6 +511,8 @@ private Q_SLOTS:
             QCOMPARE(projectRows(m_f.db, table, imported), before.value(table));
             QVERIFY2(projectRows(m_f.db, table, project).isEmpty(), qPrintable(table));
         }
+        // Rows of tables the file does not carry go with the old project too.
+        QVERIFY(projectRows(m_f.db, QStringLiteral("Actors"), project).isEmpty());
         QCOMPARE(snapshot(m_f.db, other), bystander);
     }
 
@@ -548,6 +586,39 @@ private Q_SLOTS:
         QCOMPARE(m_f.count(QStringLiteral("select count(*) from Use_Cases where Project_Index = :p"), {{"p", imported}}),
                  3);
         QCOMPARE(m_f.count(QStringLiteral("select count(*) from Actors")), 0);
+    }
+
+    // An overwrite that fails in the middle of its inserts (a table written
+    // twice, so that the second copy collides with the first) is one unit:
+    // the old project stays whole, nothing of the new one is kept, and the
+    // current project is not moved to a project that does not exist.
+    void overwriteFailingMidwayKeepsTheOldProject()
+    {
+        const int project = makeProject(m_f.db, QStringLiteral("Twice"));
+        const auto before = snapshot(m_f.db, project);
+        const QString file = exportProject(project, QStringLiteral("Twice"), QStringLiteral("twice.xml"));
+        QString text = QString::fromUtf8(readAll(file));
+        const qsizetype start = text.indexOf(QLatin1String("<QUORIMET_DATATABLE Name=\"Components.db\">"));
+        const QString closing = QStringLiteral("</QUORIMET_DATATABLE>\r\n");
+        const qsizetype end = text.indexOf(closing, start) + closing.size();
+        QVERIFY(start > 0);
+        text.insert(end, text.mid(start, end - start));
+        writeAll(file, text.toUtf8());
+        const int projects = m_f.count(QStringLiteral("select count(*) from ProductProjects"));
+        const int components = m_f.count(QStringLiteral("select count(*) from Components"));
+
+        m_f.prompter.queueAnswer(true);
+        int current = -1;
+        ProjectInterchange interchange(m_f.db, m_f.prompter, m_progress);
+        interchange.onCurrentProject = [&](int index) { current = index; };
+        const Result result = interchange.ImportProject(file);
+        QVERIFY(!result.ok);
+        QVERIFY2(result.message.startsWith(QStringLiteral("Key violation.")), qPrintable(result.message));
+        QCOMPARE(current, -1);
+        QCOMPARE(interchange.importedProjectIndex(), -1);
+        QCOMPARE(snapshot(m_f.db, project), before);
+        QCOMPARE(m_f.count(QStringLiteral("select count(*) from ProductProjects")), projects);
+        QCOMPARE(m_f.count(QStringLiteral("select count(*) from Components")), components);
     }
 
     void refusedOverwriteChangesNothing()
@@ -639,7 +710,9 @@ private Q_SLOTS:
         QTest::newRow("other DOCTYPE") << "doctype"
                                        << "This file is not valid for import due to missing or invalid DOCTYPE";
         QTest::newRow("truncated") << "truncated"
-                                   << "This file is incomplete: <EXPORTED_PROJECT> is not closed";
+                                   << "This file is incomplete: it ends inside an attribute value";
+        QTest::newRow("truncated between elements") << "truncated between elements"
+                                                    << "This file is incomplete: <EXPORTED_PROJECT> is not closed";
         QTest::newRow("unbalanced tags") << "unbalanced"
                                          << "No matching tag found for </RAW>!";
         QTest::newRow("not a number") << "number"
@@ -676,6 +749,8 @@ private Q_SLOTS:
             text.replace(QLatin1String("QUORIMET_PROJECT SYSTEM"), QLatin1String("QUORIMET_PRODUCTIVITY SYSTEM"));
         else if (mutation == QLatin1String("truncated"))
             text = text.left(text.indexOf(QLatin1String("Risks.db")));
+        else if (mutation == QLatin1String("truncated between elements"))
+            text = text.left(text.indexOf(u'>', text.indexOf(QLatin1String("Risks.db"))) + 1);
         else if (mutation == QLatin1String("unbalanced"))
             text.replace(text.lastIndexOf(QLatin1String("</ROW>")), 6, QLatin1String("</RAW>"));
         else if (mutation == QLatin1String("number"))
@@ -805,6 +880,62 @@ private Q_SLOTS:
         int imported = -1;
         ImportProjectFile(ctx, file, {{}, [&](int i) { imported = i; }});
         QVERIFY(imported >= 0);
+    }
+
+    // --- a full disk ---------------------------------------------------------
+
+    void fullDiskChangesNothing_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("productivity, table emptied first") << "productivity clear";
+        QTest::newRow("productivity, rows replaced by key") << "productivity keep";
+        QTest::newRow("new project") << "project";
+        QTest::newRow("project overwritten") << "project overwrite";
+    }
+
+    // The engine's own size limit stands in for a full disk: the import fails
+    // with the engine's text, and every row it would replace is still there.
+    void fullDiskChangesNothing()
+    {
+        QFETCH(QString, kind);
+        addProductivity(m_f.db, QStringLiteral("kept"), "KLOC", "DEVL", "OOPD", 10, 25.5, 7, 255);
+        const int project = makeProject(m_f.db, QStringLiteral("Big"), 60);
+        const QString projectFile = exportProject(project, QStringLiteral("Big"), QStringLiteral("big.xml"));
+        if (kind == QLatin1String("project")) {
+            Projects(m_f.db).removeProject(project);
+        } else if (kind == QLatin1String("project overwrite")) {
+            // The file holds more than the database, so the import must grow it.
+            for (const QString &table : ProjectInterchange::exportedTables().mid(1))
+                m_f.db.exec(QStringLiteral("delete from %1 where Project_Index = :p and (rowid & 1) = 0").arg(table),
+                            {{"p", project}});
+        }
+        m_f.db.exec(QStringLiteral("vacuum"));
+        const auto projects = m_f.db.query(QStringLiteral("select * from ProductProjects order by Project_Index")).rows;
+        const auto rowsBefore = snapshot(m_f.db, project);
+        const auto productivity = productivityRows(m_f.db);
+        const int pages = m_f.db.scalar(QStringLiteral("pragma page_count")).toInt();
+        m_f.db.scalar(QStringLiteral("pragma max_page_count = %1").arg(pages));
+
+        QString message;
+        bool ok = true;
+        if (kind.startsWith(QLatin1String("productivity"))) {
+            ProductivityInterchange interchange(&m_f.prompter, &m_progress);
+            const bool clear = kind.endsWith(QLatin1String("clear"));
+            const Result result = interchange.ImportProductivity(m_f.db, sampleFile(), clear);
+            ok = result.ok;
+            message = result.message;
+        } else {
+            if (kind == QLatin1String("project overwrite"))
+                m_f.prompter.queueAnswer(true);
+            ok = importProject(projectFile, &message);
+        }
+        m_f.db.scalar(QStringLiteral("pragma max_page_count = 1073741823"));
+        QVERIFY(!ok);
+        QCOMPARE(message, QStringLiteral("database or disk is full"));
+        QCOMPARE(productivityRows(m_f.db), productivity);
+        QCOMPARE(m_f.db.query(QStringLiteral("select * from ProductProjects order by Project_Index")).rows, projects);
+        QCOMPARE(snapshot(m_f.db, project), rowsBefore);
+        QCOMPARE(m_f.db.scalar(QStringLiteral("pragma integrity_check")).toString(), QStringLiteral("ok"));
     }
 
     // --- productivity -------------------------------------------------------

@@ -455,9 +455,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("divideBy");
         QTest::addColumn<QString>("error");
         QTest::newRow("fraction") << "2500.5" << "1000" << "\"2500.5\" is not a valid integer value";
-        QTest::newRow("divisor fraction") << "2500" << "0.5" << "\"0.5\" is not a valid integer value";
-        QTest::newRow("divisor word") << "2500" << "K" << "\"K\" is not a valid integer value";
-        QTest::newRow("divisor zero") << "2500" << "0" << "divides by zero";
+        // The dictionary's divisor must be a positive whole number.
+        const QString refused = QStringLiteral("Dictionary field \"LINES\" has DivideBy=\"%1\": it must be a positive whole number");
+        QTest::newRow("divisor fraction") << "2500" << "0.5" << refused.arg("0.5");
+        QTest::newRow("divisor word") << "2500" << "K" << refused.arg("K");
+        QTest::newRow("divisor zero") << "2500" << "0" << refused.arg("0");
+        QTest::newRow("divisor negative") << "2500" << "-1" << refused.arg("-1");
     }
 
     void divideByRefusesWhatIsNoWholeNumber()
@@ -657,11 +660,63 @@ private Q_SLOTS:
         const qsizetype sixth = content.indexOf("<STEPS>3</STEPS>", content.indexOf("Print tickets"));
         QVERIFY(sixth > 0);
         f.db.exec(QStringLiteral("delete from Use_Cases"));
-        QVERIFY(!f.import(f.write(QStringLiteral("cut.xml"), content.left(sixth + 10))));
-        // Cut inside the sixth use case: the five before it are imported, the
-        // sixth has lost the text of its STEPS element.
+        QVERIFY(!f.import(f.write(QStringLiteral("cut.xml"), content.left(sixth + 7))));
+        // Cut inside the sixth use case after a whole tag: the five before it
+        // are imported, the sixth has lost the text of its STEPS element.
         QCOMPARE(f.rows(QStringLiteral("Use_Cases")), 5);
         QVERIFY2(f.message.contains(QStringLiteral("is not a valid floating point value,tag:<STEPS>")), qPrintable(f.message));
+        // Cut inside a tag: the file is refused, nothing of it is imported.
+        f.db.exec(QStringLiteral("delete from Use_Cases"));
+        QVERIFY(!f.import(f.write(QStringLiteral("cut.xml"), content.left(sixth + 10))));
+        QCOMPARE(f.message, QStringLiteral("This file is incomplete: it ends inside an end tag"));
+        QCOMPARE(f.rows(QStringLiteral("Use_Cases")), 0);
+        // A comment or a quote left open swallows the rest of the file.
+        for (const char *opener : {"<!-- ", "<NOTE text=\""}) {
+            QByteArray broken = content;
+            broken.insert(broken.indexOf("</USECASE>"), opener);
+            QVERIFY(!f.import(f.write(QStringLiteral("open.xml"), broken)));
+            QVERIFY2(f.message.startsWith(QStringLiteral("This file is incomplete: it ends inside ")), qPrintable(f.message));
+            QCOMPARE(f.rows(QStringLiteral("Use_Cases")), 0);
+        }
+    }
+
+    void valuesPassTheWindowsRules_data()
+    {
+        QTest::addColumn<QByteArray>("from");
+        QTest::addColumn<QByteArray>("to");
+        QTest::addColumn<QString>("error"); // empty: imported
+        QTest::newRow("a count beyond any whole column") << QByteArray("<STEPS>") << QByteArray("<STEPS>1e+23")
+                                                         << "is not a whole number (field Nr_Steps)";
+        QTest::newRow("a count with a fraction") << QByteArray("<STEPS>") << QByteArray("<STEPS>0.")
+                                                 << "is not a whole number (field Nr_Steps)";
+        QTest::newRow("a change rate above 1") << QByteArray("<CHANGE>") << QByteArray("<CHANGE>1")
+                                               << "Change Rate must be between";
+        QTest::newRow("a whole count") << QByteArray("<STEPS>") << QByteArray("<STEPS>1") << "";
+    }
+
+    // An imported value passes the rules of the table's window and of
+    // add-row; a refused value fails its entity with the rule's message and
+    // the other entities are imported.
+    void valuesPassTheWindowsRules()
+    {
+        QFETCH(QByteArray, from);
+        QFETCH(QByteArray, to);
+        QFETCH(QString, error);
+        QFile sample(ImportFixture::sample(QStringLiteral("tickets_requirements.xml")));
+        QVERIFY(sample.open(QIODevice::ReadOnly));
+        QByteArray content = sample.readAll();
+        const qsizetype first = content.indexOf(from, content.indexOf("<USECASE"));
+        QVERIFY(first > 0);
+        content.replace(first, from.size(), to);
+        const bool ok = f.import(f.write(QStringLiteral("rules.xml"), content));
+        if (error.isEmpty()) {
+            QVERIFY2(ok, qPrintable(f.message));
+            QCOMPARE(f.rows(QStringLiteral("Use_Cases")), 8);
+            return;
+        }
+        QVERIFY(!ok);
+        QVERIFY2(f.message.contains(error), qPrintable(f.message));
+        QCOMPARE(f.rows(QStringLiteral("Use_Cases")), 7);
     }
 
     void headerlessFileWithProductOnItsRoot()
@@ -836,6 +891,42 @@ private Q_SLOTS:
         QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^Trying "))).size(), 10);
         // No XML listing without XML debug logging.
         QVERIFY(!QFileInfo::exists(f.logDir() + QStringLiteral("tickets_test.xml_XML_Loaded.txt")));
+        QVERIFY(f.importer->logWritten());
+    }
+
+    // A log of many lines goes to its file as it grows: memory keeps only its
+    // first lines, the file holds every one.
+    void longLogIsWrittenAsItGrows()
+    {
+        QByteArray content = "<?xml version=\"1.0\"?>\n<!--DOCTYPE RENTITY SYSTEM \"RENTITY.xsd\"-->\n<RENTITY>"
+                             "<HEADER Product=\"TICKETS\"/>";
+        for (int i = 0; i < 12000; ++i)
+            content += "<UNKNOWN Entity=\"Item\" EType=\"X\" EName=\"n" + QByteArray::number(i) + "\"/>";
+        content += "</RENTITY>\n";
+        QVERIFY(!f.import(f.write(QStringLiteral("long.xml"), content)));
+        QVERIFY(f.importer->logWritten());
+        QCOMPARE(f.importer->logLines().size(), 10000);
+        QFile written(f.importer->logFileName());
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = written.readAll().split('\n');
+        QVERIFY2(lines.size() > 12000, qPrintable(QString::number(lines.size())));
+        QCOMPARE(QString::fromUtf8(lines.first()).trimmed(), f.importer->logLines().first());
+        QVERIFY(lines.size() > f.importer->logLines().size() + 2000);
+    }
+
+    // A log directory that cannot be written changes nothing of the import,
+    // and the import does not claim a log it did not write.
+    void unwritableLogDirectory()
+    {
+        const QString blocker = f.logDir() + QStringLiteral("blocker");
+        QFile file(blocker);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        f.importer->setLogging(blocker + QStringLiteral("/logs/"), false);
+        QVERIFY(f.import(ImportFixture::sample(QStringLiteral("tickets_test.xml"))));
+        QVERIFY(!f.importer->logWritten());
+        QVERIFY(!QFileInfo::exists(f.importer->logFileName()));
+        QVERIFY(f.rows(QStringLiteral("TestCases")) > 0);
     }
 
     void xmlDebugLogging()

@@ -123,8 +123,7 @@ private Q_SLOTS:
                                                 << QStringList{"0 <a>", "0 </a>"};
         QTest::newRow("CDATA end needs one character of content")
             << QStringLiteral("<a><![CDATA[]]>]]></a>") << QStringList{"0 <a>", "0 </a>"};
-        QTest::newRow("CDATA without content runs to the end")
-            << QStringLiteral("<a><![CDATA[]]></a>") << QStringList{"0 <a>"};
+        
         QTest::newRow("comment inside an element")
             << QStringLiteral("<a><!-- c > d --></a>") << QStringList{"0 <a>", "1 <!-- c > d -->", "0 </a>"};
         QTest::newRow("shortest comment") << QStringLiteral("<!--><a/>") << QStringList{"0 <!-->", "0 <a> empty"};
@@ -141,7 +140,6 @@ private Q_SLOTS:
         QTest::newRow("open elements at the end are accepted")
             << QStringLiteral("<a><b>") << QStringList{"0 <a>", "1 <b>"};
         QTest::newRow("trailing text is lost") << QStringLiteral("<a/>tail") << QStringList{"0 <a> empty"};
-        QTest::newRow("unfinished tag at the end is lost") << QStringLiteral("<a><b x=\"1") << QStringList{"0 <a>"};
         QTest::newRow("empty tag name") << QStringLiteral("<>x</>") << QStringList{"0 <>", "1 x", "0 <> empty"};
         QTest::newRow("non-ASCII text and names")
             << QStringLiteral("<größe einheit=\"m²\">café</größe>")
@@ -178,6 +176,25 @@ private Q_SLOTS:
         QTest::newRow("after a closed element")
             << QStringLiteral("<a><b></b></c>") << QStringLiteral("No matching tag found for </c>!")
             << QStringList{"0 <a>", "1 <b>", "1 </b>"};
+        // A file cut short inside a construct is refused: nothing after the
+        // cut could be read, and a silently shorter file would import as done.
+        const QString incomplete = QStringLiteral("This file is incomplete: it ends inside ");
+        QTest::newRow("open comment") << QStringLiteral("<a><!-- x</a><b/>") << incomplete + "a comment"
+                                      << QStringList{"0 <a>"};
+        QTest::newRow("open processing instruction") << QStringLiteral("<?xml version=\"1.0\"<a/>")
+                                                     << incomplete + "a processing instruction" << QStringList();
+        QTest::newRow("open DOCTYPE declaration") << QStringLiteral("<!DOCTYPE a") << incomplete + "a DOCTYPE declaration"
+                                                  << QStringList();
+        QTest::newRow("open CDATA section") << QStringLiteral("<a><![CDATA[x</a>") << incomplete + "a CDATA section"
+                                            << QStringList{"0 <a>"};
+        QTest::newRow("CDATA end needs content") << QStringLiteral("<a><![CDATA[]]></a>") << incomplete + "a CDATA section"
+                                                 << QStringList{"0 <a>"};
+        QTest::newRow("open attribute value") << QStringLiteral("<a><b x=\"1></b></a>") << incomplete + "an attribute value"
+                                              << QStringList{"0 <a>"};
+        QTest::newRow("open start tag") << QStringLiteral("<a><b") << incomplete + "a start tag" << QStringList{"0 <a>"};
+        QTest::newRow("open start tag after an attribute") << QStringLiteral("<a><b x=\"1\" ") << incomplete + "a start tag"
+                                                           << QStringList{"0 <a>"};
+        QTest::newRow("open end tag") << QStringLiteral("<a></a") << incomplete + "an end tag" << QStringList{"0 <a>"};
     }
 
     void parseFailures()
@@ -1077,9 +1094,9 @@ private Q_SLOTS:
         QCOMPARE(list.Items(1)->GetAttribute(QStringLiteral("v")).size(), big.size());
         QCOMPARE(list.Items(2)->Value().size(), big.size());
 
-        // Without a closing quote the attribute runs to the end of the file.
-        list.LoadFromBytes("<r><e v=\"" + big, true);
-        QCOMPARE(list.Count(), 1);
+        // Without a closing quote the attribute runs to the end of the file,
+        // which is refused as cut short.
+        QVERIFY_THROWS_EXCEPTION(XmlError, list.LoadFromBytes("<r><e v=\"" + big, true));
 
         QByteArray deep;
         for (int i = 0; i < 200000; ++i)
@@ -1093,6 +1110,17 @@ private Q_SLOTS:
         QVERIFY(list.Find(QStringLiteral("leaf")));
         QVERIFY(list.Parent());
         QCOMPARE(list.CurrentIndex(), 199999);
+
+        // The writer grows with the nodes, not with their depth squared: the
+        // indentation stops at a depth no real file reaches, and the text
+        // reads back to the same nodes.
+        const QString text = list.AsText(-1);
+        QVERIFY2(text.size() < 400001 * 80, qPrintable(QString::number(text.size())));
+        QVERIFY(text.startsWith(QStringLiteral("<d>\r\n  <d>\r\n    <d>")));
+        TMyXMLNodeList back;
+        back.LoadFromText(text, true);
+        QCOMPARE(back.Count(), 200001);
+        QCOMPARE(back.Items(200000)->Level(), 200000);
     }
 
     // --- entity helpers ------------------------------------------------------------------

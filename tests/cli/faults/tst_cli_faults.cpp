@@ -1,0 +1,324 @@
+#include "cli_runner.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+#include <QThread>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+const QStringList RecordValues{
+    "Product_Name_Long=Ticket system", "Product_Name_Short=TICKETS", "Product_Type=PC", "Project_Type=DEVL",
+    "Project_Technology=PROC", "Maximum_Effort=100", "Monthly_Personnel_Cost=8000", "Requirement_Change_Rate=0.1",
+    "Overhead_Rate=0.2",
+};
+
+// A requirements file of the project's product with many use cases.
+QByteArray measurementFile(int entities, const char *product = "TICKETS")
+{
+    QByteArray out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!--DOCTYPE RENTITY SYSTEM \"RENTITY.xsd\"-->\n<RENTITY>\n"
+                     "  <HEADER Product=\"";
+    out += product;
+    out += "\" Tool=\"test\"/>\n";
+    static const char *types[] = {"BATC", "ONLI", "DIST", "WEB", "SYST", "REAL"};
+    for (int i = 0; i < entities; ++i)
+        out += QByteArray("  <USECASE Entity=\"Item\" EType=\"") + types[i % 6] + "\" EName=\"Use case " + QByteArray::number(i)
+               + "\">\n    <PATHS>" + QByteArray::number(1 + i % 4) + "</PATHS>\n    <STEPS>" + QByteArray::number(2 + i % 9)
+               + "</STEPS>\n    <INPUTS>3</INPUTS>\n    <OUTPUTS>2</OUTPUTS>\n    <CHANGE>1</CHANGE>\n  </USECASE>\n";
+    out += "</RENTITY>\n";
+    return out;
+}
+
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
+}
+
+// Every row of every table of a database, in storage order, after the engine
+// has rolled back whatever a killed writer left in its journal. An empty
+// string when the file fails the engine's integrity check.
+QString contents(const QString &dbDir)
+{
+    static int counter = 0;
+    const QString name = QStringLiteral("dump_%1").arg(++counter);
+    QString text;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(dbDir + QStringLiteral("/ProductProjects.DB"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("pragma integrity_check"));
+            if (q.next() && q.value(0).toString() == QLatin1String("ok")) {
+                QStringList tables;
+                q.exec(QStringLiteral("select name from sqlite_master where type = 'table' order by name"));
+                while (q.next())
+                    tables << q.value(0).toString();
+                for (const QString &table : std::as_const(tables)) {
+                    text += QStringLiteral("[%1]\n").arg(table);
+                    q.exec(QStringLiteral("select * from \"%1\"").arg(table));
+                    while (q.next()) {
+                        QStringList values;
+                        for (int i = 0; i < q.record().count(); ++i)
+                            values << q.value(i).toString();
+                        text += values.join(u'\t') + u'\n';
+                    }
+                }
+            }
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return text;
+}
+
+// The lines of a dump that neither the old nor the new content has.
+QString difference(const QString &now, const QString &before, const QString &after)
+{
+    const QStringList old = before.split(u'\n');
+    const QStringList complete = after.split(u'\n');
+    QStringList odd;
+    for (const QString &line : now.split(u'\n'))
+        if (!old.contains(line) || !complete.contains(line))
+            odd << line;
+    return odd.mid(0, 5).join(QStringLiteral(" | "));
+}
+
+bool copyDirectory(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    for (const QString &name : QDir(to).entryList(QDir::Files))
+        QFile::remove(to + u'/' + name);
+    for (const QString &name : QDir(from).entryList(QDir::Files))
+        if (!QFile::copy(from + u'/' + name, to + u'/' + name))
+            return false;
+    return true;
+}
+
+} // namespace
+
+// The command-line tool against a full disk and a sudden end: whatever
+// happens, the database passes the engine's integrity check and holds either
+// what it held before the command or what the command completes, never a mix;
+// a command that could not store its work says so and exits with 1.
+class TestCliFaults : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<CliRunner> m_cli;
+    QString m_db;
+
+    CliRunner::Result run(const QStringList &args, const QString &db = {}, const std::function<void()> &setup = {})
+    {
+        return m_cli->run(QStringList{"--db", db.isEmpty() ? m_db : db} + args, setup);
+    }
+
+    QString path(const QString &name) const { return m_cli->home(name); }
+
+    // The files each case reads, made once per test from the database of init().
+    static QByteArray csvFile(int rows, int first)
+    {
+        QByteArray csv = "SizeUnit;ProjectType;Technology;ProjectName;Units;PersonMonths\n";
+        for (int i = first; i < first + rows; ++i)
+            csv += "FCPT;DEVL;PROC;Project" + QByteArray::number(i) + ';' + QByteArray::number(100 + i) + ';'
+                   + QByteArray::number(5 + i % 20) + "\n";
+        return csv;
+    }
+
+    // The files each case reads; the database's experience is made to differ
+    // from both the productivity file and the CSV file, so that every command
+    // changes the database.
+    void prepareFiles()
+    {
+        QVERIFY(writeFile(path("many.xml"), measurementFile(20000)));
+        QCOMPARE(run({"export-productivity", path("productivity.xml")}).exitCode, 0);
+        QCOMPARE(run({"export-project", path("project.xml")}).exitCode, 0);
+        QVERIFY(writeFile(path("experience.csv"), csvFile(5000, 0)));
+        QVERIFY(writeFile(path("seed.csv"), csvFile(50, 90000)));
+        QCOMPARE(run({"import-csv", path("seed.csv"), "--clear"}).exitCode, 0);
+    }
+
+    static QStringList withPaths(QStringList args, const CliRunner &cli)
+    {
+        for (QString &a : args)
+            if (a.startsWith(u'@'))
+                a = cli.home(a.mid(1));
+        return args;
+    }
+
+    void commands_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("import-measurement") << QStringList{"import-measurement", "@many.xml"};
+        QTest::newRow("import-productivity") << QStringList{"import-productivity", "@productivity.xml"};
+        QTest::newRow("import-project --overwrite") << QStringList{"import-project", "@project.xml", "--overwrite", "--project", "Tickets"};
+        QTest::newRow("save-project-as") << QStringList{"save-project-as", "Tickets copy"};
+        QTest::newRow("import-csv --clear") << QStringList{"import-csv", "@experience.csv", "--clear"};
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_cli = std::make_unique<CliRunner>();
+        m_db = m_cli->home(QStringLiteral("db"));
+        CliRunner::Result r = m_cli->run({"create-db", m_db});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        r = run(QStringList{"new-project", "Tickets"} + RecordValues);
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QVERIFY(writeFile(path("some.xml"), measurementFile(3000)));
+        r = run({"import-measurement", path("some.xml")});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    }
+
+    void fullDiskFailsAndChangesNothing_data() { commands_data(); }
+
+    // No file may grow beyond a few pages: the engine cannot write its journal
+    // or the database, as on a full disk.
+    void fullDiskFailsAndChangesNothing()
+    {
+        QFETCH(QStringList, args);
+        prepareFiles();
+        const QString before = contents(m_db);
+        QVERIFY(!before.isEmpty());
+        const CliRunner::Result r = run(withPaths(args, *m_cli), {}, [] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{16384, 16384};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("disk")), qPrintable(r.err));
+        QVERIFY2(!r.out.contains(QStringLiteral("Imported")), qPrintable(r.out));
+        QCOMPARE(contents(m_db), before);
+    }
+
+    // A database that cannot be written is not left behind half made: the
+    // retry is not blocked, and the cause is named.
+    void createDbOnAFullDiskLeavesNothing()
+    {
+        // Room for the creation script, not for the database it makes.
+        const QString dir = path("new/deeper");
+        const CliRunner::Result r = m_cli->run({"create-db", dir}, [] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{200000, 200000};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("The database could not be created in ")), qPrintable(r.err));
+        QVERIFY2(r.err.contains(QStringLiteral("disk")), qPrintable(r.err));
+        QVERIFY(!QFileInfo::exists(dir + QStringLiteral("/ProductProjects.DB")));
+        QVERIFY(!QFileInfo::exists(path("new")));
+        const CliRunner::Result retry = m_cli->run({"create-db", dir});
+        QVERIFY2(retry.exitCode == 0, qPrintable(retry.err));
+
+        // Recreating a database that exists: it keeps what it held.
+        const QString before = contents(m_db);
+        const CliRunner::Result forced = m_cli->run({"create-db", m_db, "--force"}, [] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{16384, 16384};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
+        QCOMPARE(forced.exitCode, 1);
+        QCOMPARE(contents(m_db), before);
+    }
+
+    // A file the tool writes over an old one: on a full disk the old file
+    // stays whole, and the command fails.
+    void writtenFileSurvivesAFullDisk_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("xml-write --output") << QStringList{"xml-write", "@many.xml", "--output", "@target.xml"} << "target.xml";
+        QTest::newRow("export-productivity") << QStringList{"export-productivity", "@target.xml"} << "target.xml";
+        QTest::newRow("export-project") << QStringList{"export-project", "@target.xml"} << "target.xml";
+    }
+
+    void writtenFileSurvivesAFullDisk()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, target);
+        QVERIFY(writeFile(path("many.xml"), measurementFile(2000)));
+        const QByteArray old = measurementFile(1) + QByteArray(1000, ' ');
+        QVERIFY(writeFile(path(target), old));
+        const CliRunner::Result r = run(withPaths(args, *m_cli), {}, [] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{4096, 4096};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
+        QCOMPARE(r.exitCode, 1);
+        // The system's reason, not an unknown error.
+        QVERIFY2(r.err.contains(QStringLiteral("File too large")), qPrintable(r.err));
+        QFile f(path(target));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), old);
+        QCOMPARE(QDir(m_cli->home()).entryList({target + QStringLiteral("*")}, QDir::Files), QStringList{target});
+    }
+
+    // A failed import is reported once, and alone with exit status 1.
+    void failedImportIsReportedOnce()
+    {
+        QVERIFY(writeFile(path("open.xml"), measurementFile(3).replace("</USECASE>", "<!-- </USECASE>")));
+        const CliRunner::Result r = run({"import-measurement", path("open.xml")});
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.err.count(QStringLiteral("This file is incomplete: it ends inside a comment")), 1);
+        QVERIFY(!r.out.contains(QStringLiteral("Imported")));
+    }
+
+    void killedCommandLeavesOldOrNew_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("import-measurement") << QStringList{"import-measurement", "@many.xml"};
+        QTest::newRow("import-project --overwrite") << QStringList{"import-project", "@project.xml", "--overwrite", "--project", "Tickets"};
+        QTest::newRow("import-productivity") << QStringList{"import-productivity", "@productivity.xml"};
+        QTest::newRow("save-project-as") << QStringList{"save-project-as", "Tickets copy"};
+        QTest::newRow("import-csv --clear") << QStringList{"import-csv", "@experience.csv", "--clear"};
+    }
+
+    // The tool killed at several moments of a command: each time the database
+    // holds the old content or the command's complete result.
+    void killedCommandLeavesOldOrNew()
+    {
+        QFETCH(QStringList, args);
+        prepareFiles();
+        const QString original = path("original");
+        QVERIFY(copyDirectory(m_db, original));
+        const QString before = contents(m_db);
+        QElapsedTimer clock;
+        clock.start();
+        const CliRunner::Result done = run(withPaths(args, *m_cli));
+        const qint64 duration = clock.elapsed();
+        QVERIFY2(done.exitCode == 0, qPrintable(done.err));
+        const QString after = contents(m_db);
+        QVERIFY(after != before);
+
+        int old = 0;
+        int complete = 0;
+        for (const double share : {0.05, 0.2, 0.35, 0.5, 0.65, 0.8, 0.9, 0.97}) {
+            QVERIFY(copyDirectory(original, m_db));
+            QProcess p;
+            p.setProcessEnvironment(m_cli->environment());
+            p.start(CliRunner::program(), QStringList{"--db", m_db} + withPaths(args, *m_cli));
+            QVERIFY(p.waitForStarted());
+            QThread::msleep(qMax<qint64>(1, qint64(duration * share)));
+            p.kill();
+            p.waitForFinished();
+            const QString now = contents(m_db);
+            QVERIFY2(!now.isEmpty(), "the database fails the integrity check");
+            QVERIFY2(now == before || now == after, qPrintable(QStringLiteral("a mix after %1 of the run: %2")
+                                                                   .arg(share)
+                                                                   .arg(difference(now, before, after))));
+            ++(now == before ? old : complete);
+        }
+        qInfo("%d kills left the old content, %d the new one (the command takes %lld ms)", old, complete, duration);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliFaults)
+#include "tst_cli_faults.moc"
