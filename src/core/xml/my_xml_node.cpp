@@ -87,11 +87,16 @@ View attributeIn(View text, View name, bool &found)
     const qsizetype n = text.size();
     const qsizetype len = name.size();
     found = false;
-    for (qsizetype at = text.indexOf(' '); at >= 0 && at + len + 3 <= n; at = text.indexOf(' ', at + 1)) {
-        if (text[at + len + 1] != '=' || text[at + len + 2] != '"' || text.sliced(at + 1, len) != name)
+    // Both kinds of view take these characters as char16_t: a QChar is never
+    // made from a char.
+    const auto blank = u' ';
+    const auto equals = u'=';
+    const auto quoteMark = u'"';
+    for (qsizetype at = text.indexOf(blank); at >= 0 && at + len + 3 <= n; at = text.indexOf(blank, at + 1)) {
+        if (text[at + len + 1] != equals || text[at + len + 2] != quoteMark || text.sliced(at + 1, len) != name)
             continue;
         const qsizetype from = at + len + 3;
-        const qsizetype quote = text.indexOf('"', from);
+        const qsizetype quote = text.indexOf(quoteMark, from);
         found = true;
         return text.sliced(from, (quote < 0 ? n : quote) - from);
     }

@@ -6,6 +6,24 @@ namespace quorimet {
 
 namespace {
 
+// An ASCII character as a character of either kind of text.
+template<typename Char>
+constexpr Char ascii(char c)
+{
+    return Char(char16_t(c));
+}
+
+// Appends ASCII text to either kind of text.
+void appendAscii(QString &out, const char *text)
+{
+    out.append(QLatin1StringView(text));
+}
+
+void appendAscii(QByteArray &out, const char *text)
+{
+    out.append(text);
+}
+
 // The character a predefined reference starting at text[at] ("&...;") stands
 // for, and the reference's length; 0 when there is none.
 template<typename Char>
@@ -22,11 +40,11 @@ std::pair<Char, qsizetype> predefinedReference(const Char *text, qsizetype at, q
             continue;
         bool same = true;
         for (qsizetype k = 0; same && k < length; ++k)
-            same = text[at + k] == Char(reference.name[size_t(k)]);
+            same = text[at + k] == ascii<Char>(reference.name[size_t(k)]);
         if (same)
-            return {Char(reference.character), length};
+            return {ascii<Char>(reference.character), length};
     }
-    return {Char(0), 0};
+    return {ascii<Char>(0), 0};
 }
 
 template<typename Out, typename Char>
@@ -36,12 +54,12 @@ Out escaped(const Char *text, qsizetype size)
     out.reserve(size + size / 16);
     for (qsizetype i = 0; i < size; ++i) {
         const Char c = text[i];
-        if (c == Char('&'))
-            out.append("&amp;");
-        else if (c == Char('<'))
-            out.append("&lt;");
-        else if (c == Char('"'))
-            out.append("&quot;");
+        if (c == ascii<Char>('&'))
+            appendAscii(out, "&amp;");
+        else if (c == ascii<Char>('<'))
+            appendAscii(out, "&lt;");
+        else if (c == ascii<Char>('"'))
+            appendAscii(out, "&quot;");
         else
             out.append(c);
     }
@@ -54,7 +72,7 @@ Out decoded(const Char *text, qsizetype size)
     Out out;
     out.reserve(size);
     for (qsizetype i = 0; i < size; ++i) {
-        if (text[i] == Char('&')) {
+        if (text[i] == ascii<Char>('&')) {
             const auto [character, length] = predefinedReference(text, i, size);
             if (length > 0) {
                 out.append(character);
