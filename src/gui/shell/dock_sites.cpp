@@ -276,11 +276,14 @@ void DockSites::showTableWindow(const QString &name, const QString &defaultSite,
         if (!isShown(name) || d == DefaultSiteMark || isFloating(name)) {
             removeFromSite(*e);
             w->setWindowFlags(Qt::Widget);
+            // Read before it is docked: the first page of a shown site is
+            // shown by its docking, and a table window shown unread reads
+            // its table itself, which would make this a second reading.
+            if (e->def.refreshForProject)
+                e->def.refreshForProject();
             target->addTab(w, w->windowTitle());
             if (e->def.docked)
                 e->def.docked();
-            if (e->def.refreshForProject)
-                e->def.refreshForProject();
         }
         m_states.setValue(e->def.name + DockNameKey, target->objectName());
         setUndockCaption(*e, false);
