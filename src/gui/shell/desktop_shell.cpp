@@ -186,6 +186,13 @@ DesktopShell::~DesktopShell()
     m_tables.reset();
 }
 
+TfrmCalculation &DesktopShell::results()
+{
+    if (!m_results)
+        m_docks->ensureWindow(TfrmCalculation::ComponentName);
+    return *m_results;
+}
+
 bool DesktopShell::failed() const
 {
     return m_failed;
@@ -216,19 +223,22 @@ void DesktopShell::installHandlers()
 
 void DesktopShell::createResultsWindow()
 {
-    m_results = new TfrmCalculation(m_tables->engine().state(), *m_window);
     m_sizeUnitDialog = new TfrmCocomo_II_SizeUnit(m_window.get());
     DockableWindow def;
     def.name = TfrmCalculation::ComponentName;
     def.viewAction = QStringLiteral("ActShowCalculation");
     def.defaultSite = QStringLiteral("PageControlRow_2_1");
-    def.undockAction = m_results->undockAction();
+    // Made when it is first shown (the start-up display docks it), so that
+    // its many labels do not hold up the first painting of the main window;
+    // it shows the calculation state as it stands when it is made.
+    def.create = [this] {
+        m_results = new TfrmCalculation(m_tables->engine().state(), *m_window);
+        m_results->onUndock = [this] { runGesture([this] { m_docks->undock(TfrmCalculation::ComponentName); }); };
+        m_results->onHide = [this] { runGesture([this] { m_docks->hideTable(TfrmCalculation::ComponentName); }); };
+        return m_results;
+    };
     def.docked = [this] { m_results->restorePanelSizes(); };
-    m_docks->registerWindow(def, m_results);
-    m_results->hide();
-    m_results->setParent(m_window.get());
-    m_results->onUndock = [this] { runGesture([this] { m_docks->undock(TfrmCalculation::ComponentName); }); };
-    m_results->onHide = [this] { runGesture([this] { m_docks->hideTable(TfrmCalculation::ComponentName); }); };
+    m_docks->registerWindow(def);
     m_window->setActionHandler(QStringLiteral("ActCalculate"),
                                [this] { m_tables->calculate(m_workspace->selectedMethod()); });
 }
@@ -429,10 +439,9 @@ void DesktopShell::restorePanelSizes()
     UserSettings &settings = m_workspace->settings();
     for (const QString &name : MainWindowPanelSizes)
         m_window->setLayoutValue(name, settings.readInt(name, m_window->layoutValue(name)));
-    if (m_results) {
-        for (const QString &name : ResultsPanelSizes)
-            m_results->setLayoutValue(name, settings.readInt(name, m_results->layoutValue(name)));
-    }
+    TfrmCalculation &calculation = results();
+    for (const QString &name : ResultsPanelSizes)
+        calculation.setLayoutValue(name, settings.readInt(name, calculation.layoutValue(name)));
 }
 
 void DesktopShell::showNewProjectMode(bool on)
@@ -501,10 +510,9 @@ void DesktopShell::storeLayout()
     settings.writeInt(QStringLiteral("MainForm.Height"), w.height());
     for (const QString &name : MainWindowPanelSizes)
         settings.writeInt(name, w.layoutValue(name));
-    if (m_results) {
-        for (const QString &name : ResultsPanelSizes)
-            settings.writeInt(name, m_results->layoutValue(name));
-    }
+    TfrmCalculation &calculation = results();
+    for (const QString &name : ResultsPanelSizes)
+        settings.writeInt(name, calculation.layoutValue(name));
     settings.sync();
 }
 

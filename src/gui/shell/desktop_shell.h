@@ -45,7 +45,8 @@ public:
     TfrmQuorimetMain &window() { return *m_window; }
     Workspace &workspace() { return *m_workspace; }
     TableWindows &tables() { return *m_tables; }
-    TfrmCalculation &results() { return *m_results; }
+    // The results window, made now if it was not yet.
+    TfrmCalculation &results();
     TfrmCocomo_II_SizeUnit &sizeUnitDialog() { return *m_sizeUnitDialog; }
     // The page controls as dock sites; the windows register here.
     DockSites &docks() { return *m_docks; }
@@ -96,7 +97,7 @@ private:
     std::unique_ptr<DockSites> m_docks;
     std::unique_ptr<DesktopWindowSide> m_windowSide;
     TMyStatusBar *m_statusBar = nullptr;
-    TfrmCalculation *m_results = nullptr; // owned by the main window
+    TfrmCalculation *m_results = nullptr; // owned by the main window; made on first need
     TfrmCocomo_II_SizeUnit *m_sizeUnitDialog = nullptr; // owned by the main window
     QPointer<TfrmQuorimetSplash> m_splash;
     bool m_failed = false;

@@ -13,6 +13,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
 #include <QTabBar>
@@ -275,18 +276,25 @@ void DockSites::showTableWindow(const QString &name, const QString &defaultSite,
         if (!isShown(name) || d == DefaultSiteMark || isFloating(name)) {
             removeFromSite(*e);
             w->setWindowFlags(Qt::Widget);
+            // Read before it is docked: the first page of a shown site is
+            // shown by its docking, and a table window shown unread reads
+            // its table itself, which would make this a second reading.
+            if (e->def.refreshForProject)
+                e->def.refreshForProject();
             target->addTab(w, w->windowTitle());
             if (e->def.docked)
                 e->def.docked();
-            if (e->def.refreshForProject)
-                e->def.refreshForProject();
         }
         m_states.setValue(e->def.name + DockNameKey, target->objectName());
         setUndockCaption(*e, false);
-        w->setVisible(true);
-        activatePageOf(target, w);
-        if (QWidget *page = target->currentWidget(); page && target->isVisible())
-            page->setFocus();
+        if (m_applyingStates) {
+            // Each page brought to the front on the way would be laid out and
+            // shown only to go behind the next one; applyWindowStates brings
+            // the last one to the front when it ends.
+            m_lastDocked = {target, w};
+        } else {
+            bringToFront(target, w);
+        }
     } else {
         if (!isFloating(name)) {
             const bool wasShown = isShown(name);
@@ -304,6 +312,14 @@ void DockSites::showTableWindow(const QString &name, const QString &defaultSite,
         placeFloatingWindow(name);
     }
     Q_EMIT layoutChanged(e->def.name);
+}
+
+void DockSites::bringToFront(QTabWidget *site, QWidget *window)
+{
+    window->setVisible(true);
+    activatePageOf(site, window);
+    if (QWidget *page = site->currentWidget(); page && site->isVisible())
+        page->setFocus();
 }
 
 void DockSites::activatePageOf(QTabWidget *site, const QWidget *window)
@@ -583,21 +599,31 @@ void DockSites::viewActionTriggered(const QString &actionName)
 void DockSites::applyWindowStates()
 {
     const ActionCatalog &catalog = ActionCatalog::instance();
-    for (QAction *action : m_window.actions()) {
-        const ActionDef *def = catalog.find(action->objectName());
-        if (!def || def->category != QLatin1String(ActionCategory::Window))
-            continue;
-        const bool on = action->objectName() == CalculationAction
-                            ? true
-                            : readYesNo(m_states.value(action->objectName() + CheckedKey));
-        {
-            const QSignalBlocker blocker(action);
-            action->setChecked(on);
+    m_applyingStates = true;
+    m_lastDocked = {};
+    {
+        const auto endApplying = qScopeGuard([this] { m_applyingStates = false; });
+        for (QAction *action : m_window.actions()) {
+            const ActionDef *def = catalog.find(action->objectName());
+            if (!def || def->category != QLatin1String(ActionCategory::Window))
+                continue;
+            const bool on = action->objectName() == CalculationAction
+                                ? true
+                                : readYesNo(m_states.value(action->objectName() + CheckedKey));
+            {
+                const QSignalBlocker blocker(action);
+                action->setChecked(on);
+            }
+            // The handler, not the action's trigger: the state list decides
+            // even in new-project mode, where a user's View action is refused.
+            m_window.runActionHandler(action->objectName());
         }
-        // The handler, not the action's trigger: the state list decides even
-        // in new-project mode, where a user's View action is refused.
-        m_window.runActionHandler(action->objectName());
     }
+    // The window docked last comes to the front and takes the focus, as it
+    // did when it was shown; the pages docked before it wait behind.
+    const LastDocked last = std::exchange(m_lastDocked, {});
+    if (last.site && last.window && tabOf(last.site, last.window) >= 0)
+        bringToFront(last.site, last.window);
     for (QTabWidget *tabs : std::as_const(m_sites)) {
         for (int i = 0; i < tabs->count(); ++i) {
             if (tabs->isTabVisible(i)) {

@@ -167,12 +167,23 @@ private:
     bool acceptTabDrop(QTabWidget *site, QEvent *event);
     int tabOf(QTabWidget *site, const QWidget *window) const;
     void activatePageOf(QTabWidget *site, const QWidget *window);
+    // Shows a docked window as the front page of its site, with the focus.
+    void bringToFront(QTabWidget *site, QWidget *window);
 
     TfrmQuorimetMain &m_window;
     StateList &m_states;
     QList<Entry *> m_entries;
     QHash<QString, QTabWidget *> m_sites;
     bool m_handlersInstalled = false;
+    // While applyWindowStates runs: the docked window it brings to the front
+    // when it ends.
+    struct LastDocked
+    {
+        QPointer<QTabWidget> site;
+        QPointer<QWidget> window;
+    };
+    bool m_applyingStates = false;
+    LastDocked m_lastDocked;
     // The tab a press on a tab bar may start dragging.
     QPointer<QTabWidget> m_pressSite;
     int m_pressIndex = -1;
