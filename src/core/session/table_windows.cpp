@@ -9,6 +9,7 @@
 #include "tables/measurement_tables.h"
 #include "tables/productivity_csv.h"
 #include "xml/measurement_import.h"
+#include "xml/project_interchange.h"
 
 namespace quorimet {
 
@@ -132,6 +133,25 @@ Result TableWindows::importMeasurementFile(const QString &file, QString *logFile
     if (logFile)
         *logFile = import.logFileName();
     return result;
+}
+
+int TableWindows::importProjectFile(ImportFileContext &context, const QString &file)
+{
+    int imported = -1;
+    ProjectImportHooks hooks;
+    hooks.afterImport = [&imported](int index) { imported = index; };
+    ImportProjectFile(context, file, hooks);
+    if (imported < 0)
+        return -1;
+    m_workspace.makeImportedProjectCurrent(m_view, imported);
+    ProductProjectLogic &record = *m_productProject;
+    show(record);
+    if (record.dataset().isOpen() && !record.dataset().isEmpty()) {
+        record.dataset().edit();
+        record.dataset().post();
+    }
+    show(record);
+    return imported;
 }
 
 TableWindows::~TableWindows()

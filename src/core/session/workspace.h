@@ -95,6 +95,15 @@ public:
     // project's state list is saved, the new project's loaded, its method
     // selected and the windows follow.
     void ChangeProject(StartupView &view, int entry);
+    // A project just read from an exported file becomes current: it takes over
+    // the window layout and the import list of the project that was current,
+    // new-project mode ends, the selector is refilled on it and the change of
+    // project runs (the old project's lists saved, the imported one's loaded,
+    // its method selected, the windows following). Nothing stays stored under
+    // a project that is gone by then: a placeholder being created, or the
+    // current project when the file replaced it. Posting the record is the
+    // table windows' part (TableWindows::importProjectFile).
+    void makeImportedProjectCurrent(StartupView &view, int imported);
     // "Create a new project": starts the placeholder project in new-project mode.
     void createProject(StartupView &view);
     // The save-as dialog's OK: refuses with a stopping error (the dialog stays
