@@ -88,6 +88,7 @@ public:
 
     // Messages.
     static inline const QString NotImportFile = QStringLiteral("File is not a Quorimet import file - ");
+    static inline const QString MissingFile = QStringLiteral("File \"%1\" doesn't exist ");
     static inline const QString OtherProduct = QStringLiteral("File %1 belongs to different product - %2");
     static inline const QString NotProductivityCsv = QStringLiteral("File is not a Quorimet productivity csv - ");
     static inline const QString RefusedFiles = QStringLiteral("The following files are not valid for import - ");
@@ -151,23 +152,26 @@ public:
     FileDialogOptions selectDialogOptions() const;
     // "Select XML data files to import from": the dialog, then addChosenFiles.
     void SelectFiles();
-    // The files chosen in the dialog: measurement files (".xml") only; others
-    // are passed over. Collected errors for a file that is no measurement file
+    // The files chosen in the dialog: measurement files (".xml") only.
+    // Collected errors for a file that does not exist (MissingFile), for one
+    // that is no measurement file (NotImportFile, other extensions included)
     // and for one of another product than the project's (compared without
     // regard to letter case; added unmarked and disabled). A project without
-    // product takes any product.
+    // product takes any product. Folders are passed over.
     void addChosenFiles(const QStringList &files);
     // Files dropped on the list: clears the status bar, then measurement files
     // as in addChosenFiles and productivity CSV files (marked and enabled, a
-    // collected error when the header line is missing); folders and other
-    // files are passed over.
+    // collected error when the header line is missing); folders are passed
+    // over; a missing file and a file of another extension are collected
+    // errors as in addChosenFiles, so that no dropped file goes without a word.
     void DropOnList(const QStringList &files);
     // Names dropped on the panel: measurement files and the measurement files
     // of folders at any depth. An entry is marked and enabled only when its
     // product equals the project's exactly (a project without product differs
     // from any file's); no message for a mismatch. XML files that are no
     // measurement files are refused: once all names are handled, a stopping
-    // error names them (without directory).
+    // error names them (without directory). A name that does not exist is a
+    // collected error (MissingFile); other files are passed over.
     void DropOnPanel(const QStringList &names);
 
     // "Show the content of the XML file" on the entry at index (-1: none):
@@ -211,6 +215,7 @@ private:
     void store();
     int insertSorted(const ImportEntry &entry);
     void addMeasurementFile(const QString &file, bool upperProduct);
+    bool reportMissing(const QString &name);
     void addPanelFile(const QString &file, QStringList &refused);
     Result runImport(const std::function<Result(const QString &)> &import, const QString &file, const char *what);
     QString currentProduct() const;

@@ -158,9 +158,7 @@ void FormWindows::installHandlers()
 {
     ImportFileList &list = m_tables.importList();
     handler("ActImportSel", [this, &list] {
-        const QStringList files = m_prompter.chooseOpenFiles(list.selectDialogOptions());
-        list.addChosenFiles(files);
-        ImportListWidget::reportUnknownFiles(m_ws.statusBar(), files);
+        list.addChosenFiles(m_prompter.chooseOpenFiles(list.selectDialogOptions()));
     });
     handler("ActImportShowXML", [this, &list] { list.ShowEntry(m_importList->selectedIndex()); });
     handler("ActImportLoadXML", [this, &list] { list.ImportSelected(m_importList->selectedIndex()); });

@@ -6,10 +6,8 @@
 #include "xml/import_list.h"
 
 #include <QContextMenuEvent>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
 #include <QTimer>
@@ -101,17 +99,6 @@ void ImportListWidget::itemTicked(QListWidgetItem *item)
         gesture([this, index, marked] { m_list.setMarked(index, marked); });
 }
 
-void ImportListWidget::reportUnknownFiles(TMyStatusBarBase &statusBar, const QStringList &files)
-{
-    for (const QString &file : files) {
-        const QFileInfo info(file);
-        const QString suffix = info.suffix().toLower();
-        if (info.isDir() || suffix == QLatin1String("xml") || suffix == QLatin1String("csv"))
-            continue;
-        statusBar.AddError(ImportFileList::NotImportFile + QDir::toNativeSeparators(info.absoluteFilePath()), true);
-    }
-}
-
 Qt::DropActions ImportListWidget::supportedDropActions() const
 {
     return Qt::CopyAction | Qt::LinkAction | Qt::MoveAction;
@@ -149,10 +136,7 @@ void ImportListWidget::dropEvent(QDropEvent *event)
     else
         event->setDropAction(Qt::LinkAction);
     event->accept();
-    gesture([this, files] {
-        m_list.DropOnList(files);
-        reportUnknownFiles(m_statusBar, files);
-    });
+    gesture([this, files] { m_list.DropOnList(files); });
 }
 
 void ImportListWidget::contextMenuEvent(QContextMenuEvent *event)

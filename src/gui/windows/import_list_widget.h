@@ -39,11 +39,6 @@ public:
     // a change of project).
     void reload();
 
-    // Names that no way of adding takes (neither an XML nor a CSV file, nor
-    // a folder): each is reported by name, so that a dropped or chosen file
-    // is never passed over without a word.
-    static void reportUnknownFiles(TMyStatusBarBase &statusBar, const QStringList &files);
-
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
