@@ -1,7 +1,10 @@
 #include "progress_window.h"
 
 #include <QCoreApplication>
-#include <QProgressDialog>
+#include <QDialog>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
 
 namespace quorimet {
 
@@ -12,23 +15,44 @@ ProgressWindow::~ProgressWindow()
     delete m_dialog;
 }
 
+void ProgressWindow::create()
+{
+    // A title and nothing to close, shrink or resize it with: it goes when
+    // the work is done.
+    m_dialog = new QDialog(m_parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    m_dialog->setObjectName(QStringLiteral("TfrmProgressQuorimet"));
+    m_dialog->setWindowTitle(InitialCaption);
+    m_dialog->setModal(false);
+
+    m_bar = new QProgressBar(m_dialog);
+    m_bar->setObjectName(QStringLiteral("ProgressBar1"));
+    m_bar->setTextVisible(false);
+    m_bar->setMinimumWidth(320);
+
+    m_labelMax = new QLabel(m_dialog);
+    m_labelMax->setObjectName(QStringLiteral("LabelMax"));
+    m_labelMax->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    auto *layout = new QVBoxLayout(m_dialog);
+    layout->addWidget(m_bar);
+    layout->addWidget(m_labelMax, 0, Qt::AlignRight);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
 void ProgressWindow::start(int total, const QString &caption)
 {
-    if (!m_dialog) {
-        m_dialog = new QProgressDialog(m_parent);
-        m_dialog->setObjectName(QStringLiteral("frmProgressQuorimet"));
-        m_dialog->setCancelButton(nullptr);
-        m_dialog->setWindowModality(Qt::ApplicationModal);
-        m_dialog->setMinimumDuration(300);
-        m_dialog->setAutoClose(false);
-        m_dialog->setAutoReset(false);
-    }
+    if (!m_dialog)
+        create();
     m_value = 0;
     m_sinceRepaint.invalidate();
     m_dialog->setWindowTitle(caption);
-    m_dialog->setLabelText(caption);
-    m_dialog->setRange(0, qMax(1, total));
-    m_dialog->setValue(0);
+    // A bar of 0 to 0 would be a busy indicator; the label says how many.
+    m_bar->setRange(0, qMax(1, total));
+    m_bar->setValue(0);
+    m_labelMax->setText(EntriesText + QString::number(total));
+    m_dialog->show();
+    m_dialog->raise();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void ProgressWindow::step()
@@ -38,19 +62,17 @@ void ProgressWindow::step()
     ++m_value;
     // Repainting after every one of a hundred thousand steps would cost more
     // than the work; a few times a second is what the eye needs.
-    if (m_sinceRepaint.isValid() && m_sinceRepaint.elapsed() < RepaintIntervalMs && m_value < m_dialog->maximum())
+    if (m_sinceRepaint.isValid() && m_sinceRepaint.elapsed() < RepaintIntervalMs && m_value < m_bar->maximum())
         return;
     m_sinceRepaint.start();
-    m_dialog->setValue(qMin(m_value, m_dialog->maximum()));
+    m_bar->setValue(qMin(m_value, m_bar->maximum()));
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void ProgressWindow::finish()
 {
-    if (m_dialog) {
-        m_dialog->reset();
+    if (m_dialog)
         m_dialog->hide();
-    }
 }
 
 } // namespace quorimet

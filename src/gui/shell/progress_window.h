@@ -4,27 +4,44 @@
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QString>
 
-class QProgressDialog;
+class QDialog;
+class QLabel;
+class QProgressBar;
 class QWidget;
 
 namespace quorimet {
 
-// The progress of a long operation in a small window that repaints while the
-// operation runs on the one thread.
+// `TfrmProgressQuorimet`: the progress of a long operation in a small window
+// (a bar, and under it at the right how many entries there are) that
+// repaints while the operation runs on the one thread. It does not hold the
+// user's input: pending events are run without user input while it is shown.
 class ProgressWindow final : public Progress
 {
 public:
+    static inline const QString InitialCaption = QStringLiteral("Importing....");
+    static inline const QString EntriesText = QStringLiteral("Number of entries to process: ");
+
     explicit ProgressWindow(QWidget *parent = nullptr);
     ~ProgressWindow() override;
 
+    // Shows the window with the caption, the bar at 0 of total and the
+    // number of entries under it, and lets it paint at once.
     void start(int total, const QString &caption) override;
     void step() override;
     void finish() override;
 
+    // The window; null until the first start.
+    QDialog *window() const { return m_dialog; }
+
 private:
+    void create();
+
     QWidget *m_parent;
-    QPointer<QProgressDialog> m_dialog;
+    QPointer<QDialog> m_dialog;
+    QPointer<QProgressBar> m_bar;
+    QPointer<QLabel> m_labelMax;
     int m_value = 0;
     QElapsedTimer m_sinceRepaint;
     static constexpr int RepaintIntervalMs = 40;
