@@ -95,6 +95,8 @@ TableWindows::TableWindows(Workspace &workspace, StartupView &view, Progress *pr
     };
     m_importList->refreshTableWindows = [this] { refreshTableWindows(); };
     m_importList->reopenProductProject = [this] { show(*m_productProject); };
+    // Whoever shows the list hears of a project's list as soon as it is in.
+    QObject::connect(&m_workspace, &Workspace::importListReplaced, m_importList.get(), &ImportFileList::listLoaded);
 }
 
 QString TableWindows::readProjectProduct()

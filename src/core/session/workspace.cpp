@@ -336,6 +336,7 @@ void Workspace::createProject(StartupView &view)
     m_stateList.clear();
     m_stateList.setValue(ShowProductivityKey, QStringLiteral("Y"));
     m_importList.clear();
+    Q_EMIT importListReplaced();
     refreshWindowsForProject();
     SetNewProjectMode(true);
 }
@@ -417,6 +418,7 @@ void Workspace::removeProject(StartupView &view)
     store().removeProject(m_currentProjectIndex);
     m_stateList.clear();
     m_importList.clear();
+    Q_EMIT importListReplaced();
     SaveStateList(m_currentProjectIndex);
     fillProjectSelector(view, -1);
     windows().hideAllTables();
@@ -474,6 +476,12 @@ void Workspace::LoadStateList(int project)
 {
     m_stateList.clear();
     m_importList.clear();
+    // Said however the loading ends, with what it read.
+    struct Replaced
+    {
+        Workspace &ws;
+        ~Replaced() { Q_EMIT ws.importListReplaced(); }
+    } replaced{*this};
     // No project has the index -1; nothing is stored for it.
     if (project < 0 || !m_dataModule->connected())
         return;

@@ -209,6 +209,9 @@ public:
 
 Q_SIGNALS:
     void newProjectModeChanged(bool on);
+    // The import list was replaced as a whole: loaded for the project that
+    // became current, or emptied for a new or a removed project.
+    void importListReplaced();
 
 private:
     void startOnEmptyDatabase();

@@ -61,11 +61,11 @@ inline bool isMeasurementHeader(const QString &header)
 // with the state list (Workspace::importList(): "Y" or "N" for the mark
 // followed by the entry's text); this class keeps that form up to date after
 // every change. The enabled flag is not stored: entries read from the stored
-// form are enabled. The list notices when the lines were replaced from
-// outside (a project loaded, a new project started) and reads them again; a
-// line whose mark is no yes/no value ends the reading quietly with the
-// entries read so far. listLoaded() says the same explicitly, so that loading
-// the same lines again enables every entry as well.
+// form are enabled. Whoever replaces the lines (a project loaded, a new
+// project started) calls listLoaded(): the list reads them again, enables
+// every entry and emits changed(), so that views follow at once. Reading
+// notices a replacement without it as well; a line whose mark is no yes/no
+// value ends the reading quietly with the entries read so far.
 //
 // Three ways of adding, each with its own rules: the file dialog
 // (SelectFiles / addChosenFiles), a drop on the list (DropOnList: measurement
@@ -144,7 +144,8 @@ public:
     void ToggleChecked();
     // "Remove unchecked entries from import list".
     void RemoveUnchecked();
-    // The stored lines were loaded again: every entry is enabled.
+    // The stored lines were replaced (loaded again): every entry is enabled,
+    // and changed() is emitted.
     void listLoaded();
 
     // --- adding --------------------------------------------------------------------
@@ -200,7 +201,8 @@ public:
     void Finish();
 
 Q_SIGNALS:
-    // The entries, their marks or enabled flags changed.
+    // The entries, their marks or enabled flags changed, also by a
+    // replacement of the stored lines (listLoaded).
     void changed();
 
 private:

@@ -10,7 +10,6 @@
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
-#include <QTimer>
 
 namespace quorimet {
 
@@ -28,15 +27,6 @@ ImportListWidget::ImportListWidget(ImportFileList &list, TMyStatusBarBase &statu
     setDragDropMode(QAbstractItemView::DropOnly);
     connect(&m_list, &ImportFileList::changed, this, &ImportListWidget::reload);
     connect(this, &QListWidget::itemChanged, this, &ImportListWidget::itemTicked);
-    // The stored list is replaced from outside whenever a project becomes
-    // current (with its state list); the list says so only when asked.
-    auto *follow = new QTimer(this);
-    follow->setInterval(FollowIntervalMs);
-    connect(follow, &QTimer::timeout, this, [this] {
-        if (isVisible() && m_list.entries() != m_shown)
-            reload();
-    });
-    follow->start();
     reload();
 }
 
@@ -61,7 +51,6 @@ int ImportListWidget::selectedIndex() const
 void ImportListWidget::reload()
 {
     const QList<ImportEntry> entries = m_list.entries();
-    m_shown = entries;
     const int selected = selectedIndex();
     m_filling = true;
     // Keep the items when only their marks changed, so the view does not jump.
@@ -146,14 +135,6 @@ void ImportListWidget::contextMenuEvent(QContextMenuEvent *event)
     if (m_menu)
         m_menu->popup(event->globalPos());
     event->accept();
-}
-
-void ImportListWidget::focusInEvent(QFocusEvent *event)
-{
-    // The stored list may have been replaced while the list was elsewhere.
-    if (count() != m_list.count())
-        reload();
-    QListWidget::focusInEvent(event);
 }
 
 void ImportListWidget::showEvent(QShowEvent *event)

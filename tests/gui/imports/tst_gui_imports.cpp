@@ -195,8 +195,10 @@ private Q_SLOTS:
         drop(list()->viewport(), {code, productivity});
         list()->item(indexOfFile(code))->setCheckState(Qt::Unchecked);
 
+        // The list shows the project's list as soon as the project changes,
+        // without waiting for anything.
         f.trigger(QStringLiteral("ActCreateProject"));
-        QTRY_COMPARE(list()->count(), 0);
+        QCOMPARE(list()->count(), 0);
         finishProject(QStringLiteral("Second"));
 
         // Back to the first project through the project selector.
@@ -207,7 +209,7 @@ private Q_SLOTS:
         selector->setCurrentIndex(entry);
         Q_EMIT selector->activated(entry);
         QCOMPARE(f.ws().currentProjectIndex(), selector->itemData(entry).toInt());
-        QTRY_COMPARE(list()->count(), 2);
+        QCOMPARE(list()->count(), 2);
         QVERIFY(!shownMarked(indexOfFile(code)));
         QVERIFY(shownMarked(indexOfFile(productivity)));
     }

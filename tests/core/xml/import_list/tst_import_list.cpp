@@ -13,6 +13,7 @@
 #include "database/projects.h"
 #include "base/run_action.h"
 #include "base/user_settings.h"
+#include "session/table_windows.h"
 #include "session/workspace.h"
 #include "tables/productivity_csv.h"
 #include "tables/productivity_rows.h"
@@ -703,6 +704,7 @@ private Q_SLOTS:
 
     // The list lives in the workspace's import list: stored with the state
     // list when the project changes, and back with its marks, all enabled.
+    // Each replacement is announced with the new entries already in place.
     void storedWithTheProject()
     {
         QTemporaryDir root;
@@ -743,23 +745,42 @@ private Q_SLOTS:
         const int a = ws.currentProjectIndex();
         QCOMPARE(view.projects.at(view.entryOf(QStringLiteral("A"))).index, a);
 
-        TMyStatusBarBase &bar = ws.statusBar();
-        ImportFileList list(ws.importList(), {&ws.dataModule().db(), &bar, &prompter, [&ws] { return ws.currentProjectIndex(); }});
+        TableWindows windows(ws, view);
+        ImportFileList &list = windows.importList();
         list.add(QStringLiteral("XENTITY(P) - /d/b.xml"), false, true);
         list.add(QStringLiteral("XENTITY(P) - /d/a.xml"), true, false);
         list.add(QStringLiteral("KLOC - /d/p.csv"), true, true);
+        // What a view reading the list at each announcement shows.
+        QList<QStringList> heard;
+        connect(&list, &ImportFileList::changed, this, [&] { heard << shown(list.entries()); });
 
         QVERIFY(runAction(prompter, [&] { ws.ChangeProject(view, view.entryOf(QStringLiteral("B"))); }));
+        QCOMPARE(heard, QList<QStringList>{QStringList{}});
         QCOMPARE(list.count(), 0);
         QCOMPARE(Projects(ws.dataModule().db()).storedList(Projects::importListKey(a)).value_or(QString()),
                  QStringLiteral("YKLOC - /d/p.csv\r\nYXENTITY(P) - /d/a.xml\r\nNXENTITY(P) - /d/b.xml"));
         list.add(QStringLiteral("XENTITY(Q) - /d/q.xml"), true, true);
 
+        heard.clear();
         QVERIFY(runAction(prompter, [&] { ws.ChangeProject(view, view.entryOf(QStringLiteral("A"))); }));
-        QCOMPARE(shown(list.entries()),
-                 (QStringList{"[x] KLOC - /d/p.csv", "[x] XENTITY(P) - /d/a.xml", "[ ] XENTITY(P) - /d/b.xml"}));
+        const QStringList ofA{"[x] KLOC - /d/p.csv", "[x] XENTITY(P) - /d/a.xml", "[ ] XENTITY(P) - /d/b.xml"};
+        QCOMPARE(heard, QList<QStringList>{ofA});
+        QCOMPARE(shown(list.entries()), ofA);
         QVERIFY(runAction(prompter, [&] { ws.ChangeProject(view, view.entryOf(QStringLiteral("B"))); }));
         QCOMPARE(shown(list.entries()), QStringList{"[x] XENTITY(Q) - /d/q.xml"});
+
+        // A new project starts with an empty list; removing a project empties it too.
+        heard.clear();
+        QVERIFY(runAction(prompter, [&] { ws.createProject(view); }));
+        QVERIFY(!heard.isEmpty());
+        QCOMPARE(heard.first(), QStringList{});
+        QVERIFY(runAction(prompter, [&] { ws.ChangeProject(view, view.entryOf(QStringLiteral("A"))); }));
+        QCOMPARE(heard.last(), ofA);
+        heard.clear();
+        prompter.queueAnswer(true);
+        QVERIFY(runAction(prompter, [&] { ws.removeProject(view); }));
+        QVERIFY(!heard.isEmpty());
+        QCOMPARE(heard.first(), QStringList{});
     }
 };
 
