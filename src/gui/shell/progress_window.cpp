@@ -1,6 +1,6 @@
 #include "progress_window.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QProgressBar>
@@ -8,7 +8,7 @@
 
 namespace quorimet {
 
-ProgressWindow::ProgressWindow(QWidget *parent) : m_parent(parent) {}
+ProgressWindow::ProgressWindow(QWidget *parent, int showAfterMs) : m_parent(parent), m_showAfterMs(showAfterMs) {}
 
 ProgressWindow::~ProgressWindow()
 {
@@ -23,6 +23,11 @@ void ProgressWindow::create()
     m_dialog->setObjectName(QStringLiteral("TfrmProgressQuorimet"));
     m_dialog->setWindowTitle(InitialCaption);
     m_dialog->setModal(false);
+    // It shows how the work goes and takes nothing from the window the user
+    // works in: neither the activation nor the focus (whose loss would end
+    // the editing of a field).
+    m_dialog->setAttribute(Qt::WA_ShowWithoutActivating);
+    m_dialog->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
 
     m_bar = new QProgressBar(m_dialog);
     m_bar->setObjectName(QStringLiteral("ProgressBar1"));
@@ -50,9 +55,16 @@ void ProgressWindow::start(int total, const QString &caption)
     m_bar->setRange(0, qMax(1, total));
     m_bar->setValue(0);
     m_labelMax->setText(EntriesText + QString::number(total));
+    m_sinceStart.start();
+    showWhenDue();
+}
+
+void ProgressWindow::showWhenDue()
+{
+    if (m_dialog->isVisible() || m_sinceStart.elapsed() < m_showAfterMs)
+        return;
     m_dialog->show();
-    m_dialog->raise();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void ProgressWindow::step()
@@ -60,19 +72,27 @@ void ProgressWindow::step()
     if (!m_dialog)
         return;
     ++m_value;
+    showWhenDue();
     // Repainting after every one of a hundred thousand steps would cost more
     // than the work; a few times a second is what the eye needs.
     if (m_sinceRepaint.isValid() && m_sinceRepaint.elapsed() < RepaintIntervalMs && m_value < m_bar->maximum())
         return;
     m_sinceRepaint.start();
     m_bar->setValue(qMin(m_value, m_bar->maximum()));
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void ProgressWindow::finish()
 {
-    if (m_dialog)
-        m_dialog->hide();
+    if (!m_dialog || !m_dialog->isVisible())
+        return;
+    const bool tookActivation = QApplication::activeWindow() == m_dialog;
+    m_dialog->hide();
+    // Where the platform gave it the activation all the same, the window it
+    // belongs to gets it back, and with it the focus of its field.
+    QWidget *owner = m_parent ? m_parent->window() : nullptr;
+    if (tookActivation && owner && owner->isVisible())
+        owner->activateWindow();
 }
 
 } // namespace quorimet

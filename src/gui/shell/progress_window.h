@@ -23,11 +23,18 @@ public:
     static inline const QString InitialCaption = QStringLiteral("Importing....");
     static inline const QString EntriesText = QStringLiteral("Number of entries to process: ");
 
-    explicit ProgressWindow(QWidget *parent = nullptr);
+    // Work done sooner than this shows no window at all, so that quick work
+    // does not flash one.
+    static constexpr int ShowAfterMs = 300;
+
+    // parent: the window the progress belongs to; it keeps the activation.
+    // showAfterMs: how long the work runs before the window comes up.
+    explicit ProgressWindow(QWidget *parent = nullptr, int showAfterMs = ShowAfterMs);
     ~ProgressWindow() override;
 
-    // Shows the window with the caption, the bar at 0 of total and the
-    // number of entries under it, and lets it paint at once.
+    // Sets the window up with the caption, the bar at 0 of total and the
+    // number of entries under it; it is shown, and painted at once, when the
+    // work has run for showAfterMs (at once for 0).
     void start(int total, const QString &caption) override;
     void step() override;
     void finish() override;
@@ -37,11 +44,14 @@ public:
 
 private:
     void create();
+    void showWhenDue();
 
     QWidget *m_parent;
     QPointer<QDialog> m_dialog;
     QPointer<QProgressBar> m_bar;
     QPointer<QLabel> m_labelMax;
+    int m_showAfterMs;
+    QElapsedTimer m_sinceStart;
     int m_value = 0;
     QElapsedTimer m_sinceRepaint;
     static constexpr int RepaintIntervalMs = 40;

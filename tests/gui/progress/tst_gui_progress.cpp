@@ -3,7 +3,9 @@
 
 #include "shell/progress_window.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTest>
@@ -28,7 +30,7 @@ private Q_SLOTS:
     {
         QFETCH(int, total);
         QFETCH(QString, label);
-        ProgressWindow progress;
+        ProgressWindow progress(nullptr, 0);
         QVERIFY(!progress.window());
         progress.start(total, QStringLiteral("Importing /data/tickets.xml"));
         QDialog *window = progress.window();
@@ -62,10 +64,58 @@ private Q_SLOTS:
         QVERIFY(!window->isVisible());
     }
 
+    // The user's window keeps the activation and the field its focus: a
+    // field that lost it would end its editing.
+    void focusStaysWhereTheUserWorks()
+    {
+        QWidget main;
+        auto *edit = new QLineEdit(&main);
+        main.show();
+        main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        edit->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), edit);
+
+        ProgressWindow progress(&main, 0);
+        QVERIFY(!progress.window());
+        progress.start(3, QStringLiteral("Importing a.xml"));
+        // Platforms that honour it do not activate the window at all ...
+        QVERIFY(progress.window()->testAttribute(Qt::WA_ShowWithoutActivating));
+        QVERIFY(progress.window()->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+        for (int i = 0; i < 3; ++i)
+            progress.step();
+        // ... the others give the activation back when it goes.
+        progress.finish();
+        QTRY_COMPARE(QApplication::activeWindow(), &main);
+        QTRY_COMPARE(QApplication::focusWidget(), edit);
+    }
+
+    // Quick work shows no window; work that lasts shows it with its figures.
+    void windowComesUpWhenTheWorkLasts()
+    {
+        ProgressWindow progress(nullptr, 100);
+        progress.start(4, QStringLiteral("Importing a.xml"));
+        progress.step();
+        QVERIFY(progress.window());
+        QVERIFY(!progress.window()->isVisible());
+        progress.finish();
+        QVERIFY(!progress.window()->isVisible());
+
+        progress.start(4, QStringLiteral("Importing b.xml"));
+        QTest::qWait(150);
+        progress.step();
+        QVERIFY(progress.window()->isVisible());
+        QCOMPARE(progress.window()->windowTitle(), QStringLiteral("Importing b.xml"));
+        QCOMPARE(progress.window()->findChild<QLabel *>(QStringLiteral("LabelMax"))->text(),
+                 QStringLiteral("Number of entries to process: 4"));
+        progress.finish();
+        QVERIFY(!progress.window()->isVisible());
+    }
+
     // The window is made once; every start sets it up again.
     void secondStartBeginsAgain()
     {
-        ProgressWindow progress;
+        ProgressWindow progress(nullptr, 0);
         progress.start(5, QStringLiteral("Importing a.xml"));
         for (int i = 0; i < 5; ++i)
             progress.step();
