@@ -474,14 +474,14 @@ void Workspace::leaveDatabase()
 
 void Workspace::LoadStateList(int project)
 {
+    readStoredLists(project);
+    Q_EMIT importListReplaced();
+}
+
+void Workspace::readStoredLists(int project)
+{
     m_stateList.clear();
     m_importList.clear();
-    // Said however the loading ends, with what it read.
-    struct Replaced
-    {
-        Workspace &ws;
-        ~Replaced() { Q_EMIT ws.importListReplaced(); }
-    } replaced{*this};
     // No project has the index -1; nothing is stored for it.
     if (project < 0 || !m_dataModule->connected())
         return;

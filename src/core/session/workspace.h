@@ -215,6 +215,7 @@ Q_SIGNALS:
 
 private:
     void startOnEmptyDatabase();
+    void readStoredLists(int project);
     Projects store();
     void readProjectEntries();
     int projectEntryNamed(const QString &name) const;
