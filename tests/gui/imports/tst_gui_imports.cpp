@@ -350,6 +350,9 @@ private Q_SLOTS:
     {
         finishProject();
         const int before = f.ws().currentProjectIndex();
+        // A derived size that no posting would give travels in the file.
+        f.db().exec(QStringLiteral("update ProductProjects set Nr_Locs = 999 where Project_Index = :p"),
+                    {{QStringLiteral("p"), before}});
         const QString file = f.root(QStringLiteral("out/Tickets.XML"));
         QDir().mkpath(f.root(QStringLiteral("out")));
         f.prompter->queueFile(file);
@@ -372,6 +375,8 @@ private Q_SLOTS:
         QCOMPARE(f.ws().currentProjectIndex(), imported);
         QCOMPARE(f.window().projectSelector()->currentText(), QStringLiteral("Tickets"));
         QCOMPARE(f.count(QStringLiteral("select Maximum_Effort from ProductProjects")), 20);
+        // Posted once imported: the size is derived again.
+        QVERIFY(f.count(QStringLiteral("select Nr_Locs from ProductProjects")) != 999);
         QCOMPARE(f.shell->tables().productProject().dataset().value(QStringLiteral("Maximum_Effort")).toInt(), 20);
         QCOMPARE(f.ws().settings().read(QStringLiteral("Exportdir")), f.root(QStringLiteral("out")));
     }
