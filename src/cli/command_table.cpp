@@ -390,7 +390,9 @@ const QList<Command> &commands()
          .details = lines({
              "Reads a project that export-project wrote. A project of the same name is",
              "replaced only with --overwrite, and only when --project names it: the import",
-             "never replaces any other project.",
+             "never replaces any other project. The imported project becomes the current",
+             "one and its record is posted as the desktop posts it, so its derived sizes",
+             "and the experience's costs follow this database's productivity table.",
          }),
          .example = s("import-project tickets.xml --overwrite --project Tickets --db estimates/db1"),
          .minPositional = 1,

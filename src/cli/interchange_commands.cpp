@@ -118,11 +118,9 @@ void importProject(Cli &cli)
                      .arg(ProjectInterchange::NotLoaded, inFile, *cli.inv().project));
     cli.prompter().setDefaultAnswer(exists);
     ImportFileContext context{ws.dataModule().db(), ws.prompter(), cli.progress(), ws.statusBar(), ws.settings()};
-    int imported = -1;
-    ProjectImportHooks hooks;
-    hooks.setCurrentProject = [&imported](int index) { imported = index; };
-    hooks.afterImport = [&imported](int index) { imported = index; };
-    ImportProjectFile(context, file, hooks);
+    // The desktop's import: the project becomes current and its record is
+    // posted, so that the next estimate sees what the window would show.
+    const int imported = cli.windows().importProjectFile(context, file);
     if (imported < 0)
         cli.fail(ProjectInterchange::NotLoaded);
     QString name;

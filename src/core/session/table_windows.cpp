@@ -9,6 +9,7 @@
 #include "tables/measurement_tables.h"
 #include "tables/productivity_csv.h"
 #include "xml/measurement_import.h"
+#include "xml/project_interchange.h"
 
 namespace quorimet {
 
@@ -94,6 +95,8 @@ TableWindows::TableWindows(Workspace &workspace, StartupView &view, Progress *pr
     };
     m_importList->refreshTableWindows = [this] { refreshTableWindows(); };
     m_importList->reopenProductProject = [this] { show(*m_productProject); };
+    // Whoever shows the list hears of a project's list as soon as it is in.
+    QObject::connect(&m_workspace, &Workspace::importListReplaced, m_importList.get(), &ImportFileList::listLoaded);
 }
 
 QString TableWindows::readProjectProduct()
@@ -132,6 +135,25 @@ Result TableWindows::importMeasurementFile(const QString &file, QString *logFile
     if (logFile)
         *logFile = import.logWritten() ? import.logFileName() : QString();
     return result;
+}
+
+int TableWindows::importProjectFile(ImportFileContext &context, const QString &file)
+{
+    int imported = -1;
+    ProjectImportHooks hooks;
+    hooks.afterImport = [&imported](int index) { imported = index; };
+    ImportProjectFile(context, file, hooks);
+    if (imported < 0)
+        return -1;
+    m_workspace.makeImportedProjectCurrent(m_view, imported);
+    ProductProjectLogic &record = *m_productProject;
+    show(record);
+    if (record.dataset().isOpen() && !record.dataset().isEmpty()) {
+        record.dataset().edit();
+        record.dataset().post();
+    }
+    show(record);
+    return imported;
 }
 
 TableWindows::~TableWindows()

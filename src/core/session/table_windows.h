@@ -8,6 +8,7 @@
 #include "tables/table_logic.h"
 #include "tables/window_side.h"
 #include "xml/import_dictionary.h"
+#include "xml/import_header.h"
 #include "xml/import_list.h"
 
 #include <QHash>
@@ -78,6 +79,13 @@ public:
     // The current project's list of files waiting for import, wired to the
     // measurement and CSV imports and to the windows' finishing steps.
     ImportFileList &importList() { return *m_importList; }
+    // "Import a previously exported project": the file's checks and import
+    // (ImportProjectFile), then the imported project becomes current
+    // (Workspace::makeImportedProjectCurrent) and its record is posted once,
+    // so that its posting checks and the backward calculation run for the
+    // imported values before anything is estimated. Returns the imported
+    // project's index; stopping errors throw Abort after their message.
+    int importProjectFile(ImportFileContext &context, const QString &file);
     // One measurement file into the current project, as the list imports it.
     // logFile receives the import log's path, empty when no log was written.
     Result importMeasurementFile(const QString &file, QString *logFile = nullptr);

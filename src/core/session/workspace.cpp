@@ -301,6 +301,29 @@ void Workspace::ChangeProject(StartupView &view, int entry)
     refreshWindowsForProject();
 }
 
+void Workspace::makeImportedProjectCurrent(StartupView &view, int imported)
+{
+    Projects projects = store();
+    const int previous = m_currentProjectIndex;
+    const bool previousGone = previous >= 0 && previous != imported
+                              && (selectorShowsPlaceholder() || projects.record(previous).isEmpty());
+    m_stateList.sort();
+    projects.storeList(Projects::stateListKey(imported), m_stateList.text());
+    projects.storeList(Projects::importListKey(imported), m_importList.join(QStringLiteral("\r\n")));
+    SetNewProjectMode(false);
+    // Gone before the selector is filled, so that it does not offer it.
+    projects.deletePlaceholder();
+    fillProjectSelector(view, imported);
+    ChangeProject(view, projectEntryOf(imported));
+    if (previousGone) {
+        // The change of project saved the lists under the old index; no
+        // project will have it again, and nothing may stay stored for it.
+        m_dataModule->db().exec(QStringLiteral("delete from Tech_Storage where Bunch_Id = :state or Bunch_Id = :imports"),
+                                {{QStringLiteral("state"), Projects::stateListKey(previous)},
+                                 {QStringLiteral("imports"), Projects::importListKey(previous)}});
+    }
+}
+
 void Workspace::createProject(StartupView &view)
 {
     SaveStateList(m_currentProjectIndex);
@@ -314,6 +337,7 @@ void Workspace::createProject(StartupView &view)
     m_stateList.clear();
     m_stateList.setValue(ShowProductivityKey, QStringLiteral("Y"));
     m_importList.clear();
+    Q_EMIT importListReplaced();
     refreshWindowsForProject();
     SetNewProjectMode(true);
 }
@@ -396,6 +420,7 @@ void Workspace::removeProject(StartupView &view)
     store().removeProject(m_currentProjectIndex);
     m_stateList.clear();
     m_importList.clear();
+    Q_EMIT importListReplaced();
     SaveStateList(m_currentProjectIndex);
     fillProjectSelector(view, -1);
     windows().hideAllTables();
@@ -450,6 +475,12 @@ void Workspace::leaveDatabase()
 }
 
 void Workspace::LoadStateList(int project)
+{
+    readStoredLists(project);
+    Q_EMIT importListReplaced();
+}
+
+void Workspace::readStoredLists(int project)
 {
     m_stateList.clear();
     m_importList.clear();

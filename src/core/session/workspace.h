@@ -95,6 +95,15 @@ public:
     // project's state list is saved, the new project's loaded, its method
     // selected and the windows follow.
     void ChangeProject(StartupView &view, int entry);
+    // A project just read from an exported file becomes current: it takes over
+    // the window layout and the import list of the project that was current,
+    // new-project mode ends, the selector is refilled on it and the change of
+    // project runs (the old project's lists saved, the imported one's loaded,
+    // its method selected, the windows following). Nothing stays stored under
+    // a project that is gone by then: a placeholder being created, or the
+    // current project when the file replaced it. Posting the record is the
+    // table windows' part (TableWindows::importProjectFile).
+    void makeImportedProjectCurrent(StartupView &view, int imported);
     // "Create a new project": starts the placeholder project in new-project mode.
     void createProject(StartupView &view);
     // The save-as dialog's OK: refuses with a stopping error (the dialog stays
@@ -200,9 +209,13 @@ public:
 
 Q_SIGNALS:
     void newProjectModeChanged(bool on);
+    // The import list was replaced as a whole: loaded for the project that
+    // became current, or emptied for a new or a removed project.
+    void importListReplaced();
 
 private:
     void startOnEmptyDatabase();
+    void readStoredLists(int project);
     Projects store();
     void readProjectEntries();
     int projectEntryNamed(const QString &name) const;

@@ -305,11 +305,26 @@ void ImportFileList::addMeasurementFile(const QString &name, bool upperProduct)
     statusBar().AddError(OtherProduct.arg(file, product), true);
 }
 
+// A name that is neither a file nor a folder has no header to be wrong
+// about: it is said to be missing.
+bool ImportFileList::reportMissing(const QString &name)
+{
+    if (QFileInfo::exists(name))
+        return false;
+    statusBar().AddError(MissingFile.arg(fullPath(name)), true);
+    return true;
+}
+
 void ImportFileList::addChosenFiles(const QStringList &files)
 {
-    for (const QString &file : files)
-        if (hasExtension(file, QLatin1String("xml")) && !QFileInfo(file).isDir())
+    for (const QString &file : files) {
+        if (reportMissing(file) || QFileInfo(file).isDir())
+            continue;
+        if (hasExtension(file, QLatin1String("xml")))
             addMeasurementFile(file, true);
+        else
+            statusBar().AddError(NotImportFile + fullPath(file), true);
+    }
 }
 
 void ImportFileList::DropOnList(const QStringList &files)
@@ -317,7 +332,7 @@ void ImportFileList::DropOnList(const QStringList &files)
     statusBar().ClearMessages();
     for (const QString &name : files) {
         const QFileInfo info(name);
-        if (info.isDir())
+        if (reportMissing(name) || info.isDir())
             continue;
         if (hasExtension(name, QLatin1String("xml"))) {
             addMeasurementFile(name, false);
@@ -331,6 +346,8 @@ void ImportFileList::DropOnList(const QStringList &files)
             const QString text = *header + HeaderSeparator + file;
             if (!contains(text))
                 add(text, true, true);
+        } else {
+            statusBar().AddError(NotImportFile + fullPath(name), true);
         }
     }
 }
@@ -355,6 +372,8 @@ void ImportFileList::DropOnPanel(const QStringList &names)
     QStringList refused;
     for (const QString &name : names) {
         const QFileInfo info(name);
+        if (reportMissing(name))
+            continue;
         if (info.isDir()) {
             QStringList files;
             QDirIterator it(info.absoluteFilePath(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);

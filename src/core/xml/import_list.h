@@ -61,11 +61,11 @@ inline bool isMeasurementHeader(const QString &header)
 // with the state list (Workspace::importList(): "Y" or "N" for the mark
 // followed by the entry's text); this class keeps that form up to date after
 // every change. The enabled flag is not stored: entries read from the stored
-// form are enabled. The list notices when the lines were replaced from
-// outside (a project loaded, a new project started) and reads them again; a
-// line whose mark is no yes/no value ends the reading quietly with the
-// entries read so far. listLoaded() says the same explicitly, so that loading
-// the same lines again enables every entry as well.
+// form are enabled. Whoever replaces the lines (a project loaded, a new
+// project started) calls listLoaded(): the list reads them again, enables
+// every entry and emits changed(), so that views follow at once. Reading
+// notices a replacement without it as well; a line whose mark is no yes/no
+// value ends the reading quietly with the entries read so far.
 //
 // Three ways of adding, each with its own rules: the file dialog
 // (SelectFiles / addChosenFiles), a drop on the list (DropOnList: measurement
@@ -88,6 +88,7 @@ public:
 
     // Messages.
     static inline const QString NotImportFile = QStringLiteral("File is not a Quorimet import file - ");
+    static inline const QString MissingFile = QStringLiteral("File \"%1\" doesn't exist ");
     static inline const QString OtherProduct = QStringLiteral("File %1 belongs to different product - %2");
     static inline const QString NotProductivityCsv = QStringLiteral("File is not a Quorimet productivity csv - ");
     static inline const QString RefusedFiles = QStringLiteral("The following files are not valid for import - ");
@@ -143,7 +144,8 @@ public:
     void ToggleChecked();
     // "Remove unchecked entries from import list".
     void RemoveUnchecked();
-    // The stored lines were loaded again: every entry is enabled.
+    // The stored lines were replaced (loaded again): every entry is enabled,
+    // and changed() is emitted.
     void listLoaded();
 
     // --- adding --------------------------------------------------------------------
@@ -151,23 +153,26 @@ public:
     FileDialogOptions selectDialogOptions() const;
     // "Select XML data files to import from": the dialog, then addChosenFiles.
     void SelectFiles();
-    // The files chosen in the dialog: measurement files (".xml") only; others
-    // are passed over. Collected errors for a file that is no measurement file
+    // The files chosen in the dialog: measurement files (".xml") only.
+    // Collected errors for a file that does not exist (MissingFile), for one
+    // that is no measurement file (NotImportFile, other extensions included)
     // and for one of another product than the project's (compared without
     // regard to letter case; added unmarked and disabled). A project without
-    // product takes any product.
+    // product takes any product. Folders are passed over.
     void addChosenFiles(const QStringList &files);
     // Files dropped on the list: clears the status bar, then measurement files
     // as in addChosenFiles and productivity CSV files (marked and enabled, a
-    // collected error when the header line is missing); folders and other
-    // files are passed over.
+    // collected error when the header line is missing); folders are passed
+    // over; a missing file and a file of another extension are collected
+    // errors as in addChosenFiles, so that no dropped file goes without a word.
     void DropOnList(const QStringList &files);
     // Names dropped on the panel: measurement files and the measurement files
     // of folders at any depth. An entry is marked and enabled only when its
     // product equals the project's exactly (a project without product differs
     // from any file's); no message for a mismatch. XML files that are no
     // measurement files are refused: once all names are handled, a stopping
-    // error names them (without directory).
+    // error names them (without directory). A name that does not exist is a
+    // collected error (MissingFile); other files are passed over.
     void DropOnPanel(const QStringList &names);
 
     // "Show the content of the XML file" on the entry at index (-1: none):
@@ -196,7 +201,8 @@ public:
     void Finish();
 
 Q_SIGNALS:
-    // The entries, their marks or enabled flags changed.
+    // The entries, their marks or enabled flags changed, also by a
+    // replacement of the stored lines (listLoaded).
     void changed();
 
 private:
@@ -211,6 +217,7 @@ private:
     void store();
     int insertSorted(const ImportEntry &entry);
     void addMeasurementFile(const QString &file, bool upperProduct);
+    bool reportMissing(const QString &name);
     void addPanelFile(const QString &file, QStringList &refused);
     Result runImport(const std::function<Result(const QString &)> &import, const QString &file, const char *what);
     QString currentProduct() const;

@@ -158,9 +158,7 @@ void FormWindows::installHandlers()
 {
     ImportFileList &list = m_tables.importList();
     handler("ActImportSel", [this, &list] {
-        const QStringList files = m_prompter.chooseOpenFiles(list.selectDialogOptions());
-        list.addChosenFiles(files);
-        ImportListWidget::reportUnknownFiles(m_ws.statusBar(), files);
+        list.addChosenFiles(m_prompter.chooseOpenFiles(list.selectDialogOptions()));
     });
     handler("ActImportShowXML", [this, &list] { list.ShowEntry(m_importList->selectedIndex()); });
     handler("ActImportLoadXML", [this, &list] { list.ImportSelected(m_importList->selectedIndex()); });
@@ -236,50 +234,8 @@ void FormWindows::loadExportedProject()
 
 void FormWindows::importProjectFile(const QString &file)
 {
-    // The imported project takes over the window layout and the import list
-    // of the project that was current.
-    m_ws.stateList().sort();
-    const QString layout = m_ws.stateList().text();
-    const QString imports = m_ws.importList().join(QStringLiteral("\r\n"));
-    const int previous = m_ws.currentProjectIndex();
-    const bool fromPlaceholder = m_ws.selectorShowsPlaceholder();
-
-    Database &db = m_ws.dataModule().db();
-    ImportFileContext context{db, m_prompter, *m_progress, m_ws.statusBar(), m_ws.settings()};
-    int imported = -1;
-    ProjectImportHooks hooks;
-    hooks.afterImport = [&imported](int index) { imported = index; };
-    ImportProjectFile(context, file, hooks);
-    if (imported < 0)
-        return;
-
-    Projects projects(db);
-    projects.storeList(Projects::stateListKey(imported), layout);
-    projects.storeList(Projects::importListKey(imported), imports);
-    m_ws.SetNewProjectMode(false);
-    m_ws.fillProjectSelector(m_view, imported);
-    int entry = -1;
-    for (int i = 0; i < m_ws.projectEntries().size(); ++i)
-        if (m_ws.projectEntries().at(i).index == imported)
-            entry = i;
-    // The previous project's state is saved and the imported one's loaded,
-    // with its method and windows, as a change of project does.
-    m_ws.ChangeProject(m_view, entry);
-    if (fromPlaceholder && previous >= 0) {
-        // The placeholder's row is gone; nothing may stay stored under its index.
-        db.exec(QStringLiteral("delete from Tech_Storage where Bunch_Id = :a or Bunch_Id = :b"),
-                {{QStringLiteral("a"), Projects::stateListKey(previous)},
-                 {QStringLiteral("b"), Projects::importListKey(previous)}});
-    }
-    // The record is posted once, so that its checks and the backward
-    // calculation run for the imported values.
-    ProductProjectLogic &record = m_tables.productProject();
-    m_tables.show(record);
-    if (record.dataset().isOpen() && !record.dataset().isEmpty()) {
-        record.dataset().edit();
-        record.dataset().post();
-    }
-    m_tables.show(record);
+    ImportFileContext context{m_ws.dataModule().db(), m_prompter, *m_progress, m_ws.statusBar(), m_ws.settings()};
+    m_tables.importProjectFile(context, file);
 }
 
 void FormWindows::exportProductivity()

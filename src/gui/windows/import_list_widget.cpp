@@ -6,13 +6,10 @@
 #include "xml/import_list.h"
 
 #include <QContextMenuEvent>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
-#include <QTimer>
 
 namespace quorimet {
 
@@ -30,15 +27,6 @@ ImportListWidget::ImportListWidget(ImportFileList &list, TMyStatusBarBase &statu
     setDragDropMode(QAbstractItemView::DropOnly);
     connect(&m_list, &ImportFileList::changed, this, &ImportListWidget::reload);
     connect(this, &QListWidget::itemChanged, this, &ImportListWidget::itemTicked);
-    // The stored list is replaced from outside whenever a project becomes
-    // current (with its state list); the list says so only when asked.
-    auto *follow = new QTimer(this);
-    follow->setInterval(FollowIntervalMs);
-    connect(follow, &QTimer::timeout, this, [this] {
-        if (isVisible() && m_list.entries() != m_shown)
-            reload();
-    });
-    follow->start();
     reload();
 }
 
@@ -63,7 +51,6 @@ int ImportListWidget::selectedIndex() const
 void ImportListWidget::reload()
 {
     const QList<ImportEntry> entries = m_list.entries();
-    m_shown = entries;
     const int selected = selectedIndex();
     m_filling = true;
     // Keep the items when only their marks changed, so the view does not jump.
@@ -99,17 +86,6 @@ void ImportListWidget::itemTicked(QListWidgetItem *item)
     const bool marked = item->checkState() == Qt::Checked;
     if (m_list.entry(index).marked != marked)
         gesture([this, index, marked] { m_list.setMarked(index, marked); });
-}
-
-void ImportListWidget::reportUnknownFiles(TMyStatusBarBase &statusBar, const QStringList &files)
-{
-    for (const QString &file : files) {
-        const QFileInfo info(file);
-        const QString suffix = info.suffix().toLower();
-        if (info.isDir() || suffix == QLatin1String("xml") || suffix == QLatin1String("csv"))
-            continue;
-        statusBar.AddError(ImportFileList::NotImportFile + QDir::toNativeSeparators(info.absoluteFilePath()), true);
-    }
 }
 
 Qt::DropActions ImportListWidget::supportedDropActions() const
@@ -149,10 +125,7 @@ void ImportListWidget::dropEvent(QDropEvent *event)
     else
         event->setDropAction(Qt::LinkAction);
     event->accept();
-    gesture([this, files] {
-        m_list.DropOnList(files);
-        reportUnknownFiles(m_statusBar, files);
-    });
+    gesture([this, files] { m_list.DropOnList(files); });
 }
 
 void ImportListWidget::contextMenuEvent(QContextMenuEvent *event)
@@ -162,14 +135,6 @@ void ImportListWidget::contextMenuEvent(QContextMenuEvent *event)
     if (m_menu)
         m_menu->popup(event->globalPos());
     event->accept();
-}
-
-void ImportListWidget::focusInEvent(QFocusEvent *event)
-{
-    // The stored list may have been replaced while the list was elsewhere.
-    if (count() != m_list.count())
-        reload();
-    QListWidget::focusInEvent(event);
 }
 
 void ImportListWidget::showEvent(QShowEvent *event)

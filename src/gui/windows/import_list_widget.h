@@ -23,9 +23,6 @@ class ImportListWidget : public QListWidget
     Q_OBJECT
 
 public:
-    // How often the list looks whether the project's stored list was replaced.
-    static constexpr int FollowIntervalMs = 250;
-
     ImportListWidget(ImportFileList &list, TMyStatusBarBase &statusBar, Prompter &prompter,
                      QWidget *parent = nullptr);
     ~ImportListWidget() override;
@@ -35,21 +32,15 @@ public:
     // The context menu `PMImportFiles`.
     void setContextMenu(QMenu *menu);
 
-    // Shows the list's entries again (after the stored list was replaced by
-    // a change of project).
+    // Shows the list's entries again; the list's changed() calls it, also
+    // when a change of project replaced the stored list.
     void reload();
-
-    // Names that no way of adding takes (neither an XML nor a CSV file, nor
-    // a folder): each is reported by name, so that a dropped or chosen file
-    // is never passed over without a word.
-    static void reportUnknownFiles(TMyStatusBarBase &statusBar, const QStringList &files);
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
     void showEvent(QShowEvent *event) override;
     Qt::DropActions supportedDropActions() const override;
 
@@ -62,8 +53,6 @@ private:
     Prompter &m_prompter;
     QPointer<QMenu> m_menu;
     bool m_filling = false;
-    // The entries as last shown.
-    QList<ImportEntry> m_shown;
 };
 
 } // namespace quorimet

@@ -86,8 +86,10 @@ private Q_SLOTS:
         const QString file = m_cli->home(QStringLiteral("tickets.xml"));
         QCOMPARE(run({"export-project", file}).exitCode, 0);
 
+        // The imported record is posted, which derives its backward sizes from
+        // the database's experience: the same experience gives the same record.
         const QString other = m_cli->home(QStringLiteral("other"));
-        QCOMPARE(m_cli->run({"create-db", other, "--no-sample"}).exitCode, 0);
+        QCOMPARE(m_cli->run({"create-db", other}).exitCode, 0);
         CliRunner::Result r = run({"import-project", file}, other);
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
 
@@ -104,6 +106,60 @@ private Q_SLOTS:
         QVERIFY(r.err.contains(QStringLiteral("File not loaded")));
         QCOMPARE(run({"import-project", file, "--overwrite", "--project", "Tickets"}, other).exitCode, 0);
         QCOMPARE(run({"projects"}, other).out.count(u'\n'), 1);
+    }
+
+    // The first estimate after an import gives what every later one gives,
+    // and what the exporting database gives: the import posts the record as
+    // the desktop's import does, so that no estimate runs on values the
+    // record's posting would still change.
+    void firstEstimateAfterAnImportIsTheSettledOne_data()
+    {
+        QTest::addColumn<QString>("method");
+        for (const char *m : {"FCPT", "UCPT", "COMO"})
+            QTest::newRow(m) << QString::fromLatin1(m);
+    }
+
+    void firstEstimateAfterAnImportIsTheSettledOne()
+    {
+        QFETCH(QString, method);
+        makeMeasuredProject();
+        const QString file = m_cli->home(QStringLiteral("tickets.xml"));
+        QCOMPARE(run({"export-project", file}).exitCode, 0);
+        const auto figures = [this, &method](const QString &db) {
+            const CliRunner::Result r = run({"estimate", "--method", method, "--json"}, db);
+            QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
+            o.remove(QStringLiteral("project_index"));
+            return o;
+        };
+        const QJsonObject source = figures(m_db);
+        QVERIFY(source.value(QStringLiteral("final_effort")).toDouble() > 0);
+
+        const QString other = m_cli->home(QStringLiteral("other"));
+        QCOMPARE(m_cli->run({"create-db", other}).exitCode, 0);
+        const CliRunner::Result r = run({"import-project", file}, other);
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const QJsonObject first = figures(other);
+        QCOMPARE(first, source);
+        QCOMPARE(run({"set-project", "Overhead_Rate=0.2"}, other).exitCode, 0); // an explicit post
+        QCOMPARE(figures(other), first);
+    }
+
+    // Without experience the posted record's backward sizes say so (-1), and
+    // the import says why; the values of the file are not kept as if derived.
+    void importIntoADatabaseWithoutExperienceSaysSo()
+    {
+        makeMeasuredProject();
+        const QString file = m_cli->home(QStringLiteral("tickets.xml"));
+        QCOMPARE(run({"export-project", file}).exitCode, 0);
+        QVERIFY(run({"show-project"}).out.contains(QStringLiteral("\nNr_Funct_Points=894\n")));
+        const QString other = m_cli->home(QStringLiteral("other"));
+        QCOMPARE(m_cli->run({"create-db", other, "--no-sample"}).exitCode, 0);
+        const CliRunner::Result r = run({"import-project", file}, other);
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QVERIFY2(r.err.contains(QStringLiteral("The BWD calculation failed for all the fields")), qPrintable(r.err));
+        const QString shown = run({"show-project"}, other).out;
+        for (const char *field : {"Nr_Locs", "Nr_Funct_Points", "Nr_UseCase_Points"})
+            QVERIFY2(shown.contains(QStringLiteral("\n%1=-1\n").arg(QLatin1String(field))), qPrintable(shown));
     }
 
     void productivityTableRoundTrips()

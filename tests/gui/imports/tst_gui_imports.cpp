@@ -195,8 +195,10 @@ private Q_SLOTS:
         drop(list()->viewport(), {code, productivity});
         list()->item(indexOfFile(code))->setCheckState(Qt::Unchecked);
 
+        // The list shows the project's list as soon as the project changes,
+        // without waiting for anything.
         f.trigger(QStringLiteral("ActCreateProject"));
-        QTRY_COMPARE(list()->count(), 0);
+        QCOMPARE(list()->count(), 0);
         finishProject(QStringLiteral("Second"));
 
         // Back to the first project through the project selector.
@@ -207,7 +209,7 @@ private Q_SLOTS:
         selector->setCurrentIndex(entry);
         Q_EMIT selector->activated(entry);
         QCOMPARE(f.ws().currentProjectIndex(), selector->itemData(entry).toInt());
-        QTRY_COMPARE(list()->count(), 2);
+        QCOMPARE(list()->count(), 2);
         QVERIFY(!shownMarked(indexOfFile(code)));
         QVERIFY(shownMarked(indexOfFile(productivity)));
     }
@@ -348,6 +350,9 @@ private Q_SLOTS:
     {
         finishProject();
         const int before = f.ws().currentProjectIndex();
+        // A derived size that no posting would give travels in the file.
+        f.db().exec(QStringLiteral("update ProductProjects set Nr_Locs = 999 where Project_Index = :p"),
+                    {{QStringLiteral("p"), before}});
         const QString file = f.root(QStringLiteral("out/Tickets.XML"));
         QDir().mkpath(f.root(QStringLiteral("out")));
         f.prompter->queueFile(file);
@@ -370,6 +375,8 @@ private Q_SLOTS:
         QCOMPARE(f.ws().currentProjectIndex(), imported);
         QCOMPARE(f.window().projectSelector()->currentText(), QStringLiteral("Tickets"));
         QCOMPARE(f.count(QStringLiteral("select Maximum_Effort from ProductProjects")), 20);
+        // Posted once imported: the size is derived again.
+        QVERIFY(f.count(QStringLiteral("select Nr_Locs from ProductProjects")) != 999);
         QCOMPARE(f.shell->tables().productProject().dataset().value(QStringLiteral("Maximum_Effort")).toInt(), 20);
         QCOMPARE(f.ws().settings().read(QStringLiteral("Exportdir")), f.root(QStringLiteral("out")));
     }

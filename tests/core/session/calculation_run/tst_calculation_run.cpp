@@ -10,6 +10,8 @@
 #include "session/table_windows.h"
 #include "session/workspace.h"
 #include "tables/factor_tables.h"
+#include "xml/import_header.h"
+#include "xml/project_interchange.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,6 +47,14 @@ QStringList shownValues(const CalculationState &state)
     QStringList values;
     for (const CalculationState::Entry &e : state.entries())
         values << e.key + u'=' + e.value.toString();
+    return values;
+}
+
+// The same without the project's index, for the same project under another one.
+QStringList shownFigures(const CalculationState &state)
+{
+    QStringList values = shownValues(state);
+    values.removeIf([](const QString &v) { return v.startsWith(QLatin1String("project_index=")); });
     return values;
 }
 
@@ -118,6 +128,56 @@ private:
     {
         return db().scalar(QStringLiteral("select count(*) from %1 where Project_Index = :p").arg(table),
                            {{QStringLiteral("p"), m_project}})
+            .toInt();
+    }
+
+    // The current project written to an exported file.
+    QString exportCurrentProject()
+    {
+        const QString file = root(QStringLiteral("tickets.xml"));
+        ProjectInterchange(db(), m_prompter, m_progress).ExportProject(file, m_project, ProjectName);
+        return file;
+    }
+
+    // The experience's costs made to follow another monthly cost, and derived
+    // sizes the record's experience would not give: what a database shows
+    // before the imported record has been posted.
+    void makeStale()
+    {
+        db().exec(QStringLiteral("update Productivitys set Total_Costs = Nr_Person_Months * 1000"));
+        db().exec(QStringLiteral("update ProductProjects set Nr_Locs = 999, Nr_Funct_Points = 999"));
+    }
+
+    int importProject(const QString &file)
+    {
+        int imported = -1;
+        ImportFileContext context{db(), m_prompter, m_progress, m_ws->statusBar(), m_ws->settings()};
+        const bool ran = runAction(m_prompter, [&] { imported = m_windows->importProjectFile(context, file); });
+        return ran ? imported : -1;
+    }
+
+    QVariantMap record(int project)
+    {
+        QVariantMap values;
+        const Rows rows = db().query(QStringLiteral("select * from ProductProjects where Project_Index = :p"),
+                                     {{QStringLiteral("p"), project}});
+        for (int c = 0; !rows.isEmpty() && c < rows.columns.size(); ++c)
+            values.insert(rows.columns.at(c), rows.value(0, c));
+        return values;
+    }
+
+    QString storedList(const QString &bunchId)
+    {
+        return db().scalar(QStringLiteral("select Statement_Text from Tech_Storage where Bunch_Id = :b"),
+                           {{QStringLiteral("b"), bunchId}})
+            .toString();
+    }
+
+    int storedLists(int project)
+    {
+        return db().scalar(QStringLiteral("select count(*) from Tech_Storage where Bunch_Id = :s or Bunch_Id = :i"),
+                           {{QStringLiteral("s"), QStringLiteral("WindowList.%1").arg(project)},
+                            {QStringLiteral("i"), QStringLiteral("CBImportFiles.%1").arg(project)}})
             .toInt();
     }
 
@@ -225,6 +285,87 @@ private Q_SLOTS:
         QVERIFY(m_windows->engine().state().value(V::RiskFactor) > 1.0);
         if (method == QLatin1String("COM2"))
             QVERIFY(m_windows->engine().state().value(V::ExponentFactor) > 1.0);
+    }
+
+    // An imported project is posted as the desktop posts it: its experience
+    // rows' costs and its derived sizes follow its own values before anything
+    // is estimated, so the first estimate after an import is the one every
+    // later estimate gives.
+    void importedProjectIsPostedBeforeItIsEstimated_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::newRow("function points") << "FCPT";
+        QTest::newRow("use case points") << "UCPT";
+    }
+
+    void importedProjectIsPostedBeforeItIsEstimated()
+    {
+        QFETCH(QString, method);
+        QVERIFY2(calculate(method), qPrintable(stopText()));
+        const QStringList expected = shownFigures(m_windows->engine().state());
+        const QVariantMap posted = record(m_project);
+
+        const QString file = exportCurrentProject();
+        makeStale();
+        m_ws->stateList().setValue(QStringLiteral("TfrmObjectsDG.Left"), QStringLiteral("17"));
+        m_ws->importList() = QStringList{QStringLiteral("Ymeasured.xml")};
+        m_prompter.queueAnswer(true); // the project of that name is replaced
+        const int imported = importProject(file);
+        QVERIFY2(imported >= 0, qPrintable(stopText()));
+        QVERIFY(imported != m_project);
+
+        // Current, shown in the selector, with the layout and import list of
+        // the project it replaced; nothing stays stored for the old index.
+        QCOMPARE(m_ws->currentProjectIndex(), imported);
+        QCOMPARE(m_ws->projectEntries().at(m_ws->selectedProjectEntry()).index, imported);
+        QCOMPARE(m_ws->stateList().value(QStringLiteral("TfrmObjectsDG.Left")), QStringLiteral("17"));
+        QCOMPARE(m_ws->importList(), QStringList{QStringLiteral("Ymeasured.xml")});
+        QVERIFY(storedList(QStringLiteral("WindowList.%1").arg(imported)).contains(QStringLiteral("TfrmObjectsDG.Left=17")));
+        QCOMPARE(storedList(QStringLiteral("CBImportFiles.%1").arg(imported)), QStringLiteral("Ymeasured.xml"));
+        QCOMPARE(storedLists(m_project), 0);
+
+        // Posted: the stale values are gone without an estimate.
+        QCOMPARE(db().scalar(QStringLiteral("select count(*) from Productivitys where Total_Costs <> Nr_Person_Months * :c"),
+                             {{QStringLiteral("c"), MonthlyCost}})
+                     .toInt(),
+                 0);
+        QVERIFY(record(imported).value(QStringLiteral("Nr_Locs")).toInt() != 999);
+        QCOMPARE(record(imported).value(QStringLiteral("Nr_Funct_Points")), posted.value(QStringLiteral("Nr_Funct_Points")));
+
+        QVERIFY2(calculate(method), qPrintable(stopText()));
+        const QStringList first = shownFigures(m_windows->engine().state());
+        QCOMPARE(first, expected);
+        QVERIFY2(calculate(method), qPrintable(stopText()));
+        QCOMPARE(shownFigures(m_windows->engine().state()), first);
+    }
+
+    // Imported while a new project was being started: the placeholder and
+    // what was stored for it go, and the selector does not offer it.
+    void importFromThePlaceholderLeavesNothingOfIt()
+    {
+        const QString file = exportCurrentProject();
+        db().exec(QStringLiteral("update ProductProjects set Project_Name = 'Old tickets' where Project_Index = :p"),
+                  {{QStringLiteral("p"), m_project}});
+        m_ws->fillProjectSelector(m_view, m_project);
+        QVERIFY(runAction(m_prompter, [&] { m_ws->createProject(m_view); }));
+        QVERIFY(m_ws->newProjectMode());
+        const int placeholder = m_ws->currentProjectIndex();
+        QVERIFY(placeholder != m_project);
+
+        const int imported = importProject(file);
+        QVERIFY2(imported >= 0, qPrintable(stopText()));
+        QCOMPARE(m_ws->currentProjectIndex(), imported);
+        QVERIFY(!m_ws->newProjectMode());
+        QVERIFY(record(placeholder).isEmpty());
+        QCOMPARE(storedLists(placeholder), 0);
+        QStringList names;
+        for (const ProjectEntry &p : m_ws->projectEntries())
+            names << p.name;
+        QCOMPARE(names, (QStringList{QStringLiteral("Old tickets"), ProjectName}));
+        QCOMPARE(m_ws->projectEntries().at(m_ws->selectedProjectEntry()).index, imported);
+        // The new project's layout came with it; the old project keeps its own.
+        QCOMPARE(m_ws->stateList().value(QStringLiteral("ActShowProductivity.Checked")), QStringLiteral("Y"));
+        QCOMPARE(storedLists(m_project), 2);
     }
 };
 

@@ -13,6 +13,7 @@
 #include "database/projects.h"
 #include "base/run_action.h"
 #include "base/user_settings.h"
+#include "session/table_windows.h"
 #include "session/workspace.h"
 #include "tables/productivity_csv.h"
 #include "tables/productivity_rows.h"
@@ -411,13 +412,60 @@ private Q_SLOTS:
         QVERIFY(o.fileName.isEmpty());
         QVERIFY(o.defaultExtension.isEmpty());
         QVERIFY(o.mustExist);
-        // Only the XML file (extension compared in lower case) is taken.
+        // Only the XML file (extension compared in lower case) is taken; the
+        // others are named.
         QCOMPARE(shown(list.entries()), QStringList{"[x] XENTITY(PROD1) - " + xml});
-        QCOMPARE(f.statusBar.level(), 0);
+        QCOMPARE(collected(), (QStringList{"File is not a Quorimet import file - " + csv,
+                                           "File is not a Quorimet import file - " + txt}));
 
         // Cancel: nothing.
         list.SelectFiles();
         QCOMPARE(list.count(), 1);
+    }
+
+    // Names that no way of adding takes are named, whoever hands them over;
+    // one that is not there is said to be missing, not to be of the wrong kind.
+    void namesNotTaken_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("name"); // relative to the files' folder
+        QTest::addColumn<QString>("error"); // collected; %F the full path; empty: none
+
+        const QString missing = QStringLiteral("File \"%F\" doesn't exist ");
+        const QString notImport = QStringLiteral("File is not a Quorimet import file - %F");
+        for (const char *way : {"dialog", "list", "panel"}) {
+            const QByteArray w(way);
+            const QString wayName = QString::fromLatin1(way);
+            QTest::newRow(w + ", missing xml") << wayName << "gone.xml" << missing;
+            QTest::newRow(w + ", missing csv") << wayName << "gone.csv" << missing;
+            QTest::newRow(w + ", missing without extension") << wayName << "gone" << missing;
+            QTest::newRow(w + ", empty folder") << wayName << "empty" << "";
+        }
+        QTest::newRow("dialog, text file") << "dialog" << "t.txt" << notImport;
+        QTest::newRow("list, text file") << "list" << "t.txt" << notImport;
+        QTest::newRow("dialog, productivity csv") << "dialog" << "p.csv" << notImport;
+        // The panel takes measurement files only and passes the rest over.
+        QTest::newRow("panel, text file") << "panel" << "t.txt" << "";
+        QTest::newRow("panel, productivity csv") << "panel" << "p.csv" << "";
+    }
+
+    void namesNotTaken()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, name);
+        QFETCH(QString, error);
+        writeFile(QStringLiteral("t.txt"), "text");
+        writeFile(QStringLiteral("p.csv"), "SizeUnit;ProjectType;Technology;\nKLOC;DEVL;PROC;A;1;1\n");
+        QVERIFY(QDir(m_files->path()).mkdir(QStringLiteral("empty")));
+        const QString file = path(name);
+        if (way == QLatin1String("dialog"))
+            m_list->addChosenFiles({file});
+        else if (way == QLatin1String("list"))
+            m_list->DropOnList({file});
+        else
+            QCOMPARE(stopped([&] { m_list->DropOnPanel({file}); }), QStringLiteral("<ran>"));
+        QCOMPARE(m_list->count(), 0);
+        QCOMPARE(collected(), error.isEmpty() ? QStringList{} : QStringList{error.replace("%F", file)});
     }
 
     void dropCsvOnList()
@@ -431,7 +479,8 @@ private Q_SLOTS:
         m_list->DropOnList({good, upper, bad, other, folder, good});
         QCOMPARE(shown(m_list->entries()), (QStringList{"[x] FCPT - " + upper, "[x] KLOC - " + good}));
         // The status bar was cleared before the drop was handled.
-        QCOMPARE(collected(), QStringList{"File is not a Quorimet productivity csv - " + bad});
+        QCOMPARE(collected(), (QStringList{"File is not a Quorimet productivity csv - " + bad,
+                                           "File is not a Quorimet import file - " + other}));
     }
 
     void dropFoldersOnPanel()
@@ -655,6 +704,7 @@ private Q_SLOTS:
 
     // The list lives in the workspace's import list: stored with the state
     // list when the project changes, and back with its marks, all enabled.
+    // Each replacement is announced with the new entries already in place.
     void storedWithTheProject()
     {
         QTemporaryDir root;
@@ -695,23 +745,42 @@ private Q_SLOTS:
         const int a = ws.currentProjectIndex();
         QCOMPARE(view.projects.at(view.entryOf(QStringLiteral("A"))).index, a);
 
-        TMyStatusBarBase &bar = ws.statusBar();
-        ImportFileList list(ws.importList(), {&ws.dataModule().db(), &bar, &prompter, [&ws] { return ws.currentProjectIndex(); }});
+        TableWindows windows(ws, view);
+        ImportFileList &list = windows.importList();
         list.add(QStringLiteral("XENTITY(P) - /d/b.xml"), false, true);
         list.add(QStringLiteral("XENTITY(P) - /d/a.xml"), true, false);
         list.add(QStringLiteral("KLOC - /d/p.csv"), true, true);
+        // What a view reading the list at each announcement shows.
+        QList<QStringList> heard;
+        connect(&list, &ImportFileList::changed, this, [&] { heard << shown(list.entries()); });
 
         QVERIFY(runAction(prompter, [&] { ws.ChangeProject(view, view.entryOf(QStringLiteral("B"))); }));
+        QCOMPARE(heard, QList<QStringList>{QStringList{}});
         QCOMPARE(list.count(), 0);
         QCOMPARE(Projects(ws.dataModule().db()).storedList(Projects::importListKey(a)).value_or(QString()),
                  QStringLiteral("YKLOC - /d/p.csv\r\nYXENTITY(P) - /d/a.xml\r\nNXENTITY(P) - /d/b.xml"));
         list.add(QStringLiteral("XENTITY(Q) - /d/q.xml"), true, true);
 
+        heard.clear();
         QVERIFY(runAction(prompter, [&] { ws.ChangeProject(view, view.entryOf(QStringLiteral("A"))); }));
-        QCOMPARE(shown(list.entries()),
-                 (QStringList{"[x] KLOC - /d/p.csv", "[x] XENTITY(P) - /d/a.xml", "[ ] XENTITY(P) - /d/b.xml"}));
+        const QStringList ofA{"[x] KLOC - /d/p.csv", "[x] XENTITY(P) - /d/a.xml", "[ ] XENTITY(P) - /d/b.xml"};
+        QCOMPARE(heard, QList<QStringList>{ofA});
+        QCOMPARE(shown(list.entries()), ofA);
         QVERIFY(runAction(prompter, [&] { ws.ChangeProject(view, view.entryOf(QStringLiteral("B"))); }));
         QCOMPARE(shown(list.entries()), QStringList{"[x] XENTITY(Q) - /d/q.xml"});
+
+        // A new project starts with an empty list; removing a project empties it too.
+        heard.clear();
+        QVERIFY(runAction(prompter, [&] { ws.createProject(view); }));
+        QVERIFY(!heard.isEmpty());
+        QCOMPARE(heard.first(), QStringList{});
+        QVERIFY(runAction(prompter, [&] { ws.ChangeProject(view, view.entryOf(QStringLiteral("A"))); }));
+        QCOMPARE(heard.last(), ofA);
+        heard.clear();
+        prompter.queueAnswer(true);
+        QVERIFY(runAction(prompter, [&] { ws.removeProject(view); }));
+        QVERIFY(!heard.isEmpty());
+        QCOMPARE(heard.first(), QStringList{});
     }
 };
 
