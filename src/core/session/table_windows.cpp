@@ -1,6 +1,7 @@
 #include "table_windows.h"
 
 #include "database/data_module.h"
+#include "database/database.h"
 #include "session/calculation_run.h"
 #include "session/startup_view.h"
 #include "session/workspace.h"
@@ -139,20 +140,32 @@ Result TableWindows::importMeasurementFile(const QString &file, QString *logFile
 
 int TableWindows::importProjectFile(ImportFileContext &context, const QString &file)
 {
+    // The import, the lists that move to the imported project and the post of
+    // its record are stored together: a process that dies on the way leaves
+    // the database as it was. A step that fails after the import keeps what
+    // was done before it, as a failed post always has.
+    Database::Transaction transaction(m_workspace.dataModule().db());
     int imported = -1;
-    ProjectImportHooks hooks;
-    hooks.afterImport = [&imported](int index) { imported = index; };
-    ImportProjectFile(context, file, hooks);
-    if (imported < 0)
-        return -1;
-    m_workspace.makeImportedProjectCurrent(m_view, imported);
-    ProductProjectLogic &record = *m_productProject;
-    show(record);
-    if (record.dataset().isOpen() && !record.dataset().isEmpty()) {
-        record.dataset().edit();
-        record.dataset().post();
+    try {
+        ProjectImportHooks hooks;
+        hooks.afterImport = [&imported](int index) { imported = index; };
+        ImportProjectFile(context, file, hooks);
+        if (imported < 0)
+            return -1;
+        m_workspace.makeImportedProjectCurrent(m_view, imported);
+        ProductProjectLogic &record = *m_productProject;
+        show(record);
+        if (record.dataset().isOpen() && !record.dataset().isEmpty()) {
+            record.dataset().edit();
+            record.dataset().post();
+        }
+        show(record);
+    } catch (...) {
+        if (imported >= 0)
+            transaction.commit();
+        throw;
     }
-    show(record);
+    transaction.commit();
     return imported;
 }
 
