@@ -26,6 +26,13 @@ struct Rows;
 // successful one (or to the selected entry), so the box shows entries only.
 // The narrowed list hides the other entries rather than removing them, so an
 // entry keeps its position whatever the list shows.
+//
+// An entry found by typing is the user's choice once the search ends: on
+// Enter, or when the focus leaves the box for another control (not for a
+// pop-up list or menu, nor a message box or another window). The box then
+// reports it as a click on the entry does (activated), so that callers handle
+// a click and a typed choice alike, and a search that ends on the entry it
+// started from reports nothing.
 class TIncCombo : public QComboBox
 {
     Q_OBJECT
@@ -108,6 +115,11 @@ private:
     };
 
     bool handleKey(QKeyEvent *event);
+    bool handleSearchKey(QKeyEvent *event);
+    // A key of a search: remembers the entry the search started from.
+    void searchKey();
+    // The search ended: reports the entry it found when that is another one.
+    void takeTypedChoice();
     // The box's text changed to text: the mode and search text follow it, then runSearch.
     void textChanged(const QString &text);
     // Selects the first entry matching the search text, or falls back to the last success.
@@ -139,6 +151,9 @@ private:
     int m_lastKey = 0;
     QList<Entry> m_entries; // every entry, in the order added
     bool m_narrowed = false;
+    bool m_searching = false; // keys typed since the last choice
+    int m_searchStart = -1;   // the entry selected when the search began
+    int m_searchFound = -1;   // the entry the search selected last
 };
 
 } // namespace quorimet
