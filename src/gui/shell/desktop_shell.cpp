@@ -222,6 +222,11 @@ bool DesktopShell::failed() const
 void DesktopShell::installHandlers()
 {
     m_window->actionHook = [this](QAction *action) {
+        // A project or method found by typing and not yet taken is what the
+        // selector shows, so the action works on it (a click on a tool
+        // button leaves the focus in the selector).
+        m_window->projectSelector()->takeTypedChoice();
+        m_window->methodSelector()->takeTypedChoice();
         return m_workspace->beforeAction(action->property("category").toString());
     };
     m_window->setActionHandler(QStringLiteral("ActConnectDb"), [this] { connectDatabase(); });

@@ -32,7 +32,9 @@ struct Rows;
 // pop-up list or menu, nor a message box or another window). The box then
 // reports it as a click on the entry does (activated), so that callers handle
 // a click and a typed choice alike, and a search that ends on the entry it
-// started from reports nothing.
+// started from reports nothing. Taking each entry a search passes on its way
+// ("A" finds Alpha before "Alphab" finds Alphabet) would act on entries the
+// user never meant.
 class TIncCombo : public QComboBox
 {
     Q_OBJECT
@@ -91,6 +93,12 @@ public:
     void showPopup() override;
     void hidePopup() override;
 
+    // Ends a search the user typed: when it found another entry than the one
+    // it started from, that entry is reported as chosen (activated). Enter
+    // and leaving the box do this; callers do it before they act on the
+    // selection, so that what the box shows is what they work on.
+    void takeTypedChoice();
+
 Q_SIGNALS:
     void changeSearchText(const QString &text);
     void enterKey();
@@ -118,8 +126,6 @@ private:
     bool handleSearchKey(QKeyEvent *event);
     // A key of a search: remembers the entry the search started from.
     void searchKey();
-    // The search ended: reports the entry it found when that is another one.
-    void takeTypedChoice();
     // The box's text changed to text: the mode and search text follow it, then runSearch.
     void textChanged(const QString &text);
     // Selects the first entry matching the search text, or falls back to the last success.

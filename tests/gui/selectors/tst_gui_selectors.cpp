@@ -14,14 +14,16 @@
 #include <QComboBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 
 using namespace quorimet;
 using namespace quorimet::testing;
 
 namespace {
 
-// The keys of a case: texts typed, "<ENTER>", "<ESC>", and "<LEAVE>" for a
-// click into another part of the main window.
+// The keys of a case: texts typed, "<ENTER>", "<ESC>", "<LEAVE>" for a
+// click into another part of the main window, and "<CALCULATE>" for a click
+// on the Calculate button (which leaves the focus where it is).
 void press(TfrmQuorimetMain &window, const QStringList &keys)
 {
     for (const QString &k : keys) {
@@ -29,6 +31,8 @@ void press(TfrmQuorimetMain &window, const QStringList &keys)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         } else if (k == QLatin1String("<ESC>")) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        } else if (k == QLatin1String("<CALCULATE>")) {
+            QTest::mouseClick(window.findChild<QToolButton *>(QStringLiteral("BitBtnCalculate")), Qt::LeftButton);
         } else if (k == QLatin1String("<LEAVE>")) {
             QTabBar *tabs = window.pageControl(QStringLiteral("PageControlProject"))->tabBar();
             tabs->setFocus(Qt::MouseFocusReason);
@@ -96,6 +100,7 @@ private Q_SLOTS:
         QTest::newRow("any part, leaving") << QStringList{"*phab", "<LEAVE>"} << "Alphabet";
         QTest::newRow("Escape and leaving keeps the project") << QStringList{"Be", "<ESC>", "<LEAVE>"} << "Alpha";
         QTest::newRow("found but not taken yet") << QStringList{"Gam"} << "Alpha";
+        QTest::newRow("taken by the Calculate button") << QStringList{"Gam", "<CALCULATE>"} << "Gamma";
     }
 
     void typedProjectBecomesCurrent()
@@ -131,6 +136,7 @@ private Q_SLOTS:
         QTest::newRow("any part, Enter") << QStringList{"*Case", "<ENTER>"} << "UCPT";
         QTest::newRow("any part, leaving") << QStringList{"*based", "<LEAVE>"} << "ERRO";
         QTest::newRow("Escape and leaving keeps the method") << QStringList{"Test", "<ESC>", "<LEAVE>"} << "";
+        QTest::newRow("taken by the Calculate button") << QStringList{"Fun", "<CALCULATE>"} << "FCPT";
     }
 
     void typedMethodIsUsed()
