@@ -387,13 +387,21 @@ bool FieldBinder::eventFilter(QObject *watched, QEvent *event)
     case QEvent::FocusIn:
         // The plain number while typing.
         if (b->edit && !b->dirty && !b->refused) {
+            // Unchanged text keeps the cursor where it was (back from a menu).
+            const QString plain = shownText(*b, true);
             QScopedValueRollback guard(m_showing, true);
-            b->edit->setText(shownText(*b, true));
+            if (b->edit->text() != plain)
+                b->edit->setText(plain);
         }
         break;
     case QEvent::FocusOut: {
-        if (m_returningFocus || !leavesTheBox(static_cast<QFocusEvent *>(event)->reason()))
+        if (!leavesTheBox(static_cast<QFocusEvent *>(event)->reason()))
             break;
+        if (m_returningFocus) {
+            // Passed on the way back to another box: shown, not left.
+            show(*b);
+            break;
+        }
         const QScopedValueRollback leaving(m_inFocusOut, true);
         leave(*b);
         if (Binding *again = bindingOf(watched))
