@@ -12,6 +12,7 @@
 #include <QListView>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QShowEvent>
 #include <QTimer>
 #include <QUrl>
 
@@ -427,6 +428,17 @@ void TIncCombo::hidePopup()
 }
 
 // --- focus, clicks and drops --------------------------------------------------------------
+
+void TIncCombo::showEvent(QShowEvent *event)
+{
+    // The text part speaks the box's name too (the box itself speaks its
+    // entry), so that a screen reader finds the typing place by its caption.
+    if (lineEdit()->accessibleName().isEmpty() || lineEdit()->accessibleName() == m_shownName) {
+        m_shownName = accessibleName();
+        lineEdit()->setAccessibleName(m_shownName);
+    }
+    QComboBox::showEvent(event);
+}
 
 void TIncCombo::focusInEvent(QFocusEvent *event)
 {

@@ -110,6 +110,7 @@ Q_SIGNALS:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -157,6 +158,7 @@ private:
     int m_lastKey = 0;
     QList<Entry> m_entries; // every entry, in the order added
     bool m_narrowed = false;
+    QString m_shownName;      // the name given to the text part
     bool m_searching = false; // keys typed since the last choice
     int m_searchStart = -1;   // the entry selected when the search began
     int m_searchFound = -1;   // the entry the search selected last
