@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -112,6 +113,8 @@ private Q_SLOTS:
         window().action(QStringLiteral("ActChangeToProject"))->trigger();
         QTRY_VERIFY(selector->hasFocus());
         QVERIFY(selector->parentWidget()->isEnabled());
+        // Where the user types is found by the selector's caption.
+        QCOMPARE(selector->lineEdit()->accessibleName(), QStringLiteral("Project"));
 
         press(window(), keys);
 
@@ -152,6 +155,7 @@ private Q_SLOTS:
         TIncCombo *selector = window().methodSelector();
         window().action(QStringLiteral("ActSelectEstimationlMethod"))->trigger();
         QTRY_VERIFY(selector->hasFocus());
+        QCOMPARE(selector->lineEdit()->accessibleName(), QStringLiteral("Estimation method"));
 
         press(window(), keys);
 
