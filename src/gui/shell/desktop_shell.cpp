@@ -51,6 +51,34 @@ const QStringList ResultsPanelSizes{
 
 constexpr int FatalLevel = 3;
 
+// The selectors carry each entry's key as its value, and a name the selector
+// would show twice (letter case ignored) is shown once: the workspace's entry
+// of a selector entry is found by that key, never by the position.
+QString projectKey(int projectIndex)
+{
+    return QString::number(projectIndex);
+}
+
+int projectEntryOf(const Workspace &workspace, const TIncCombo &selector, int entry)
+{
+    const QString key = selector.itemData(entry).toString();
+    const QList<ProjectEntry> &entries = workspace.projectEntries();
+    for (int i = 0; i < entries.size(); ++i)
+        if (projectKey(entries.at(i).index) == key)
+            return i;
+    return -1;
+}
+
+int methodEntryOf(const Workspace &workspace, const TIncCombo &selector, int entry)
+{
+    const QString code = selector.itemData(entry).toString();
+    const QList<MethodEntry> &entries = workspace.methodEntries();
+    for (int i = 0; i < entries.size(); ++i)
+        if (entries.at(i).code == code)
+            return i;
+    return -1;
+}
+
 } // namespace
 
 // --- grid windows: the measurement and factor tables (GridWindows)
@@ -201,6 +229,11 @@ bool DesktopShell::failed() const
 void DesktopShell::installHandlers()
 {
     m_window->actionHook = [this](QAction *action) {
+        // A project or method found by typing and not yet taken is what the
+        // selector shows, so the action works on it (a click on a tool
+        // button leaves the focus in the selector).
+        m_window->projectSelector()->takeTypedChoice();
+        m_window->methodSelector()->takeTypedChoice();
         return m_workspace->beforeAction(action->property("category").toString());
     };
     m_window->setActionHandler(QStringLiteral("ActConnectDb"), [this] { connectDatabase(); });
@@ -212,7 +245,7 @@ void DesktopShell::installHandlers()
     m_window->setActionHandler(QStringLiteral("ActRemoveProject"), [this] { m_workspace->removeProject(*this); });
     m_window->setActionHandler(QStringLiteral("ActSaveProjectAs"), [this] { saveProjectAs(); });
     m_window->setActionHandler(QStringLiteral("ActSelectEstimationlMethod"), [this] {
-        QComboBox *selector = m_window->methodSelector();
+        TIncCombo *selector = m_window->methodSelector();
         selector->parentWidget()->setEnabled(true);
         selector->setFocus();
     });
@@ -305,13 +338,17 @@ void DesktopShell::runGesture(const std::function<void()> &work)
 
 void DesktopShell::connectSelectors()
 {
-    QComboBox *projects = m_window->projectSelector();
-    connect(projects, &QComboBox::activated, this, [this](int entry) {
-        runGesture([this, entry] { m_workspace->ChangeProject(*this, entry); });
+    // A click on an entry, or an entry found by typing and taken with Enter
+    // or by leaving the selector.
+    TIncCombo *projects = m_window->projectSelector();
+    connect(projects, &QComboBox::activated, this, [this, projects](int entry) {
+        const int chosen = projectEntryOf(*m_workspace, *projects, entry);
+        runGesture([this, chosen] { m_workspace->ChangeProject(*this, chosen); });
     });
-    QComboBox *methods = m_window->methodSelector();
-    connect(methods, &QComboBox::activated, this, [this](int entry) {
-        runGesture([this, entry] { m_workspace->chooseMethod(entry); });
+    TIncCombo *methods = m_window->methodSelector();
+    connect(methods, &QComboBox::activated, this, [this, methods](int entry) {
+        const int chosen = methodEntryOf(*m_workspace, *methods, entry);
+        runGesture([this, chosen] { m_workspace->chooseMethod(chosen); });
     });
     connect(qApp, &QApplication::focusChanged, this, &DesktopShell::focusChanged);
 }
@@ -326,6 +363,12 @@ void DesktopShell::focusChanged(QWidget *old, QWidget *now)
     // change of project; a pop-up list of the selector itself does not.
     if (inside(old) && !inside(now) && panel->isEnabled() && now && now->window() == m_window.get())
         runGesture([this] { m_workspace->leaveProjectPanel(*this); });
+    // A method selector left emptied (Escape) or on an entry not taken shows
+    // the method in use again.
+    QWidget *methodPanel = m_window->methodSelector()->parentWidget();
+    const auto inMethodPanel = [methodPanel](QWidget *w) { return w && (w == methodPanel || methodPanel->isAncestorOf(w)); };
+    if (inMethodPanel(old) && !inMethodPanel(now) && now && now->window() == m_window.get())
+        selectMethod(m_workspace->selectedMethodEntry());
 }
 
 void DesktopShell::saveProjectAs()
@@ -334,7 +377,7 @@ void DesktopShell::saveProjectAs()
     dialog.onAccept = [this](const QString &name) {
         return runAction(*m_prompter, [this, &name] { m_workspace->saveProjectAsChecked(*this, name); });
     };
-    QComboBox *selector = m_window->projectSelector();
+    TIncCombo *selector = m_window->projectSelector();
     dialog.placeEditAt(selector->mapToGlobal(QPoint(0, 20)));
     dialog.nameEdit()->setFocus();
     dialog.exec();
@@ -402,12 +445,14 @@ void DesktopShell::acceptFileDrops()
 
 void DesktopShell::fillProjectSelector(const QList<ProjectEntry> &projects, int selected)
 {
-    QComboBox *selector = m_window->projectSelector();
+    TIncCombo *selector = m_window->projectSelector();
     const QSignalBlocker blocker(selector);
-    selector->clear();
+    selector->clearEntries();
     for (const ProjectEntry &p : projects)
-        selector->addItem(p.name, p.index);
-    selector->setCurrentIndex(selected);
+        selector->AddItem(p.name, projectKey(p.index));
+    selector->setCurrentIndex(-1);
+    if (selected >= 0 && selected < projects.size())
+        selector->setSecondInd(projectKey(projects.at(selected).index));
 }
 
 void DesktopShell::restoreWindowGeometry()
@@ -455,24 +500,38 @@ void DesktopShell::showNewProjectMode(bool on)
 
 void DesktopShell::fillMethodSelector(const QList<MethodEntry> &methods, int selected)
 {
-    QComboBox *selector = m_window->methodSelector();
+    TIncCombo *selector = m_window->methodSelector();
     const QSignalBlocker blocker(selector);
-    selector->clear();
+    selector->clearEntries();
     for (const MethodEntry &m : methods)
-        selector->addItem(m.name, m.code);
-    selector->setCurrentIndex(selected);
+        selector->AddItem(m.name, m.code);
+    selector->setCurrentIndex(-1);
+    if (selected >= 0 && selected < methods.size())
+        selector->setSecondInd(methods.at(selected).code);
 }
 
 void DesktopShell::selectMethod(int selected)
 {
-    QComboBox *selector = m_window->methodSelector();
+    TIncCombo *selector = m_window->methodSelector();
     const QSignalBlocker blocker(selector);
-    selector->setCurrentIndex(selected);
+    const QList<MethodEntry> &methods = m_workspace->methodEntries();
+    selector->setCurrentIndex(-1);
+    if (selected >= 0 && selected < methods.size())
+        selector->setSecondInd(methods.at(selected).code);
 }
 
 void DesktopShell::setProjectPanelEnabled(bool on)
 {
-    QComboBox *selector = m_window->projectSelector();
+    TIncCombo *selector = m_window->projectSelector();
+    if (!on) {
+        // Left emptied (Escape) or on an entry the change refused: the
+        // selector shows the current project again.
+        const QString current = projectKey(m_workspace->currentProjectIndex());
+        if (selector->secondInd() != current) {
+            const QSignalBlocker blocker(selector);
+            selector->setSecondInd(current);
+        }
+    }
     selector->parentWidget()->setEnabled(on);
     if (on)
         selector->setFocus();
@@ -485,10 +544,8 @@ void DesktopShell::closing()
     if (!m_workspace->dataModule().connected())
         return;
     try {
-        QComboBox *selector = m_window->projectSelector();
-        const int entry = selector->findData(m_workspace->currentProjectIndex());
-        if (entry >= 0)
-            selector->setCurrentIndex(entry);
+        TIncCombo *selector = m_window->projectSelector();
+        selector->setSecondInd(projectKey(m_workspace->currentProjectIndex()));
         m_workspace->storeLastProjectName(selector->currentText());
         storeLayout();
         m_workspace->SaveStateList(m_workspace->currentProjectIndex());

@@ -300,7 +300,7 @@ void TfrmQuorimetMain::createToolBar()
     auto *methodLayout = new QHBoxLayout(m_evalMethodPanel);
     methodLayout->setContentsMargins(4, 0, 4, 0);
     auto *methodLabel = new QLabel(QStringLiteral("Estimation method:"), m_evalMethodPanel);
-    m_methodSelector = new QComboBox(m_evalMethodPanel);
+    m_methodSelector = new TIncCombo(m_evalMethodPanel);
     m_methodSelector->setObjectName(QStringLiteral("InCEvalMethod"));
     m_methodSelector->setToolTip(SelectorHint);
     m_methodSelector->setAccessibleName(QStringLiteral("Estimation method"));
@@ -335,7 +335,7 @@ void TfrmQuorimetMain::createToolBar()
     auto *projectLayout = new QHBoxLayout(m_projectsPanel);
     projectLayout->setContentsMargins(4, 0, 4, 0);
     auto *projectLabel = new QLabel(QStringLiteral("Project:"), m_projectsPanel);
-    m_projectSelector = new QComboBox(m_projectsPanel);
+    m_projectSelector = new TIncCombo(m_projectsPanel);
     m_projectSelector->setObjectName(QStringLiteral("IncCProjectsHandle"));
     m_projectSelector->setToolTip(SelectorHint);
     m_projectSelector->setAccessibleName(QStringLiteral("Project"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/help_opener.h"
+#include "widgets/inc_combo.h"
 
 #include <QHash>
 #include <QList>
@@ -79,8 +80,10 @@ public:
     QMenu *menu(const QString &name) const;
     QMenu *popupMenu() const { return m_popupMenu; }
     QToolBar *toolBar() const { return m_toolBar; }
-    QComboBox *methodSelector() const { return m_methodSelector; }
-    QComboBox *projectSelector() const { return m_projectSelector; }
+    // Incremental-search selectors: typing a name's beginning, or "*" and any
+    // part of it, chooses an entry.
+    TIncCombo *methodSelector() const { return m_methodSelector; }
+    TIncCombo *projectSelector() const { return m_projectSelector; }
     TPanelWM_Drop *importPanel() const { return m_importPanel; }
     TPanelWM_Drop *projectDropPanel() const { return m_projectDropPanel; }
     QTabWidget *pageControl(const QString &name) const;
@@ -155,11 +158,11 @@ private:
 
     QToolBar *m_toolBar = nullptr;
     QWidget *m_evalMethodPanel = nullptr;
-    QComboBox *m_methodSelector = nullptr;
+    TIncCombo *m_methodSelector = nullptr;
     RoundedShape *m_developerSite = nullptr;
     TPanelWM_Drop *m_projectDropPanel = nullptr;
     QWidget *m_projectsPanel = nullptr;
-    QComboBox *m_projectSelector = nullptr;
+    TIncCombo *m_projectSelector = nullptr;
     QToolButton *m_taskPlanButton = nullptr;
     QList<QToolButton *> m_speedButtons;
     std::function<void()> m_taskPlanHandler;

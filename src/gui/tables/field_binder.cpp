@@ -5,6 +5,7 @@
 #include "base/run_action.h"
 #include "base/status_bar.h"
 #include "database/db_error.h"
+#include "widgets/inc_combo.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -12,8 +13,20 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QScopedValueRollback>
+#include <QTimer>
 
 namespace quorimet {
+
+namespace {
+
+// The focus moving to a menu, a drop-down list or another window (a message
+// box) leaves nothing: the user comes back to the box.
+bool leavesTheBox(Qt::FocusReason reason)
+{
+    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+}
+
+} // namespace
 
 FieldBinder::FieldBinder(Dataset &dataset, TMyStatusBarBase &statusBar, Prompter &prompter, QObject *parent)
     : QObject(parent), m_dataset(&dataset), m_statusBar(statusBar), m_prompter(prompter)
@@ -25,7 +38,7 @@ FieldBinder::FieldBinder(Dataset &dataset, TMyStatusBarBase &statusBar, Prompter
     m_previousBeforePost = hooks.beforePost;
     hooks.beforePost = [this, previous = m_previousBeforePost](Dataset &d) {
         for (Binding &b : m_bindings) {
-            if (b.dirty && b.edit)
+            if ((b.dirty || b.refused) && b.edit)
                 store(b, b.edit->text());
         }
         for (const Binding &b : std::as_const(m_bindings)) {
@@ -68,8 +81,12 @@ void FieldBinder::connectDataset()
             showRecord();
     });
     connect(ds, &Dataset::focusRequested, this, [this](const QString &field) {
-        if (QWidget *w = editor(field); w && w->isVisible())
-            w->setFocus(Qt::OtherFocusReason);
+        // A request made while a box is being left waits until the focus
+        // has arrived where the user sent it; it then goes back.
+        if (m_inFocusOut)
+            QTimer::singleShot(0, this, [this, field] { returnFocus(field); });
+        else
+            returnFocus(field);
     });
 }
 
@@ -96,6 +113,8 @@ void FieldBinder::bind(QLineEdit *edit, const QString &field)
         startEditing(*b);
     });
     connect(edit, &QLineEdit::returnPressed, this, [this, field] {
+        if (m_enterPosts)
+            return; // the key filter posts
         if (Binding *b = bindingOfField(field))
             leave(*b);
     });
@@ -112,18 +131,29 @@ void FieldBinder::bind(QComboBox *combo, const QString &field)
         combo->setEnabled(!f->readOnly);
         if (combo->accessibleName().isEmpty())
             combo->setAccessibleName(f->title());
+        if (f->isLookup())
+            b.keyField = f->lookup.keyField;
     }
     combo->installEventFilter(this);
-    connect(combo, &QComboBox::activated, this, [this, field](int index) {
+    // Selected by a click, by the keys of the list or by the typed search:
+    // the field follows at once.
+    connect(combo, &QComboBox::currentIndexChanged, this, [this, field](int index) {
         Binding *b = bindingOfField(field);
         if (!b || m_showing || !b->combo)
             return;
+        if (index < 0) {
+            // Emptied by the box itself (its Escape outside editing): the
+            // field keeps its value, and the box shows it again.
+            show(*b);
+            return;
+        }
         const QString text = b->combo->itemText(index);
         runAction(m_prompter, [&] {
             m_statusBar.ClearMessages();
             if (!startEditing(*b))
                 return;
-            store(*b, text);
+            if (Binding *again = bindingOfField(field))
+                store(*again, text);
         });
     });
     m_bindings.append(b);
@@ -153,6 +183,10 @@ QWidget *FieldBinder::editor(const QString &field) const
         if (b.field.compare(field, Qt::CaseInsensitive) == 0)
             return b.edit ? static_cast<QWidget *>(b.edit.data()) : static_cast<QWidget *>(b.combo.data());
     }
+    for (const Binding &b : m_bindings) {
+        if (!b.keyField.isEmpty() && b.keyField.compare(field, Qt::CaseInsensitive) == 0)
+            return b.combo.data();
+    }
     return nullptr;
 }
 
@@ -172,9 +206,18 @@ void FieldBinder::fillChoices(Binding &b)
     if (!f || !f->isLookup() || !m_dataset->isOpen())
         return;
     QScopedValueRollback guard(m_showing, true);
-    b.combo->clear();
-    for (const LookupChoice &c : m_dataset->lookupChoices(b.field))
-        b.combo->addItem(c.text, c.key);
+    const QList<LookupChoice> choices = m_dataset->lookupChoices(b.field);
+    if (auto *search = qobject_cast<TIncCombo *>(b.combo.data())) {
+        search->clearEntries();
+        for (const LookupChoice &c : choices)
+            search->AddItem(c.text, c.key.toString());
+    } else {
+        b.combo->clear();
+        for (const LookupChoice &c : choices)
+            b.combo->addItem(c.text, c.key);
+    }
+    // A code table is short: its list shows every choice at once.
+    b.combo->setMaxVisibleItems(qMax(b.combo->maxVisibleItems(), int(choices.size())));
 }
 
 QString FieldBinder::shownText(const Binding &b, bool focused) const
@@ -258,8 +301,9 @@ bool FieldBinder::store(Binding &b, const QString &text)
         return true;
     const FieldDef *f = ds.findField(b.field);
     const QString title = f ? f->title() : b.field;
+    const QString typed = text.trimmed();
     try {
-        ds.setValue(b.field, text);
+        ds.setValue(b.field, typed.isEmpty() ? QVariant() : QVariant(typed));
     } catch (const DbError &) {
         throw;
     } catch (const Error &e) {
@@ -274,20 +318,42 @@ bool FieldBinder::store(Binding &b, const QString &text)
     return true;
 }
 
-void FieldBinder::leave(Binding &b)
+bool FieldBinder::leave(Binding &b)
 {
     Dataset &ds = *m_dataset;
     if (!ds.isEditing())
-        return;
+        return true;
     const QString field = b.field;
-    runAction(m_prompter, [&] {
+    return runAction(m_prompter, [&] {
         Binding *current = bindingOfField(field);
         if (!current)
             return;
-        if (current->dirty && current->edit && !store(*current, current->edit->text()))
+        // A refused text left unchanged is refused again, with its message.
+        if ((current->dirty || current->refused) && current->edit && !store(*current, current->edit->text())) {
+            ds.requestFocus(field);
             m_statusBar.StopWithError(current->message);
+        }
         ds.fieldExit(field);
     });
+}
+
+void FieldBinder::returnFocus(const QString &field)
+{
+    QWidget *w = editor(field);
+    if (!w || !w->isVisible() || !w->isEnabled())
+        return;
+    const QScopedValueRollback back(m_returningFocus, true);
+    w->setFocus(Qt::OtherFocusReason);
+    if (auto *edit = qobject_cast<QLineEdit *>(w))
+        edit->selectAll();
+}
+
+void FieldBinder::post(const QString &field)
+{
+    Binding *b = bindingOfField(field);
+    if (!b || !m_dataset->isEditing() || !leave(*b))
+        return;
+    runAction(m_prompter, [this] { m_dataset->post(); });
 }
 
 bool FieldBinder::commit()
@@ -295,7 +361,7 @@ bool FieldBinder::commit()
     bool ok = true;
     runAction(m_prompter, [&] {
         for (Binding &b : m_bindings) {
-            if (b.dirty && b.edit && !store(b, b.edit->text())) {
+            if ((b.dirty || b.refused) && b.edit && !store(b, b.edit->text())) {
                 ok = false;
                 m_statusBar.StopWithError(b.message);
             }
@@ -321,17 +387,33 @@ bool FieldBinder::eventFilter(QObject *watched, QEvent *event)
     case QEvent::FocusIn:
         // The plain number while typing.
         if (b->edit && !b->dirty && !b->refused) {
+            // Unchanged text keeps the cursor where it was (back from a menu).
+            const QString plain = shownText(*b, true);
             QScopedValueRollback guard(m_showing, true);
-            b->edit->setText(shownText(*b, true));
+            if (b->edit->text() != plain)
+                b->edit->setText(plain);
         }
         break;
-    case QEvent::FocusOut:
+    case QEvent::FocusOut: {
+        if (!leavesTheBox(static_cast<QFocusEvent *>(event)->reason()))
+            break;
+        if (m_returningFocus) {
+            // Passed on the way back to another box: shown, not left.
+            show(*b);
+            break;
+        }
+        const QScopedValueRollback leaving(m_inFocusOut, true);
         leave(*b);
         if (Binding *again = bindingOf(watched))
             show(*again);
         break;
+    }
     case QEvent::KeyPress: {
         auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && m_enterPosts && m_dataset->isEditing()) {
+            post(b->field);
+            return true;
+        }
         if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && m_dataset->isEditing()) {
             const QString field = b->field;
             runAction(m_prompter, [&] {

@@ -23,15 +23,23 @@ class TMyStatusBarBase;
 //     format while it does not have the focus and as plain text while it has;
 //   - typing into a box puts the record into edit state first (a refusal of the
 //     edit, such as a read-only record, puts the box's text back);
-//   - leaving the box (or Enter) stores its text in the field and runs the
-//     field's exit rule; a text the field refuses stays in the box for
-//     correction and is reported in the status bar, and the record cannot be
-//     posted until it is corrected or the record cancelled;
+//   - leaving the box (or Enter) stores its text in the field (a blank text
+//     empties it) and runs the field's exit rule; a text the field refuses
+//     stays in the box for correction, is reported, and the focus goes back
+//     to the box; the record cannot be posted until the text is corrected or
+//     the record cancelled, and leaving the box unchanged reports it again;
+//   - the focus moving to a pop-up (a menu, a drop-down list) or to another
+//     window (a message box) is no leaving: nothing is stored or checked;
+//   - while the focus goes back to a box (a refusal, a focus request), the
+//     box it passes is not left either, so the message of the refusal stays;
 //   - Escape in a box whose record is being edited empties the field (null);
 //   - a focus request of the dataset (validation) gives the box the focus;
-//   - a post first stores whatever is still being typed into a box.
-// Combo boxes bound to a lookup field list its choices and set the field when
-// one is chosen. Every gesture runs through runAction.
+//   - a post first stores whatever is still being typed into a box;
+//   - with setEnterPosts, Enter in a box leaves it and posts the record.
+// Combo boxes bound to a lookup field list its choices (an incremental-search
+// box through its own entries) and set the field as soon as the user selects
+// one; a focus request for the lookup's key field reaches them too. Every
+// gesture runs through runAction.
 class FieldBinder : public QObject
 {
     Q_OBJECT
@@ -57,6 +65,9 @@ public:
     // Shows the current record in every box that is not being typed into.
     void showRecord();
 
+    // Enter in a box leaves it and, when that succeeds, posts the record.
+    void setEnterPosts(bool on) { m_enterPosts = on; }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -64,6 +75,7 @@ private:
     struct Binding
     {
         QString field;
+        QString keyField; // a lookup's key field, which names the box too
         QPointer<QLineEdit> edit;
         QPointer<QComboBox> combo;
         bool dirty = false;   // typed into since the last store
@@ -79,8 +91,13 @@ private:
     QString shownText(const Binding &b, bool focused) const;
     bool startEditing(Binding &b);
     bool store(Binding &b, const QString &text);
-    void leave(Binding &b);
+    // The user left the box: its text is stored and the exit rule run. False
+    // when either refused.
+    bool leave(Binding &b);
     void clearStates();
+    // Gives the box the focus; a box the focus passes on its way is not left.
+    void returnFocus(const QString &field);
+    void post(const QString &field);
 
     QPointer<Dataset> m_dataset;
     TMyStatusBarBase &m_statusBar;
@@ -88,6 +105,9 @@ private:
     QList<Binding> m_bindings;
     Dataset::Hook m_previousBeforePost;
     bool m_showing = false;
+    bool m_enterPosts = false;
+    bool m_inFocusOut = false;     // a box is being left
+    bool m_returningFocus = false; // the focus goes back to a box
 };
 
 } // namespace quorimet

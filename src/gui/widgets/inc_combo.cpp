@@ -12,6 +12,7 @@
 #include <QListView>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QShowEvent>
 #include <QTimer>
 #include <QUrl>
 
@@ -34,6 +35,7 @@ TIncCombo::TIncCombo(QWidget *parent)
     // An entry chosen ends a search; after the choice has been taken, so
     // that every handler of the choice sees the same list.
     connect(this, &QComboBox::activated, this, [this] {
+        m_searching = false;
         QTimer::singleShot(0, this, [this] { setMode(Mode::Prefix); });
     });
 }
@@ -114,6 +116,7 @@ QStringList TIncCombo::entryTexts() const
 
 void TIncCombo::clearEntries()
 {
+    m_searching = false;
     m_entries.clear();
     m_narrowed = false;
     clear();
@@ -237,7 +240,55 @@ void TIncCombo::runSearch()
     }
 }
 
+namespace {
+
+bool isTypedCharacter(const QKeyEvent *event)
+{
+    const QString text = event->text();
+    return !text.isEmpty() && text.at(0).unicode() > 20
+           && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+
+} // namespace
+
+void TIncCombo::searchKey()
+{
+    if (m_searching)
+        return;
+    m_searching = true;
+    m_searchStart = currentIndex();
+}
+
+void TIncCombo::takeTypedChoice()
+{
+    if (!m_searching)
+        return;
+    m_searching = false;
+    const int index = currentIndex();
+    // Another selection since the last key (the program's) is no choice of the user's.
+    if (index < 0 || index != m_searchFound || index == m_searchStart)
+        return;
+    Q_EMIT activated(index);
+    Q_EMIT textActivated(itemText(index));
+}
+
 bool TIncCombo::handleKey(QKeyEvent *event)
+{
+    const int key = event->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    const bool searching = enter || key == Qt::Key_Escape || key == Qt::Key_Backspace || key == Qt::Key_Home
+                           || key == Qt::Key_End || isTypedCharacter(event);
+    if (searching)
+        searchKey();
+    const bool consumed = handleSearchKey(event);
+    if (searching)
+        m_searchFound = currentIndex();
+    if (enter)
+        takeTypedChoice();
+    return consumed;
+}
+
+bool TIncCombo::handleSearchKey(QKeyEvent *event)
 {
     const int key = event->key();
     m_lastKey = key;
@@ -301,9 +352,9 @@ bool TIncCombo::handleKey(QKeyEvent *event)
     default:
         break;
     }
-    const QString text = event->text();
-    if (text.isEmpty() || text.at(0).unicode() <= 20 || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+    if (!isTypedCharacter(event))
         return false;
+    const QString text = event->text();
     if (m_mode == Mode::Substring) {
         setSearchText(m_search + text);
         runSearch();
@@ -378,6 +429,17 @@ void TIncCombo::hidePopup()
 
 // --- focus, clicks and drops --------------------------------------------------------------
 
+void TIncCombo::showEvent(QShowEvent *event)
+{
+    // The text part speaks the box's name too (the box itself speaks its
+    // entry), so that a screen reader finds the typing place by its caption.
+    if (lineEdit()->accessibleName().isEmpty() || lineEdit()->accessibleName() == m_shownName) {
+        m_shownName = accessibleName();
+        lineEdit()->setAccessibleName(m_shownName);
+    }
+    QComboBox::showEvent(event);
+}
+
 void TIncCombo::focusInEvent(QFocusEvent *event)
 {
     setMode(Mode::Prefix);
@@ -389,7 +451,14 @@ void TIncCombo::focusInEvent(QFocusEvent *event)
 void TIncCombo::focusOutEvent(QFocusEvent *event)
 {
     setSearchText(m_lastGood);
+    const Qt::FocusReason reason = event->reason();
     QComboBox::focusOutEvent(event);
+    // The own drop-down list, a menu or a message box is no leaving: the
+    // search goes on when the focus comes back (or the list takes a click).
+    QWidget *now = QApplication::focusWidget();
+    const bool toOwnList = view()->isVisible() || (now && now->window() == view()->window());
+    if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && !toOwnList)
+        takeTypedChoice();
 }
 
 void TIncCombo::dragEnterEvent(QDragEnterEvent *event)

@@ -26,6 +26,15 @@ struct Rows;
 // successful one (or to the selected entry), so the box shows entries only.
 // The narrowed list hides the other entries rather than removing them, so an
 // entry keeps its position whatever the list shows.
+//
+// An entry found by typing is the user's choice once the search ends: on
+// Enter, or when the focus leaves the box for another control (not for a
+// pop-up list or menu, nor a message box or another window). The box then
+// reports it as a click on the entry does (activated), so that callers handle
+// a click and a typed choice alike, and a search that ends on the entry it
+// started from reports nothing. Taking each entry a search passes on its way
+// ("A" finds Alpha before "Alphab" finds Alphabet) would act on entries the
+// user never meant.
 class TIncCombo : public QComboBox
 {
     Q_OBJECT
@@ -84,6 +93,12 @@ public:
     void showPopup() override;
     void hidePopup() override;
 
+    // Ends a search the user typed: when it found another entry than the one
+    // it started from, that entry is reported as chosen (activated). Enter
+    // and leaving the box do this; callers do it before they act on the
+    // selection, so that what the box shows is what they work on.
+    void takeTypedChoice();
+
 Q_SIGNALS:
     void changeSearchText(const QString &text);
     void enterKey();
@@ -95,6 +110,7 @@ Q_SIGNALS:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -108,6 +124,9 @@ private:
     };
 
     bool handleKey(QKeyEvent *event);
+    bool handleSearchKey(QKeyEvent *event);
+    // A key of a search: remembers the entry the search started from.
+    void searchKey();
     // The box's text changed to text: the mode and search text follow it, then runSearch.
     void textChanged(const QString &text);
     // Selects the first entry matching the search text, or falls back to the last success.
@@ -139,6 +158,10 @@ private:
     int m_lastKey = 0;
     QList<Entry> m_entries; // every entry, in the order added
     bool m_narrowed = false;
+    QString m_shownName;      // the name given to the text part
+    bool m_searching = false; // keys typed since the last choice
+    int m_searchStart = -1;   // the entry selected when the search began
+    int m_searchFound = -1;   // the entry the search selected last
 };
 
 } // namespace quorimet

@@ -1,6 +1,5 @@
 #include "cocomo2_size_unit_dialog.h"
 
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 
@@ -14,10 +13,20 @@ TfrmCocomo_II_SizeUnit::TfrmCocomo_II_SizeUnit(QWidget *parent)
     setAccessibleName(windowTitle());
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
-    m_combo = new QComboBox(this);
+    m_combo = new TIncCombo(this);
     m_combo->setObjectName(QStringLiteral("IncCCocomo_II_Size"));
     m_combo->setMinimumWidth(220);
-    m_combo->setEditable(false);
+    connect(m_combo, &TIncCombo::changeSearchText, this, [this](const QString &text) {
+        if (!text.isEmpty() && text != QLatin1String("*"))
+            m_searched = true;
+    });
+    // The box's own Escape empties its search; with no search typed, Escape
+    // answers the question with Cancel, as in any dialog.
+    connect(m_combo, &TIncCombo::escKey, this, [this] {
+        if (!m_searched)
+            reject();
+        m_searched = false;
+    });
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setObjectName(QStringLiteral("BitBtnOK"));
     m_ok->setAccessibleName(m_ok->text());
@@ -35,19 +44,26 @@ TfrmCocomo_II_SizeUnit::TfrmCocomo_II_SizeUnit(QWidget *parent)
 
 int TfrmCocomo_II_SizeUnit::ask(const ChoiceRequest &request, const QPoint &comboAt)
 {
+    // The value of an entry is its position in the request, which the box
+    // keeps whatever entries it leaves out.
     if (m_combo->count() == 0)
-        m_combo->addItems(request.items);
+        for (int i = 0; i < request.items.size(); ++i)
+            m_combo->AddItem(request.items.at(i), QString::number(i));
     m_combo->setToolTip(request.hint);
     m_combo->setAccessibleName(request.hint.isEmpty() ? request.caption : request.hint);
     if (!request.caption.isEmpty())
         setWindowTitle(request.caption);
-    m_combo->setCurrentIndex(request.current >= 0 && request.current < m_combo->count() ? request.current : 0);
+    m_combo->setCurrentIndex(m_combo->count() > 0 ? 0 : -1);
+    m_combo->setSecondInd(QString::number(request.current));
     m_comboAt = comboAt;
+    m_searched = false;
     m_combo->setFocus();
     if (exec() != QDialog::Accepted)
         return -1;
-    const int chosen = m_combo->currentIndex();
-    return chosen >= 0 && chosen < request.items.size() ? chosen : -1;
+    // OK with an emptied box keeps the remembered unit, as Cancel does.
+    bool ok = false;
+    const int chosen = m_combo->secondInd().toInt(&ok);
+    return ok && chosen >= 0 && chosen < request.items.size() ? chosen : -1;
 }
 
 void TfrmCocomo_II_SizeUnit::showEvent(QShowEvent *event)

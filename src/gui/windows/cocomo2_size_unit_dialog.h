@@ -1,16 +1,16 @@
 #pragma once
 
 #include "base/prompter.h"
+#include "widgets/inc_combo.h"
 
 #include <QDialog>
 
-class QComboBox;
 class QPushButton;
 
 namespace quorimet {
 
-// The one-line question for the COCOMO-II size unit: a drop-down list of the
-// units with OK and Cancel. Made once and reused; core asks it through the
+// The one-line question for the COCOMO-II size unit: an incremental-search
+// list of the units with OK and Cancel. Made once and reused; core asks it through the
 // prompter's choice question with the caption "Define size unit for
 // COCOMO-II" and keeps the answer in the user settings.
 class TfrmCocomo_II_SizeUnit : public QDialog
@@ -23,10 +23,11 @@ public:
     // Shows the request's entries (filled on the first question only, as the
     // list is read once a run), proposes request.current and returns the
     // chosen entry's position, -1 on Cancel. The combo box's left edge goes to
-    // comboAt (global), when given.
+    // comboAt (global), when given. Enter takes the entry (OK); Escape
+    // cancels, or, after the user typed a search, first drops the search.
     int ask(const ChoiceRequest &request, const QPoint &comboAt = QPoint(-1, -1));
 
-    QComboBox *combo() const { return m_combo; }
+    TIncCombo *combo() const { return m_combo; }
     QPushButton *okButton() const { return m_ok; }
     QPushButton *cancelButton() const { return m_cancel; }
 
@@ -37,7 +38,8 @@ private:
     void placeCombo();
 
     QPoint m_comboAt{-1, -1};
-    QComboBox *m_combo = nullptr;
+    TIncCombo *m_combo = nullptr;
+    bool m_searched = false; // the user typed a search since the question
     QPushButton *m_ok = nullptr;
     QPushButton *m_cancel = nullptr;
 };

@@ -5,24 +5,19 @@
 #include "base/run_action.h"
 #include "base/status_bar.h"
 #include "tables/dataset.h"
+#include "tables/field_binder.h"
 #include "tables/product_project.h"
-#include "widgets/data_aware_edit.h"
 #include "widgets/inc_combo.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QContextMenuEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollArea>
-#include <QScopedValueRollback>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -33,74 +28,7 @@ namespace {
 const QColor ZeroColour(0xFF, 0xFF, 0x00);         // yellow
 const QColor NoExperienceColour(0x00, 0xFF, 0xFF); // aqua
 
-QString key(const QString &field)
-{
-    return field.toLower();
-}
-
 } // namespace
-
-// An edit box bound to one field of the record. It remembers whether the
-// user typed something the record has not taken yet, so that showing the
-// record again never overwrites the user's text.
-class FormFieldEdit : public QLineEdit, public DataAwareEdit
-{
-public:
-    FormFieldEdit(TfrmProductProjects &form, const QString &field, bool derived)
-        : m_form(form), m_field(field), m_derived(derived)
-    {
-        setObjectName(QStringLiteral("DBEdit") + field);
-        if (derived) {
-            setReadOnly(true);
-            // Shown, never typed: Tab passes over it.
-            setFocusPolicy(Qt::ClickFocus);
-        }
-        connect(this, &QLineEdit::textEdited, this, [this] {
-            m_pending = true;
-            m_form.beginEdit();
-        });
-    }
-
-    const QString &field() const { return m_field; }
-    bool derived() const { return m_derived; }
-    bool pending() const { return m_pending; }
-    void setPending(bool on) { m_pending = on; }
-
-    bool isEditing() const override { return m_form.m_dataset.isEditing(); }
-    void clearField() override
-    {
-        // What was typed goes with the value, so the box shows the empty field.
-        m_pending = false;
-        m_form.gesture([this] { m_form.m_dataset.clearField(m_field); });
-        m_form.showRecord();
-    }
-
-private:
-    TfrmProductProjects &m_form;
-    QString m_field;
-    bool m_derived = false;
-    bool m_pending = false;
-};
-
-// A drop-down list bound to a lookup field: it lists the code table's texts,
-// finds an entry as the user types its beginning (or "*" and any part), and
-// sets the code of the chosen one.
-class FormLookupCombo : public TIncCombo
-{
-public:
-    FormLookupCombo(TfrmProductProjects &form, const QString &field) : m_field(field)
-    {
-        setObjectName(QStringLiteral("DBLookupComboBox") + field);
-        connect(this, &QComboBox::currentIndexChanged, this, [this, &form](int entry) {
-            if (entry >= 0)
-                form.commitLookup(this, entry);
-        });
-    }
-    const QString &field() const { return m_field; }
-
-private:
-    QString m_field;
-};
 
 TfrmProductProjects::TfrmProductProjects(ProductProjectLogic &logic, TMyStatusBarBase &statusBar, Prompter &prompter,
                                          QWidget *parent)
@@ -116,6 +44,9 @@ TfrmProductProjects::TfrmProductProjects(ProductProjectLogic &logic, TMyStatusBa
     setMinimumSize(635, 308);
     // F1 opens the window's help page.
     setProperty("helpContext", ProductProjectLogic::HelpContext);
+    // The boxes are bound as they are made; Enter in any of them posts.
+    m_binder = new FieldBinder(m_dataset, statusBar, prompter, this);
+    m_binder->setEnterPosts(true);
 
     // The boxes keep their size; a small page scrolls instead of squeezing them.
     auto *outer = new QVBoxLayout(this);
@@ -138,26 +69,15 @@ TfrmProductProjects::TfrmProductProjects(ProductProjectLogic &logic, TMyStatusBa
     m_colours = logic.backwardColours();
     applyColours(m_colours);
 
-    connect(&m_dataset, &Dataset::rowsReset, this, [this] {
-        fillLookups();
-        showRecord();
-    });
-    connect(&m_dataset, &Dataset::currentChanged, this, [this] { showRecord(); });
-    connect(&m_dataset, &Dataset::rowChanged, this, [this] { showRecord(); });
-    connect(&m_dataset, &Dataset::stateChanged, this, [this](Dataset::State state) {
-        // Leaving edit or insert drops what the boxes still held.
-        if (state == Dataset::State::Browse || state == Dataset::State::Inactive)
-            for (FormFieldEdit *edit : std::as_const(m_edits))
-                edit->setPending(false);
-        showRecord();
-    });
-    connect(&m_dataset, &Dataset::focusRequested, this, [this](const QString &field) {
-        // After the message of the refused box, the focus goes back to it.
-        QTimer::singleShot(0, this, [this, field] { focusField(field); });
-    });
-    if (m_dataset.isOpen())
-        fillLookups();
-    showRecord();
+    // The binder shows the record; the form follows with what it enables.
+    const auto follow = [this] {
+        updateEditable();
+        updateNavigator();
+    };
+    connect(&m_dataset, &Dataset::rowsReset, this, follow);
+    connect(&m_dataset, &Dataset::currentChanged, this, follow);
+    connect(&m_dataset, &Dataset::stateChanged, this, follow);
+    follow();
 }
 
 TfrmProductProjects::~TfrmProductProjects() = default;
@@ -298,7 +218,7 @@ QWidget *TfrmProductProjects::buildProductGroup()
         grid->addWidget(heading, 0, 2 * c, 1, 2);
         for (int r = 0; r < column.rows.size(); ++r) {
             const auto &[field, caption] = column.rows.at(r);
-            FormFieldEdit *edit = addEdit(field, caption, column.derived);
+            QLineEdit *edit = addEdit(field, caption, column.derived);
             edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 12);
             // Three columns share the captions; the heading tells them apart.
             edit->setAccessibleName(caption + QStringLiteral(" (") + column.heading.chopped(1) + u')');
@@ -330,7 +250,7 @@ QWidget *TfrmProductProjects::buildProductGroup()
         const auto &[title, fields] = rates.at(r);
         rateGrid->addWidget(new QLabel(title + u':', rateBox), r + 1, 0);
         for (int i = 0; i < fields.size(); ++i) {
-            FormFieldEdit *edit = addEdit(fields.at(i), rateCaptions.at(i));
+            QLineEdit *edit = addEdit(fields.at(i), rateCaptions.at(i));
             edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 12);
             edit->setAccessibleName(rateCaptions.at(i) + QStringLiteral(" (") + title + u')');
             edit->setAccessibleDescription(title);
@@ -342,30 +262,33 @@ QWidget *TfrmProductProjects::buildProductGroup()
     return group;
 }
 
-FormFieldEdit *TfrmProductProjects::addEdit(const QString &field, const QString &caption, bool derived)
+QLineEdit *TfrmProductProjects::addEdit(const QString &field, const QString &caption, bool derived)
 {
-    auto *edit = new FormFieldEdit(*this, field, derived);
+    auto *edit = new QLineEdit(m_content);
+    edit->setObjectName(QStringLiteral("DBEdit") + field);
     edit->setAccessibleName(caption);
     edit->setToolTip(caption);
-    edit->installEventFilter(this);
-    if (const FieldDef *def = m_dataset.findField(field); def && def->kind == FieldKind::String && def->size > 0)
-        edit->setMaxLength(def->size);
+    m_binder->bind(edit, field);
+    if (derived) {
+        edit->setReadOnly(true);
+        // Shown, never typed: Tab passes over it.
+        edit->setFocusPolicy(Qt::ClickFocus);
+        m_derived.append(edit);
+    }
     m_edits.append(edit);
-    m_editors.insert(key(field), edit);
     return edit;
 }
 
-FormLookupCombo *TfrmProductProjects::addLookup(const QString &field, const QString &caption)
+TIncCombo *TfrmProductProjects::addLookup(const QString &field, const QString &caption)
 {
-    auto *combo = new FormLookupCombo(*this, field);
+    // It lists the code table's texts, finds an entry as the user types its
+    // beginning (or "*" and any part), and sets the code of the chosen one.
+    auto *combo = new TIncCombo(m_content);
+    combo->setObjectName(QStringLiteral("DBLookupComboBox") + field);
     combo->setAccessibleName(caption);
     combo->setToolTip(caption);
-    combo->installEventFilter(this);
+    m_binder->bind(combo, field);
     m_lookups.append(combo);
-    m_editors.insert(key(field), combo);
-    // The key field names the same box, so that a request for either finds it.
-    if (const FieldDef *def = m_dataset.findField(field))
-        m_editors.insert(key(def->lookup.keyField), combo);
     return combo;
 }
 
@@ -421,7 +344,7 @@ void TfrmProductProjects::contextMenuEvent(QContextMenuEvent *event)
 
 QWidget *TfrmProductProjects::editorFor(const QString &field) const
 {
-    return m_editors.value(key(field));
+    return m_binder->editor(field);
 }
 
 QToolButton *TfrmProductProjects::navigatorButton(const QString &name) const
@@ -429,46 +352,25 @@ QToolButton *TfrmProductProjects::navigatorButton(const QString &name) const
     return m_navigator.value(name);
 }
 
-void TfrmProductProjects::fillLookups()
-{
-    for (FormLookupCombo *combo : std::as_const(m_lookups)) {
-        const QSignalBlocker blocker(combo);
-        combo->clearEntries();
-        for (const LookupChoice &choice : m_dataset.lookupChoices(combo->field()))
-            combo->AddItem(choice.text, choice.key.toString());
-        combo->setMaxVisibleItems(qMax(10, combo->count()));
-    }
-}
-
 void TfrmProductProjects::showRecord()
 {
-    if (m_showing)
-        return;
-    m_showing = true;
-    const bool hasRecord = m_dataset.isOpen() && m_dataset.currentRow() >= 0;
-    for (FormFieldEdit *edit : std::as_const(m_edits)) {
-        if (edit->pending())
-            continue; // the user's text waits for the box to be left
-        const QString text = hasRecord ? m_dataset.displayText(edit->field()) : QString();
-        if (edit->text() != text)
-            edit->setText(text);
-    }
-    for (FormLookupCombo *combo : std::as_const(m_lookups)) {
-        const QSignalBlocker blocker(combo);
-        const FieldDef *def = m_dataset.findField(combo->field());
-        const QVariant code = hasRecord && def ? m_dataset.value(def->lookup.keyField) : QVariant();
-        const int entry = code.isNull() ? -1 : combo->findData(code.toString());
-        if (combo->currentIndex() != entry || entry < 0)
-            combo->setCurrentIndex(entry);
-    }
-    const bool editable = hasRecord || m_dataset.isOpen();
-    for (FormFieldEdit *edit : std::as_const(m_edits))
-        if (!edit->derived())
-            edit->setReadOnly(!editable);
-    for (FormLookupCombo *combo : std::as_const(m_lookups))
-        combo->setEnabled(editable);
+    m_binder->showRecord();
+    updateEditable();
     updateNavigator();
-    m_showing = false;
+}
+
+void TfrmProductProjects::updateEditable()
+{
+    // Without an open table there is nothing to type into.
+    const bool editable = m_dataset.isOpen();
+    for (QLineEdit *edit : std::as_const(m_edits)) {
+        if (m_derived.contains(edit))
+            continue;
+        const FieldDef *def = m_dataset.findField(m_binder->fieldOf(edit));
+        edit->setReadOnly(!editable || (def && def->readOnly));
+    }
+    for (TIncCombo *combo : std::as_const(m_lookups))
+        combo->setEnabled(editable);
 }
 
 void TfrmProductProjects::updateNavigator()
@@ -512,105 +414,17 @@ bool TfrmProductProjects::gesture(const std::function<void()> &work)
     return runAction(m_prompter, work);
 }
 
-void TfrmProductProjects::beginEdit()
-{
-    if (m_dataset.isOpen() && !m_dataset.isEditing())
-        gesture([this] { m_dataset.edit(); });
-}
-
-bool TfrmProductProjects::commitEdit(FormFieldEdit *edit)
-{
-    if (!edit->pending() || edit->derived())
-        return true;
-    const QString field = edit->field();
-    const QString text = edit->text();
-    return gesture([this, edit, field, text] {
-        if (!m_dataset.isEditing())
-            m_dataset.edit();
-        try {
-            m_dataset.setValue(field, text.trimmed().isEmpty() ? QVariant() : QVariant(text.trimmed()));
-        } catch (const Error &e) {
-            // A text the field cannot hold: the box keeps it for correction.
-            const FieldDef *def = m_dataset.findField(field);
-            QTimer::singleShot(0, this, [this, field] { focusField(field); });
-            m_statusBar.StopWithError((def ? def->title() : field) + u' ' + e.message());
-        }
-        edit->setPending(false);
-        m_dataset.fieldExit(field);
-        showRecord();
-    });
-}
-
-void TfrmProductProjects::commitLookup(FormLookupCombo *combo, int entry)
-{
-    const QString field = combo->field();
-    const QString text = combo->itemText(entry);
-    gesture([this, field, text, entry] {
-        if (!m_dataset.isEditing())
-            m_dataset.edit();
-        m_dataset.setValue(field, entry < 0 ? QVariant() : QVariant(text));
-    });
-    showRecord();
-}
-
 bool TfrmProductProjects::commitPendingEdits()
 {
-    for (FormFieldEdit *edit : std::as_const(m_edits))
-        if (edit->pending() && !commitEdit(edit))
-            return false;
-    return true;
+    return m_binder->commit();
 }
 
 void TfrmProductProjects::post()
 {
-    if (!commitPendingEdits())
-        return;
+    // The binder hands what is still being typed to the record first, and a
+    // box holding a refused text stops the post with its message.
     gesture([this] { m_dataset.post(); });
     showRecord();
-}
-
-void TfrmProductProjects::focusField(const QString &field)
-{
-    if (QWidget *w = editorFor(field); w && w->isVisible() && w->isEnabled()) {
-        // The box the focus passes on its way back was never really entered:
-        // its exit check must not clear the message of the refused box.
-        const QScopedValueRollback<bool> back(m_returningFocus, true);
-        w->setFocus(Qt::OtherFocusReason);
-        if (auto *edit = qobject_cast<QLineEdit *>(w))
-            edit->selectAll();
-    }
-}
-
-bool TfrmProductProjects::eventFilter(QObject *watched, QEvent *event)
-{
-    auto *edit = dynamic_cast<FormFieldEdit *>(watched);
-    if (auto *combo = dynamic_cast<FormLookupCombo *>(watched);
-        combo && event->type() == QEvent::FocusOut && !m_returningFocus && m_dataset.isEditing()) {
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
-            gesture([this, combo] { m_dataset.fieldExit(combo->field()); });
-    }
-    if (event->type() == QEvent::FocusOut && edit && !m_returningFocus) {
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        // A pop-up (menu, message box of this very check) is no leaving.
-        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && edit->pending())
-            commitEdit(edit);
-        else if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && m_dataset.isEditing()
-                 && !edit->derived())
-            gesture([this, edit] { m_dataset.fieldExit(edit->field()); });
-    } else if (event->type() == QEvent::KeyPress) {
-        auto *k = static_cast<QKeyEvent *>(event);
-        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && m_dataset.isEditing()) {
-            // Enter posts the record, with the box's text taken first.
-            if (edit && edit->pending() && !commitEdit(edit))
-                return true;
-            if (edit && !edit->derived() && !gesture([this, edit] { m_dataset.fieldExit(edit->field()); }))
-                return true;
-            post();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace quorimet

@@ -19,19 +19,19 @@ class QToolButton;
 namespace quorimet {
 
 class Dataset;
+class FieldBinder;
 class ProductProjectLogic;
 class Prompter;
+class TIncCombo;
 class TMyStatusBarBase;
-class FormFieldEdit;
-class FormLookupCombo;
 
 // The product/project window: the current project's record as a form. Every
-// box shows one field of the record the logic holds; typing puts the record
-// into edit, leaving a box hands the typed text to the record and runs the
-// box's exit rule, Enter posts. The three derived columns of the backward
-// calculation are read-only and coloured by the last calculation's result.
-// The window keeps no behaviour of its own: it shows the logic's dataset and
-// forwards every gesture through runAction.
+// box shows one field of the record the logic holds, bound by a FieldBinder:
+// typing puts the record into edit, leaving a box hands the typed text to the
+// record and runs the box's exit rule, Enter posts. The three derived columns
+// of the backward calculation are read-only and coloured by the last
+// calculation's result. The window keeps no behaviour of its own: it shows
+// the logic's dataset and forwards every gesture through runAction.
 class TfrmProductProjects : public QWidget
 {
     Q_OBJECT
@@ -72,40 +72,31 @@ public:
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 
 private:
-    friend class FormFieldEdit;
-    friend class FormLookupCombo;
-
     QWidget *buildProjectGroup();
     QWidget *buildProductGroup();
-    FormFieldEdit *addEdit(const QString &field, const QString &caption, bool derived = false);
-    FormLookupCombo *addLookup(const QString &field, const QString &caption);
+    QLineEdit *addEdit(const QString &field, const QString &caption, bool derived = false);
+    TIncCombo *addLookup(const QString &field, const QString &caption);
     void createPopupMenu();
+    // The navigator's buttons and which boxes take typing follow the record.
     void updateNavigator();
+    void updateEditable();
     void applyColours(const QList<BackwardColour> &colours);
-    void fillLookups();
 
     // One gesture of the user, the way actions run: stopping errors end it
     // after their message. True when it ran to its end.
     bool gesture(const std::function<void()> &work);
-    // The user typed in a box: the record goes into edit.
-    void beginEdit();
-    // A box was left (or Enter pressed) with text the record has not taken.
-    bool commitEdit(FormFieldEdit *edit);
-    void commitLookup(FormLookupCombo *combo, int entry);
     void post();
-    void focusField(const QString &field);
 
     ProductProjectLogic &m_logic;
     Dataset &m_dataset;
     TMyStatusBarBase &m_statusBar;
     Prompter &m_prompter;
-    QList<FormFieldEdit *> m_edits;
-    QList<FormLookupCombo *> m_lookups;
-    QHash<QString, QWidget *> m_editors; // by lower-case field name
+    FieldBinder *m_binder = nullptr;
+    QList<QLineEdit *> m_edits;
+    QList<QLineEdit *> m_derived; // shown, never typed
+    QList<TIncCombo *> m_lookups;
     QHash<QString, QToolButton *> m_navigator;
     QList<BackwardColour> m_colours;
     QWidget *m_content = nullptr;
@@ -113,8 +104,6 @@ private:
     QAction *m_refresh = nullptr;
     QPointer<QAction> m_removeProject;
     QAction *m_removeEntry = nullptr;
-    bool m_showing = false;
-    bool m_returningFocus = false;
 };
 
 } // namespace quorimet

@@ -94,6 +94,10 @@ public:
         for (const QString &text : {statusBar().hint(), statusBar().shownText()})
             if (!text.isEmpty())
                 all << text;
+        // A message too wide for the panel is shown cut, its whole text in the
+        // hint, broken after the cut part: once the panel's width is known.
+        if (statusBar().shownText().endsWith(QStringLiteral("...")))
+            all << QString(statusBar().hint()).remove(QStringLiteral("\r\n"));
         return all;
     }
 

@@ -267,6 +267,53 @@ private Q_SLOTS:
         QCOMPARE(s.shell->tables().engine().state().sizeUnit(), QStringLiteral("FCPT"));
     }
 
+    // The size unit found by typing in the dialog's box: Enter takes it,
+    // Escape drops a typed search first and otherwise cancels.
+    void sizeUnitChosenByTyping_data()
+    {
+        QTest::addColumn<QStringList>("keys"); // texts, "<ENTER>", "<ESC>"
+        QTest::addColumn<QString>("unit");     // the unit of the run and of the settings
+        QTest::newRow("beginning, Enter") << QStringList{"Fu", "<ENTER>"} << "FCPT";
+        QTest::newRow("any part, Enter") << QStringList{"*case", "<ENTER>"} << "UCPT";
+        QTest::newRow("Escape cancels") << QStringList{"<ESC>"} << "KDSI";
+        QTest::newRow("Escape drops the search, the next cancels") << QStringList{"Te", "<ESC>", "<ESC>"} << "KDSI";
+        QTest::newRow("Enter on the emptied box keeps the unit") << QStringList{"Te", "<ESC>", "<ENTER>"} << "KDSI";
+    }
+    void sizeUnitChosenByTyping()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(QString, unit);
+        auto s = start();
+        QVERIFY(ShellFixture::chooseMethod(s, QStringLiteral("COM2")));
+        bool asked = false;
+        bool closed = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *dialog = qobject_cast<TfrmCocomo_II_SizeUnit *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            asked = true;
+            QTest::qWaitForWindowActive(dialog);
+            QTRY_VERIFY(dialog->combo()->hasFocus());
+            for (const QString &k : keys) {
+                QWidget *box = QApplication::focusWidget();
+                if (k == QLatin1String("<ENTER>"))
+                    QTest::keyClick(box, Qt::Key_Return);
+                else if (k == QLatin1String("<ESC>"))
+                    QTest::keyClick(box, Qt::Key_Escape);
+                else
+                    QTest::keyClicks(box, k);
+            }
+            closed = !dialog->isVisible();
+            if (!closed)
+                dialog->reject();
+        });
+        calculate(s);
+        QVERIFY(asked);
+        QVERIFY(closed);
+        QCOMPARE(s.shell->tables().engine().state().sizeUnit(), unit);
+        QCOMPARE(s.workspace().settings().read(Cocomo2SizeUnit::CodeSetting), unit);
+    }
+
     void thePopupMenuCalculatesAndMovesTheWindow()
     {
         auto s = start();

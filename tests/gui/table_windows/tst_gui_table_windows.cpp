@@ -56,6 +56,21 @@ QStringList shownEntries(QComboBox *combo)
     return shown;
 }
 
+// Counts the focus-out events a widget receives.
+class FocusOuts : public QObject
+{
+public:
+    explicit FocusOuts(QWidget *w) { w->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::FocusOut ? 1 : 0;
+        return false;
+    }
+};
+
 QStringList all3()
 {
     return {QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Alphabet")};
@@ -748,6 +763,118 @@ private Q_SLOTS:
 
         ds.requestFocus(QStringLiteral("Nr_Keys"));
         QCOMPARE(QApplication::focusWidget(), keys);
+    }
+
+    // When a box counts as left: a Tab does; a menu or another window (a
+    // message box) opened over the box does not, so neither its text nor its
+    // exit check runs. A refusal, of the text or of the exit check, gives the
+    // box the focus back, and the box the focus passes on its way back runs
+    // no exit check of its own, so the refusal's message stays.
+    void fieldBinderLeavesABoxOnlyForAnotherBox_data()
+    {
+        QTest::addColumn<QString>("typed");       // into the methods box
+        QTest::addColumn<QStringList>("steps");   // "tab", "menu", "window"
+        QTest::addColumn<int>("methodsChecks");   // exit checks of the methods box
+        QTest::addColumn<int>("keysChecks");      // exit checks of the keys box
+        QTest::addColumn<QString>("status");      // the status bar afterwards
+        QTest::addColumn<QString>("focus");       // "methods" or "keys"
+        QTest::addColumn<bool>("stored");         // the typed number reached the record
+        const QString tooMany = QStringLiteral("# Methods too many");
+        const QString notANumber = QStringLiteral("# Methods 'abc' is not a valid integer value");
+        QTest::newRow("Tab leaves") << "5" << QStringList{"tab"} << 1 << 0 << "" << "keys" << true;
+        QTest::newRow("a menu does not") << "5" << QStringList{"menu"} << 0 << 0 << "" << "methods" << false;
+        QTest::newRow("another window does not") << "5" << QStringList{"window"} << 0 << 0 << "" << "methods" << false;
+        QTest::newRow("menu, then Tab") << "5" << QStringList{"menu", "tab"} << 1 << 0 << "" << "keys" << true;
+        QTest::newRow("exit check refuses") << "500" << QStringList{"tab"} << 1 << 0 << tooMany << "methods" << true;
+        QTest::newRow("exit check refuses, window over the message")
+            << "500" << QStringList{"tab", "window"} << 1 << 0 << tooMany << "methods" << true;
+        QTest::newRow("text refused") << "abc" << QStringList{"tab"} << 0 << 0 << notANumber << "methods" << false;
+        QTest::newRow("refused text left again unchanged")
+            << "abc" << QStringList{"tab", "tab"} << 0 << 0 << notANumber << "methods" << false;
+    }
+    void fieldBinderLeavesABoxOnlyForAnotherBox()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, steps);
+        QFETCH(int, methodsChecks);
+        QFETCH(int, keysChecks);
+        QFETCH(QString, status);
+        QFETCH(QString, focus);
+        QFETCH(bool, stored);
+        QVERIFY(start(2));
+        SimpleGridLogic *logic = m_started.shell->tables().find(QStringLiteral("Objects"));
+        QVERIFY(logic);
+        m_started.shell->tables().show(*logic);
+        Dataset &ds = logic->dataset();
+        // Checks as a form's boxes have them: a refusal asks for the focus
+        // and stops with its message, a pass clears the status bar.
+        int methodsRuns = 0;
+        int keysRuns = 0;
+        ds.setFieldExitRule(QStringLiteral("Nr_Methods"), [&](Dataset &d, const FieldDef &f) {
+            ++methodsRuns;
+            if (d.value(f.name).toInt() > 100) {
+                d.requestFocus(f.name);
+                statusBar().StopWithError(QStringLiteral("# Methods too many"));
+            }
+            statusBar().ClearMessages();
+        });
+        ds.setFieldExitRule(QStringLiteral("Nr_Keys"), [&](Dataset &, const FieldDef &) {
+            ++keysRuns;
+            statusBar().ClearMessages();
+        });
+        QWidget form;
+        auto *methods = new QLineEdit(&form);
+        auto *keys = new QLineEdit(&form);
+        auto *layout = new QVBoxLayout(&form);
+        layout->addWidget(methods);
+        layout->addWidget(keys);
+        FieldBinder binder(ds, statusBar(), *m_started.prompter);
+        binder.bind(methods, QStringLiteral("Nr_Methods"));
+        binder.bind(keys, QStringLiteral("Nr_Keys"));
+        const QVariant before = ds.value(QStringLiteral("Nr_Methods"));
+        QVERIFY(before.toString() != typed);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        methods->setFocus(Qt::MouseFocusReason);
+        methods->selectAll();
+        QTest::keyClicks(methods, typed);
+        QCOMPARE(ds.state(), Dataset::State::Edit);
+        statusBar().ClearMessages();
+
+        FocusOuts focusOuts(methods);
+        for (const QString &step : steps) {
+            const int outs = focusOuts.count;
+            if (step == QLatin1String("tab")) {
+                QTest::keyClick(focused(), Qt::Key_Tab);
+            } else if (step == QLatin1String("menu")) {
+                QMenu menu(&form);
+                menu.addAction(QStringLiteral("Anything"));
+                menu.popup(form.mapToGlobal(QPoint(5, 5)));
+                QVERIFY(QTest::qWaitForWindowExposed(&menu));
+                menu.close();
+            } else if (step == QLatin1String("window")) {
+                QWidget other;
+                other.show();
+                QApplication::setActiveWindow(&other);
+                QVERIFY(QTest::qWaitForWindowActive(&other));
+                other.close();
+                QApplication::setActiveWindow(&form);
+                QVERIFY(QTest::qWaitForWindowActive(&form));
+            }
+            QTest::qWait(20);
+            // The box was left, or believed so, at every step.
+            QVERIFY(focusOuts.count > outs || !methods->hasFocus());
+        }
+
+        QTRY_COMPARE(focused(), focus == QLatin1String("methods") ? static_cast<QWidget *>(methods) : keys);
+        QCOMPARE(methodsRuns, methodsChecks);
+        QCOMPARE(keysRuns, keysChecks);
+        QCOMPARE(statusBar().shownText(), status);
+        QCOMPARE(methods->text(), typed);
+        QCOMPARE(ds.value(QStringLiteral("Nr_Methods")).toString(), stored ? typed : before.toString());
+        QCOMPARE(binder.hasRefusedValues(), status == QLatin1String("# Methods 'abc' is not a valid integer value"));
+        ds.cancel();
     }
 
     // A floating window passes its keys on to the main window (F1 asks for
