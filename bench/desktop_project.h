@@ -107,60 +107,60 @@ inline void fillMeasurementTables(Database &db, int project, Values &v, int rows
     const QStringList actorTypes =
         codesOf(db, QStringLiteral("select Actors_Name_Short from Actors_Type_L order by Actors_Name_i"));
     insertRows(db, QStringLiteral("Actors"),
-               {"Project_Index", "Actor_Name", "Actor_Type", "Nr_Roles", "Nr_Views", "Change_Rate"}, rows,
+               {QStringLiteral("Project_Index"), QStringLiteral("Actor_Name"), QStringLiteral("Actor_Type"), QStringLiteral("Nr_Roles"), QStringLiteral("Nr_Views"), QStringLiteral("Change_Rate")}, rows,
                [&](int i) -> QVariantList {
-                   return {project, itemName("Actor", i), v.code(actorTypes, i), v.between(1, 5), v.between(1, 10),
+                   return {project, itemName(QStringLiteral("Actor"), i), v.code(actorTypes, i), v.between(1, 5), v.between(1, 10),
                            v.oneOf({0.5, 0.75, 1.0})};
                });
 
     const QStringList useCaseTypes =
         codesOf(db, QStringLiteral("select Use_Case_Name_Short from Use_Cases_Type_L order by Use_Case_Name_i"));
     insertRows(db, QStringLiteral("Use_Cases"),
-               {"Project_Index", "Use_Case_Name", "Use_Case_Type", "Nr_Paths", "Nr_Steps", "Nr_Inputs", "Nr_Outputs",
-                "Change_Rate"},
+               {QStringLiteral("Project_Index"), QStringLiteral("Use_Case_Name"), QStringLiteral("Use_Case_Type"), QStringLiteral("Nr_Paths"), QStringLiteral("Nr_Steps"), QStringLiteral("Nr_Inputs"), QStringLiteral("Nr_Outputs"),
+                QStringLiteral("Change_Rate")},
                rows, [&](int i) -> QVariantList {
-                   return {project,          itemName("Use case", i), v.code(useCaseTypes, i), v.between(1, 4),
+                   return {project,          itemName(QStringLiteral("Use case"), i), v.code(useCaseTypes, i), v.between(1, 4),
                            v.between(1, 12), v.between(0, 6),         v.between(0, 6),          v.oneOf({0.5, 0.75, 1.0})};
                });
 
     const QStringList objectTypes =
         codesOf(db, QStringLiteral("select Object_Name_Short from Objects_Type_L order by Object_Name_i"));
     insertRows(db, QStringLiteral("Objects"),
-               {"Project_Index", "Object_Name", "Object_Type", "Nr_Relations", "Nr_Methods", "Nr_Keys", "Nr_Attributes",
-                "Change_Rate"},
+               {QStringLiteral("Project_Index"), QStringLiteral("Object_Name"), QStringLiteral("Object_Type"), QStringLiteral("Nr_Relations"), QStringLiteral("Nr_Methods"), QStringLiteral("Nr_Keys"), QStringLiteral("Nr_Attributes"),
+                QStringLiteral("Change_Rate")},
                rows, [&](int i) -> QVariantList {
-                   return {project,          itemName("Object", i), v.code(objectTypes, i), v.between(0, 10),
+                   return {project,          itemName(QStringLiteral("Object"), i), v.code(objectTypes, i), v.between(0, 10),
                            v.between(0, 25), v.between(1, 3),       v.between(1, 45),        v.oneOf({0.5, 0.75, 1.0})};
                });
 
     const QStringList interfaceTypes =
         codesOf(db, QStringLiteral("select Interface_Name_Short from Interfaces_Type_L order by Interface_Name_i"));
     insertRows(db, QStringLiteral("Interfaces"),
-               {"Project_Index", "Interface_Name", "Interface_Type", "Nr_Sources", "Nr_Operations", "Nr_Arguments",
-                "Nr_Results", "Change_Rate"},
+               {QStringLiteral("Project_Index"), QStringLiteral("Interface_Name"), QStringLiteral("Interface_Type"), QStringLiteral("Nr_Sources"), QStringLiteral("Nr_Operations"), QStringLiteral("Nr_Arguments"),
+                QStringLiteral("Nr_Results"), QStringLiteral("Change_Rate")},
                rows, [&](int i) -> QVariantList {
-                   return {project,          itemName("Interface", i), v.code(interfaceTypes, i), v.between(1, 4),
+                   return {project,          itemName(QStringLiteral("Interface"), i), v.code(interfaceTypes, i), v.between(1, 4),
                            v.between(1, 10), v.between(1, 40),         v.between(1, 6),            v.oneOf({0.5, 0.75, 1.0})};
                });
 
     const QStringList componentTypes =
         codesOf(db, QStringLiteral("select Component_Name_Short from Components_Type_L order by Component_Name_i"));
     insertRows(db, QStringLiteral("Components"),
-               {"Project_Index", "Component_Name", "Component_Type", "Nr_Locs", "Nr_Stmts", "Nr_Functs", "Nr_Branches",
-                "Change_Rate"},
+               {QStringLiteral("Project_Index"), QStringLiteral("Component_Name"), QStringLiteral("Component_Type"), QStringLiteral("Nr_Locs"), QStringLiteral("Nr_Stmts"), QStringLiteral("Nr_Functs"), QStringLiteral("Nr_Branches"),
+                QStringLiteral("Change_Rate")},
                rows, [&](int i) -> QVariantList {
                    const int locs = v.between(100, 3000);
-                   return {project, itemName("Component", i), v.code(componentTypes, i), locs, locs * 3 / 5,
+                   return {project, itemName(QStringLiteral("Component"), i), v.code(componentTypes, i), locs, locs * 3 / 5,
                            v.between(1, 40), v.between(0, 200), v.oneOf({0.5, 0.75, 1.0})};
                });
 
     const QStringList testTypes =
         codesOf(db, QStringLiteral("select TestCase_Name_Short from TestCases_Type_L order by TestCase_Name_i"));
     insertRows(db, QStringLiteral("TestCases"),
-               {"Project_Index", "TestCase_Name", "TestCase_Type", "Nr_Arguments", "Nr_Results", "Nr_Objects",
-                "Nr_Steps", "Change_Rate"},
+               {QStringLiteral("Project_Index"), QStringLiteral("TestCase_Name"), QStringLiteral("TestCase_Type"), QStringLiteral("Nr_Arguments"), QStringLiteral("Nr_Results"), QStringLiteral("Nr_Objects"),
+                QStringLiteral("Nr_Steps"), QStringLiteral("Change_Rate")},
                rows, [&](int i) -> QVariantList {
-                   return {project,          itemName("Test case", i), v.code(testTypes, i), v.between(0, 8),
+                   return {project,          itemName(QStringLiteral("Test case"), i), v.code(testTypes, i), v.between(0, 8),
                            v.between(0, 5),  v.between(1, 10),         v.between(1, 20),     1.0};
                });
 }
@@ -174,13 +174,13 @@ inline void fillFactorTables(Database &db, int project, Values &v, int rows)
     const QStringList qualityTypes =
         codesOf(db, QStringLiteral("select Quality_Name_Short from Qualitys_Type_L order by Quality_Name_Short"));
     insertRows(db, QStringLiteral("Qualitys"),
-               {"Project_Index", "Quality_Name", "Quality_Type", "Weight", "Median_Score", "Planned_Score",
-                "Actual_Score", "Adjustment_Factor", "W_Adjustment_Factor", "System_Field"},
+               {QStringLiteral("Project_Index"), QStringLiteral("Quality_Name"), QStringLiteral("Quality_Type"), QStringLiteral("Weight"), QStringLiteral("Median_Score"), QStringLiteral("Planned_Score"),
+                QStringLiteral("Actual_Score"), QStringLiteral("Adjustment_Factor"), QStringLiteral("W_Adjustment_Factor"), QStringLiteral("System_Field")},
                rows, [&](int i) -> QVariantList {
                    const double median = 0.7;
                    const double planned = v.oneOf({0.6, 0.65, 0.7, 0.75, 0.8});
                    const double factor = qualityAdjustmentFactor(median, planned).value_or(1.0);
-                   return {project, itemName("Quality", i), v.code(qualityTypes, i), v.between(1, 3), median, planned,
+                   return {project, itemName(QStringLiteral("Quality"), i), v.code(qualityTypes, i), v.between(1, 3), median, planned,
                            planned, factor, factor, 0};
                });
     recalculateQualityFactors(db, project);
@@ -188,14 +188,14 @@ inline void fillFactorTables(Database &db, int project, Values &v, int rows)
     const QStringList riskTypes =
         codesOf(db, QStringLiteral("select Risk_Name_Short from Risks_Type_L order by Risk_Name_i"));
     insertRows(db, QStringLiteral("Risks"),
-               {"Project_Index", "Risk_Name", "Risk_Type", "Risk_Weight", "Risk_Exposure", "Risk_Probability",
-                "Risk_Reduction", "Risk_Factor", "Adj_Risk_Factor"},
+               {QStringLiteral("Project_Index"), QStringLiteral("Risk_Name"), QStringLiteral("Risk_Type"), QStringLiteral("Risk_Weight"), QStringLiteral("Risk_Exposure"), QStringLiteral("Risk_Probability"),
+                QStringLiteral("Risk_Reduction"), QStringLiteral("Risk_Factor"), QStringLiteral("Adj_Risk_Factor")},
                rows, [&](int i) -> QVariantList {
                    const double exposure = 0.001 * v.between(1, 5);
                    const double probability = 0.01 * v.between(1, 7);
                    const double reduction = v.oneOf({0.25, 0.5, 0.75});
                    const double factor = riskFactor(exposure, probability, reduction);
-                   return {project, itemName("Risk", i), v.code(riskTypes, i), v.between(1, 3), exposure, probability,
+                   return {project, itemName(QStringLiteral("Risk"), i), v.code(riskTypes, i), v.between(1, 3), exposure, probability,
                            reduction, factor, factor};
                });
     recalculateRiskFactors(db, project);
@@ -203,13 +203,13 @@ inline void fillFactorTables(Database &db, int project, Values &v, int rows)
     const QStringList resourceTypes =
         codesOf(db, QStringLiteral("select Resource_Name_Short from Resources_Type_L order by Resource_Name_i"));
     insertRows(db, QStringLiteral("Resources"),
-               {"Project_Index", "Resource_Name", "Resource_Type", "Dependability", "Availability", "Relative_Value",
-                "Cost_Factor", "Adjustment_Factor"},
+               {QStringLiteral("Project_Index"), QStringLiteral("Resource_Name"), QStringLiteral("Resource_Type"), QStringLiteral("Dependability"), QStringLiteral("Availability"), QStringLiteral("Relative_Value"),
+                QStringLiteral("Cost_Factor"), QStringLiteral("Adjustment_Factor")},
                rows, [&](int i) -> QVariantList {
                    const double dependability = v.oneOf({0.9, 0.95, 1.0});
                    const double availability = v.oneOf({0.9, 0.95, 1.0});
                    const double relativeValue = v.oneOf({1.0, 1.1, 1.2});
-                   return {project, itemName("Resource", i), v.code(resourceTypes, i), dependability, availability,
+                   return {project, itemName(QStringLiteral("Resource"), i), v.code(resourceTypes, i), dependability, availability,
                            relativeValue, 1.0, resourceAdjustmentFactor(dependability, availability, relativeValue)};
                });
 
@@ -217,7 +217,7 @@ inline void fillFactorTables(Database &db, int project, Values &v, int rows)
     // 10 000 with ratings that leave the sums and the product as they are
     // (0, or the nominal multiplier 1.00). The COCOMO-II scale factors get
     // none: their mean is the exponent.
-    const QStringList defaults{"COMO", "COM2", "FCPT", "DAPT", "OBPT", "UPRJ", "UPRD", "TEST"};
+    const QStringList defaults{QStringLiteral("COMO"), QStringLiteral("COM2"), QStringLiteral("FCPT"), QStringLiteral("DAPT"), QStringLiteral("OBPT"), QStringLiteral("UPRJ"), QStringLiteral("UPRD"), QStringLiteral("TEST")};
     for (const QString &subType : defaults)
         giveDefaultInfluenceRows(db, project, subType);
     const int given = db.scalar(QStringLiteral("select count(*) from Influences where Project_Index = :p"),
@@ -232,11 +232,11 @@ inline void fillFactorTables(Database &db, int project, Values &v, int rows)
     const QList<Padding> paddings{{"COMO", "COMO", 100}, {"FCPT", "FCPT", 0}, {"DAPT", "DAPT", 0}, {"OBPT", "OBPT", 0},
                                   {"UCPT", "UPRJ", 0},   {"UCPT", "UPRD", 0}, {"TEST", "TEST", 0}};
     insertRows(db, QStringLiteral("Influences"),
-               {"Project_Index", "Influence_Name", "Influence_Type", "Influence_Sub_Type", "Influence_Weight",
-                "Median_Influence", "Planned_Influence", "Actual_Influence", "Influence_Factor"},
+               {QStringLiteral("Project_Index"), QStringLiteral("Influence_Name"), QStringLiteral("Influence_Type"), QStringLiteral("Influence_Sub_Type"), QStringLiteral("Influence_Weight"),
+                QStringLiteral("Median_Influence"), QStringLiteral("Planned_Influence"), QStringLiteral("Actual_Influence"), QStringLiteral("Influence_Factor")},
                rows - given, [&](int i) -> QVariantList {
                    const Padding &p = paddings.at(i % paddings.size());
-                   return {project, itemName("Further influence", i), QString::fromLatin1(p.type),
+                   return {project, itemName(QStringLiteral("Further influence"), i), QString::fromLatin1(p.type),
                            QString::fromLatin1(p.subType), 1.0, p.rating / 100.0,
                            p.rating, p.rating, p.rating / 100.0};
                });

@@ -33,6 +33,7 @@
 #include <cstdio>
 #include <functional>
 
+using namespace Qt::StringLiterals;
 using namespace quorimet;
 
 namespace {
@@ -154,60 +155,60 @@ void fillMeasurementTables(Database &db, int project, Values &v)
     const QStringList actorTypes =
         codesOf(db, QStringLiteral("select Actors_Name_Short from Actors_Type_L order by Actors_Name_i"));
     insertRows(db, QStringLiteral("Actors"),
-               {"Project_Index", "Actor_Name", "Actor_Type", "Nr_Roles", "Nr_Views", "Change_Rate"}, RowsPerTable,
+               {u"Project_Index"_s, u"Actor_Name"_s, u"Actor_Type"_s, u"Nr_Roles"_s, u"Nr_Views"_s, u"Change_Rate"_s}, RowsPerTable,
                [&](int i) -> QVariantList {
-                   return {project, itemName("Actor", i), v.code(actorTypes, i), v.between(1, 5), v.between(1, 10),
+                   return {project, itemName(u"Actor"_s, i), v.code(actorTypes, i), v.between(1, 5), v.between(1, 10),
                            v.oneOf({0.5, 0.75, 1.0})};
                });
 
     const QStringList useCaseTypes =
         codesOf(db, QStringLiteral("select Use_Case_Name_Short from Use_Cases_Type_L order by Use_Case_Name_i"));
     insertRows(db, QStringLiteral("Use_Cases"),
-               {"Project_Index", "Use_Case_Name", "Use_Case_Type", "Nr_Paths", "Nr_Steps", "Nr_Inputs", "Nr_Outputs",
-                "Change_Rate"},
+               {u"Project_Index"_s, u"Use_Case_Name"_s, u"Use_Case_Type"_s, u"Nr_Paths"_s, u"Nr_Steps"_s, u"Nr_Inputs"_s, u"Nr_Outputs"_s,
+                u"Change_Rate"_s},
                RowsPerTable, [&](int i) -> QVariantList {
-                   return {project,          itemName("Use case", i), v.code(useCaseTypes, i), v.between(1, 4),
+                   return {project,          itemName(u"Use case"_s, i), v.code(useCaseTypes, i), v.between(1, 4),
                            v.between(1, 12), v.between(0, 6),         v.between(0, 6),          v.oneOf({0.5, 0.75, 1.0})};
                });
 
     const QStringList objectTypes =
         codesOf(db, QStringLiteral("select Object_Name_Short from Objects_Type_L order by Object_Name_i"));
     insertRows(db, QStringLiteral("Objects"),
-               {"Project_Index", "Object_Name", "Object_Type", "Nr_Relations", "Nr_Methods", "Nr_Keys", "Nr_Attributes",
-                "Change_Rate"},
+               {u"Project_Index"_s, u"Object_Name"_s, u"Object_Type"_s, u"Nr_Relations"_s, u"Nr_Methods"_s, u"Nr_Keys"_s, u"Nr_Attributes"_s,
+                u"Change_Rate"_s},
                RowsPerTable, [&](int i) -> QVariantList {
-                   return {project,          itemName("Object", i), v.code(objectTypes, i), v.between(0, 10),
+                   return {project,          itemName(u"Object"_s, i), v.code(objectTypes, i), v.between(0, 10),
                            v.between(0, 25), v.between(1, 3),       v.between(1, 45),        v.oneOf({0.5, 0.75, 1.0})};
                });
 
     const QStringList interfaceTypes =
         codesOf(db, QStringLiteral("select Interface_Name_Short from Interfaces_Type_L order by Interface_Name_i"));
     insertRows(db, QStringLiteral("Interfaces"),
-               {"Project_Index", "Interface_Name", "Interface_Type", "Nr_Sources", "Nr_Operations", "Nr_Arguments",
-                "Nr_Results", "Change_Rate"},
+               {u"Project_Index"_s, u"Interface_Name"_s, u"Interface_Type"_s, u"Nr_Sources"_s, u"Nr_Operations"_s, u"Nr_Arguments"_s,
+                u"Nr_Results"_s, u"Change_Rate"_s},
                RowsPerTable, [&](int i) -> QVariantList {
-                   return {project,          itemName("Interface", i), v.code(interfaceTypes, i), v.between(1, 4),
+                   return {project,          itemName(u"Interface"_s, i), v.code(interfaceTypes, i), v.between(1, 4),
                            v.between(1, 10), v.between(1, 40),         v.between(1, 6),            v.oneOf({0.5, 0.75, 1.0})};
                });
 
     const QStringList componentTypes =
         codesOf(db, QStringLiteral("select Component_Name_Short from Components_Type_L order by Component_Name_i"));
     insertRows(db, QStringLiteral("Components"),
-               {"Project_Index", "Component_Name", "Component_Type", "Nr_Locs", "Nr_Stmts", "Nr_Functs", "Nr_Branches",
-                "Change_Rate"},
+               {u"Project_Index"_s, u"Component_Name"_s, u"Component_Type"_s, u"Nr_Locs"_s, u"Nr_Stmts"_s, u"Nr_Functs"_s, u"Nr_Branches"_s,
+                u"Change_Rate"_s},
                RowsPerTable, [&](int i) -> QVariantList {
                    const int locs = v.between(100, 3000);
-                   return {project, itemName("Component", i), v.code(componentTypes, i), locs, locs * 3 / 5,
+                   return {project, itemName(u"Component"_s, i), v.code(componentTypes, i), locs, locs * 3 / 5,
                            v.between(1, 40), v.between(0, 200), v.oneOf({0.5, 0.75, 1.0})};
                });
 
     const QStringList testTypes =
         codesOf(db, QStringLiteral("select TestCase_Name_Short from TestCases_Type_L order by TestCase_Name_i"));
     insertRows(db, QStringLiteral("TestCases"),
-               {"Project_Index", "TestCase_Name", "TestCase_Type", "Nr_Arguments", "Nr_Results", "Nr_Objects",
-                "Nr_Steps", "Change_Rate"},
+               {u"Project_Index"_s, u"TestCase_Name"_s, u"TestCase_Type"_s, u"Nr_Arguments"_s, u"Nr_Results"_s, u"Nr_Objects"_s,
+                u"Nr_Steps"_s, u"Change_Rate"_s},
                RowsPerTable, [&](int i) -> QVariantList {
-                   return {project,          itemName("Test case", i), v.code(testTypes, i), v.between(0, 8),
+                   return {project,          itemName(u"Test case"_s, i), v.code(testTypes, i), v.between(0, 8),
                            v.between(0, 5),  v.between(1, 10),         v.between(1, 20),     1.0};
                });
 }
@@ -221,13 +222,13 @@ void fillFactorTables(Database &db, int project, Values &v)
     const QStringList qualityTypes =
         codesOf(db, QStringLiteral("select Quality_Name_Short from Qualitys_Type_L order by Quality_Name_Short"));
     insertRows(db, QStringLiteral("Qualitys"),
-               {"Project_Index", "Quality_Name", "Quality_Type", "Weight", "Median_Score", "Planned_Score",
-                "Actual_Score", "Adjustment_Factor", "W_Adjustment_Factor", "System_Field"},
+               {u"Project_Index"_s, u"Quality_Name"_s, u"Quality_Type"_s, u"Weight"_s, u"Median_Score"_s, u"Planned_Score"_s,
+                u"Actual_Score"_s, u"Adjustment_Factor"_s, u"W_Adjustment_Factor"_s, u"System_Field"_s},
                RowsPerTable, [&](int i) -> QVariantList {
                    const double median = 0.7;
                    const double planned = v.oneOf({0.6, 0.65, 0.7, 0.75, 0.8});
                    const double factor = qualityAdjustmentFactor(median, planned).value_or(1.0);
-                   return {project, itemName("Quality", i), v.code(qualityTypes, i), v.between(1, 3), median, planned,
+                   return {project, itemName(u"Quality"_s, i), v.code(qualityTypes, i), v.between(1, 3), median, planned,
                            planned, factor, factor, 0};
                });
     recalculateQualityFactors(db, project);
@@ -235,14 +236,14 @@ void fillFactorTables(Database &db, int project, Values &v)
     const QStringList riskTypes =
         codesOf(db, QStringLiteral("select Risk_Name_Short from Risks_Type_L order by Risk_Name_i"));
     insertRows(db, QStringLiteral("Risks"),
-               {"Project_Index", "Risk_Name", "Risk_Type", "Risk_Weight", "Risk_Exposure", "Risk_Probability",
-                "Risk_Reduction", "Risk_Factor", "Adj_Risk_Factor"},
+               {u"Project_Index"_s, u"Risk_Name"_s, u"Risk_Type"_s, u"Risk_Weight"_s, u"Risk_Exposure"_s, u"Risk_Probability"_s,
+                u"Risk_Reduction"_s, u"Risk_Factor"_s, u"Adj_Risk_Factor"_s},
                RowsPerTable, [&](int i) -> QVariantList {
                    const double exposure = 0.001 * v.between(1, 5);
                    const double probability = 0.01 * v.between(1, 7);
                    const double reduction = v.oneOf({0.25, 0.5, 0.75});
                    const double factor = riskFactor(exposure, probability, reduction);
-                   return {project, itemName("Risk", i), v.code(riskTypes, i), v.between(1, 3), exposure, probability,
+                   return {project, itemName(u"Risk"_s, i), v.code(riskTypes, i), v.between(1, 3), exposure, probability,
                            reduction, factor, factor};
                });
     recalculateRiskFactors(db, project);
@@ -250,13 +251,13 @@ void fillFactorTables(Database &db, int project, Values &v)
     const QStringList resourceTypes =
         codesOf(db, QStringLiteral("select Resource_Name_Short from Resources_Type_L order by Resource_Name_i"));
     insertRows(db, QStringLiteral("Resources"),
-               {"Project_Index", "Resource_Name", "Resource_Type", "Dependability", "Availability", "Relative_Value",
-                "Cost_Factor", "Adjustment_Factor"},
+               {u"Project_Index"_s, u"Resource_Name"_s, u"Resource_Type"_s, u"Dependability"_s, u"Availability"_s, u"Relative_Value"_s,
+                u"Cost_Factor"_s, u"Adjustment_Factor"_s},
                RowsPerTable, [&](int i) -> QVariantList {
                    const double dependability = v.oneOf({0.9, 0.95, 1.0});
                    const double availability = v.oneOf({0.9, 0.95, 1.0});
                    const double relativeValue = v.oneOf({1.0, 1.1, 1.2});
-                   return {project, itemName("Resource", i), v.code(resourceTypes, i), dependability, availability,
+                   return {project, itemName(u"Resource"_s, i), v.code(resourceTypes, i), dependability, availability,
                            relativeValue, 1.0, resourceAdjustmentFactor(dependability, availability, relativeValue)};
                });
 
@@ -264,7 +265,7 @@ void fillFactorTables(Database &db, int project, Values &v)
     // 10 000 with ratings that leave the sums and the product as they are
     // (0, or the nominal multiplier 1.00). The COCOMO-II scale factors get
     // none: their mean is the exponent.
-    const QStringList defaults{"COMO", "COM2", "FCPT", "DAPT", "OBPT", "UPRJ", "UPRD", "TEST"};
+    const QStringList defaults{u"COMO"_s, u"COM2"_s, u"FCPT"_s, u"DAPT"_s, u"OBPT"_s, u"UPRJ"_s, u"UPRD"_s, u"TEST"_s};
     for (const QString &subType : defaults)
         giveDefaultInfluenceRows(db, project, subType);
     const int given = db.scalar(QStringLiteral("select count(*) from Influences where Project_Index = :p"),
@@ -279,11 +280,11 @@ void fillFactorTables(Database &db, int project, Values &v)
     const QList<Padding> paddings{{"COMO", "COMO", 100}, {"FCPT", "FCPT", 0}, {"DAPT", "DAPT", 0}, {"OBPT", "OBPT", 0},
                                   {"UCPT", "UPRJ", 0},   {"UCPT", "UPRD", 0}, {"TEST", "TEST", 0}};
     insertRows(db, QStringLiteral("Influences"),
-               {"Project_Index", "Influence_Name", "Influence_Type", "Influence_Sub_Type", "Influence_Weight",
-                "Median_Influence", "Planned_Influence", "Actual_Influence", "Influence_Factor"},
+               {u"Project_Index"_s, u"Influence_Name"_s, u"Influence_Type"_s, u"Influence_Sub_Type"_s, u"Influence_Weight"_s,
+                u"Median_Influence"_s, u"Planned_Influence"_s, u"Actual_Influence"_s, u"Influence_Factor"_s},
                RowsPerTable - given, [&](int i) -> QVariantList {
                    const Padding &p = paddings.at(i % paddings.size());
-                   return {project, itemName("Further influence", i), QString::fromLatin1(p.type),
+                   return {project, itemName(u"Further influence"_s, i), QString::fromLatin1(p.type),
                            QString::fromLatin1(p.subType), 1.0, p.rating / 100.0,
                            p.rating, p.rating, p.rating / 100.0};
                });

@@ -33,6 +33,7 @@
 
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
 using namespace quorimet;
 
 namespace {
@@ -54,9 +55,9 @@ public:
 };
 
 const QStringList RecordValues{
-    "Product_Name_Long=Benchmark product", "Product_Name_Short=TICKETS", "Product_Type=PC", "Project_Type=DEVL",
-    "Project_Technology=PROC", "Maximum_Effort=2000", "Monthly_Personnel_Cost=8000", "Requirement_Change_Rate=0.1",
-    "Overhead_Rate=0.2",
+    u"Product_Name_Long=Benchmark product"_s, u"Product_Name_Short=TICKETS"_s, u"Product_Type=PC"_s, u"Project_Type=DEVL"_s,
+    u"Project_Technology=PROC"_s, u"Maximum_Effort=2000"_s, u"Monthly_Personnel_Cost=8000"_s, u"Requirement_Change_Rate=0.1"_s,
+    u"Overhead_Rate=0.2"_s,
 };
 
 // Copies the project's first row of a table until it holds count rows, each

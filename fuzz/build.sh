@@ -52,6 +52,10 @@ mkdir -p "$out/project"
   echo 'cmake_minimum_required(VERSION 3.21)'
   echo 'project(QuorimetFuzz LANGUAGES C CXX)'
   echo "add_subdirectory(\"$root\" quorimet EXCLUDE_FROM_ALL)"
+  # The fuzzers sit outside the project's directory, so they take its
+  # every-target definitions (no implicit char casts, no keywords) from it.
+  echo "get_directory_property(quorimet_definitions DIRECTORY \"$root\" COMPILE_DEFINITIONS)"
+  echo 'set_property(DIRECTORY PROPERTY COMPILE_DEFINITIONS ${quorimet_definitions})'
   for name in "${names[@]}"; do
     echo "add_executable($name \"$root/fuzz/$name.cpp\")"
     echo "target_link_libraries($name PRIVATE quorimet_core)"

@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
 using namespace quorimet;
 
 class TestCli : public QObject
@@ -37,12 +38,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("errorText");
         QTest::newRow("no command") << QStringList{} << 2 << "no command given";
-        QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2 << "unknown command 'frobnicate'";
-        QTest::newRow("unknown option") << QStringList{"--colour", "info"} << 2 << "unknown option '--colour'";
-        QTest::newRow("option without value") << QStringList{"--db"} << 2 << "option --db needs a value";
-        QTest::newRow("create-db without directory") << QStringList{"create-db"} << 2 << "create-db needs 1 argument(s), got 0";
-        QTest::newRow("unknown flag of a command") << QStringList{"create-db", "x", "--overwrite"} << 2 << "create-db: unknown option '--overwrite'";
-        QTest::newRow("info takes no arguments") << QStringList{"info", "extra"} << 2 << "info takes no arguments";
+        QTest::newRow("unknown command") << QStringList{u"frobnicate"_s} << 2 << "unknown command 'frobnicate'";
+        QTest::newRow("unknown option") << QStringList{u"--colour"_s, u"info"_s} << 2 << "unknown option '--colour'";
+        QTest::newRow("option without value") << QStringList{u"--db"_s} << 2 << "option --db needs a value";
+        QTest::newRow("create-db without directory") << QStringList{u"create-db"_s} << 2 << "create-db needs 1 argument(s), got 0";
+        QTest::newRow("unknown flag of a command") << QStringList{u"create-db"_s, u"x"_s, u"--overwrite"_s} << 2 << "create-db: unknown option '--overwrite'";
+        QTest::newRow("info takes no arguments") << QStringList{u"info"_s, u"extra"_s} << 2 << "info takes no arguments";
     }
 
     void usage()
@@ -79,7 +80,7 @@ private Q_SLOTS:
             Database db;
             db.open(dir);
             for (const char *name : {"Zulu", "alpha", "Mike"})
-                db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values (:n)"), {{"n", QString::fromLatin1(name)}});
+                db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values (:n)"), {{u"n"_s, QString::fromLatin1(name)}});
         }
         r = cli({QStringLiteral("--db=") + dir, QStringLiteral("projects")});
         QCOMPARE(r.exitCode, 0);

@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // One command line of the guide: where it stands, its words after the
@@ -100,9 +102,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("problem");
         QTest::newRow("quotes and continuation")
             << "```sh\nquorimet-cli new-project \"Tickets lean\" \\\n    A='x y' --db d   # exit status 1\n```\n"
-            << QStringList{"new-project", "Tickets lean", "A=x y", "--db", "d"} << 1 << "";
+            << QStringList{u"new-project"_s, u"Tickets lean"_s, u"A=x y"_s, u"--db"_s, u"d"_s} << 1 << "";
         QTest::newRow("other blocks are prose") << "```text\nnot run\n```\n```sh\nquorimet-cli info\n```\n"
-                                                << QStringList{"info"} << 0 << "";
+                                                << QStringList{u"info"_s} << 0 << "";
         QTest::newRow("a glob needs a shell") << "```sh\nquorimet-cli import-csv *.csv\n```\n" << QStringList{} << 0
                                               << "docs/cli.md:2: '*' needs a shell";
         QTest::newRow("another program") << "```sh\nls -l\n```\n" << QStringList{} << 0
@@ -145,7 +147,7 @@ private Q_SLOTS:
             QVERIFY2(used.contains(QLatin1String(command)), command);
         methods.removeDuplicates();
         methods.sort();
-        QCOMPARE(methods, (QStringList{"COM2", "COMO", "DAPT", "ERRO", "FCPT", "OBPT", "TEST", "UCPT"}));
+        QCOMPARE(methods, (QStringList{u"COM2"_s, u"COMO"_s, u"DAPT"_s, u"ERRO"_s, u"FCPT"_s, u"OBPT"_s, u"TEST"_s, u"UCPT"_s}));
     }
 
     void everyCommandLineRuns_data()

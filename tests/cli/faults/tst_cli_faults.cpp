@@ -12,12 +12,14 @@
 #include <csignal>
 #include <sys/resource.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QStringList RecordValues{
-    "Product_Name_Long=Ticket system", "Product_Name_Short=TICKETS", "Product_Type=PC", "Project_Type=DEVL",
-    "Project_Technology=PROC", "Maximum_Effort=100", "Monthly_Personnel_Cost=8000", "Requirement_Change_Rate=0.1",
-    "Overhead_Rate=0.2",
+    u"Product_Name_Long=Ticket system"_s, u"Product_Name_Short=TICKETS"_s, u"Product_Type=PC"_s, u"Project_Type=DEVL"_s,
+    u"Project_Technology=PROC"_s, u"Maximum_Effort=100"_s, u"Monthly_Personnel_Cost=8000"_s, u"Requirement_Change_Rate=0.1"_s,
+    u"Overhead_Rate=0.2"_s,
 };
 
 // A requirements file of the project's product with many use cases.
@@ -118,7 +120,7 @@ private:
 
     CliRunner::Result run(const QStringList &args, const QString &db = {}, const std::function<void()> &setup = {})
     {
-        return m_cli->run(QStringList{"--db", db.isEmpty() ? m_db : db} + args, setup);
+        return m_cli->run(QStringList{u"--db"_s, db.isEmpty() ? m_db : db} + args, setup);
     }
 
     QString path(const QString &name) const { return m_cli->home(name); }
@@ -138,12 +140,12 @@ private:
     // changes the database.
     void prepareFiles()
     {
-        QVERIFY(writeFile(path("many.xml"), measurementFile(20000)));
-        QCOMPARE(run({"export-productivity", path("productivity.xml")}).exitCode, 0);
-        QCOMPARE(run({"export-project", path("project.xml")}).exitCode, 0);
-        QVERIFY(writeFile(path("experience.csv"), csvFile(5000, 0)));
-        QVERIFY(writeFile(path("seed.csv"), csvFile(50, 90000)));
-        QCOMPARE(run({"import-csv", path("seed.csv"), "--clear"}).exitCode, 0);
+        QVERIFY(writeFile(path(u"many.xml"_s), measurementFile(20000)));
+        QCOMPARE(run({u"export-productivity"_s, path(u"productivity.xml"_s)}).exitCode, 0);
+        QCOMPARE(run({u"export-project"_s, path(u"project.xml"_s)}).exitCode, 0);
+        QVERIFY(writeFile(path(u"experience.csv"_s), csvFile(5000, 0)));
+        QVERIFY(writeFile(path(u"seed.csv"_s), csvFile(50, 90000)));
+        QCOMPARE(run({u"import-csv"_s, path(u"seed.csv"_s), u"--clear"_s}).exitCode, 0);
     }
 
     static QStringList withPaths(QStringList args, const CliRunner &cli)
@@ -157,11 +159,11 @@ private:
     void commands_data()
     {
         QTest::addColumn<QStringList>("args");
-        QTest::newRow("import-measurement") << QStringList{"import-measurement", "@many.xml"};
-        QTest::newRow("import-productivity") << QStringList{"import-productivity", "@productivity.xml"};
-        QTest::newRow("import-project --overwrite") << QStringList{"import-project", "@project.xml", "--overwrite", "--project", "Tickets"};
-        QTest::newRow("save-project-as") << QStringList{"save-project-as", "Tickets copy"};
-        QTest::newRow("import-csv --clear") << QStringList{"import-csv", "@experience.csv", "--clear"};
+        QTest::newRow("import-measurement") << QStringList{u"import-measurement"_s, u"@many.xml"_s};
+        QTest::newRow("import-productivity") << QStringList{u"import-productivity"_s, u"@productivity.xml"_s};
+        QTest::newRow("import-project --overwrite") << QStringList{u"import-project"_s, u"@project.xml"_s, u"--overwrite"_s, u"--project"_s, u"Tickets"_s};
+        QTest::newRow("save-project-as") << QStringList{u"save-project-as"_s, u"Tickets copy"_s};
+        QTest::newRow("import-csv --clear") << QStringList{u"import-csv"_s, u"@experience.csv"_s, u"--clear"_s};
     }
 
 private Q_SLOTS:
@@ -169,12 +171,12 @@ private Q_SLOTS:
     {
         m_cli = std::make_unique<CliRunner>();
         m_db = m_cli->home(QStringLiteral("db"));
-        CliRunner::Result r = m_cli->run({"create-db", m_db});
+        CliRunner::Result r = m_cli->run({u"create-db"_s, m_db});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
-        r = run(QStringList{"new-project", "Tickets"} + RecordValues);
+        r = run(QStringList{u"new-project"_s, u"Tickets"_s} + RecordValues);
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
-        QVERIFY(writeFile(path("some.xml"), measurementFile(3000)));
-        r = run({"import-measurement", path("some.xml")});
+        QVERIFY(writeFile(path(u"some.xml"_s), measurementFile(3000)));
+        r = run({u"import-measurement"_s, path(u"some.xml"_s)});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     }
 
@@ -204,8 +206,8 @@ private Q_SLOTS:
     void createDbOnAFullDiskLeavesNothing()
     {
         // Room for the creation script, not for the database it makes.
-        const QString dir = path("new/deeper");
-        const CliRunner::Result r = m_cli->run({"create-db", dir}, [] {
+        const QString dir = path(u"new/deeper"_s);
+        const CliRunner::Result r = m_cli->run({u"create-db"_s, dir}, [] {
             std::signal(SIGXFSZ, SIG_IGN);
             const rlimit limit{200000, 200000};
             setrlimit(RLIMIT_FSIZE, &limit);
@@ -214,13 +216,13 @@ private Q_SLOTS:
         QVERIFY2(r.err.contains(QStringLiteral("The database could not be created in ")), qPrintable(r.err));
         QVERIFY2(r.err.contains(QStringLiteral("disk")), qPrintable(r.err));
         QVERIFY(!QFileInfo::exists(dir + QStringLiteral("/ProductProjects.DB")));
-        QVERIFY(!QFileInfo::exists(path("new")));
-        const CliRunner::Result retry = m_cli->run({"create-db", dir});
+        QVERIFY(!QFileInfo::exists(path(u"new"_s)));
+        const CliRunner::Result retry = m_cli->run({u"create-db"_s, dir});
         QVERIFY2(retry.exitCode == 0, qPrintable(retry.err));
 
         // Recreating a database that exists: it keeps what it held.
         const QString before = contents(m_db);
-        const CliRunner::Result forced = m_cli->run({"create-db", m_db, "--force"}, [] {
+        const CliRunner::Result forced = m_cli->run({u"create-db"_s, m_db, u"--force"_s}, [] {
             std::signal(SIGXFSZ, SIG_IGN);
             const rlimit limit{16384, 16384};
             setrlimit(RLIMIT_FSIZE, &limit);
@@ -235,16 +237,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("target");
-        QTest::newRow("xml-write --output") << QStringList{"xml-write", "@many.xml", "--output", "@target.xml"} << "target.xml";
-        QTest::newRow("export-productivity") << QStringList{"export-productivity", "@target.xml"} << "target.xml";
-        QTest::newRow("export-project") << QStringList{"export-project", "@target.xml"} << "target.xml";
+        QTest::newRow("xml-write --output") << QStringList{u"xml-write"_s, u"@many.xml"_s, u"--output"_s, u"@target.xml"_s} << "target.xml";
+        QTest::newRow("export-productivity") << QStringList{u"export-productivity"_s, u"@target.xml"_s} << "target.xml";
+        QTest::newRow("export-project") << QStringList{u"export-project"_s, u"@target.xml"_s} << "target.xml";
     }
 
     void writtenFileSurvivesAFullDisk()
     {
         QFETCH(QStringList, args);
         QFETCH(QString, target);
-        QVERIFY(writeFile(path("many.xml"), measurementFile(2000)));
+        QVERIFY(writeFile(path(u"many.xml"_s), measurementFile(2000)));
         const QByteArray old = measurementFile(1) + QByteArray(1000, ' ');
         QVERIFY(writeFile(path(target), old));
         const CliRunner::Result r = run(withPaths(args, *m_cli), {}, [] {
@@ -264,8 +266,8 @@ private Q_SLOTS:
     // A failed import is reported once, and alone with exit status 1.
     void failedImportIsReportedOnce()
     {
-        QVERIFY(writeFile(path("open.xml"), measurementFile(3).replace("</USECASE>", "<!-- </USECASE>")));
-        const CliRunner::Result r = run({"import-measurement", path("open.xml")});
+        QVERIFY(writeFile(path(u"open.xml"_s), measurementFile(3).replace("</USECASE>", "<!-- </USECASE>")));
+        const CliRunner::Result r = run({u"import-measurement"_s, path(u"open.xml"_s)});
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.err.count(QStringLiteral("This file is incomplete: it ends inside a comment")), 1);
         QVERIFY(!r.out.contains(QStringLiteral("Imported")));
@@ -274,11 +276,11 @@ private Q_SLOTS:
     void killedCommandLeavesOldOrNew_data()
     {
         QTest::addColumn<QStringList>("args");
-        QTest::newRow("import-measurement") << QStringList{"import-measurement", "@many.xml"};
-        QTest::newRow("import-project --overwrite") << QStringList{"import-project", "@project.xml", "--overwrite", "--project", "Tickets"};
-        QTest::newRow("import-productivity") << QStringList{"import-productivity", "@productivity.xml"};
-        QTest::newRow("save-project-as") << QStringList{"save-project-as", "Tickets copy"};
-        QTest::newRow("import-csv --clear") << QStringList{"import-csv", "@experience.csv", "--clear"};
+        QTest::newRow("import-measurement") << QStringList{u"import-measurement"_s, u"@many.xml"_s};
+        QTest::newRow("import-project --overwrite") << QStringList{u"import-project"_s, u"@project.xml"_s, u"--overwrite"_s, u"--project"_s, u"Tickets"_s};
+        QTest::newRow("import-productivity") << QStringList{u"import-productivity"_s, u"@productivity.xml"_s};
+        QTest::newRow("save-project-as") << QStringList{u"save-project-as"_s, u"Tickets copy"_s};
+        QTest::newRow("import-csv --clear") << QStringList{u"import-csv"_s, u"@experience.csv"_s, u"--clear"_s};
     }
 
     // The tool killed at several moments of a command: each time the database
@@ -287,7 +289,7 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, args);
         prepareFiles();
-        const QString original = path("original");
+        const QString original = path(u"original"_s);
         QVERIFY(copyDirectory(m_db, original));
         const QString before = contents(m_db);
         QElapsedTimer clock;
@@ -304,7 +306,7 @@ private Q_SLOTS:
             QVERIFY(copyDirectory(original, m_db));
             QProcess p;
             p.setProcessEnvironment(m_cli->environment());
-            p.start(CliRunner::program(), QStringList{"--db", m_db} + withPaths(args, *m_cli));
+            p.start(CliRunner::program(), QStringList{u"--db"_s, m_db} + withPaths(args, *m_cli));
             QVERIFY(p.waitForStarted());
             QThread::msleep(qMax<qint64>(1, qint64(duration * share)));
             p.kill();

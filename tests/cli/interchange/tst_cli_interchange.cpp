@@ -6,12 +6,14 @@
 #include <QJsonObject>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QStringList RecordValues{
-    "Product_Name_Long=Ticket system", "Product_Name_Short=TICKETS", "Product_Type=PC", "Project_Type=DEVL",
-    "Project_Technology=PROC", "Maximum_Effort=100", "Monthly_Personnel_Cost=8000", "Requirement_Change_Rate=0.1",
-    "Overhead_Rate=0.2",
+    u"Product_Name_Long=Ticket system"_s, u"Product_Name_Short=TICKETS"_s, u"Product_Type=PC"_s, u"Project_Type=DEVL"_s,
+    u"Project_Technology=PROC"_s, u"Maximum_Effort=100"_s, u"Monthly_Personnel_Cost=8000"_s, u"Requirement_Change_Rate=0.1"_s,
+    u"Overhead_Rate=0.2"_s,
 };
 
 QStringList sampleFiles()
@@ -37,14 +39,14 @@ private:
 
     CliRunner::Result run(const QStringList &args, const QString &db = {})
     {
-        return m_cli->run(QStringList{"--db", db.isEmpty() ? m_db : db} + args);
+        return m_cli->run(QStringList{u"--db"_s, db.isEmpty() ? m_db : db} + args);
     }
 
     void makeMeasuredProject()
     {
-        CliRunner::Result r = run(QStringList{"new-project", "Tickets"} + RecordValues);
+        CliRunner::Result r = run(QStringList{u"new-project"_s, u"Tickets"_s} + RecordValues);
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
-        r = run(QStringList{"import-measurement"} + sampleFiles());
+        r = run(QStringList{u"import-measurement"_s} + sampleFiles());
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QCOMPARE(r.out.count(QStringLiteral("Import log: ")), int(sampleFiles().size()));
     }
@@ -54,7 +56,7 @@ private Q_SLOTS:
     {
         m_cli = std::make_unique<CliRunner>();
         m_db = m_cli->home(QStringLiteral("db"));
-        const CliRunner::Result r = m_cli->run({"create-db", m_db});
+        const CliRunner::Result r = m_cli->run({u"create-db"_s, m_db});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QVERIFY(r.out.contains(QStringLiteral("Productivity sample loaded: ")));
     }
@@ -71,41 +73,41 @@ private Q_SLOTS:
         QFETCH(QString, method);
         QVERIFY(sampleFiles().size() >= 5);
         makeMeasuredProject();
-        const CliRunner::Result r = run({"estimate", "--method", method, "--json"});
+        const CliRunner::Result r = run({u"estimate"_s, u"--method"_s, method, u"--json"_s});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
-        QCOMPARE(o.value("method").toString(), method);
-        QVERIFY(o.value("unadjusted_size").toDouble() > 0);
-        QVERIFY(o.value("final_effort").toDouble() > 0);
-        QVERIFY(o.value("minimum_time").toDouble() > 0);
+        QCOMPARE(o.value(u"method"_s).toString(), method);
+        QVERIFY(o.value(u"unadjusted_size"_s).toDouble() > 0);
+        QVERIFY(o.value(u"final_effort"_s).toDouble() > 0);
+        QVERIFY(o.value(u"minimum_time"_s).toDouble() > 0);
     }
 
     void exportedProjectComesBackTheSame()
     {
         makeMeasuredProject();
         const QString file = m_cli->home(QStringLiteral("tickets.xml"));
-        QCOMPARE(run({"export-project", file}).exitCode, 0);
+        QCOMPARE(run({u"export-project"_s, file}).exitCode, 0);
 
         // The imported record is posted, which derives its backward sizes from
         // the database's experience: the same experience gives the same record.
         const QString other = m_cli->home(QStringLiteral("other"));
-        QCOMPARE(m_cli->run({"create-db", other}).exitCode, 0);
-        CliRunner::Result r = run({"import-project", file}, other);
+        QCOMPARE(m_cli->run({u"create-db"_s, other}).exitCode, 0);
+        CliRunner::Result r = run({u"import-project"_s, file}, other);
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
 
         // The record matches column by column but for its index.
-        QStringList before = run({"show-project"}).out.split(u'\n').mid(1);
-        QStringList after = run({"show-project"}, other).out.split(u'\n').mid(1);
+        QStringList before = run({u"show-project"_s}).out.split(u'\n').mid(1);
+        QStringList after = run({u"show-project"_s}, other).out.split(u'\n').mid(1);
         QCOMPARE(after, before);
         for (const char *table : {"Use_Cases", "Objects", "Interfaces", "Components", "TestCases", "Qualitys", "Risks"})
-            QCOMPARE(run({"rows", table}, other).out, run({"rows", table}).out);
+            QCOMPARE(run({u"rows"_s, QString::fromLatin1(table)}, other).out, run({u"rows"_s, QString::fromLatin1(table)}).out);
 
         // A second import of the same project is refused unless it may overwrite.
-        r = run({"import-project", file}, other);
+        r = run({u"import-project"_s, file}, other);
         QCOMPARE(r.exitCode, 1);
         QVERIFY(r.err.contains(QStringLiteral("File not loaded")));
-        QCOMPARE(run({"import-project", file, "--overwrite", "--project", "Tickets"}, other).exitCode, 0);
-        QCOMPARE(run({"projects"}, other).out.count(u'\n'), 1);
+        QCOMPARE(run({u"import-project"_s, file, u"--overwrite"_s, u"--project"_s, u"Tickets"_s}, other).exitCode, 0);
+        QCOMPARE(run({u"projects"_s}, other).out.count(u'\n'), 1);
     }
 
     // The first estimate after an import gives what every later one gives,
@@ -124,9 +126,9 @@ private Q_SLOTS:
         QFETCH(QString, method);
         makeMeasuredProject();
         const QString file = m_cli->home(QStringLiteral("tickets.xml"));
-        QCOMPARE(run({"export-project", file}).exitCode, 0);
+        QCOMPARE(run({u"export-project"_s, file}).exitCode, 0);
         const auto figures = [this, &method](const QString &db) {
-            const CliRunner::Result r = run({"estimate", "--method", method, "--json"}, db);
+            const CliRunner::Result r = run({u"estimate"_s, u"--method"_s, method, u"--json"_s}, db);
             QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
             o.remove(QStringLiteral("project_index"));
             return o;
@@ -135,12 +137,12 @@ private Q_SLOTS:
         QVERIFY(source.value(QStringLiteral("final_effort")).toDouble() > 0);
 
         const QString other = m_cli->home(QStringLiteral("other"));
-        QCOMPARE(m_cli->run({"create-db", other}).exitCode, 0);
-        const CliRunner::Result r = run({"import-project", file}, other);
+        QCOMPARE(m_cli->run({u"create-db"_s, other}).exitCode, 0);
+        const CliRunner::Result r = run({u"import-project"_s, file}, other);
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         const QJsonObject first = figures(other);
         QCOMPARE(first, source);
-        QCOMPARE(run({"set-project", "Overhead_Rate=0.2"}, other).exitCode, 0); // an explicit post
+        QCOMPARE(run({u"set-project"_s, u"Overhead_Rate=0.2"_s}, other).exitCode, 0); // an explicit post
         QCOMPARE(figures(other), first);
     }
 
@@ -150,14 +152,14 @@ private Q_SLOTS:
     {
         makeMeasuredProject();
         const QString file = m_cli->home(QStringLiteral("tickets.xml"));
-        QCOMPARE(run({"export-project", file}).exitCode, 0);
-        QVERIFY(run({"show-project"}).out.contains(QStringLiteral("\nNr_Funct_Points=894\n")));
+        QCOMPARE(run({u"export-project"_s, file}).exitCode, 0);
+        QVERIFY(run({u"show-project"_s}).out.contains(QStringLiteral("\nNr_Funct_Points=894\n")));
         const QString other = m_cli->home(QStringLiteral("other"));
-        QCOMPARE(m_cli->run({"create-db", other, "--no-sample"}).exitCode, 0);
-        const CliRunner::Result r = run({"import-project", file}, other);
+        QCOMPARE(m_cli->run({u"create-db"_s, other, u"--no-sample"_s}).exitCode, 0);
+        const CliRunner::Result r = run({u"import-project"_s, file}, other);
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QVERIFY2(r.err.contains(QStringLiteral("The BWD calculation failed for all the fields")), qPrintable(r.err));
-        const QString shown = run({"show-project"}, other).out;
+        const QString shown = run({u"show-project"_s}, other).out;
         for (const char *field : {"Nr_Locs", "Nr_Funct_Points", "Nr_UseCase_Points"})
             QVERIFY2(shown.contains(QStringLiteral("\n%1=-1\n").arg(QLatin1String(field))), qPrintable(shown));
     }
@@ -165,14 +167,14 @@ private Q_SLOTS:
     void productivityTableRoundTrips()
     {
         const QString file = m_cli->home(QStringLiteral("productivity.xml"));
-        CliRunner::Result r = run({"export-productivity", file});
+        CliRunner::Result r = run({u"export-productivity"_s, file});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         const QString exported = r.out.section(u' ', 0, 0);
         QVERIFY(exported.toInt() > 100);
 
         const QString other = m_cli->home(QStringLiteral("other"));
-        QCOMPARE(m_cli->run({"create-db", other, "--no-sample"}).exitCode, 0);
-        r = run({"import-productivity", file}, other);
+        QCOMPARE(m_cli->run({u"create-db"_s, other, u"--no-sample"_s}).exitCode, 0);
+        r = run({u"import-productivity"_s, file}, other);
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QVERIFY(r.out.contains(QStringLiteral("Productivity table: %1 rows").arg(exported)));
     }
@@ -199,12 +201,12 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(content);
         f.close();
-        const QString before = run({"export-productivity", m_cli->home(QStringLiteral("p1.xml"))}).out.section(u' ', 0, 0);
+        const QString before = run({u"export-productivity"_s, m_cli->home(QStringLiteral("p1.xml"))}).out.section(u' ', 0, 0);
         const CliRunner::Result r = run({command, file});
         QCOMPARE(r.exitCode, 1);
         QVERIFY(!r.err.isEmpty());
-        QCOMPARE(run({"export-productivity", m_cli->home(QStringLiteral("p2.xml"))}).out.section(u' ', 0, 0), before);
-        QCOMPARE(run({"projects"}).out, QString());
+        QCOMPARE(run({u"export-productivity"_s, m_cli->home(QStringLiteral("p2.xml"))}).out.section(u' ', 0, 0), before);
+        QCOMPARE(run({u"projects"_s}).out, QString());
     }
 
     void unreadableCsvKeepsTheExperience_data()
@@ -230,11 +232,11 @@ private Q_SLOTS:
         QVERIFY(other.open(QIODevice::WriteOnly));
         other.write("Name;Units\nNew;10\n");
         other.close();
-        const QString before = run({"export-productivity", m_cli->home(QStringLiteral("p1.xml"))}).out.section(u' ', 0, 0);
+        const QString before = run({u"export-productivity"_s, m_cli->home(QStringLiteral("p1.xml"))}).out.section(u' ', 0, 0);
         QVERIFY(before.toInt() > 0);
-        const CliRunner::Result r = run({"import-csv", m_cli->home(QStringLiteral("good.csv")), m_cli->home(file), "--clear"});
+        const CliRunner::Result r = run({u"import-csv"_s, m_cli->home(QStringLiteral("good.csv")), m_cli->home(file), u"--clear"_s});
         QCOMPARE(r.exitCode, 1);
-        QCOMPARE(run({"export-productivity", m_cli->home(QStringLiteral("p2.xml"))}).out.section(u' ', 0, 0), before);
+        QCOMPARE(run({u"export-productivity"_s, m_cli->home(QStringLiteral("p2.xml"))}).out.section(u' ', 0, 0), before);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
     }
 
@@ -251,7 +253,7 @@ private Q_SLOTS:
     void missingImportFileIsReportedOnce()
     {
         QFETCH(QString, command);
-        CliRunner::Result r = run(QStringList{"new-project", "Tickets"} + RecordValues);
+        CliRunner::Result r = run(QStringList{u"new-project"_s, u"Tickets"_s} + RecordValues);
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         const QString file = m_cli->home(QStringLiteral("nothere.xml"));
         r = run({command, file});
@@ -260,23 +262,23 @@ private Q_SLOTS:
         QVERIFY2(r.err.count(missing) == 1, qPrintable(r.err));
         QVERIFY2(!r.err.contains(QStringLiteral("DOCTYPE")), qPrintable(r.err));
         QVERIFY2(!r.out.contains(QStringLiteral("Import log")), qPrintable(r.out));
-        QCOMPARE(run({"projects"}).out.count(u'\n'), 1);
+        QCOMPARE(run({u"projects"_s}).out.count(u'\n'), 1);
     }
 
     void xmlListingAndWriter()
     {
         const QString sample = sampleFiles().first();
-        CliRunner::Result r = run({"xml-dump", sample, "--structure"});
+        CliRunner::Result r = run({u"xml-dump"_s, sample, u"--structure"_s});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QVERIFY(r.out.contains(QStringLiteral("HEADER")));
-        r = run({"xml-write", sample});
+        r = run({u"xml-write"_s, sample});
         QCOMPARE(r.exitCode, 0);
         // Written text reads back to the same listing.
         const QString rewritten = m_cli->home(QStringLiteral("rewritten.xml"));
-        QCOMPARE(run({"xml-write", sample, "--output", rewritten}).exitCode, 0);
-        QCOMPARE(run({"xml-dump", rewritten, "--structure"}).out, run({"xml-dump", sample, "--structure"}).out);
+        QCOMPARE(run({u"xml-write"_s, sample, u"--output"_s, rewritten}).exitCode, 0);
+        QCOMPARE(run({u"xml-dump"_s, rewritten, u"--structure"_s}).out, run({u"xml-dump"_s, sample, u"--structure"_s}).out);
 
-        r = run({"xml-dump", m_cli->home(QStringLiteral("missing.xml"))});
+        r = run({u"xml-dump"_s, m_cli->home(QStringLiteral("missing.xml"))});
         QCOMPARE(r.exitCode, 1);
         QVERIFY(!r.err.isEmpty());
     }

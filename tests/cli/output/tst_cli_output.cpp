@@ -13,14 +13,15 @@
 #include <QRegularExpression>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
 using namespace quorimet;
 
 namespace {
 
 const QStringList RecordValues{
-    "Product_Name_Long=Ticket system", "Product_Name_Short=TICKETS", "Product_Type=PC", "Project_Type=DEVL",
-    "Project_Technology=PROC", "Maximum_Effort=100", "Monthly_Personnel_Cost=8000", "Requirement_Change_Rate=0.1",
-    "Overhead_Rate=0.2",
+    u"Product_Name_Long=Ticket system"_s, u"Product_Name_Short=TICKETS"_s, u"Product_Type=PC"_s, u"Project_Type=DEVL"_s,
+    u"Project_Technology=PROC"_s, u"Maximum_Effort=100"_s, u"Monthly_Personnel_Cost=8000"_s, u"Requirement_Change_Rate=0.1"_s,
+    u"Overhead_Rate=0.2"_s,
 };
 
 QStringList sampleFiles()
@@ -61,14 +62,14 @@ class TestCliOutput : public QObject
     std::unique_ptr<CliRunner> m_cli;
     QString m_db;
 
-    CliRunner::Result run(const QStringList &args) { return m_cli->run(QStringList{"--db", m_db} + args); }
+    CliRunner::Result run(const QStringList &args) { return m_cli->run(QStringList{u"--db"_s, m_db} + args); }
     QString path(const QString &name) const { return m_cli->home(name); }
 
     // A column of the rows command's output, in the table's order.
     QStringList column(const QString &table, int index)
     {
         QStringList values;
-        const QStringList lines = run({"rows", table}).out.split(u'\n', Qt::SkipEmptyParts);
+        const QStringList lines = run({u"rows"_s, table}).out.split(u'\n', Qt::SkipEmptyParts);
         for (qsizetype i = 1; i < lines.size(); ++i)
             values << lines.at(i).section(u'\t', index, index);
         return values;
@@ -81,16 +82,16 @@ private Q_SLOTS:
     {
         m_cli = std::make_unique<CliRunner>();
         m_db = path(QStringLiteral("db"));
-        QCOMPARE(m_cli->run({"create-db", m_db}).exitCode, 0);
-        CliRunner::Result r = run(QStringList{"new-project", "Tickets"} + RecordValues);
+        QCOMPARE(m_cli->run({u"create-db"_s, m_db}).exitCode, 0);
+        CliRunner::Result r = run(QStringList{u"new-project"_s, u"Tickets"_s} + RecordValues);
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
-        r = run(QStringList{"import-measurement"} + sampleFiles());
+        r = run(QStringList{u"import-measurement"_s} + sampleFiles());
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     }
 
     void helpListsTheOutputCommands()
     {
-        const QString help = m_cli->run({"--help"}).out;
+        const QString help = m_cli->run({u"--help"_s}).out;
         for (const char *command : {"report product|results", "print-table TABLE", "print-selected DIR", "task-plan",
                                     "export-compressed FILE", "save-job FILE", "--job FILE"})
             QVERIFY2(help.contains(QLatin1String(command)), command);
@@ -99,35 +100,35 @@ private Q_SLOTS:
     void productReportText()
     {
         // An estimate writes the forward metrics the report shows.
-        QCOMPARE(run({"estimate", "--method", "FCPT"}).exitCode, 0);
+        QCOMPARE(run({u"estimate"_s, u"--method"_s, u"FCPT"_s}).exitCode, 0);
         const QString file = path(QStringLiteral("p.txt"));
-        const CliRunner::Result r = run({"report", "product", "--text", file});
+        const CliRunner::Result r = run({u"report"_s, u"product"_s, u"--text"_s, file});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         const QStringList lines = fileLines(file);
         QVERIFY(r.out.contains(QStringLiteral("(%1 lines)").arg(lines.size())));
         QVERIFY2(lines.first().startsWith(QLatin1String("Page : 1")), qPrintable(lines.first()));
         QVERIFY(lines.first().contains(QLatin1String("Tickets / Ticket system - Product/Project data")));
         QVERIFY(lines.first().contains(QLatin1String("Printed on ")));
-        QCOMPARE(lineWith(lines, "Project Name"), QStringLiteral("Project Name Tickets"));
-        QCOMPARE(lineWith(lines, "Product name"), QStringLiteral("Product name Ticket system Short product name TICKETS"));
-        QCOMPARE(lineWith(lines, "Product type"), QStringLiteral("Product type Standalone-PC"));
-        QVERIFY2(lineWith(lines, "Maximum  effort (PMS)").startsWith(QLatin1String("Maximum effort (PMS) 100 Nr Funct Points")),
-                 qPrintable(lineWith(lines, "Maximum  effort (PMS)")));
+        QCOMPARE(lineWith(lines, u"Project Name"_s), QStringLiteral("Project Name Tickets"));
+        QCOMPARE(lineWith(lines, u"Product name"_s), QStringLiteral("Product name Ticket system Short product name TICKETS"));
+        QCOMPARE(lineWith(lines, u"Product type"_s), QStringLiteral("Product type Standalone-PC"));
+        QVERIFY2(lineWith(lines, u"Maximum  effort (PMS)"_s).startsWith(QLatin1String("Maximum effort (PMS) 100 Nr Funct Points")),
+                 qPrintable(lineWith(lines, u"Maximum  effort (PMS)"_s)));
         // The record as the window formats it: the forward metrics the import derived.
-        const QString record = run({"show-project"}).out;
+        const QString record = run({u"show-project"_s}).out;
         const QString fwd = QRegularExpression(QStringLiteral("FWD_Nr_Funct_Points=(\\d+)")).match(record).captured(1);
         QVERIFY(!fwd.isEmpty());
-        QVERIFY2(lineWith(lines, "Maximum  effort (PMS)").endsWith(QStringLiteral("Nr Funct Points ") + fwd),
-                 qPrintable(lineWith(lines, "Maximum  effort (PMS)")));
-        QVERIFY(lineWith(lines, "Complexity Rate").contains(QLatin1String("Nr Components")));
+        QVERIFY2(lineWith(lines, u"Maximum  effort (PMS)"_s).endsWith(QStringLiteral("Nr Funct Points ") + fwd),
+                 qPrintable(lineWith(lines, u"Maximum  effort (PMS)"_s)));
+        QVERIFY(lineWith(lines, u"Complexity Rate"_s).contains(QLatin1String("Nr Components")));
     }
 
     void resultsReportMatchesTheEstimate_data()
     {
         QTest::addColumn<QStringList>("method");
         QTest::addColumn<QString>("title");
-        QTest::newRow("function points") << QStringList{"--method", "FCPT"} << "Estimation method: Function Points";
-        QTest::newRow("COCOMO-II in KDSI") << QStringList{"--method", "COM2", "--size-unit", "KDSI"}
+        QTest::newRow("function points") << QStringList{u"--method"_s, u"FCPT"_s} << "Estimation method: Function Points";
+        QTest::newRow("COCOMO-II in KDSI") << QStringList{u"--method"_s, u"COM2"_s, u"--size-unit"_s, u"KDSI"_s}
                                            << "Estimation method: COCOMO-II/KDSI";
     }
 
@@ -136,12 +137,12 @@ private Q_SLOTS:
         QFETCH(QStringList, method);
         QFETCH(QString, title);
         const QString file = path(QStringLiteral("r.txt"));
-        CliRunner::Result r = run(QStringList{"report", "results"} + method + QStringList{"--text", file});
+        CliRunner::Result r = run(QStringList{u"report"_s, u"results"_s} + method + QStringList{u"--text"_s, file});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         const QStringList lines = fileLines(file);
         QCOMPARE(lines.first().trimmed(), title);
         // The same figures as the estimate of the same method.
-        const CliRunner::Result estimate = run(QStringList{"estimate"} + method);
+        const CliRunner::Result estimate = run(QStringList{u"estimate"_s} + method);
         QCOMPARE(estimate.exitCode, 0);
         const QStringList estimateLines = estimate.out.split(u'\n');
         // The number after a caption, whatever unit the two print after it.
@@ -154,7 +155,7 @@ private Q_SLOTS:
             const QString wanted = number(lineWith(estimateLines, QLatin1String(caption)), caption);
             const QString printed = number(lineWith(lines, QLatin1String(caption)), caption);
             QVERIFY2(!wanted.isEmpty() && printed == wanted,
-                     qPrintable(lineWith(lines, QLatin1String(caption)) + " / " + lineWith(estimateLines, QLatin1String(caption))));
+                     qPrintable(lineWith(lines, QLatin1String(caption)) + u" / "_s + lineWith(estimateLines, QLatin1String(caption))));
         }
         for (const char *heading : {"Project Limits", "Maximum Possible Sizes", "Measured Sizes", "Assigned Metrics",
                                     "Measured Counts", "Project Costs", "Calculated Effort", "Adjusted Sizes"})
@@ -167,7 +168,7 @@ private Q_SLOTS:
     void resultsReportPdf()
     {
         const QString file = path(QStringLiteral("r.pdf"));
-        const CliRunner::Result r = run({"report", "results", "--method", "FCPT", "--pdf", file});
+        const CliRunner::Result r = run({u"report"_s, u"results"_s, u"--method"_s, u"FCPT"_s, u"--pdf"_s, file});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QVERIFY(r.out.contains(QLatin1String("(1 page)")));
         QCOMPARE(PdfReader::pages(file), 1);
@@ -180,7 +181,7 @@ private Q_SLOTS:
     void tablePrintoutText()
     {
         const QString file = path(QStringLiteral("o.txt"));
-        const CliRunner::Result r = run({"print-table", "Objects", "--text", file});
+        const CliRunner::Result r = run({u"print-table"_s, u"Objects"_s, u"--text"_s, file});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         const QStringList lines = fileLines(file);
         QVERIFY(lines.first().contains(QLatin1String("Tickets / Ticket system - Object Table")));
@@ -211,7 +212,7 @@ private Q_SLOTS:
                         {{QStringLiteral("n"), QStringLiteral("Extra %1").arg(i, 3, 10, QLatin1Char('0'))}, {QStringLiteral("k"), i}});
         }
         const QString file = path(QStringLiteral("o.pdf"));
-        const CliRunner::Result r = run({"print-table", "Objects", "--pdf", file});
+        const CliRunner::Result r = run({u"print-table"_s, u"Objects"_s, u"--pdf"_s, file});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         const int pages = PdfReader::pages(file);
         QVERIFY2(pages > 1, qPrintable(r.out));
@@ -224,9 +225,9 @@ private Q_SLOTS:
 
     void emptyTableIsNotPrinted()
     {
-        QCOMPARE(run({"delete-rows", "Actors", "--project", "Tickets"}).exitCode, 0);
+        QCOMPARE(run({u"delete-rows"_s, u"Actors"_s, u"--project"_s, u"Tickets"_s}).exitCode, 0);
         const QString file = path(QStringLiteral("a.pdf"));
-        const CliRunner::Result r = run({"print-table", "Actors", "--pdf", file});
+        const CliRunner::Result r = run({u"print-table"_s, u"Actors"_s, u"--pdf"_s, file});
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains(QLatin1String("nothing to print")), qPrintable(r.err));
         QVERIFY(!QFile::exists(file));
@@ -236,7 +237,7 @@ private Q_SLOTS:
     {
         const QString dir = path(QStringLiteral("out"));
         QVERIFY(QDir().mkpath(dir));
-        const CliRunner::Result r = run({"print-selected", dir});
+        const CliRunner::Result r = run({u"print-selected"_s, dir});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QStringList files = QDir(dir).entryList(QDir::Files);
         QCOMPARE(files.size(), 2);
@@ -249,10 +250,10 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QStringList>("kinds");
         QTest::addColumn<QString>("delimiter");
-        QTest::newRow("test and design, tabs") << QStringList{"--kinds", "test,design", "--delimiter", "TAB"}
-                                               << QStringList{"Design", "Test"} << "\t";
-        QTest::newRow("code, double semicolon") << QStringList{"--kinds", "Code", "--delimiter", ";;"} << QStringList{"Code"} << ";;";
-        QTest::newRow("settings: all kinds, dash") << QStringList{} << QStringList{"Design", "Code", "Test", "Document"} << "-";
+        QTest::newRow("test and design, tabs") << QStringList{u"--kinds"_s, u"test,design"_s, u"--delimiter"_s, u"TAB"_s}
+                                               << QStringList{u"Design"_s, u"Test"_s} << "\t";
+        QTest::newRow("code, double semicolon") << QStringList{u"--kinds"_s, u"Code"_s, u"--delimiter"_s, u";;"_s} << QStringList{u"Code"_s} << ";;";
+        QTest::newRow("settings: all kinds, dash") << QStringList{} << QStringList{u"Design"_s, u"Code"_s, u"Test"_s, u"Document"_s} << "-";
     }
 
     void taskPlan()
@@ -260,7 +261,7 @@ private Q_SLOTS:
         QFETCH(QStringList, args);
         QFETCH(QStringList, kinds);
         QFETCH(QString, delimiter);
-        const CliRunner::Result r = run(QStringList{"task-plan"} + args);
+        const CliRunner::Result r = run(QStringList{u"task-plan"_s} + args);
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QVERIFY(r.out.endsWith(QLatin1String("\r\n")));
         const QStringList lines = r.out.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
@@ -275,11 +276,11 @@ private Q_SLOTS:
         for (const QString &kind : kinds) {
             expected << kind;
             for (const QString &n : sorted(objects))
-                expected << kind + delimiter + "Object" + delimiter + n;
+                expected << kind + delimiter + u"Object"_s + delimiter + n;
             for (const QString &n : sorted(interfaces))
-                expected << kind + delimiter + "Interface" + delimiter + n;
+                expected << kind + delimiter + u"Interface"_s + delimiter + n;
             for (const QString &n : sorted(useCases))
-                expected << kind + delimiter + "UseCase" + delimiter + n;
+                expected << kind + delimiter + u"UseCase"_s + delimiter + n;
         }
         QCOMPARE(lines, expected);
     }
@@ -287,10 +288,10 @@ private Q_SLOTS:
     void taskPlanToFileAndBadKind()
     {
         const QString file = path(QStringLiteral("plan.csv"));
-        CliRunner::Result r = run({"task-plan", "--kinds", "design", "--output", file});
+        CliRunner::Result r = run({u"task-plan"_s, u"--kinds"_s, u"design"_s, u"--output"_s, file});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QCOMPARE(fileLines(file).first(), QStringLiteral("Design\r"));
-        r = run({"task-plan", "--kinds", "design,review"});
+        r = run({u"task-plan"_s, u"--kinds"_s, u"design,review"_s});
         QCOMPARE(r.exitCode, 2);
         QVERIFY(r.err.contains(QLatin1String("'review' is not a task kind")));
     }
@@ -303,7 +304,7 @@ private Q_SLOTS:
         }
         const QString archive = path(QStringLiteral("save dir/Tickets \"db\".arj"));
         QVERIFY(QDir().mkpath(QFileInfo(archive).absolutePath()));
-        const CliRunner::Result r = run({"export-compressed", archive});
+        const CliRunner::Result r = run({u"export-compressed"_s, archive});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QVERIFY2(r.out.startsWith(QLatin1String("Exported file: ")) && r.out.contains(QLatin1String("Status: ")), qPrintable(r.out));
         QProcess list;
@@ -323,7 +324,7 @@ private Q_SLOTS:
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_cli->home(QStringLiteral(".config")));
         env.insert(QStringLiteral("PATH"), m_cli->home(QStringLiteral("empty")));
         p.setProcessEnvironment(env);
-        p.start(QStringLiteral(QUORIMET_BIN_DIR "/quorimet-cli"), {"--db", m_db, "export-compressed", archive, "--self-extracting"});
+        p.start(QStringLiteral(QUORIMET_BIN_DIR "/quorimet-cli"), {u"--db"_s, m_db, u"export-compressed"_s, archive, u"--self-extracting"_s});
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitCode(), 1);
         const QString err = QString::fromUtf8(p.readAllStandardError());
@@ -334,18 +335,18 @@ private Q_SLOTS:
 
     void jobRoundTrip()
     {
-        QVERIFY(run(QStringList{"new-project", "Other"} + RecordValues).exitCode == 0);
+        QVERIFY(run(QStringList{u"new-project"_s, u"Other"_s} + RecordValues).exitCode == 0);
         const QString job = path(QStringLiteral("my jobs/db_Tickets.Quorimet"));
         QVERIFY(QDir().mkpath(QFileInfo(job).absolutePath()));
-        CliRunner::Result r = run({"--project", "Tickets", "save-job", job});
+        CliRunner::Result r = run({u"--project"_s, u"Tickets"_s, u"save-job"_s, job});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
-        QCOMPARE(fileLines(job), (QStringList{"CommandLineDbDir=" + QDir::toNativeSeparators(m_db) + "/",
-                                              "CommandProjectName=Tickets", "XML_Debug_LOG=N"}));
+        QCOMPARE(fileLines(job), (QStringList{u"CommandLineDbDir="_s + QDir::toNativeSeparators(m_db) + u"/"_s,
+                                              u"CommandProjectName=Tickets"_s, u"XML_Debug_LOG=N"_s}));
         // Without --db and --project, the job names both.
-        r = m_cli->run({"--job", job, "show-project"});
+        r = m_cli->run({u"--job"_s, job, u"show-project"_s});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QVERIFY2(r.out.contains(QLatin1String("\nProject_Name=Tickets\n")), qPrintable(r.out));
-        r = m_cli->run({"--job", job, "--project", "Other", "show-project"});
+        r = m_cli->run({u"--job"_s, job, u"--project"_s, u"Other"_s, u"show-project"_s});
         QVERIFY2(r.out.contains(QLatin1String("\nProject_Name=Other\n")), qPrintable(r.out));
     }
 
@@ -355,13 +356,13 @@ private Q_SLOTS:
         {
             QFile f(job);
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(QStringLiteral("CommandLineDbDir=%1\nCommandProjectName=Tickets\n").arg(path("nowhere")).toUtf8());
+            f.write(QStringLiteral("CommandLineDbDir=%1\nCommandProjectName=Tickets\n").arg(path(u"nowhere"_s)).toUtf8());
         }
         // Said so, and the tool goes on with the database it opens without a
         // job (whether there is one depends on the machine).
-        CliRunner::Result r = m_cli->run({"--job", job, "projects"});
+        CliRunner::Result r = m_cli->run({u"--job"_s, job, u"projects"_s});
         QVERIFY2(r.err.contains(QStringLiteral("The job's database %1 does not exist; the default database is opened")
-                                    .arg(QDir::toNativeSeparators(path("nowhere")))),
+                                    .arg(QDir::toNativeSeparators(path(u"nowhere"_s)))),
                  qPrintable(r.err));
 
         {
@@ -369,12 +370,12 @@ private Q_SLOTS:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(QStringLiteral("CommandLineDbDir=%1\nCommandProjectName=No such project\n").arg(m_db).toUtf8());
         }
-        r = m_cli->run({"--job", job, "show-project"});
+        r = m_cli->run({u"--job"_s, job, u"show-project"_s});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QVERIFY2(r.err.contains(QLatin1String("\"No such project\" does not exist")), qPrintable(r.err));
         QVERIFY(r.out.contains(QLatin1String("\nProject_Name=Tickets\n")));
 
-        r = m_cli->run({"--job", path("no.Quorimet"), "projects"});
+        r = m_cli->run({u"--job"_s, path(u"no.Quorimet"_s), u"projects"_s});
         QCOMPARE(r.exitCode, 1);
         QVERIFY(r.err.contains(QLatin1String("is no job definition")));
     }
@@ -384,19 +385,19 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing folder") << QStringList{"report", "product", "--pdf", "@/missing/x.pdf"} << 1 << "Cannot write the file";
-        QTest::newRow("missing folder, text") << QStringList{"print-table", "Objects", "--text", "@/missing/x.txt"} << 1
+        QTest::newRow("missing folder") << QStringList{u"report"_s, u"product"_s, u"--pdf"_s, u"@/missing/x.pdf"_s} << 1 << "Cannot write the file";
+        QTest::newRow("missing folder, text") << QStringList{u"print-table"_s, u"Objects"_s, u"--text"_s, u"@/missing/x.txt"_s} << 1
                                               << "Cannot write the file";
-        QTest::newRow("selector into a missing folder") << QStringList{"print-selected", "@/missing"} << 1 << "does not exist";
-        QTest::newRow("two channels") << QStringList{"report", "product", "--pdf", "a", "--text", "b"} << 2
+        QTest::newRow("selector into a missing folder") << QStringList{u"print-selected"_s, u"@/missing"_s} << 1 << "does not exist";
+        QTest::newRow("two channels") << QStringList{u"report"_s, u"product"_s, u"--pdf"_s, u"a"_s, u"--text"_s, u"b"_s} << 2
                                       << "needs either --pdf FILE or --text FILE";
-        QTest::newRow("no channel") << QStringList{"print-table", "Objects"} << 2 << "needs either --pdf FILE or --text FILE";
-        QTest::newRow("results without method") << QStringList{"report", "results", "--text", "x"} << 2
+        QTest::newRow("no channel") << QStringList{u"print-table"_s, u"Objects"_s} << 2 << "needs either --pdf FILE or --text FILE";
+        QTest::newRow("results without method") << QStringList{u"report"_s, u"results"_s, u"--text"_s, u"x"_s} << 2
                                                 << "report results needs --method CODE";
-        QTest::newRow("unknown report") << QStringList{"report", "summary", "--text", "x"} << 2 << "'product' or 'results'";
-        QTest::newRow("unknown method") << QStringList{"report", "results", "--method", "XXXX", "--text", "@/r.txt"} << 1
+        QTest::newRow("unknown report") << QStringList{u"report"_s, u"summary"_s, u"--text"_s, u"x"_s} << 2 << "'product' or 'results'";
+        QTest::newRow("unknown method") << QStringList{u"report"_s, u"results"_s, u"--method"_s, u"XXXX"_s, u"--text"_s, u"@/r.txt"_s} << 1
                                         << "'XXXX' is not an estimation method";
-        QTest::newRow("job file name") << QStringList{"save-job", "@/job.txt"} << 1 << "ends with \".Quorimet\"";
+        QTest::newRow("job file name") << QStringList{u"save-job"_s, u"@/job.txt"_s} << 1 << "ends with \".Quorimet\"";
     }
 
     void badOutputTargets()

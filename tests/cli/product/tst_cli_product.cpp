@@ -9,13 +9,15 @@
 #include <QRegularExpression>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The values a project record needs to be posted.
 const QStringList RecordValues{
-    "Product_Name_Long=Billing system", "Product_Name_Short=BILL", "Product_Type=PC", "Project_Type=DEVL",
-    "Project_Technology=PROC", "Maximum_Effort=100", "Monthly_Personnel_Cost=8000", "Requirement_Change_Rate=0.1",
-    "Overhead_Rate=0.2",
+    u"Product_Name_Long=Billing system"_s, u"Product_Name_Short=BILL"_s, u"Product_Type=PC"_s, u"Project_Type=DEVL"_s,
+    u"Project_Technology=PROC"_s, u"Maximum_Effort=100"_s, u"Monthly_Personnel_Cost=8000"_s, u"Requirement_Change_Rate=0.1"_s,
+    u"Overhead_Rate=0.2"_s,
 };
 
 bool copyDirectory(const QString &from, const QString &to)
@@ -41,7 +43,7 @@ private:
     QString m_db;
 
     // The database goes after the command: global options stand anywhere.
-    CliRunner::Result run(const QStringList &args) { return m_cli->run(args + QStringList{"--db", m_db}); }
+    CliRunner::Result run(const QStringList &args) { return m_cli->run(args + QStringList{u"--db"_s, m_db}); }
 
     // The names of the command list of --help.
     QStringList listedCommands()
@@ -49,7 +51,7 @@ private:
         QStringList names;
         static const QRegularExpression line(QStringLiteral("^  ([a-z][a-z-]+)(?: |$)"));
         bool inList = false;
-        for (const QString &l : m_cli->run({"--help"}).out.split(u'\n')) {
+        for (const QString &l : m_cli->run({u"--help"_s}).out.split(u'\n')) {
             if (l.startsWith(QLatin1String("Options")))
                 break;
             inList = inList || l == QLatin1String("Databases:");
@@ -67,13 +69,13 @@ private Q_SLOTS:
         QVERIFY(m_cli->isValid());
         // One database with the project Billing and a row of Objects, copied for every test.
         m_template = m_cli->home(QStringLiteral("template"));
-        QCOMPARE(m_cli->run({"create-db", m_template}).exitCode, 0);
-        const QStringList db{"--db", m_template};
-        CliRunner::Result r = m_cli->run(db + QStringList{"new-project", "Billing"} + RecordValues);
+        QCOMPARE(m_cli->run({u"create-db"_s, m_template}).exitCode, 0);
+        const QStringList db{u"--db"_s, m_template};
+        CliRunner::Result r = m_cli->run(db + QStringList{u"new-project"_s, u"Billing"_s} + RecordValues);
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
-        r = m_cli->run(db + QStringList{"add-row", "Objects", "Object_Name=Customer", "Object_Type=DATA",
-                                        "Nr_Relations=2", "Nr_Methods=3", "Nr_Keys=1", "Nr_Attributes=10",
-                                        "Change_Rate=1"});
+        r = m_cli->run(db + QStringList{u"add-row"_s, u"Objects"_s, u"Object_Name=Customer"_s, u"Object_Type=DATA"_s,
+                                        u"Nr_Relations=2"_s, u"Nr_Methods=3"_s, u"Nr_Keys=1"_s, u"Nr_Attributes=10"_s,
+                                        u"Change_Rate=1"_s});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     }
 
@@ -93,98 +95,98 @@ private Q_SLOTS:
 
         // Help.
         QTest::newRow("help points to the commands' help")
-            << QStringList{"--help"} << 0 << "out" << "'quorimet-cli help COMMAND' or 'quorimet-cli COMMAND --help'";
-        QTest::newRow("help of a command") << QStringList{"help", "codes"} << 0 << "out"
+            << QStringList{u"--help"_s} << 0 << "out" << "'quorimet-cli help COMMAND' or 'quorimet-cli COMMAND --help'";
+        QTest::newRow("help of a command") << QStringList{u"help"_s, u"codes"_s} << 0 << "out"
                                            << "Usage: quorimet-cli codes FIELD [--sub-type S]\n";
         QTest::newRow("help of an unknown command")
-            << QStringList{"help", "frobnicate"} << 2 << "err" << "unknown command 'frobnicate'";
-        QTest::newRow("misspelt command") << QStringList{"estimat"} << 2 << "err"
+            << QStringList{u"help"_s, u"frobnicate"_s} << 2 << "err" << "unknown command 'frobnicate'";
+        QTest::newRow("misspelt command") << QStringList{u"estimat"_s} << 2 << "err"
                                           << "unknown command 'estimat'; did you mean estimate?\n"
                                              "Try 'quorimet-cli --help'.\n";
-        QTest::newRow("misspelt option") << QStringList{"estimate", "--method", "FCPT", "--jsn"} << 2 << "err"
+        QTest::newRow("misspelt option") << QStringList{u"estimate"_s, u"--method"_s, u"FCPT"_s, u"--jsn"_s} << 2 << "err"
                                          << "estimate: unknown option '--jsn'; did you mean --json?\n"
                                             "Try 'quorimet-cli estimate --help'.\n";
 
         // Vocabulary.
-        QTest::newRow("project types") << QStringList{"codes", "Project_Type"} << 0 << "out"
+        QTest::newRow("project types") << QStringList{u"codes"_s, u"Project_Type"_s} << 0 << "out"
                                        << "PROT\tPrototype\nDEVL\tDevelopment\nEVOL\tEvolution\n";
-        QTest::newRow("methods") << QStringList{"codes", "method"} << 0 << "out"
+        QTest::newRow("methods") << QStringList{u"codes"_s, u"method"_s} << 0 << "out"
                                  << "COMO\tCOCOMO\nCOM2\tCOCOMO-II\nFCPT\tFunction Points\n";
-        QTest::newRow("size units") << QStringList{"codes", "size-unit"} << 0 << "out" << "KDSI\tKDSI\nFCPT\tFunction Points\n";
+        QTest::newRow("size units") << QStringList{u"codes"_s, u"size-unit"_s} << 0 << "out" << "KDSI\tKDSI\nFCPT\tFunction Points\n";
         QTest::newRow("influence levels of a sub-type")
-            << QStringList{"codes", "Planned_Influence", "--sub-type", "fcpt"} << 0 << "out"
+            << QStringList{u"codes"_s, u"Planned_Influence"_s, u"--sub-type"_s, u"fcpt"_s} << 0 << "out"
             << "0\t0 - no influence\n100\t1 - incidental\n";
-        QTest::newRow("influence levels need a sub-type") << QStringList{"codes", "Planned_Influence"} << 1 << "err"
+        QTest::newRow("influence levels need a sub-type") << QStringList{u"codes"_s, u"Planned_Influence"_s} << 1 << "err"
                                                           << "give --sub-type S (COMO = COCOMO - Effort Multiplier";
-        QTest::newRow("lookup field stands for its code") << QStringList{"codes", "l_Object_Type"} << 0 << "out"
+        QTest::newRow("lookup field stands for its code") << QStringList{u"codes"_s, u"l_Object_Type"_s} << 0 << "out"
                                                           << "DATA\tData table\n";
-        QTest::newRow("misspelt code field") << QStringList{"codes", "Projct_Type"} << 1 << "err"
+        QTest::newRow("misspelt code field") << QStringList{u"codes"_s, u"Projct_Type"_s} << 1 << "err"
                                              << "did you mean Project_Type?";
-        QTest::newRow("a number field") << QStringList{"fields", "ProductProjects"} << 0 << "out"
+        QTest::newRow("a number field") << QStringList{u"fields"_s, u"ProductProjects"_s} << 0 << "out"
                                         << "\nOverhead_Rate\tnumber\trequired\t0 to 0.5\t\n";
-        QTest::newRow("a code field") << QStringList{"fields", "productprojects"} << 0 << "out"
+        QTest::newRow("a code field") << QStringList{u"fields"_s, u"productprojects"_s} << 0 << "out"
                                       << "\nProject_Type\tcode\trequired\tup to 4 characters\tProjects_Type_L\n";
-        QTest::newRow("a text field") << QStringList{"fields", "Objects"} << 0 << "out"
+        QTest::newRow("a text field") << QStringList{u"fields"_s, u"Objects"_s} << 0 << "out"
                                       << "\nObject_Name\ttext\trequired\tup to 40 characters\t\n";
-        QTest::newRow("influence levels") << QStringList{"fields", "Influences"} << 0 << "out"
+        QTest::newRow("influence levels") << QStringList{u"fields"_s, u"Influences"_s} << 0 << "out"
                                           << "\nPlanned_Influence\tcode\trequired\t\tInfluences_Value_Codes_L (levels per sub-type)\n";
-        QTest::newRow("unknown table") << QStringList{"fields", "Objcts"} << 1 << "err"
+        QTest::newRow("unknown table") << QStringList{u"fields"_s, u"Objcts"_s} << 1 << "err"
                                        << "Unknown table 'Objcts'; did you mean Objects?";
-        QTest::newRow("rows show code and meaning") << QStringList{"rows", "Objects"} << 0 << "out"
+        QTest::newRow("rows show code and meaning") << QStringList{u"rows"_s, u"Objects"_s} << 0 << "out"
                                                     << "Object_Name\tObject_Type\tNr_Relations"
                                                        "\tNr_Methods\tNr_Keys\tNr_Attributes\tChange_Rate\n"
                                                        "Customer\tDATA = Data table\t2\t3\t1\t10\t1\n";
-        QTest::newRow("rows show influence levels") << QStringList{"rows", "Influences", "--sub-type", "FCPT"} << 0
+        QTest::newRow("rows show influence levels") << QStringList{u"rows"_s, u"Influences"_s, u"--sub-type"_s, u"FCPT"_s} << 0
                                                     << "out" << "\n01 Data communications\tFCPT\t1\t3\t300 = 3 - average\t\t3\n";
 
         // A window's class names its own table, not the influences.
-        QTest::newRow("rows of the quality window") << QStringList{"rows", "TfrmQualityDg"} << 0 << "out"
+        QTest::newRow("rows of the quality window") << QStringList{u"rows"_s, u"TfrmQualityDg"_s} << 0 << "out"
                                                     << "Quality_Name\tQuality_Type\t";
-        QTest::newRow("rows of the risk window") << QStringList{"rows", "TfrmRisksDG"} << 0 << "out"
+        QTest::newRow("rows of the risk window") << QStringList{u"rows"_s, u"TfrmRisksDG"_s} << 0 << "out"
                                                  << "Risk_Name\tRisk_Type\t";
-        QTest::newRow("rows of the resource window") << QStringList{"rows", "TfrmResourcesDG"} << 0 << "out"
+        QTest::newRow("rows of the resource window") << QStringList{u"rows"_s, u"TfrmResourcesDG"_s} << 0 << "out"
                                                      << "Resource_Name\tResource_Type\t";
 
         // Refused values say what is accepted.
-        QTest::newRow("unknown method") << QStringList{"estimate", "--method", "XYZ"} << 2 << "err"
+        QTest::newRow("unknown method") << QStringList{u"estimate"_s, u"--method"_s, u"XYZ"_s} << 2 << "err"
                                         << "estimate: unknown method 'XYZ'; methods: COMO = COCOMO, COM2 = COCOMO-II, "
                                            "FCPT = Function Points, DAPT = Data Points, OBPT = Object Points, "
                                            "UCPT = Use Case Points, TEST = Test Points, ERRO = Error-based Size\n";
-        QTest::newRow("size unit of another method") << QStringList{"estimate", "--method", "FCPT", "--size-unit", "FCPT"}
+        QTest::newRow("size unit of another method") << QStringList{u"estimate"_s, u"--method"_s, u"FCPT"_s, u"--size-unit"_s, u"FCPT"_s}
                                                      << 2 << "err" << "--size-unit gives the size unit of COCOMO-II";
-        QTest::newRow("unknown size unit") << QStringList{"estimate", "--method", "COM2", "--size-unit", "LOC"} << 1
+        QTest::newRow("unknown size unit") << QStringList{u"estimate"_s, u"--method"_s, u"COM2"_s, u"--size-unit"_s, u"LOC"_s} << 1
                                            << "err" << "'LOC' is not a size unit; size units: KDSI, FCPT = Function Points";
         QTest::newRow("invalid influence level")
-            << QStringList{"set-row", "Influences", "--sub-type", "FCPT", "Planned_Influence=3", "--where",
-                           "Influence_Name=01 Data communications"}
+            << QStringList{u"set-row"_s, u"Influences"_s, u"--sub-type"_s, u"FCPT"_s, u"Planned_Influence=3"_s, u"--where"_s,
+                           u"Influence_Name=01 Data communications"_s}
             << 1 << "err"
             << "'3' is not a level of Planned_Influence (sub-type FCPT); levels: 0 = 0 - no influence, "
                "100 = 1 - incidental, 200 = 2 - moderate, 300 = 3 - average, 400 = 4 - significant, "
                "500 = 5 - strong influence\n";
-        QTest::newRow("unknown code") << QStringList{"set-project", "Project_Type=PC"} << 1 << "err"
+        QTest::newRow("unknown code") << QStringList{u"set-project"_s, u"Project_Type=PC"_s} << 1 << "err"
                                       << "'PC' is not a code of Project_Type; codes: PROT = Prototype, DEVL = Development";
-        QTest::newRow("misspelt field") << QStringList{"set-project", "Overhed_Rate=0.2"} << 1 << "err"
+        QTest::newRow("misspelt field") << QStringList{u"set-project"_s, u"Overhed_Rate=0.2"_s} << 1 << "err"
                                         << "ProductProjects has no column Overhed_Rate; did you mean Overhead_Rate?\n";
         QTest::newRow("misspelt where field")
-            << QStringList{"set-row", "Objects", "Nr_Keys=2", "--where", "Object_Nam=Customer"} << 1 << "err"
+            << QStringList{u"set-row"_s, u"Objects"_s, u"Nr_Keys=2"_s, u"--where"_s, u"Object_Nam=Customer"_s} << 1 << "err"
             << "Objects has no column Object_Nam; did you mean Object_Name?";
-        QTest::newRow("far from every field") << QStringList{"set-project", "Colour=red"} << 1 << "err"
+        QTest::newRow("far from every field") << QStringList{u"set-project"_s, u"Colour=red"_s} << 1 << "err"
                                               << "ProductProjects has no column Colour\n";
 
         // Deleting needs the project named.
-        QTest::newRow("remove-project") << QStringList{"remove-project"} << 2 << "err"
+        QTest::newRow("remove-project") << QStringList{u"remove-project"_s} << 2 << "err"
                                         << "remove-project deletes: name the project with --project NAME";
-        QTest::newRow("delete-rows") << QStringList{"delete-rows", "Objects"} << 2 << "err"
+        QTest::newRow("delete-rows") << QStringList{u"delete-rows"_s, u"Objects"_s} << 2 << "err"
                                      << "delete-rows deletes: name the project with --project NAME";
-        QTest::newRow("import-project --overwrite") << QStringList{"import-project", "x.xml", "--overwrite"} << 2 << "err"
+        QTest::newRow("import-project --overwrite") << QStringList{u"import-project"_s, u"x.xml"_s, u"--overwrite"_s} << 2 << "err"
                                                     << "import-project --overwrite replaces a project: name it with --project NAME";
-        QTest::newRow("named project removed") << QStringList{"remove-project", "--project", "billing"} << 0 << "out"
+        QTest::newRow("named project removed") << QStringList{u"remove-project"_s, u"--project"_s, u"billing"_s} << 0 << "out"
                                                << "Project removed: Billing\n";
 
         // Global options before or after the command.
-        QTest::newRow("project after the command") << QStringList{"show-project", "--project=Billing"} << 0 << "out"
+        QTest::newRow("project after the command") << QStringList{u"show-project"_s, u"--project=Billing"_s} << 0 << "out"
                                                    << "Project_Name=Billing\n";
-        QTest::newRow("unknown project after the command") << QStringList{"show-project", "--project", "Nope"} << 1
+        QTest::newRow("unknown project after the command") << QStringList{u"show-project"_s, u"--project"_s, u"Nope"_s} << 1
                                                            << "err" << "There is no project named \"Nope\"";
     }
 
@@ -203,23 +205,23 @@ private Q_SLOTS:
     void missingFileIsSaidOnce_data()
     {
         QTest::addColumn<QStringList>("args");
-        QTest::newRow("measurement") << QStringList{"import-measurement", "nothere.xml"};
+        QTest::newRow("measurement") << QStringList{u"import-measurement"_s, u"nothere.xml"_s};
         QTest::newRow("one of several measurements")
-            << QStringList{"import-measurement", QStringLiteral(QUORIMET_SOURCE_DIR "/data/samples/tickets_code.xml"),
-                           "nothere.xml"};
-        QTest::newRow("project") << QStringList{"import-project", "nothere.xml"};
-        QTest::newRow("productivity") << QStringList{"import-productivity", "nothere.xml"};
+            << QStringList{u"import-measurement"_s, QStringLiteral(QUORIMET_SOURCE_DIR "/data/samples/tickets_code.xml"),
+                           u"nothere.xml"_s};
+        QTest::newRow("project") << QStringList{u"import-project"_s, u"nothere.xml"_s};
+        QTest::newRow("productivity") << QStringList{u"import-productivity"_s, u"nothere.xml"_s};
     }
 
     void missingFileIsSaidOnce()
     {
         QFETCH(QStringList, args);
-        const QString before = run({"rows", "Objects"}).out;
+        const QString before = run({u"rows"_s, u"Objects"_s}).out;
         const CliRunner::Result r = run(args);
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.err.count(QStringLiteral("File \"nothere.xml\" doesn't exist")), 1);
         QVERIFY2(!r.out.contains(QStringLiteral("Import log")), qPrintable(r.out));
-        QCOMPARE(run({"rows", "Objects"}).out, before);
+        QCOMPARE(run({u"rows"_s, u"Objects"_s}).out, before);
     }
 
     // Every listed command has its help, the same by both ways of asking.
@@ -230,8 +232,8 @@ private Q_SLOTS:
         for (const char *name : {"create-db", "fields", "codes", "estimate", "help", "import-project"})
             QVERIFY2(names.contains(QLatin1String(name)), name);
         for (const QString &name : names) {
-            const CliRunner::Result byHelp = m_cli->run({"help", name});
-            const CliRunner::Result byOption = m_cli->run({name, "--help"});
+            const CliRunner::Result byHelp = m_cli->run({u"help"_s, name});
+            const CliRunner::Result byOption = m_cli->run({name, u"--help"_s});
             QCOMPARE(byHelp.exitCode, 0);
             QCOMPARE(byOption.exitCode, 0);
             QCOMPARE(byOption.out, byHelp.out);
@@ -254,7 +256,7 @@ private Q_SLOTS:
         const QStringList names = listedCommands();
         QVERIFY(!names.isEmpty());
         for (const QString &name : names) {
-            const QString help = m_cli->run({"help", name}).out;
+            const QString help = m_cli->run({u"help"_s, name}).out;
             const QString example = help.section(QStringLiteral("\nExample:\n  quorimet-cli "), 1).section(u'\n', 0, 0);
             QString problem;
             const QStringList args = CliRunner::shellWords(example, &problem);
@@ -269,27 +271,27 @@ private Q_SLOTS:
     // project number, so a fresh database's first project is number 1.
     void refusedNewProjectLeavesNoTrace()
     {
-        const QString fresh = m_cli->home(QStringLiteral("fresh%1").arg(QTest::currentDataTag()));
-        QCOMPARE(m_cli->run({"create-db", fresh, "--no-sample"}).exitCode, 0);
-        const QStringList db{"--db", fresh};
-        CliRunner::Result r = m_cli->run(db + QStringList{"new-project", "X", "Product_Type=PC"});
+        const QString fresh = m_cli->home(QStringLiteral("fresh%1").arg(QString::fromUtf8(QTest::currentDataTag())));
+        QCOMPARE(m_cli->run({u"create-db"_s, fresh, u"--no-sample"_s}).exitCode, 0);
+        const QStringList db{u"--db"_s, fresh};
+        CliRunner::Result r = m_cli->run(db + QStringList{u"new-project"_s, u"X"_s, u"Product_Type=PC"_s});
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains(QStringLiteral(
                      "Project X not created; these required fields must have a value: Product_Name_Long, Project_Type, "
                      "Project_Technology, Maximum_Effort, Maximum_Time, Requirement_Change_Rate, Overhead_Rate, "
                      "Monthly_Personnel_Cost\n")),
                  qPrintable(r.err));
-        r = m_cli->run(db + QStringList{"new-project", "X"} + RecordValues + QStringList{"Overhead_Rate=0.9"});
+        r = m_cli->run(db + QStringList{u"new-project"_s, u"X"_s} + RecordValues + QStringList{u"Overhead_Rate=0.9"_s});
         QCOMPARE(r.exitCode, 1);
-        QCOMPARE(m_cli->run(db + QStringList{"projects"}).out, QString());
-        r = m_cli->run(db + QStringList{"new-project", "Billing"} + RecordValues);
+        QCOMPARE(m_cli->run(db + QStringList{u"projects"_s}).out, QString());
+        r = m_cli->run(db + QStringList{u"new-project"_s, u"Billing"_s} + RecordValues);
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, QStringLiteral("Project created: Billing\t1\n"));
     }
 
     void estimateTextHasCaptionsAndUnits()
     {
-        const CliRunner::Result r = run({"estimate", "--method", "OBPT", "--project", "Billing"});
+        const CliRunner::Result r = run({u"estimate"_s, u"--method"_s, u"OBPT"_s, u"--project"_s, u"Billing"_s});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.first(), QStringLiteral("Project: Billing"));
@@ -306,19 +308,19 @@ private Q_SLOTS:
 
     void estimateJsonHasProjectAndUnits()
     {
-        const CliRunner::Result r = run({"estimate", "--method", "OBPT", "--json"});
+        const CliRunner::Result r = run({u"estimate"_s, u"--method"_s, u"OBPT"_s, u"--json"_s});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QJsonParseError error;
         const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8(), &error).object();
         QCOMPARE(error.error, QJsonParseError::NoError);
-        QCOMPARE(o.value("project_name").toString(), QStringLiteral("Billing"));
-        const QJsonObject units = o.value("units").toObject();
-        QCOMPARE(units.value("final_effort").toString(), QStringLiteral("PM"));
-        QCOMPARE(units.value("minimum_time").toString(), QStringLiteral("months"));
-        QCOMPARE(units.value("optimal_staff").toString(), QStringLiteral("persons"));
-        QCOMPARE(units.value("minimum_cost").toString(), QStringLiteral("unit of Monthly_Personnel_Cost"));
-        QCOMPARE(units.value("unadjusted_size").toString(), QStringLiteral("object points"));
-        QVERIFY(!units.contains("risk_factor"));
+        QCOMPARE(o.value(u"project_name"_s).toString(), QStringLiteral("Billing"));
+        const QJsonObject units = o.value(u"units"_s).toObject();
+        QCOMPARE(units.value(u"final_effort"_s).toString(), QStringLiteral("PM"));
+        QCOMPARE(units.value(u"minimum_time"_s).toString(), QStringLiteral("months"));
+        QCOMPARE(units.value(u"optimal_staff"_s).toString(), QStringLiteral("persons"));
+        QCOMPARE(units.value(u"minimum_cost"_s).toString(), QStringLiteral("unit of Monthly_Personnel_Cost"));
+        QCOMPARE(units.value(u"unadjusted_size"_s).toString(), QStringLiteral("object points"));
+        QVERIFY(!units.contains(u"risk_factor"_s));
         // Every unit belongs to a value of the object.
         for (auto it = units.begin(); it != units.end(); ++it)
             QVERIFY2(o.contains(it.key()), qPrintable(it.key()));
@@ -328,18 +330,18 @@ private Q_SLOTS:
     // goes on and the status bar is cleared afterwards.
     void collectedErrorsAreInTheOutput()
     {
-        QCOMPARE(run({"set-project", "Nr_Errors=100", "Coverage_Rate=0.5", "Complexity_Rate=0.5"}).exitCode, 0);
-        CliRunner::Result r = run({"estimate", "--method", "ERRO", "--json"});
+        QCOMPARE(run({u"set-project"_s, u"Nr_Errors=100"_s, u"Coverage_Rate=0.5"_s, u"Complexity_Rate=0.5"_s}).exitCode, 0);
+        CliRunner::Result r = run({u"estimate"_s, u"--method"_s, u"ERRO"_s, u"--json"_s});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
-        const QJsonArray messages = QJsonDocument::fromJson(r.out.toUtf8()).object().value("messages").toArray();
-        QCOMPARE(messages, QJsonArray{"Quality_Factor cannot be zero!"});
-        r = run({"estimate", "--method", "ERRO"});
+        const QJsonArray messages = QJsonDocument::fromJson(r.out.toUtf8()).object().value(u"messages"_s).toArray();
+        QCOMPARE(messages, QJsonArray{u"Quality_Factor cannot be zero!"_s});
+        r = run({u"estimate"_s, u"--method"_s, u"ERRO"_s});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QVERIFY2(r.out.endsWith(QStringLiteral("\nMessage: Quality_Factor cannot be zero!\n")), qPrintable(r.out));
         // With the value given the run collects nothing.
-        QCOMPARE(run({"set-project", "Quality_Rate=0.8"}).exitCode, 0);
-        r = run({"estimate", "--method", "ERRO", "--json"});
-        QCOMPARE(QJsonDocument::fromJson(r.out.toUtf8()).object().value("messages").toArray(), QJsonArray{});
+        QCOMPARE(run({u"set-project"_s, u"Quality_Rate=0.8"_s}).exitCode, 0);
+        r = run({u"estimate"_s, u"--method"_s, u"ERRO"_s, u"--json"_s});
+        QCOMPARE(QJsonDocument::fromJson(r.out.toUtf8()).object().value(u"messages"_s).toArray(), QJsonArray{});
     }
 
     // An import replaces only the project named with --project; the question
@@ -347,29 +349,29 @@ private Q_SLOTS:
     void overwriteReplacesOnlyTheNamedProject()
     {
         const QString file = m_cli->home(QStringLiteral("billing-%1.xml").arg(m_db.section(u'/', -1)));
-        QCOMPARE(run({"export-project", file, "--project", "Billing"}).exitCode, 0);
-        QCOMPARE(run({"save-project-as", "Other", "--project", "Billing"}).exitCode, 0);
-        const QString before = run({"projects"}).out;
+        QCOMPARE(run({u"export-project"_s, file, u"--project"_s, u"Billing"_s}).exitCode, 0);
+        QCOMPARE(run({u"save-project-as"_s, u"Other"_s, u"--project"_s, u"Billing"_s}).exitCode, 0);
+        const QString before = run({u"projects"_s}).out;
 
-        CliRunner::Result r = run({"import-project", file});
+        CliRunner::Result r = run({u"import-project"_s, file});
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains(QStringLiteral(
                      "File not loaded: project Billing already exists; import-project --overwrite --project \"Billing\" "
                      "replaces it")),
                  qPrintable(r.err));
-        r = run({"import-project", file, "--overwrite", "--project", "Other"});
+        r = run({u"import-project"_s, file, u"--overwrite"_s, u"--project"_s, u"Other"_s});
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains(QStringLiteral("the file holds project Billing, not Other")), qPrintable(r.err));
-        QCOMPARE(run({"projects"}).out, before);
+        QCOMPARE(run({u"projects"_s}).out, before);
 
-        r = run({"import-project", file, "--overwrite", "--project", "Billing"});
+        r = run({u"import-project"_s, file, u"--overwrite"_s, u"--project"_s, u"Billing"_s});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QVERIFY2(!r.err.contains(QStringLiteral("overwrite ?")), qPrintable(r.err));
-        r = run({"--verbose", "import-project", file, "--overwrite", "--project", "Billing"});
+        r = run({u"--verbose"_s, u"import-project"_s, file, u"--overwrite"_s, u"--project"_s, u"Billing"_s});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QVERIFY2(r.err.contains(QStringLiteral("quorimet-cli: Project Billing already exists , overwrite ? - answered yes\n")),
                  qPrintable(r.err));
-        QCOMPARE(run({"projects"}).out.count(u'\n'), 2);
+        QCOMPARE(run({u"projects"_s}).out.count(u'\n'), 2);
     }
 };
 

@@ -7,15 +7,16 @@
 #include <QRegularExpression>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
 using namespace quorimet;
 
 namespace {
 
 // The values a project record needs to be posted.
 const QStringList RecordValues{
-    "Product_Name_Long=Billing system", "Product_Name_Short=bill", "Product_Type=PC", "Project_Type=DEVL",
-    "Project_Technology=PROC", "Maximum_Effort=100", "Monthly_Personnel_Cost=8000", "Requirement_Change_Rate=0.1",
-    "Overhead_Rate=0.2",
+    u"Product_Name_Long=Billing system"_s, u"Product_Name_Short=bill"_s, u"Product_Type=PC"_s, u"Project_Type=DEVL"_s,
+    u"Project_Technology=PROC"_s, u"Maximum_Effort=100"_s, u"Monthly_Personnel_Cost=8000"_s, u"Requirement_Change_Rate=0.1"_s,
+    u"Overhead_Rate=0.2"_s,
 };
 
 QMap<QString, QString> fieldLines(const QString &text)
@@ -38,18 +39,18 @@ private:
     std::unique_ptr<CliRunner> m_cli;
     QString m_db;
 
-    CliRunner::Result run(const QStringList &args) { return m_cli->run(QStringList{"--db", m_db} + args); }
+    CliRunner::Result run(const QStringList &args) { return m_cli->run(QStringList{u"--db"_s, m_db} + args); }
 
     void newProject(const QString &name, const QStringList &extra = {})
     {
-        const CliRunner::Result r = run(QStringList{"new-project", name} + RecordValues + extra);
+        const CliRunner::Result r = run(QStringList{u"new-project"_s, name} + RecordValues + extra);
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     }
 
     QStringList projectNames()
     {
         QStringList names;
-        for (const QString &line : run({"projects"}).out.split(u'\n', Qt::SkipEmptyParts))
+        for (const QString &line : run({u"projects"_s}).out.split(u'\n', Qt::SkipEmptyParts))
             names << line.section(u'\t', 0, 0);
         return names;
     }
@@ -58,7 +59,7 @@ private:
     QList<QStringList> rows(const QStringList &args)
     {
         QList<QStringList> result;
-        const CliRunner::Result r = run(QStringList{"rows"} + args);
+        const CliRunner::Result r = run(QStringList{u"rows"_s} + args);
         for (const QString &line : r.out.split(u'\n', Qt::SkipEmptyParts))
             result << line.split(u'\t');
         return result;
@@ -70,26 +71,26 @@ private Q_SLOTS:
         m_cli = std::make_unique<CliRunner>();
         QVERIFY(m_cli->isValid());
         m_db = m_cli->home(QStringLiteral("db"));
-        QCOMPARE(m_cli->run({"create-db", m_db}).exitCode, 0);
+        QCOMPARE(m_cli->run({u"create-db"_s, m_db}).exitCode, 0);
     }
 
     void newProjectPostsTheRecordWithItsRules()
     {
         newProject(QStringLiteral("Billing"));
-        QCOMPARE(projectNames(), QStringList{"Billing"});
-        const CliRunner::Result r = run({"--project", "billing", "show-project"});
+        QCOMPARE(projectNames(), QStringList{u"Billing"_s});
+        const CliRunner::Result r = run({u"--project"_s, u"billing"_s, u"show-project"_s});
         QCOMPARE(r.exitCode, 0);
         const QMap<QString, QString> f = fieldLines(r.out);
-        QCOMPARE(f.value("Project_Name"), QStringLiteral("Billing"));
-        QCOMPARE(f.value("Product_Name_Short"), QStringLiteral("BILL")); // upper-cased on leaving the field
-        QCOMPARE(f.value("Requirement_Change_Rate"), QStringLiteral("0.1"));
-        QCOMPARE(f.value("Maximum_Time"), QStringLiteral("14")); // Round(2.5 x 100^0.38)
-        QCOMPARE(f.value("Minimum_Effort"), QString());            // null prints empty
+        QCOMPARE(f.value(u"Project_Name"_s), QStringLiteral("Billing"));
+        QCOMPARE(f.value(u"Product_Name_Short"_s), QStringLiteral("BILL")); // upper-cased on leaving the field
+        QCOMPARE(f.value(u"Requirement_Change_Rate"_s), QStringLiteral("0.1"));
+        QCOMPARE(f.value(u"Maximum_Time"_s), QStringLiteral("14")); // Round(2.5 x 100^0.38)
+        QCOMPARE(f.value(u"Minimum_Effort"_s), QString());            // null prints empty
         QVERIFY(r.out.startsWith(QStringLiteral("Project_Index=")));
 
         // A changed maximum effort brings its maximum time.
-        QCOMPARE(run({"set-project", "Maximum_Effort=200"}).exitCode, 0);
-        QCOMPARE(fieldLines(run({"show-project"}).out).value("Maximum_Time"), QStringLiteral("19"));
+        QCOMPARE(run({u"set-project"_s, u"Maximum_Effort=200"_s}).exitCode, 0);
+        QCOMPARE(fieldLines(run({u"show-project"_s}).out).value(u"Maximum_Time"_s), QStringLiteral("19"));
     }
 
     void projectNameRule_data()
@@ -113,8 +114,8 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QString, message);
         newProject(QStringLiteral("Tickets"));
-        const CliRunner::Result created = run(QStringList{"new-project", name} + RecordValues);
-        const CliRunner::Result copied = run({"--project", "Tickets", "save-project-as", name});
+        const CliRunner::Result created = run(QStringList{u"new-project"_s, name} + RecordValues);
+        const CliRunner::Result copied = run({u"--project"_s, u"Tickets"_s, u"save-project-as"_s, name});
         if (message.isEmpty()) {
             QVERIFY2(created.exitCode == 0, qPrintable(created.err));
             QCOMPARE(projectNames().size(), 2);
@@ -123,11 +124,11 @@ private Q_SLOTS:
         QCOMPARE(created.exitCode, 1);
         QVERIFY2(created.err.contains(message), qPrintable(created.err));
         QCOMPARE(copied.exitCode, 1);
-        QCOMPARE(projectNames(), QStringList{"Tickets"});
+        QCOMPARE(projectNames(), QStringList{u"Tickets"_s});
 
         // An imported project of that name is refused in the same way.
         const QString file = m_cli->home(QStringLiteral("p.xml"));
-        QCOMPARE(run({"export-project", file}).exitCode, 0);
+        QCOMPARE(run({u"export-project"_s, file}).exitCode, 0);
         QFile f(file);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QByteArray text = f.readAll();
@@ -139,10 +140,10 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(text);
         f.close();
-        const CliRunner::Result imported = run({"import-project", file});
+        const CliRunner::Result imported = run({u"import-project"_s, file});
         if (name != QLatin1String("Tickets")) {
             QCOMPARE(imported.exitCode, 1);
-            QCOMPARE(projectNames(), QStringList{"Tickets"});
+            QCOMPARE(projectNames(), QStringList{u"Tickets"_s});
         }
     }
 
@@ -150,15 +151,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("message");
-        QTest::newRow("required value missing") << QStringList{"new-project", "X", "Product_Type=PC"}
+        QTest::newRow("required value missing") << QStringList{u"new-project"_s, u"X"_s, u"Product_Type=PC"_s}
                                                 << "must have a value";
-        QTest::newRow("unknown code") << (QStringList{"new-project", "X"} + RecordValues + QStringList{"Project_Type=PC"})
+        QTest::newRow("unknown code") << (QStringList{u"new-project"_s, u"X"_s} + RecordValues + QStringList{u"Project_Type=PC"_s})
                                       << "'PC' is not a code of Project_Type";
-        QTest::newRow("not a number") << (QStringList{"new-project", "X"} + RecordValues + QStringList{"Overhead_Rate=0,2"})
+        QTest::newRow("not a number") << (QStringList{u"new-project"_s, u"X"_s} + RecordValues + QStringList{u"Overhead_Rate=0,2"_s})
                                       << "'0,2' is not a number";
-        QTest::newRow("unknown column") << (QStringList{"new-project", "X"} + RecordValues + QStringList{"Colour=red"})
+        QTest::newRow("unknown column") << (QStringList{u"new-project"_s, u"X"_s} + RecordValues + QStringList{u"Colour=red"_s})
                                         << "ProductProjects has no column Colour";
-        QTest::newRow("out of range") << (QStringList{"new-project", "X"} + RecordValues + QStringList{"Overhead_Rate=0.9"})
+        QTest::newRow("out of range") << (QStringList{u"new-project"_s, u"X"_s} + RecordValues + QStringList{u"Overhead_Rate=0.9"_s})
                                       << "Overhead Rate must be between";
     }
 
@@ -176,57 +177,57 @@ private Q_SLOTS:
     void duplicateNameIsRefused()
     {
         newProject(QStringLiteral("Billing"));
-        const CliRunner::Result r = run(QStringList{"new-project", "Billing"} + RecordValues);
+        const CliRunner::Result r = run(QStringList{u"new-project"_s, u"Billing"_s} + RecordValues);
         QCOMPARE(r.exitCode, 1);
-        QCOMPARE(projectNames(), QStringList{"Billing"});
+        QCOMPARE(projectNames(), QStringList{u"Billing"_s});
     }
 
     void tablesAreEditedAsTheirWindowsDo()
     {
         newProject(QStringLiteral("Billing"));
         // Showing the influence table gives the project its default rows.
-        QList<QStringList> fcpt = rows({"Influences", "--sub-type", "FCPT"});
+        QList<QStringList> fcpt = rows({u"Influences"_s, u"--sub-type"_s, u"FCPT"_s});
         QCOMPARE(fcpt.size(), 1 + 14);
         const int factor = int(fcpt.first().indexOf(QStringLiteral("Influence_Factor")));
         QVERIFY(factor >= 0);
 
-        CliRunner::Result r = run({"set-row", "Influences", "--sub-type", "FCPT", "Planned_Influence=500", "--where",
-                                   "Influence_Name=01 Data communications"});
+        CliRunner::Result r = run({u"set-row"_s, u"Influences"_s, u"--sub-type"_s, u"FCPT"_s, u"Planned_Influence=500"_s, u"--where"_s,
+                                   u"Influence_Name=01 Data communications"_s});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
-        fcpt = rows({"Influences", "--sub-type", "FCPT"});
+        fcpt = rows({u"Influences"_s, u"--sub-type"_s, u"FCPT"_s});
         QCOMPARE(fcpt.at(1).first(), QStringLiteral("01 Data communications"));
         QCOMPARE(fcpt.at(1).at(factor), QStringLiteral("5"));
 
-        r = run({"add-row", "Objects", "Object_Name=Customer", "Object_Type=DATA", "Nr_Relations=2", "Nr_Methods=3",
-                 "Nr_Keys=1", "Nr_Attributes=10", "Change_Rate=1"});
+        r = run({u"add-row"_s, u"Objects"_s, u"Object_Name=Customer"_s, u"Object_Type=DATA"_s, u"Nr_Relations=2"_s, u"Nr_Methods=3"_s,
+                 u"Nr_Keys=1"_s, u"Nr_Attributes=10"_s, u"Change_Rate=1"_s});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         // A row the validation refuses names its column and is not written.
-        r = run({"add-row", "Objects", "Object_Name=Order"});
+        r = run({u"add-row"_s, u"Objects"_s, u"Object_Name=Order"_s});
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains(QStringLiteral("(column Object_Type)")), qPrintable(r.err));
-        QCOMPARE(rows({"Objects"}).size(), 2);
+        QCOMPARE(rows({u"Objects"_s}).size(), 2);
 
-        r = run({"set-row", "Objects", "Nr_Attributes=20", "--where", "Object_Name=nobody"});
+        r = run({u"set-row"_s, u"Objects"_s, u"Nr_Attributes=20"_s, u"--where"_s, u"Object_Name=nobody"_s});
         QCOMPARE(r.exitCode, 1);
         // Deleting needs the project named.
-        QCOMPARE(run({"--project", "Billing", "delete-rows", "Objects"}).exitCode, 0);
-        QCOMPARE(rows({"Objects"}).size(), 1);
+        QCOMPARE(run({u"--project"_s, u"Billing"_s, u"delete-rows"_s, u"Objects"_s}).exitCode, 0);
+        QCOMPARE(rows({u"Objects"_s}).size(), 1);
     }
 
     void savedAndRemovedProjects()
     {
         newProject(QStringLiteral("Billing"));
-        QCOMPARE(run({"add-row", "Objects", "Object_Name=Customer", "Object_Type=DATA", "Nr_Relations=2",
-                      "Nr_Methods=3", "Nr_Keys=1", "Nr_Attributes=10", "Change_Rate=1"}).exitCode, 0);
-        CliRunner::Result r = run({"save-project-as", "Billing copy"});
+        QCOMPARE(run({u"add-row"_s, u"Objects"_s, u"Object_Name=Customer"_s, u"Object_Type=DATA"_s, u"Nr_Relations=2"_s,
+                      u"Nr_Methods=3"_s, u"Nr_Keys=1"_s, u"Nr_Attributes=10"_s, u"Change_Rate=1"_s}).exitCode, 0);
+        CliRunner::Result r = run({u"save-project-as"_s, u"Billing copy"_s});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
-        QCOMPARE(projectNames(), (QStringList{"Billing", "Billing copy"}));
-        QCOMPARE(m_cli->run({"--db", m_db, "--project", "Billing copy", "rows", "Objects"}).out.count(u'\n'), 2);
-        QCOMPARE(run({"save-project-as", "billing"}).exitCode, 1);
+        QCOMPARE(projectNames(), (QStringList{u"Billing"_s, u"Billing copy"_s}));
+        QCOMPARE(m_cli->run({u"--db"_s, m_db, u"--project"_s, u"Billing copy"_s, u"rows"_s, u"Objects"_s}).out.count(u'\n'), 2);
+        QCOMPARE(run({u"save-project-as"_s, u"billing"_s}).exitCode, 1);
 
-        QCOMPARE(run({"--project", "Billing", "remove-project"}).exitCode, 0);
-        QCOMPARE(projectNames(), QStringList{"Billing copy"});
-        r = run({"--project", "Billing", "show-project"});
+        QCOMPARE(run({u"--project"_s, u"Billing"_s, u"remove-project"_s}).exitCode, 0);
+        QCOMPARE(projectNames(), QStringList{u"Billing copy"_s});
+        r = run({u"--project"_s, u"Billing"_s, u"show-project"_s});
         QCOMPARE(r.exitCode, 1);
         QVERIFY(r.err.contains(QStringLiteral("There is no project named \"Billing\"")));
     }
@@ -234,7 +235,7 @@ private Q_SLOTS:
     void removingTheLastProjectLeavesAnEmptyDatabase()
     {
         newProject(QStringLiteral("Billing"));
-        const CliRunner::Result r = run({"--project", "Billing", "remove-project"});
+        const CliRunner::Result r = run({u"--project"_s, u"Billing"_s, u"remove-project"_s});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QVERIFY(r.out.contains(QStringLiteral("Project removed: Billing")));
         // The project started at once in its place has no window to be filled
@@ -253,32 +254,32 @@ private Q_SLOTS:
                 db.exec(QStringLiteral("insert into Productivitys (Productivity_Name, Productivity_Type, Project_Type, "
                                        "Project_Technology, Nr_Units, Nr_Person_Months, Nr_Calender_Months, Total_Costs) "
                                        "values (:n, 'FCPT', 'DEVL', 'PROC', :u, :pm, 10, 1000)"),
-                        {{"n", QStringLiteral("P%1").arg(s[0])}, {"u", s[0]}, {"pm", s[1]}});
+                        {{u"n"_s, QStringLiteral("P%1").arg(s[0])}, {u"u"_s, s[0]}, {u"pm"_s, s[1]}});
         }
-        QCOMPARE(run({"add-row", "Use_Cases", "Use_Case_Name=Pay", "Use_Case_Type=BATC", "Nr_Paths=1", "Nr_Steps=5",
-                      "Nr_Inputs=4", "Nr_Outputs=2", "Change_Rate=1"}).exitCode, 0);
+        QCOMPARE(run({u"add-row"_s, u"Use_Cases"_s, u"Use_Case_Name=Pay"_s, u"Use_Case_Type=BATC"_s, u"Nr_Paths=1"_s, u"Nr_Steps=5"_s,
+                      u"Nr_Inputs=4"_s, u"Nr_Outputs=2"_s, u"Change_Rate=1"_s}).exitCode, 0);
 
-        CliRunner::Result r = run({"estimate", "--method", "FCPT"});
+        CliRunner::Result r = run({u"estimate"_s, u"--method"_s, u"FCPT"_s});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         // The text shows the values as the results window does, in the locale's format.
         QVERIFY2(r.out.contains(QRegularExpression(QStringLiteral("^Function Points: 26[.,]00$"),
                                                    QRegularExpression::MultilineOption)),
                  qPrintable(r.out));
 
-        r = run({"estimate", "--method", "fcpt", "--json", "--no-influence"});
+        r = run({u"estimate"_s, u"--method"_s, u"fcpt"_s, u"--json"_s, u"--no-influence"_s});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
-        QCOMPARE(o.value("method").toString(), QStringLiteral("FCPT"));
+        QCOMPARE(o.value(u"method"_s).toString(), QStringLiteral("FCPT"));
         // Use case inputs 4 x 4 and outputs 2 x 5 at 5 steps.
-        QCOMPARE(o.value("function_points").toDouble(), 26.0);
-        QCOMPARE(o.value("final_adjusted_size").toDouble(), 26.0 * 1.1);
-        QVERIFY(o.value("influence_factor").isNull()); // switched off for this run
-        QVERIFY(o.value("kdsi").toDouble() == 0);
-        QVERIFY(o.value("final_effort").toDouble() > o.value("minimum_effort").toDouble());
-        QVERIFY(o.value("messages").isArray());
+        QCOMPARE(o.value(u"function_points"_s).toDouble(), 26.0);
+        QCOMPARE(o.value(u"final_adjusted_size"_s).toDouble(), 26.0 * 1.1);
+        QVERIFY(o.value(u"influence_factor"_s).isNull()); // switched off for this run
+        QVERIFY(o.value(u"kdsi"_s).toDouble() == 0);
+        QVERIFY(o.value(u"final_effort"_s).toDouble() > o.value(u"minimum_effort"_s).toDouble());
+        QVERIFY(o.value(u"messages"_s).isArray());
 
         // No experience for the method: the run stops with its message.
-        r = run({"estimate", "--method", "DAPT"});
+        r = run({u"estimate"_s, u"--method"_s, u"DAPT"_s});
         QCOMPARE(r.exitCode, 1);
         QVERIFY(!r.err.isEmpty());
     }
@@ -287,10 +288,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("message");
-        QTest::newRow("set-row without where") << QStringList{"set-row", "Objects", "Nr_Keys=1"} << "set-row needs --where";
-        QTest::newRow("estimate without method") << QStringList{"estimate"} << "estimate needs --method CODE";
-        QTest::newRow("not an assignment") << QStringList{"add-row", "Objects", "Customer"} << "is not of the form FIELD=VALUE";
-        QTest::newRow("unknown flag") << QStringList{"rows", "Objects", "--all"} << "rows: unknown option '--all'";
+        QTest::newRow("set-row without where") << QStringList{u"set-row"_s, u"Objects"_s, u"Nr_Keys=1"_s} << "set-row needs --where";
+        QTest::newRow("estimate without method") << QStringList{u"estimate"_s} << "estimate needs --method CODE";
+        QTest::newRow("not an assignment") << QStringList{u"add-row"_s, u"Objects"_s, u"Customer"_s} << "is not of the form FIELD=VALUE";
+        QTest::newRow("unknown flag") << QStringList{u"rows"_s, u"Objects"_s, u"--all"_s} << "rows: unknown option '--all'";
     }
 
     void wrongUsage()
@@ -305,10 +306,10 @@ private Q_SLOTS:
     void unknownTableAndSubType()
     {
         newProject(QStringLiteral("Billing"));
-        CliRunner::Result r = run({"rows", "Planets"});
+        CliRunner::Result r = run({u"rows"_s, u"Planets"_s});
         QCOMPARE(r.exitCode, 1);
         QVERIFY(r.err.contains(QStringLiteral("Unknown table 'Planets'")));
-        r = run({"rows", "Influences", "--sub-type", "XXXX"});
+        r = run({u"rows"_s, u"Influences"_s, u"--sub-type"_s, u"XXXX"_s});
         QCOMPARE(r.exitCode, 1);
         QVERIFY(r.err.contains(QStringLiteral("'XXXX' is not an influence sub-type")));
     }

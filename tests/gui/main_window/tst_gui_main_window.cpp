@@ -30,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
 using namespace quorimet;
 
 namespace {
@@ -133,19 +134,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QStringList>("items");
         QTest::newRow("database") << "MenuDatabase" << "Database operations"
-                                  << QStringList{"Connect to an existing database", "Create a new database", "-",
-                                                 "Open a Job", "Save as Job definition",
-                                                 "Create an icon on the desktop to the current Database/Project"};
+                                  << QStringList{u"Connect to an existing database"_s, u"Create a new database"_s, u"-"_s,
+                                                 u"Open a Job"_s, u"Save as Job definition"_s,
+                                                 u"Create an icon on the desktop to the current Database/Project"_s};
         QTest::newRow("estimation") << "MenuEstimation" << "Estimation ..."
-                                    << QStringList{"Select Estimation Method", "Calculate results", "-",
-                                                   "Use Influence Factor", "Use Resource Factor", "Use Risk Factor"};
-        QTest::newRow("help") << "MenuHelp" << "Help" << QStringList{"&Contents", "&Help on Help", "&Topic Search", "About"};
+                                    << QStringList{u"Select Estimation Method"_s, u"Calculate results"_s, u"-"_s,
+                                                   u"Use Influence Factor"_s, u"Use Resource Factor"_s, u"Use Risk Factor"_s};
+        QTest::newRow("help") << "MenuHelp" << "Help" << QStringList{u"&Contents"_s, u"&Help on Help"_s, u"&Topic Search"_s, u"About"_s};
         QTest::newRow("popup") << "PopupMenuMain" << ""
-                               << QStringList{"Select Estimation Method", "-", "Change to an existing project",
-                                              "Save current product/project under a new name", "Create a new project",
-                                              "Remove current project from database", "-",
-                                              "Export current project to XML file", "Import a previously exported project",
-                                              "Import Productivity database from XML data"};
+                               << QStringList{u"Select Estimation Method"_s, u"-"_s, u"Change to an existing project"_s,
+                                              u"Save current product/project under a new name"_s, u"Create a new project"_s,
+                                              u"Remove current project from database"_s, u"-"_s,
+                                              u"Export current project to XML file"_s, u"Import a previously exported project"_s,
+                                              u"Import Productivity database from XML data"_s};
     }
 
     void menusShowTheirEntriesInOrder()
@@ -166,8 +167,8 @@ private Q_SLOTS:
         QStringList titles;
         for (QAction *a : w.menuBar()->actions())
             titles << a->text();
-        QCOMPARE(titles, (QStringList{"Database operations", "Project operations", "Import/Export", "Views",
-                                      "Estimation ...", "Print", "Help"}));
+        QCOMPARE(titles, (QStringList{u"Database operations"_s, u"Project operations"_s, u"Import/Export"_s, u"Views"_s,
+                                      u"Estimation ..."_s, u"Print"_s, u"Help"_s}));
     }
 
     void layoutHasItsNamedParts()
@@ -175,13 +176,13 @@ private Q_SLOTS:
         TfrmQuorimetMain w;
         for (const char *name : {"PageControlImport", "PageControlProject", "PageControlRow_2_1", "PageControlRow_2_2"})
             QVERIFY2(w.pageControl(QString::fromLatin1(name)), name);
-        QCOMPARE(w.pageControl("PageControlImport")->tabText(0), QStringLiteral("Import files"));
+        QCOMPARE(w.pageControl(u"PageControlImport"_s)->tabText(0), QStringLiteral("Import files"));
         for (const char *name : {"ToolBar1", "PanelEvalMethod", "InCEvalMethod", "BitBtnEvalMethod", "ShapeDeveloperSite",
                                  "PanelProjectsHandleWM_Drop", "PanelProjectsHandle", "IncCProjectsHandle",
                                  "BitBtnCalculate", "PanelRow_1", "PanelRow_2", "PanelCImportFiles", "MyStB"})
             QVERIFY2(w.findChild<QObject *>(QString::fromLatin1(name)), name);
         QCOMPARE(w.windowTitle(), QStringLiteral("Quorimet - Calculate project costs - Current database  :"));
-        QVERIFY(!w.findChild<QWidget *>("PanelProjectsHandle")->isEnabled());
+        QVERIFY(!w.findChild<QWidget *>(u"PanelProjectsHandle"_s)->isEnabled());
     }
 
     void unbuiltActionsAreDisabledUntilGivenBehaviour()
@@ -191,8 +192,8 @@ private Q_SLOTS:
             QCOMPARE(w.action(def.name)->isEnabled(), def.built);
         int runs = 0;
         w.setActionHandler(QStringLiteral("ActCalculate"), [&] { ++runs; });
-        QVERIFY(w.action("ActCalculate")->isEnabled());
-        w.action("ActCalculate")->trigger();
+        QVERIFY(w.action(u"ActCalculate"_s)->isEnabled());
+        w.action(u"ActCalculate"_s)->trigger();
         QCOMPARE(runs, 1);
     }
 
@@ -210,7 +211,7 @@ private Q_SLOTS:
             return allow;
         };
         risk->trigger();
-        QCOMPARE(seen, QStringList{"ActUseRiskFactor"});
+        QCOMPARE(seen, QStringList{u"ActUseRiskFactor"_s});
         QCOMPARE(runs, 0);
         QCOMPARE(risk->isChecked(), before);
         allow = true;
@@ -239,7 +240,7 @@ private Q_SLOTS:
     void escapeClearsTheFieldOnlyWhileEditing()
     {
         TfrmQuorimetMain w;
-        auto *edit = new FakeFieldEdit(w.pageControl("PageControlProject"));
+        auto *edit = new FakeFieldEdit(w.pageControl(u"PageControlProject"_s));
         edit->setText(QStringLiteral("name"));
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -285,7 +286,7 @@ private Q_SLOTS:
         QCOMPARE(s.prompter->texts(), QStringList{Workspace::NewDatabaseMessage});
         QCOMPARE(w.projectSelector()->currentText(), Workspace::PlaceholderName);
         QVERIFY(s.shell->workspace().newProjectMode());
-        QVERIFY(!w.findChild<QWidget *>("PanelEvalMethod")->isEnabled());
+        QVERIFY(!w.findChild<QWidget *>(u"PanelEvalMethod"_s)->isEnabled());
         QVERIFY(w.windowTitle().endsWith(QStringLiteral("Current database  : ")
                                          + QDir::toNativeSeparators(root(QStringLiteral("default")))));
         QVERIFY(w.importPanel()->fileDropsEnabled());
@@ -346,7 +347,7 @@ private Q_SLOTS:
         {
             Database db;
             db.open(other);
-            db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values (:n)"), {{"n", "Billing"}});
+            db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values (:n)"), {{u"n"_s, u"Billing"_s}});
         }
 
         Started s = start();
@@ -378,7 +379,7 @@ private Q_SLOTS:
             Database db;
             db.open(other);
             for (const char *name : {"Billing", "Alpha"})
-                db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values (:n)"), {{"n", name}});
+                db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values (:n)"), {{u"n"_s, QString::fromLatin1(name)}});
         }
         Started s = start();
         s.prompter->queueFile(other + QStringLiteral("/ProductProjects.DB"));

@@ -36,14 +36,15 @@
 #include <QUrl>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
 using namespace quorimet;
 
 namespace {
 
 const QStringList RecordValues{
-    "Product_Name_Long=Ticket system", "Product_Name_Short=TICKETS", "Product_Type=PC", "Project_Type=DEVL",
-    "Project_Technology=PROC", "Maximum_Effort=100", "Monthly_Personnel_Cost=8000", "Requirement_Change_Rate=0.1",
-    "Overhead_Rate=0.2",
+    u"Product_Name_Long=Ticket system"_s, u"Product_Name_Short=TICKETS"_s, u"Product_Type=PC"_s, u"Project_Type=DEVL"_s,
+    u"Project_Technology=PROC"_s, u"Maximum_Effort=100"_s, u"Monthly_Personnel_Cost=8000"_s, u"Requirement_Change_Rate=0.1"_s,
+    u"Overhead_Rate=0.2"_s,
 };
 
 QStringList fileLines(const QString &path)
@@ -107,14 +108,14 @@ private Q_SLOTS:
         // A known project, made by the command-line tool.
         m_cli = std::make_unique<CliRunner>();
         m_db = root(QStringLiteral("data/Est 1"));
-        QCOMPARE(m_cli->run({"create-db", m_db}).exitCode, 0);
-        QCOMPARE(m_cli->run(QStringList{"--db", m_db, "new-project", "Other"} + RecordValues).exitCode, 0);
-        QCOMPARE(m_cli->run(QStringList{"--db", m_db, "new-project", "Tickets"} + RecordValues).exitCode, 0);
+        QCOMPARE(m_cli->run({u"create-db"_s, m_db}).exitCode, 0);
+        QCOMPARE(m_cli->run(QStringList{u"--db"_s, m_db, u"new-project"_s, u"Other"_s} + RecordValues).exitCode, 0);
+        QCOMPARE(m_cli->run(QStringList{u"--db"_s, m_db, u"new-project"_s, u"Tickets"_s} + RecordValues).exitCode, 0);
         const QDir samples(QStringLiteral(QUORIMET_SOURCE_DIR "/data/samples"));
         QStringList files;
         for (const QString &name : samples.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name))
             files << samples.filePath(name);
-        QCOMPARE(m_cli->run(QStringList{"--db", m_db, "--project", "Tickets", "import-measurement"} + files).exitCode, 0);
+        QCOMPARE(m_cli->run(QStringList{u"--db"_s, m_db, u"--project"_s, u"Tickets"_s, u"import-measurement"_s} + files).exitCode, 0);
 
         start({QStringLiteral("-DB=") + m_db, QStringLiteral("-PN=Tickets")});
         QCOMPARE(window().projectSelector()->currentText(), QStringLiteral("Tickets"));
@@ -216,7 +217,7 @@ private Q_SLOTS:
         };
         trigger("ActPreViewResultTable");
         QVERIFY(seen);
-        QCOMPARE(helpPages, QStringList{"51.html"});
+        QCOMPARE(helpPages, QStringList{u"51.html"_s});
         QCOMPARE(PdfReader::pages(pdf), 1);
         QVERIFY(PdfReader::text(pdf).contains(QLatin1String("Estimation method:")));
     }
@@ -246,7 +247,7 @@ private Q_SLOTS:
         });
         trigger("ActShowPrintSelector");
         QCOMPARE(captions.value(0), QStringLiteral("Select Product/Project data for preview/print (1 rows)"));
-        QCOMPARE(helpPages, QStringList{"50.html"});
+        QCOMPARE(helpPages, QStringList{u"50.html"_s});
         QStringList files = QDir(out).entryList(QDir::Files);
         QVERIFY2(files.contains(QLatin1String("Tickets_ProductProjects.DB.TXT")), qPrintable(files.join(u' ')));
         QCOMPARE(files.filter(QRegularExpression(QStringLiteral("_Results\\.TXT$"))).size(), 1);
@@ -375,8 +376,8 @@ private Q_SLOTS:
         trigger("ActSaveAsJobDefinition");
         QCOMPARE(m_prompter->dialogs().last().fileName, QStringLiteral("Est 1_Tickets.Quorimet"));
         QCOMPARE(m_prompter->dialogs().last().title, QStringLiteral("Save a JobDefinition pointing to this project"));
-        QCOMPARE(fileLines(job), (QStringList{"CommandLineDbDir=" + QDir::toNativeSeparators(m_db) + "/",
-                                              "CommandProjectName=Tickets", "XML_Debug_LOG=N"}));
+        QCOMPARE(fileLines(job), (QStringList{u"CommandLineDbDir="_s + QDir::toNativeSeparators(m_db) + u"/"_s,
+                                              u"CommandProjectName=Tickets"_s, u"XML_Debug_LOG=N"_s}));
 
         // Another project becomes current; opening the job brings Tickets back.
         const int other = window().projectSelector()->findText(QStringLiteral("Other"));
@@ -391,7 +392,7 @@ private Q_SLOTS:
         // A job naming a project that is not there: said so, another project selected.
         QFile missing(root(QStringLiteral("jobs/missing.Quorimet")));
         QVERIFY(missing.open(QIODevice::WriteOnly));
-        missing.write(("CommandLineDbDir=" + m_db + "\nCommandProjectName=Gone\n").toUtf8());
+        missing.write((u"CommandLineDbDir="_s + m_db + u"\nCommandProjectName=Gone\n"_s).toUtf8());
         missing.close();
         m_prompter->queueFile(missing.fileName());
         trigger("ActOpenJobDefinition");
@@ -405,7 +406,7 @@ private Q_SLOTS:
         const QString job = root(QStringLiteral("gone.Quorimet"));
         QFile file(job);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(("CommandLineDbDir=" + m_db + "\nCommandProjectName=Gone\n").toUtf8());
+        file.write((u"CommandLineDbDir="_s + m_db + u"\nCommandProjectName=Gone\n"_s).toUtf8());
         file.close();
         start({QStringLiteral("-PrJob"), job});
         QCOMPARE(QDir::cleanPath(m_shell->workspace().dataModule().path()), m_db);

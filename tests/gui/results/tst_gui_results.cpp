@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+using namespace Qt::StringLiterals;
 using namespace quorimet;
 using namespace quorimet::testing;
 
@@ -166,11 +167,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("stateName");
         QTest::addColumn<QStringList>("labels");
         QTest::newRow("influence") << "CBUseInfluenceFactor" << "ActUseInfluenceFactor" << "UseInfluenceFactor"
-                                   << QStringList{"LInfluenceFactor", "LInfluenceAdjustedEffort"};
+                                   << QStringList{u"LInfluenceFactor"_s, u"LInfluenceAdjustedEffort"_s};
         QTest::newRow("resource") << "CBUseResourceFactor" << "ActUseResourceFactor" << "UseResourceFactor"
-                                  << QStringList{"LResourceFactor", "LResourceAdjustedEffort"};
+                                  << QStringList{u"LResourceFactor"_s, u"LResourceAdjustedEffort"_s};
         QTest::newRow("risk") << "CBUseRiskFactor" << "ActUseRiskFactor" << "UseRiskFactor"
-                              << QStringList{"LRiskFactor", "LRiskAdjustedEffort"};
+                              << QStringList{u"LRiskFactor"_s, u"LRiskAdjustedEffort"_s};
     }
 
     void theThreeSwitchesChangeTheRun()
@@ -273,11 +274,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("keys"); // texts, "<ENTER>", "<ESC>"
         QTest::addColumn<QString>("unit");     // the unit of the run and of the settings
-        QTest::newRow("beginning, Enter") << QStringList{"Fu", "<ENTER>"} << "FCPT";
-        QTest::newRow("any part, Enter") << QStringList{"*case", "<ENTER>"} << "UCPT";
-        QTest::newRow("Escape cancels") << QStringList{"<ESC>"} << "KDSI";
-        QTest::newRow("Escape drops the search, the next cancels") << QStringList{"Te", "<ESC>", "<ESC>"} << "KDSI";
-        QTest::newRow("Enter on the emptied box keeps the unit") << QStringList{"Te", "<ESC>", "<ENTER>"} << "KDSI";
+        QTest::newRow("beginning, Enter") << QStringList{u"Fu"_s, u"<ENTER>"_s} << u"FCPT"_s;
+        QTest::newRow("any part, Enter") << QStringList{u"*case"_s, u"<ENTER>"_s} << u"UCPT"_s;
+        QTest::newRow("Escape cancels") << QStringList{u"<ESC>"_s} << u"KDSI"_s;
+        QTest::newRow("Escape drops the search, the next cancels") << QStringList{u"Te"_s, u"<ESC>"_s, u"<ESC>"_s} << u"KDSI"_s;
+        QTest::newRow("Enter on the emptied box keeps the unit") << QStringList{u"Te"_s, u"<ESC>"_s, u"<ENTER>"_s} << u"KDSI"_s;
     }
     void sizeUnitChosenByTyping()
     {
@@ -320,8 +321,8 @@ private Q_SLOTS:
         TfrmCalculation &window = s.shell->results();
         QMenu *menu = window.popupMenu();
         QCOMPARE(menu->objectName(), QStringLiteral("PopupMenuCalculation"));
-        QCOMPARE(entries(menu), (QStringList{"Calculate results", "-", "Preview results printout", "Print results",
-                                             "Print to clipboard", "-", "Undock table", "Hide this table"}));
+        QCOMPARE(entries(menu), (QStringList{u"Calculate results"_s, u"-"_s, u"Preview results printout"_s, u"Print results"_s,
+                                             u"Print to clipboard"_s, u"-"_s, u"Undock table"_s, u"Hide this table"_s}));
         for (QAction *a : menu->actions()) {
             if (a->isVisible()
                 && (a->text().startsWith(QStringLiteral("Print")) || a->text().startsWith(QStringLiteral("Preview"))))

@@ -17,6 +17,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 using namespace quorimet;
 using namespace quorimet::testing;
 
@@ -93,15 +95,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<QString>("project"); // the current project afterwards
-        QTest::newRow("beginning, Enter") << QStringList{"Bet", "<ENTER>"} << "Beta";
-        QTest::newRow("one letter, leaving") << QStringList{"G", "<LEAVE>"} << "Gamma";
-        QTest::newRow("letter case ignored") << QStringList{"alphab", "<ENTER>"} << "Alphabet";
-        QTest::newRow("a key that finds nothing is dropped") << QStringList{"Gax", "<ENTER>"} << "Gamma";
-        QTest::newRow("any part, Enter") << QStringList{"*mm", "<ENTER>"} << "Gamma";
-        QTest::newRow("any part, leaving") << QStringList{"*phab", "<LEAVE>"} << "Alphabet";
-        QTest::newRow("Escape and leaving keeps the project") << QStringList{"Be", "<ESC>", "<LEAVE>"} << "Alpha";
-        QTest::newRow("found but not taken yet") << QStringList{"Gam"} << "Alpha";
-        QTest::newRow("taken by the Calculate button") << QStringList{"Gam", "<CALCULATE>"} << "Gamma";
+        QTest::newRow("beginning, Enter") << QStringList{u"Bet"_s, u"<ENTER>"_s} << u"Beta"_s;
+        QTest::newRow("one letter, leaving") << QStringList{u"G"_s, u"<LEAVE>"_s} << u"Gamma"_s;
+        QTest::newRow("letter case ignored") << QStringList{u"alphab"_s, u"<ENTER>"_s} << u"Alphabet"_s;
+        QTest::newRow("a key that finds nothing is dropped") << QStringList{u"Gax"_s, u"<ENTER>"_s} << u"Gamma"_s;
+        QTest::newRow("any part, Enter") << QStringList{u"*mm"_s, u"<ENTER>"_s} << u"Gamma"_s;
+        QTest::newRow("any part, leaving") << QStringList{u"*phab"_s, u"<LEAVE>"_s} << u"Alphabet"_s;
+        QTest::newRow("Escape and leaving keeps the project") << QStringList{u"Be"_s, u"<ESC>"_s, u"<LEAVE>"_s} << u"Alpha"_s;
+        QTest::newRow("found but not taken yet") << QStringList{u"Gam"_s} << u"Alpha"_s;
+        QTest::newRow("taken by the Calculate button") << QStringList{u"Gam"_s, u"<CALCULATE>"_s} << u"Gamma"_s;
     }
 
     void typedProjectBecomesCurrent()
@@ -134,12 +136,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<QString>("method"); // the code in use afterwards; empty: the one before
-        QTest::newRow("beginning, Enter") << QStringList{"Fun", "<ENTER>"} << "FCPT";
-        QTest::newRow("beginning of a longer name") << QStringList{"COCOMO-", "<LEAVE>"} << "COM2";
-        QTest::newRow("any part, Enter") << QStringList{"*Case", "<ENTER>"} << "UCPT";
-        QTest::newRow("any part, leaving") << QStringList{"*based", "<LEAVE>"} << "ERRO";
-        QTest::newRow("Escape and leaving keeps the method") << QStringList{"Test", "<ESC>", "<LEAVE>"} << "";
-        QTest::newRow("taken by the Calculate button") << QStringList{"Fun", "<CALCULATE>"} << "FCPT";
+        QTest::newRow("beginning, Enter") << QStringList{u"Fun"_s, u"<ENTER>"_s} << u"FCPT"_s;
+        QTest::newRow("beginning of a longer name") << QStringList{u"COCOMO-"_s, u"<LEAVE>"_s} << u"COM2"_s;
+        QTest::newRow("any part, Enter") << QStringList{u"*Case"_s, u"<ENTER>"_s} << u"UCPT"_s;
+        QTest::newRow("any part, leaving") << QStringList{u"*based"_s, u"<LEAVE>"_s} << u"ERRO"_s;
+        QTest::newRow("Escape and leaving keeps the method") << QStringList{u"Test"_s, u"<ESC>"_s, u"<LEAVE>"_s} << u""_s;
+        QTest::newRow("taken by the Calculate button") << QStringList{u"Fun"_s, u"<CALCULATE>"_s} << u"FCPT"_s;
     }
 
     void typedMethodIsUsed()

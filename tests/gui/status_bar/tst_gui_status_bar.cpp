@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+using namespace Qt::StringLiterals;
 using namespace quorimet;
 
 namespace {
@@ -121,7 +122,7 @@ private Q_SLOTS:
         model.AddError(QStringLiteral("B"));
         prompter.clear();
         QTest::mouseClick(&bar, Qt::LeftButton, {}, onText);
-        QCOMPARE(prompter.texts(), QStringList{"The following errors occured....\r\n\r\n- A\r\n- B"});
+        QCOMPARE(prompter.texts(), QStringList{u"The following errors occured....\r\n\r\n- A\r\n- B"_s});
         QCOMPARE(prompter.messages().first().icon, Prompter::Icon::Error);
 
         // A double-click arrives as press, release, double-click, release: one

@@ -35,6 +35,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
 using namespace quorimet;
 using namespace quorimet::testing;
 
@@ -193,8 +194,8 @@ private Q_SLOTS:
         QStringList titles;
         for (int c = 0; c < w->model()->columnCount(); ++c)
             titles << w->model()->headerData(c, Qt::Horizontal).toString();
-        QCOMPARE(titles, QStringList({"Object Name", "Object Type", "# Relations", "# Methods", "# Keys",
-                                      "# Attributes", "Change Rate"}));
+        QCOMPARE(titles, QStringList({u"Object Name"_s, u"Object Type"_s, u"# Relations"_s, u"# Methods"_s, u"# Keys"_s,
+                                      u"# Attributes"_s, u"Change Rate"_s}));
         QCOMPARE(w->model()->rowCount(), 3);
         QCOMPARE(cell(w, 0, QStringLiteral("Object_Name")), QStringLiteral("Object 00001"));
         QCOMPARE(w->grid()->accessibleName(), QStringLiteral("Object Table"));
@@ -205,9 +206,9 @@ private Q_SLOTS:
         for (const QAction *a : w->popupMenu()->actions())
             if (a->isVisible())
                 menu << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        QCOMPARE(menu, QStringList({"Reset (Clear) the content of this table", "Refresh table contents from database", "-",
-                                    "Undock table", "Hide this table", "-", "Preview/print table printout",
-                                    "Print table  (without prewiev)", "Print to clipboard"}));
+        QCOMPARE(menu, QStringList({u"Reset (Clear) the content of this table"_s, u"Refresh table contents from database"_s, u"-"_s,
+                                    u"Undock table"_s, u"Hide this table"_s, u"-"_s, u"Preview/print table printout"_s,
+                                    u"Print table  (without prewiev)"_s, u"Print to clipboard"_s}));
         QVERIFY(!w->navigator()->button(NavigatorButton::Post)->isEnabled());
         QVERIFY(w->navigator()->button(NavigatorButton::Insert)->isEnabled());
     }
@@ -781,16 +782,16 @@ private Q_SLOTS:
         QTest::addColumn<bool>("stored");         // the typed number reached the record
         const QString tooMany = QStringLiteral("# Methods too many");
         const QString notANumber = QStringLiteral("# Methods 'abc' is not a valid integer value");
-        QTest::newRow("Tab leaves") << "5" << QStringList{"tab"} << 1 << 0 << "" << "keys" << true;
-        QTest::newRow("a menu does not") << "5" << QStringList{"menu"} << 0 << 0 << "" << "methods" << false;
-        QTest::newRow("another window does not") << "5" << QStringList{"window"} << 0 << 0 << "" << "methods" << false;
-        QTest::newRow("menu, then Tab") << "5" << QStringList{"menu", "tab"} << 1 << 0 << "" << "keys" << true;
-        QTest::newRow("exit check refuses") << "500" << QStringList{"tab"} << 1 << 0 << tooMany << "methods" << true;
+        QTest::newRow("Tab leaves") << u"5"_s << QStringList{u"tab"_s} << 1 << 0 << u""_s << u"keys"_s << true;
+        QTest::newRow("a menu does not") << u"5"_s << QStringList{u"menu"_s} << 0 << 0 << u""_s << u"methods"_s << false;
+        QTest::newRow("another window does not") << u"5"_s << QStringList{u"window"_s} << 0 << 0 << u""_s << u"methods"_s << false;
+        QTest::newRow("menu, then Tab") << u"5"_s << QStringList{u"menu"_s, u"tab"_s} << 1 << 0 << u""_s << u"keys"_s << true;
+        QTest::newRow("exit check refuses") << u"500"_s << QStringList{u"tab"_s} << 1 << 0 << tooMany << u"methods"_s << true;
         QTest::newRow("exit check refuses, window over the message")
-            << "500" << QStringList{"tab", "window"} << 1 << 0 << tooMany << "methods" << true;
-        QTest::newRow("text refused") << "abc" << QStringList{"tab"} << 0 << 0 << notANumber << "methods" << false;
+            << u"500"_s << QStringList{u"tab"_s, u"window"_s} << 1 << 0 << tooMany << u"methods"_s << true;
+        QTest::newRow("text refused") << u"abc"_s << QStringList{u"tab"_s} << 0 << 0 << notANumber << u"methods"_s << false;
         QTest::newRow("refused text left again unchanged")
-            << "abc" << QStringList{"tab", "tab"} << 0 << 0 << notANumber << "methods" << false;
+            << u"abc"_s << QStringList{u"tab"_s, u"tab"_s} << 0 << 0 << notANumber << u"methods"_s << false;
     }
     void fieldBinderLeavesABoxOnlyForAnotherBox()
     {
@@ -923,23 +924,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("selected");
         QTest::addColumn<QString>("searchText");
         QTest::addColumn<QStringList>("listed"); // the entries the opened list shows
-        const QStringList all{"Alpha", "Beta", "Alphabet"};
-        QTest::newRow("prefix completes") << QStringList{"Al"} << "Alpha" << "pha" << "Al" << all;
-        QTest::newRow("prefix, other entry") << QStringList{"b"} << "Beta" << "eta" << "b" << all;
-        QTest::newRow("prefix letter case ignored") << QStringList{"ALPHAB"} << "Alphabet" << "et" << "ALPHAB" << all;
-        QTest::newRow("failed key falls back") << QStringList{"Alx"} << "Alpha" << "pha" << "Al" << all;
-        QTest::newRow("backspace takes back a key") << QStringList{"Alphab", "<BS>"} << "Alpha" << "" << "Alpha" << all;
+        const QStringList all{u"Alpha"_s, u"Beta"_s, u"Alphabet"_s};
+        QTest::newRow("prefix completes") << QStringList{u"Al"_s} << "Alpha" << "pha" << "Al" << all;
+        QTest::newRow("prefix, other entry") << QStringList{u"b"_s} << "Beta" << "eta" << "b" << all;
+        QTest::newRow("prefix letter case ignored") << QStringList{u"ALPHAB"_s} << "Alphabet" << "et" << "ALPHAB" << all;
+        QTest::newRow("failed key falls back") << QStringList{u"Alx"_s} << "Alpha" << "pha" << "Al" << all;
+        QTest::newRow("backspace takes back a key") << QStringList{u"Alphab"_s, u"<BS>"_s} << "Alpha" << "" << "Alpha" << all;
         // Letter case is ignored: "Beta" contains "bet" and comes first.
-        QTest::newRow("substring") << QStringList{"*bet"} << "Beta" << "Bet" << "*bet" << QStringList{"Beta", "Alphabet"};
-        QTest::newRow("substring, only one") << QStringList{"*habe"} << "Alphabet" << "habe" << "*habe"
-                                              << QStringList{"Alphabet"};
-        QTest::newRow("substring, first containing") << QStringList{"*ph"} << "Alpha" << "ph" << "*ph"
-                                                      << QStringList{"Alpha", "Alphabet"};
-        QTest::newRow("substring failed key falls back") << QStringList{"*etx"} << "Beta" << "et" << "*et"
-                                                          << QStringList{"Beta", "Alphabet"};
-        QTest::newRow("substring backspace") << QStringList{"*habe", "<BS>"} << "Alphabet" << "hab" << "*hab"
-                                              << QStringList{"Alphabet"};
-        QTest::newRow("escape empties") << QStringList{"*bet", "<ESC>"} << "" << "" << "" << all;
+        QTest::newRow("substring") << QStringList{u"*bet"_s} << "Beta" << "Bet" << "*bet" << QStringList{u"Beta"_s, u"Alphabet"_s};
+        QTest::newRow("substring, only one") << QStringList{u"*habe"_s} << "Alphabet" << "habe" << "*habe"
+                                              << QStringList{u"Alphabet"_s};
+        QTest::newRow("substring, first containing") << QStringList{u"*ph"_s} << "Alpha" << "ph" << "*ph"
+                                                      << QStringList{u"Alpha"_s, u"Alphabet"_s};
+        QTest::newRow("substring failed key falls back") << QStringList{u"*etx"_s} << "Beta" << "et" << "*et"
+                                                          << QStringList{u"Beta"_s, u"Alphabet"_s};
+        QTest::newRow("substring backspace") << QStringList{u"*habe"_s, u"<BS>"_s} << "Alphabet" << "hab" << "*hab"
+                                              << QStringList{u"Alphabet"_s};
+        QTest::newRow("escape empties") << QStringList{u"*bet"_s, u"<ESC>"_s} << "" << "" << "" << all;
     }
     void incComboSearch()
     {
@@ -986,9 +987,9 @@ private Q_SLOTS:
         QCOMPARE(combo.currentText(), QStringLiteral("B"));
         combo.AddItem(QStringLiteral("B  "), QStringLiteral("21"));
         combo.AddItem(QStringLiteral("b"), QStringLiteral("22"));
-        QCOMPARE(combo.entryTexts(), QStringList({"A", "B"}));
+        QCOMPARE(combo.entryTexts(), QStringList({u"A"_s, u"B"_s}));
         combo.AddItem(QStringLiteral("Cc  "), QStringLiteral("30"));
-        QCOMPARE(combo.entryTexts(), QStringList({"A", "B", "Cc"}));
+        QCOMPARE(combo.entryTexts(), QStringList({u"A"_s, u"B"_s, u"Cc"_s}));
         QCOMPARE(combo.toolTip(), TIncCombo::Hint);
         QVERIFY(!combo.accessibleName().isEmpty());
         combo.setClearBeforeFill(true);
@@ -1011,7 +1012,7 @@ private Q_SLOTS:
         QCOMPARE(combo->currentText(), QStringLiteral("Beta"));
         QSignalSpy chosen(combo, &QComboBox::activated);
         combo->showPopup();
-        QCOMPARE(shownEntries(combo), QStringList({"Beta", "Alphabet"}));
+        QCOMPARE(shownEntries(combo), QStringList({u"Beta"_s, u"Alphabet"_s}));
         QAbstractItemView *list = combo->view();
         QVERIFY(QTest::qWaitForWindowExposed(list->window()));
         const QRect alphabet = list->visualRect(combo->model()->index(2, 0));

@@ -3,6 +3,7 @@
 #include <QSet>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
 using namespace quorimet;
 
 namespace {
@@ -34,95 +35,95 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("entries");
 
         QTest::newRow("database") << "MenuDatabase" << "Database operations" << 3
-            << QStringList{"ActConnectDb=Connect to an existing database",
-                           "ActCreDb=Create a new database",
-                           "-",
-                           "ActOpenJobDefinition=Open a Job",
-                           "ActSaveAsJobDefinition=Save as Job definition",
-                           "ActCreateShortcut=Create an icon on the desktop to the current Database/Project"};
+            << QStringList{u"ActConnectDb=Connect to an existing database"_s,
+                           u"ActCreDb=Create a new database"_s,
+                           u"-"_s,
+                           u"ActOpenJobDefinition=Open a Job"_s,
+                           u"ActSaveAsJobDefinition=Save as Job definition"_s,
+                           u"ActCreateShortcut=Create an icon on the desktop to the current Database/Project"_s};
         QTest::newRow("project") << "MenuProject" << "Project operations" << 4
-            << QStringList{"ActCreateProject=Create a new project",
-                           "ActChangeToProject=Change to an existing project",
-                           "ActSaveProjectAs=Save current product/project under a new name",
-                           "ActRemoveProject=Remove current project from database"};
+            << QStringList{u"ActCreateProject=Create a new project"_s,
+                           u"ActChangeToProject=Change to an existing project"_s,
+                           u"ActSaveProjectAs=Save current product/project under a new name"_s,
+                           u"ActRemoveProject=Remove current project from database"_s};
         QTest::newRow("import/export") << "MenuImportExport" << "Import/Export" << 5
-            << QStringList{"ActImportSel=Select XML data files to import from",
-                           "-",
-                           "ActImportLoadXML=Import the selected file  (Under the cursor)",
-                           "ActImportLoadAllXML=Import the marked files",
-                           "-",
-                           "ActExportDB=Export current project to an XML file",
-                           "ActLoadExported=Import a previously exported project from XML file",
-                           "-",
-                           "ActExportProductivity=Export productivity data to XML file",
-                           "ActLoadProductivity=Import Productivity data from XML file",
-                           "-",
-                           "ActExportCompressed=Export the whole database in compressed(arj) format "};
+            << QStringList{u"ActImportSel=Select XML data files to import from"_s,
+                           u"-"_s,
+                           u"ActImportLoadXML=Import the selected file  (Under the cursor)"_s,
+                           u"ActImportLoadAllXML=Import the marked files"_s,
+                           u"-"_s,
+                           u"ActExportDB=Export current project to an XML file"_s,
+                           u"ActLoadExported=Import a previously exported project from XML file"_s,
+                           u"-"_s,
+                           u"ActExportProductivity=Export productivity data to XML file"_s,
+                           u"ActLoadProductivity=Import Productivity data from XML file"_s,
+                           u"-"_s,
+                           u"ActExportCompressed=Export the whole database in compressed(arj) format "_s};
         QTest::newRow("views") << "MenuViews" << "Views" << 6
-            << QStringList{"ActShowActors=View Actors Table",
-                           "ActShowObjects=View Object Table",
-                           "ActShowUse_Cases=View Usecase Table",
-                           "ActShowInterfaces=View Interface Table",
-                           "ActShowComponents=View Component Table",
-                           "ActShowTestCase=View Testcase Table",
-                           "-",
-                           "ActShowQuality=View Quality Table",
-                           "ActShowResources=View Resource Table",
-                           "ActShowRisks=View Risk Table",
-                           "-",
-                           "ActShowInfluenceTable=View Influence Table",
-                           "-",
-                           "ActShowProductivity=View Productivity Table",
-                           "-",
-                           "ActShowAllWindows=Show all tables",
-                           "ActHideAllWindows=Hide all tables"};
+            << QStringList{u"ActShowActors=View Actors Table"_s,
+                           u"ActShowObjects=View Object Table"_s,
+                           u"ActShowUse_Cases=View Usecase Table"_s,
+                           u"ActShowInterfaces=View Interface Table"_s,
+                           u"ActShowComponents=View Component Table"_s,
+                           u"ActShowTestCase=View Testcase Table"_s,
+                           u"-"_s,
+                           u"ActShowQuality=View Quality Table"_s,
+                           u"ActShowResources=View Resource Table"_s,
+                           u"ActShowRisks=View Risk Table"_s,
+                           u"-"_s,
+                           u"ActShowInfluenceTable=View Influence Table"_s,
+                           u"-"_s,
+                           u"ActShowProductivity=View Productivity Table"_s,
+                           u"-"_s,
+                           u"ActShowAllWindows=Show all tables"_s,
+                           u"ActHideAllWindows=Hide all tables"_s};
         QTest::newRow("estimation") << "MenuEstimation" << "Estimation ..." << 7
-            << QStringList{"ActSelectEstimationlMethod=Select Estimation Method",
-                           "ActCalculate=Calculate results",
-                           "-",
-                           "ActUseInfluenceFactor=Use Influence Factor",
-                           "ActUseResourceFactor=Use Resource Factor",
-                           "ActUseRiskFactor=Use Risk Factor"};
+            << QStringList{u"ActSelectEstimationlMethod=Select Estimation Method"_s,
+                           u"ActCalculate=Calculate results"_s,
+                           u"-"_s,
+                           u"ActUseInfluenceFactor=Use Influence Factor"_s,
+                           u"ActUseResourceFactor=Use Resource Factor"_s,
+                           u"ActUseRiskFactor=Use Risk Factor"_s};
         QTest::newRow("print") << "MenuPrint" << "Print" << 8
-            << QStringList{"ActPreViewResultTable=Preview results printout",
-                           "ActPrintResultTable=Print results",
-                           "ActPrintToFile=Print result table to file",
-                           "-",
-                           "ActShowPrintSelector=Show printout selector screen",
-                           "-",
-                           "ActTaskPlanDesign=Design",
-                           "ActTaskPlanCode=Code",
-                           "ActTaskPlanTest=Test",
-                           "ActTaskPlanDocument=Document",
-                           "-",
-                           "ActProduceTaskPlanClipboard=Produce Task Plan on then clipboard",
-                           "ActProduceTaskPlanCSV=Produce Task Plan as CSV file"};
+            << QStringList{u"ActPreViewResultTable=Preview results printout"_s,
+                           u"ActPrintResultTable=Print results"_s,
+                           u"ActPrintToFile=Print result table to file"_s,
+                           u"-"_s,
+                           u"ActShowPrintSelector=Show printout selector screen"_s,
+                           u"-"_s,
+                           u"ActTaskPlanDesign=Design"_s,
+                           u"ActTaskPlanCode=Code"_s,
+                           u"ActTaskPlanTest=Test"_s,
+                           u"ActTaskPlanDocument=Document"_s,
+                           u"-"_s,
+                           u"ActProduceTaskPlanClipboard=Produce Task Plan on then clipboard"_s,
+                           u"ActProduceTaskPlanCSV=Produce Task Plan as CSV file"_s};
         QTest::newRow("help") << "MenuHelp" << "Help" << 9
-            << QStringList{"HelpContents=&Contents", "HelpOnHelp=&Help on Help",
-                           "HelpTopicSearch=&Topic Search", "HelpAbout=About"};
+            << QStringList{u"HelpContents=&Contents"_s, u"HelpOnHelp=&Help on Help"_s,
+                           u"HelpTopicSearch=&Topic Search"_s, u"HelpAbout=About"_s};
         QTest::newRow("window pop-up") << "PopupMenuMain" << "" << 0
-            << QStringList{"ActSelectEstimationlMethod=Select Estimation Method",
-                           "-",
-                           "ActChangeToProject=Change to an existing project",
-                           "ActSaveProjectAs=Save current product/project under a new name",
-                           "ActCreateProject=Create a new project",
-                           "ActRemoveProject=Remove current project from database",
-                           "-",
-                           "ActExportDB=Export current project to XML file",
-                           "ActLoadExported=Import a previously exported project",
-                           "ActLoadProductivity=Import Productivity database from XML data"};
+            << QStringList{u"ActSelectEstimationlMethod=Select Estimation Method"_s,
+                           u"-"_s,
+                           u"ActChangeToProject=Change to an existing project"_s,
+                           u"ActSaveProjectAs=Save current product/project under a new name"_s,
+                           u"ActCreateProject=Create a new project"_s,
+                           u"ActRemoveProject=Remove current project from database"_s,
+                           u"-"_s,
+                           u"ActExportDB=Export current project to XML file"_s,
+                           u"ActLoadExported=Import a previously exported project"_s,
+                           u"ActLoadProductivity=Import Productivity database from XML data"_s};
         QTest::newRow("task plan pop-up") << "PopupMenuTaskPlan" << "" << 0
-            << QStringList{"ActProduceTaskPlanClipboard=Produce Task Plan on then clipboard",
-                           "ActProduceTaskPlanCSV=Produce Task Plan as CSV file"};
+            << QStringList{u"ActProduceTaskPlanClipboard=Produce Task Plan on then clipboard"_s,
+                           u"ActProduceTaskPlanCSV=Produce Task Plan as CSV file"_s};
         QTest::newRow("import list pop-up") << "PMImportFiles" << "" << 13
-            << QStringList{"ActImportSel=Select XML data files to import from",
-                           "-",
-                           "ActImportReverseSelection=Toggle checked status",
-                           "ActiRemoveUnchecked=Remove unchecked entries from import list",
-                           "-",
-                           "ActImportShowXML=Show the content of the XML file",
-                           "ActImportLoadXML=Import the selected file  (Under the cursor)",
-                           "ActImportLoadAllXML=Import the marked files"};
+            << QStringList{u"ActImportSel=Select XML data files to import from"_s,
+                           u"-"_s,
+                           u"ActImportReverseSelection=Toggle checked status"_s,
+                           u"ActiRemoveUnchecked=Remove unchecked entries from import list"_s,
+                           u"-"_s,
+                           u"ActImportShowXML=Show the content of the XML file"_s,
+                           u"ActImportLoadXML=Import the selected file  (Under the cursor)"_s,
+                           u"ActImportLoadAllXML=Import the marked files"_s};
     }
 
     void menuEntries()
@@ -144,8 +145,8 @@ private Q_SLOTS:
         QStringList captions;
         for (const MenuDef &m : ActionCatalog::instance().mainMenus())
             captions.append(m.caption);
-        QCOMPARE(captions, (QStringList{"Database operations", "Project operations", "Import/Export",
-                                        "Views", "Estimation ...", "Print", "Help"}));
+        QCOMPARE(captions, (QStringList{u"Database operations"_s, u"Project operations"_s, u"Import/Export"_s,
+                                        u"Views"_s, u"Estimation ..."_s, u"Print"_s, u"Help"_s}));
         QCOMPARE(ActionCatalog::instance().windowPopupMenu().name, QStringLiteral("PopupMenuMain"));
     }
 
@@ -163,36 +164,36 @@ private Q_SLOTS:
         QTest::addColumn<QString>("category");
         QTest::addColumn<QStringList>("names");
 
-        QTest::newRow("DataBase") << "DataBase" << QStringList{"ActConnectDb", "ActCreDb"};
+        QTest::newRow("DataBase") << "DataBase" << QStringList{u"ActConnectDb"_s, u"ActCreDb"_s};
         QTest::newRow("Shortcut") << "Shortcut"
-            << QStringList{"ActOpenJobDefinition", "ActSaveAsJobDefinition", "ActCreateShortcut"};
+            << QStringList{u"ActOpenJobDefinition"_s, u"ActSaveAsJobDefinition"_s, u"ActCreateShortcut"_s};
         QTest::newRow("Creation") << "Creation"
-            << QStringList{"ActCreateProject", "ActChangeToProject", "ActSaveProjectAs",
-                           "ActRemoveProject", "ActSelectEstimationlMethod"};
+            << QStringList{u"ActCreateProject"_s, u"ActChangeToProject"_s, u"ActSaveProjectAs"_s,
+                           u"ActRemoveProject"_s, u"ActSelectEstimationlMethod"_s};
         QTest::newRow("Import") << "Import"
-            << QStringList{"ActImportSel", "ActImportShowXML", "ActImportLoadXML", "ActImportLoadAllXML",
-                           "ActiRemoveUnchecked", "ActImportReverseSelection"};
+            << QStringList{u"ActImportSel"_s, u"ActImportShowXML"_s, u"ActImportLoadXML"_s, u"ActImportLoadAllXML"_s,
+                           u"ActiRemoveUnchecked"_s, u"ActImportReverseSelection"_s};
         QTest::newRow("Export") << "Export"
-            << QStringList{"ActExportDB", "ActLoadExported", "ActExportProductivity",
-                           "ActLoadProductivity", "ActExportCompressed"};
+            << QStringList{u"ActExportDB"_s, u"ActLoadExported"_s, u"ActExportProductivity"_s,
+                           u"ActLoadProductivity"_s, u"ActExportCompressed"_s};
         // Restoring window states walks this order: it decides the tab order.
         QTest::newRow("Window") << "Window"
-            << QStringList{"ActShowActors", "ActShowUse_Cases", "ActShowObjects", "ActShowInterfaces",
-                           "ActShowComponents", "ActShowTestCase", "ActShowQuality", "ActShowResources",
-                           "ActShowRisks", "ActShowInfluenceTable", "ActShowProductivity",
-                           "ActShowCalculation"};
-        QTest::newRow("AllWindow") << "AllWindow" << QStringList{"ActShowAllWindows", "ActHideAllWindows"};
+            << QStringList{u"ActShowActors"_s, u"ActShowUse_Cases"_s, u"ActShowObjects"_s, u"ActShowInterfaces"_s,
+                           u"ActShowComponents"_s, u"ActShowTestCase"_s, u"ActShowQuality"_s, u"ActShowResources"_s,
+                           u"ActShowRisks"_s, u"ActShowInfluenceTable"_s, u"ActShowProductivity"_s,
+                           u"ActShowCalculation"_s};
+        QTest::newRow("AllWindow") << "AllWindow" << QStringList{u"ActShowAllWindows"_s, u"ActHideAllWindows"_s};
         QTest::newRow("Calculation") << "Calculation"
-            << QStringList{"ActCalculate", "ActUseInfluenceFactor", "ActUseResourceFactor",
-                           "ActUseRiskFactor"};
+            << QStringList{u"ActCalculate"_s, u"ActUseInfluenceFactor"_s, u"ActUseResourceFactor"_s,
+                           u"ActUseRiskFactor"_s};
         QTest::newRow("Print") << "Print"
-            << QStringList{"ActPreViewResultTable", "ActPrintResultTable", "ActPrintToFile",
-                           "ActShowPrintSelector"};
+            << QStringList{u"ActPreViewResultTable"_s, u"ActPrintResultTable"_s, u"ActPrintToFile"_s,
+                           u"ActShowPrintSelector"_s};
         QTest::newRow("TaskPlan") << "TaskPlan"
-            << QStringList{"ActTaskPlanDesign", "ActTaskPlanCode", "ActTaskPlanTest", "ActTaskPlanDocument",
-                           "ActProduceTaskPlanClipboard", "ActProduceTaskPlanCSV"};
+            << QStringList{u"ActTaskPlanDesign"_s, u"ActTaskPlanCode"_s, u"ActTaskPlanTest"_s, u"ActTaskPlanDocument"_s,
+                           u"ActProduceTaskPlanClipboard"_s, u"ActProduceTaskPlanCSV"_s};
         QTest::newRow("Help") << "Help"
-            << QStringList{"HelpContents", "HelpOnHelp", "HelpTopicSearch", "HelpAbout"};
+            << QStringList{u"HelpContents"_s, u"HelpOnHelp"_s, u"HelpTopicSearch"_s, u"HelpAbout"_s};
     }
 
     void categories()
@@ -204,10 +205,10 @@ private Q_SLOTS:
 
     void everyActionHasAKnownCategory()
     {
-        const QSet<QString> known{"DataBase", "Shortcut", "Creation", "Import", "Export", "Window",
-                                  "AllWindow", "Calculation", "Print", "TaskPlan", "Help"};
+        const QSet<QString> known{u"DataBase"_s, u"Shortcut"_s, u"Creation"_s, u"Import"_s, u"Export"_s, u"Window"_s,
+                                  u"AllWindow"_s, u"Calculation"_s, u"Print"_s, u"TaskPlan"_s, u"Help"_s};
         for (const ActionDef &a : ActionCatalog::instance().actions()) {
-            QVERIFY2(known.contains(a.category), qPrintable(a.name + " " + a.category));
+            QVERIFY2(known.contains(a.category), qPrintable(a.name + u" "_s + a.category));
             QVERIFY2(!a.caption.isEmpty(), qPrintable(a.name));
         }
     }
@@ -219,8 +220,8 @@ private Q_SLOTS:
             if (a.built)
                 built.append(a.name);
         }
-        QCOMPARE(built, (QStringList{"ActConnectDb", "ActCreDb", "HelpContents", "HelpOnHelp",
-                                     "HelpTopicSearch", "HelpAbout"}));
+        QCOMPARE(built, (QStringList{u"ActConnectDb"_s, u"ActCreDb"_s, u"HelpContents"_s, u"HelpOnHelp"_s,
+                                     u"HelpTopicSearch"_s, u"HelpAbout"_s}));
     }
 
     void namesAreUniqueAndMenusReferToExistingActions()
@@ -241,7 +242,7 @@ private Q_SLOTS:
                 if (item.isSeparator())
                     continue;
                 QCOMPARE(names.count(item.action), 1);
-                QVERIFY2(!inThisMenu.contains(item.action), qPrintable(m.name + " " + item.action));
+                QVERIFY2(!inThisMenu.contains(item.action), qPrintable(m.name + u" "_s + item.action));
                 inThisMenu.insert(item.action);
                 used.insert(item.action);
             }
@@ -251,7 +252,7 @@ private Q_SLOTS:
         // The results window's action is the only one reached from no menu.
         QSet<QString> unused(names.begin(), names.end());
         unused.subtract(used);
-        QCOMPARE(unused, QSet<QString>{"ActShowCalculation"});
+        QCOMPARE(unused, QSet<QString>{u"ActShowCalculation"_s});
     }
 
     void switchesAndToggles_data()

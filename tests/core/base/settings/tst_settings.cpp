@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
 using namespace quorimet;
 
 namespace {
@@ -138,35 +139,35 @@ private Q_SLOTS:
         const QString log = QString::fromLatin1(LogDirOption);
         const QString job = QString::fromLatin1(JobDefinitionOption);
 
-        QTest::newRow("-db=DIR") << QStringList{"-db=C:\\Data\\Est1"} << db << true << "C:\\Data\\Est1";
-        QTest::newRow("-DB DIR") << QStringList{"-DB", "C:\\Data\\Est1"} << db << true << "C:\\Data\\Est1";
-        QTest::newRow("-DataBase FILE") << QStringList{"-DataBase", "C:\\Data\\Est1\\ProductProjects.DB"} << db
+        QTest::newRow("-db=DIR") << QStringList{u"-db=C:\\Data\\Est1"_s} << db << true << "C:\\Data\\Est1";
+        QTest::newRow("-DB DIR") << QStringList{u"-DB"_s, u"C:\\Data\\Est1"_s} << db << true << "C:\\Data\\Est1";
+        QTest::newRow("-DataBase FILE") << QStringList{u"-DataBase"_s, u"C:\\Data\\Est1\\ProductProjects.DB"_s} << db
                                         << true << "C:\\Data\\Est1\\ProductProjects.DB";
-        QTest::newRow("name any case") << QStringList{"-dAtAbAsE=/x"} << db << true << "/x";
-        QTest::newRow("value keeps its case") << QStringList{"-PN=Alpha Beta"} << pn << true << "Alpha Beta";
-        QTest::newRow("value after first =") << QStringList{"-PN=a=b"} << pn << true << "a=b";
-        QTest::newRow("empty value") << QStringList{"-Log="} << log << true << "";
-        QTest::newRow("single parameter is the default option") << QStringList{"C:\\Data\\Est1"} << db << true
+        QTest::newRow("name any case") << QStringList{u"-dAtAbAsE=/x"_s} << db << true << "/x";
+        QTest::newRow("value keeps its case") << QStringList{u"-PN=Alpha Beta"_s} << pn << true << "Alpha Beta";
+        QTest::newRow("value after first =") << QStringList{u"-PN=a=b"_s} << pn << true << "a=b";
+        QTest::newRow("empty value") << QStringList{u"-Log="_s} << log << true << "";
+        QTest::newRow("single parameter is the default option") << QStringList{u"C:\\Data\\Est1"_s} << db << true
                                                                 << "C:\\Data\\Est1";
-        QTest::newRow("single parameter also a job") << QStringList{"work.Quorimet"} << job << true << "work.Quorimet";
-        QTest::newRow("single parameter with = is no default") << QStringList{"a=b"} << db << false << "";
-        QTest::newRow("single parameter, no default tag") << QStringList{"Alpha"} << pn << false << "";
-        QTest::newRow("two parameters, no default") << QStringList{"C:\\a", "C:\\b"} << db << false << "";
-        QTest::newRow("-DB followed by an option") << QStringList{"-DB", "-Log"} << db << false << "";
-        QTest::newRow("-DB at the end") << QStringList{"-x", "-DB"} << db << false << "";
-        QTest::newRow("-DB without value, later -DB=") << QStringList{"-DB", "-Log", "-DB=/d"} << db << true << "/d";
-        QTest::newRow("first occurrence wins") << QStringList{"-PN=A", "-PN=B"} << pn << true << "A";
-        QTest::newRow("-PN Alpha") << QStringList{"-PN", "Alpha"} << pn << true << "Alpha";
-        QTest::newRow("-ProjectName=") << QStringList{"-ProjectName=Alpha"} << pn << true << "Alpha";
-        QTest::newRow("-Log DIR") << QStringList{"-Log", "/logs"} << log << true << "/logs";
-        QTest::newRow("-LogDir=DIR") << QStringList{"-LogDir=/logs"} << log << true << "/logs";
-        QTest::newRow("-Log- is no value") << QStringList{"-Log-"} << log << false << "";
-        QTest::newRow("-Log+ is no value") << QStringList{"-Log+", "x"} << log << false << "";
-        QTest::newRow("prefix is not the option") << QStringList{"-DBX=/x"} << db << false << "";
-        QTest::newRow("-PrJob FILE") << QStringList{"-PrJob", "/j/a.Quorimet"} << job << true << "/j/a.Quorimet";
-        QTest::newRow("unknown option is not found") << QStringList{"-Foo=1", "-Bar"} << pn << false << "";
-        QTest::newRow("option written without dashes") << QStringList{"-pn=A"} << "ProjectName:PN" << true << "A";
-        QTest::newRow("empty parameter does not match") << QStringList{"", "x"} << "-Only" << false << "";
+        QTest::newRow("single parameter also a job") << QStringList{u"work.Quorimet"_s} << job << true << "work.Quorimet";
+        QTest::newRow("single parameter with = is no default") << QStringList{u"a=b"_s} << db << false << "";
+        QTest::newRow("single parameter, no default tag") << QStringList{u"Alpha"_s} << pn << false << "";
+        QTest::newRow("two parameters, no default") << QStringList{u"C:\\a"_s, u"C:\\b"_s} << db << false << "";
+        QTest::newRow("-DB followed by an option") << QStringList{u"-DB"_s, u"-Log"_s} << db << false << "";
+        QTest::newRow("-DB at the end") << QStringList{u"-x"_s, u"-DB"_s} << db << false << "";
+        QTest::newRow("-DB without value, later -DB=") << QStringList{u"-DB"_s, u"-Log"_s, u"-DB=/d"_s} << db << true << "/d";
+        QTest::newRow("first occurrence wins") << QStringList{u"-PN=A"_s, u"-PN=B"_s} << pn << true << "A";
+        QTest::newRow("-PN Alpha") << QStringList{u"-PN"_s, u"Alpha"_s} << pn << true << "Alpha";
+        QTest::newRow("-ProjectName=") << QStringList{u"-ProjectName=Alpha"_s} << pn << true << "Alpha";
+        QTest::newRow("-Log DIR") << QStringList{u"-Log"_s, u"/logs"_s} << log << true << "/logs";
+        QTest::newRow("-LogDir=DIR") << QStringList{u"-LogDir=/logs"_s} << log << true << "/logs";
+        QTest::newRow("-Log- is no value") << QStringList{u"-Log-"_s} << log << false << "";
+        QTest::newRow("-Log+ is no value") << QStringList{u"-Log+"_s, u"x"_s} << log << false << "";
+        QTest::newRow("prefix is not the option") << QStringList{u"-DBX=/x"_s} << db << false << "";
+        QTest::newRow("-PrJob FILE") << QStringList{u"-PrJob"_s, u"/j/a.Quorimet"_s} << job << true << "/j/a.Quorimet";
+        QTest::newRow("unknown option is not found") << QStringList{u"-Foo=1"_s, u"-Bar"_s} << pn << false << "";
+        QTest::newRow("option written without dashes") << QStringList{u"-pn=A"_s} << "ProjectName:PN" << true << "A";
+        QTest::newRow("empty parameter does not match") << QStringList{u""_s, u"x"_s} << "-Only" << false << "";
         QTest::newRow("no arguments") << QStringList{} << db << false << "";
     }
 
@@ -190,20 +191,20 @@ private Q_SLOTS:
         QTest::addColumn<bool>("expected");
         const QString log = QString::fromLatin1(LogDirOption);
         const QString reg = QString::fromLatin1(RegisterOption);
-        QTest::newRow("absent, default no") << QStringList{"-DB=/x"} << log << false << false;
+        QTest::newRow("absent, default no") << QStringList{u"-DB=/x"_s} << log << false << false;
         QTest::newRow("absent, default yes") << QStringList{} << log << true << true;
-        QTest::newRow("-Log") << QStringList{"-Log"} << log << false << true;
-        QTest::newRow("-Log+") << QStringList{"-Log+"} << log << false << true;
-        QTest::newRow("-LOG-") << QStringList{"-LOG-"} << log << true << false;
-        QTest::newRow("-LogDir-") << QStringList{"-LogDir-"} << log << true << false;
-        QTest::newRow("-Log=DIR is on") << QStringList{"-Log=/l"} << log << false << true;
-        QTest::newRow("-Log-=x is off") << QStringList{"-Log-=x"} << log << true << false;
-        QTest::newRow("first decides") << QStringList{"-Log-", "-Log"} << log << false << false;
-        QTest::newRow("-Register") << QStringList{"-register"} << reg << false << true;
-        QTest::newRow("-Shell alias") << QStringList{"-Shell"} << reg << false << true;
-        QTest::newRow("-Shell-") << QStringList{"-Shell-"} << reg << true << false;
-        QTest::newRow("value parameter is not a switch") << QStringList{"Log"} << log << false << false;
-        QTest::newRow("-Logs is another option") << QStringList{"-Logs"} << log << false << false;
+        QTest::newRow("-Log") << QStringList{u"-Log"_s} << log << false << true;
+        QTest::newRow("-Log+") << QStringList{u"-Log+"_s} << log << false << true;
+        QTest::newRow("-LOG-") << QStringList{u"-LOG-"_s} << log << true << false;
+        QTest::newRow("-LogDir-") << QStringList{u"-LogDir-"_s} << log << true << false;
+        QTest::newRow("-Log=DIR is on") << QStringList{u"-Log=/l"_s} << log << false << true;
+        QTest::newRow("-Log-=x is off") << QStringList{u"-Log-=x"_s} << log << true << false;
+        QTest::newRow("first decides") << QStringList{u"-Log-"_s, u"-Log"_s} << log << false << false;
+        QTest::newRow("-Register") << QStringList{u"-register"_s} << reg << false << true;
+        QTest::newRow("-Shell alias") << QStringList{u"-Shell"_s} << reg << false << true;
+        QTest::newRow("-Shell-") << QStringList{u"-Shell-"_s} << reg << true << false;
+        QTest::newRow("value parameter is not a switch") << QStringList{u"Log"_s} << log << false << false;
+        QTest::newRow("-Logs is another option") << QStringList{u"-Logs"_s} << log << false << false;
     }
 
     void findSwitch()
@@ -237,8 +238,8 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, expected);
         EnvironmentGuard a("QM_TEST_A"), b("QM_TEST_B"), empty("QM_TEST_EMPTY"), undefined("QM_TEST_UNDEFINED");
-        a.set("alpha");
-        b.set("beta");
+        a.set(u"alpha"_s);
+        b.set(u"beta"_s);
         qputenv("QM_TEST_EMPTY", QByteArray());
         undefined.unset();
         QCOMPARE(ExpandEnvironment(text), expected);
@@ -254,15 +255,15 @@ private Q_SLOTS:
         temp.unset();
         const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
         QVERIFY(!data.isEmpty());
-        QCOMPARE(ExpandEnvironment("%APPDATA%\\Mireva"), data + "\\Mireva");
-        QCOMPARE(ExpandEnvironment("%LocalAppData%"), data);
-        QCOMPARE(ExpandEnvironment("%USERPROFILE%"), QDir::homePath());
-        QCOMPARE(ExpandEnvironment("%TEMP%"), QDir::tempPath());
-        QCOMPARE(expandedPath("%APPDATA%\\Mireva\\Quorimet\\UserLogs\\"), data + "/Mireva/Quorimet/UserLogs/");
+        QCOMPARE(ExpandEnvironment(u"%APPDATA%\\Mireva"_s), data + u"\\Mireva"_s);
+        QCOMPARE(ExpandEnvironment(u"%LocalAppData%"_s), data);
+        QCOMPARE(ExpandEnvironment(u"%USERPROFILE%"_s), QDir::homePath());
+        QCOMPARE(ExpandEnvironment(u"%TEMP%"_s), QDir::tempPath());
+        QCOMPARE(expandedPath(u"%APPDATA%\\Mireva\\Quorimet\\UserLogs\\"_s), data + u"/Mireva/Quorimet/UserLogs/"_s);
 #endif
         // A defined variable always wins over the fallback.
-        appData.set("/somewhere/roaming");
-        QCOMPARE(ExpandEnvironment("%APPDATA%\\Mireva"), QStringLiteral("/somewhere/roaming\\Mireva"));
+        appData.set(u"/somewhere/roaming"_s);
+        QCOMPARE(ExpandEnvironment(u"%APPDATA%\\Mireva"_s), QStringLiteral("/somewhere/roaming\\Mireva"));
     }
 
     void makeAbsolute_data()
@@ -282,30 +283,30 @@ private Q_SLOTS:
     {
         QFETCH(QString, path);
         QFETCH(QString, expected);
-        expected.replace("$CWD", QDir::currentPath());
+        expected.replace(u"$CWD"_s, QDir::currentPath());
         QCOMPARE(quorimet::makeAbsolute(path), expected);
     }
 
     void pathHelpers()
     {
 #ifndef Q_OS_WIN
-        QCOMPARE(toLocalPath("C:\\Data\\Est1\\"), QStringLiteral("C:/Data/Est1/"));
+        QCOMPARE(toLocalPath(u"C:\\Data\\Est1\\"_s), QStringLiteral("C:/Data/Est1/"));
 #endif
-        QCOMPARE(withTrailingSeparator("/a"), QStringLiteral("/a/"));
-        QCOMPARE(withTrailingSeparator("/a/"), QStringLiteral("/a/"));
-        QCOMPARE(withTrailingSeparator(""), QString());
-        QCOMPARE(TempFile("x\\y.txt"), QDir::cleanPath(QDir::tempPath()) + "/x/y.txt");
+        QCOMPARE(withTrailingSeparator(u"/a"_s), QStringLiteral("/a/"));
+        QCOMPARE(withTrailingSeparator(u"/a/"_s), QStringLiteral("/a/"));
+        QCOMPARE(withTrailingSeparator(u""_s), QString());
+        QCOMPARE(TempFile(u"x\\y.txt"_s), QDir::cleanPath(QDir::tempPath()) + u"/x/y.txt"_s);
         QVERIFY(TempDirectory().endsWith(u'/'));
     }
 
     void fileVersionText()
     {
-        QCOMPARE(FileVersionText("FileVersion"), QStringLiteral(QUORIMET_VERSION));
-        QCOMPARE(FileVersionText("ProductVersion"), QStringLiteral(QUORIMET_VERSION));
-        QCOMPARE(FileVersionText("ProductName"), QStringLiteral("Quorimet"));
-        QCOMPARE(FileVersionText("FileDescription"), QStringLiteral("Quorimet - software project estimation"));
-        QVERIFY(!FileVersionText("LegalCopyright").isEmpty());
-        QCOMPARE(FileVersionText("Comments"), QString());
+        QCOMPARE(FileVersionText(u"FileVersion"_s), QStringLiteral(QUORIMET_VERSION));
+        QCOMPARE(FileVersionText(u"ProductVersion"_s), QStringLiteral(QUORIMET_VERSION));
+        QCOMPARE(FileVersionText(u"ProductName"_s), QStringLiteral("Quorimet"));
+        QCOMPARE(FileVersionText(u"FileDescription"_s), QStringLiteral("Quorimet - software project estimation"));
+        QVERIFY(!FileVersionText(u"LegalCopyright"_s).isEmpty());
+        QCOMPARE(FileVersionText(u"Comments"_s), QString());
     }
 
     // ---- settings file -------------------------------------------------
@@ -325,38 +326,38 @@ private Q_SLOTS:
         QCOMPARE(lines.at(35), QString());
         QString expected;
         for (const QString &line : lines)
-            expected += line + "\n";
+            expected += line + u"\n"_s;
         QCOMPARE(readFile(path), expected.toUtf8());
 
         // The written file reads back to the same values, and is not rewritten.
         const SettingsFile again = SettingsFile::open(path);
         QVERIFY(!again.createdDefaults());
-        QCOMPARE(again.value("PDOXUSRLocation"), QStringLiteral("%APPDATA%\\Mireva\\Quorimet\\NetFileDir\\"));
-        QCOMPARE(again.value("LogDir"), QStringLiteral("%APPDATA%\\Mireva\\Quorimet\\UserLogs\\"));
-        QCOMPARE(again.value("DefaultDatabase"), QStringLiteral("%APPDATA%\\Mireva\\Quorimet\\QuorimetDB_01\\"));
-        QCOMPARE(again.value("TaskPlan.Delimiter"), QStringLiteral("-"));
-        QCOMPARE(again.value("ActTaskPlanDocument.Checked"), QStringLiteral("Y"));
+        QCOMPARE(again.value(u"PDOXUSRLocation"_s), QStringLiteral("%APPDATA%\\Mireva\\Quorimet\\NetFileDir\\"));
+        QCOMPARE(again.value(u"LogDir"_s), QStringLiteral("%APPDATA%\\Mireva\\Quorimet\\UserLogs\\"));
+        QCOMPARE(again.value(u"DefaultDatabase"_s), QStringLiteral("%APPDATA%\\Mireva\\Quorimet\\QuorimetDB_01\\"));
+        QCOMPARE(again.value(u"TaskPlan.Delimiter"_s), QStringLiteral("-"));
+        QCOMPARE(again.value(u"ActTaskPlanDocument.Checked"_s), QStringLiteral("Y"));
     }
 
     void settingsFileUnwritable()
     {
         QTemporaryDir dir;
-        const QString missingDir = dir.filePath("no/such/dir/") + SettingsFile::fileName();
+        const QString missingDir = dir.filePath(u"no/such/dir/"_s) + SettingsFile::fileName();
         // No fallback: the defaults.
         const SettingsFile defaults = SettingsFile::open(missingDir);
         QVERIFY(!defaults.createdDefaults());
         QVERIFY(defaults.sourcePath().isEmpty());
-        QCOMPARE(defaults.value("UseMessageBox"), QStringLiteral("Y"));
+        QCOMPARE(defaults.value(u"UseMessageBox"_s), QStringLiteral("Y"));
         QVERIFY(!QFile::exists(missingDir));
         // An installed copy is read instead.
-        const QString installed = dir.filePath("share/Quorimet.INI");
+        const QString installed = dir.filePath(u"share/Quorimet.INI"_s);
         writeFile(installed, "UseMessageBox=N\n");
         const SettingsFile fallback = SettingsFile::open(missingDir, installed);
         QCOMPARE(fallback.sourcePath(), installed);
-        QCOMPARE(fallback.value("UseMessageBox"), QStringLiteral("N"));
+        QCOMPARE(fallback.value(u"UseMessageBox"_s), QStringLiteral("N"));
         // The installed copy is not read while the file itself exists.
-        writeFile(dir.filePath("Quorimet.INI"), "UseMessageBox=J\n");
-        QCOMPARE(SettingsFile::open(dir.filePath("Quorimet.INI"), installed).value("UseMessageBox"),
+        writeFile(dir.filePath(u"Quorimet.INI"_s), "UseMessageBox=J\n");
+        QCOMPARE(SettingsFile::open(dir.filePath(u"Quorimet.INI"_s), installed).value(u"UseMessageBox"_s),
                  QStringLiteral("J"));
     }
 
@@ -393,7 +394,7 @@ private Q_SLOTS:
         QFETCH(bool, found);
         QFETCH(QString, value);
         QTemporaryDir dir;
-        const QString path = dir.filePath("Quorimet.INI");
+        const QString path = dir.filePath(u"Quorimet.INI"_s);
         writeFile(path, content);
         const SettingsFile file = SettingsFile::open(path);
         QVERIFY(!file.createdDefaults());
@@ -407,35 +408,35 @@ private Q_SLOTS:
     void userSettingsReadingRules()
     {
         QTemporaryDir dir;
-        const QString path = dir.filePath("user.ini");
+        const QString path = dir.filePath(u"user.ini"_s);
         {
             UserSettings user(path);
             // First read of the last project stores the placeholder.
-            QCOMPARE(user.read("LastProjectName", "<Create a new project>"), QStringLiteral("<Create a new project>"));
-            QCOMPARE(user.read("LastProjectName"), QStringLiteral("<Create a new project>"));
+            QCOMPARE(user.read(u"LastProjectName"_s, u"<Create a new project>"_s), QStringLiteral("<Create a new project>"));
+            QCOMPARE(user.read(u"LastProjectName"_s), QStringLiteral("<Create a new project>"));
             // A stored text wins over the default.
-            user.write("Exportdir", "/exports");
-            QCOMPARE(user.read("Exportdir", "/docs"), QStringLiteral("/exports"));
+            user.write(u"Exportdir"_s, u"/exports"_s);
+            QCOMPARE(user.read(u"Exportdir"_s, u"/docs"_s), QStringLiteral("/exports"));
             // An empty stored text takes the default, which is stored.
-            user.write("PrintfileDir", "");
-            QCOMPARE(user.read("PrintfileDir", "/docs"), QStringLiteral("/docs"));
-            QCOMPARE(user.read("PrintfileDir"), QStringLiteral("/docs"));
+            user.write(u"PrintfileDir"_s, u""_s);
+            QCOMPARE(user.read(u"PrintfileDir"_s, u"/docs"_s), QStringLiteral("/docs"));
+            QCOMPARE(user.read(u"PrintfileDir"_s), QStringLiteral("/docs"));
             // Plain read of a missing value gives and stores an empty text.
-            QVERIFY(!user.contains("InstallDatabase"));
-            QCOMPARE(user.read("InstallDatabase"), QString());
-            QVERIFY(user.contains("InstallDatabase"));
+            QVERIFY(!user.contains(u"InstallDatabase"_s));
+            QCOMPARE(user.read(u"InstallDatabase"_s), QString());
+            QVERIFY(user.contains(u"InstallDatabase"_s));
 
             // Integers.
-            QCOMPARE(user.readInt("MainForm.Top", 42), 42);
-            QCOMPARE(user.read("MainForm.Top"), QStringLiteral("42"));
-            user.writeInt("MainForm.Left", -7);
-            QCOMPARE(user.readInt("MainForm.Left", 0), -7);
-            user.write("MainForm.Width", "wide");
-            QCOMPARE(user.readInt("MainForm.Width", 1106), 1106);
-            QCOMPARE(user.read("MainForm.Width"), QStringLiteral("wide")); // nothing stored
-            user.write("MainForm.Height", "");
-            QCOMPARE(user.readInt("MainForm.Height", 790), 790);
-            QCOMPARE(user.read("MainForm.Height"), QString());
+            QCOMPARE(user.readInt(u"MainForm.Top"_s, 42), 42);
+            QCOMPARE(user.read(u"MainForm.Top"_s), QStringLiteral("42"));
+            user.writeInt(u"MainForm.Left"_s, -7);
+            QCOMPARE(user.readInt(u"MainForm.Left"_s, 0), -7);
+            user.write(u"MainForm.Width"_s, u"wide"_s);
+            QCOMPARE(user.readInt(u"MainForm.Width"_s, 1106), 1106);
+            QCOMPARE(user.read(u"MainForm.Width"_s), QStringLiteral("wide")); // nothing stored
+            user.write(u"MainForm.Height"_s, u""_s);
+            QCOMPARE(user.readInt(u"MainForm.Height"_s, 790), 790);
+            QCOMPARE(user.read(u"MainForm.Height"_s), QString());
         }
         // Everything reached the file, in the LocationInfo group.
         QSettings raw(path, QSettings::IniFormat);
@@ -448,23 +449,23 @@ private Q_SLOTS:
     void userSettingsReadOnly()
     {
         QTemporaryDir dir;
-        const QString path = dir.filePath("user.ini");
+        const QString path = dir.filePath(u"user.ini"_s);
         {
             UserSettings user(path);
-            user.write("DBPath", "/desktop/db");
-            user.write("LastProjectName", "Alpha");
+            user.write(u"DBPath"_s, u"/desktop/db"_s);
+            user.write(u"LastProjectName"_s, u"Alpha"_s);
         }
         {
             UserSettings user(path);
             user.setReadOnly(true);
-            QCOMPARE(user.read("DBPath"), QStringLiteral("/desktop/db"));
-            user.write("DBPath", "/script/db");
-            user.write("LastProjectName", "Beta");
-            QCOMPARE(user.read("Exportdir", "/docs"), QStringLiteral("/docs"));
-            QCOMPARE(user.readInt("MainForm.Top", 5), 5);
+            QCOMPARE(user.read(u"DBPath"_s), QStringLiteral("/desktop/db"));
+            user.write(u"DBPath"_s, u"/script/db"_s);
+            user.write(u"LastProjectName"_s, u"Beta"_s);
+            QCOMPARE(user.read(u"Exportdir"_s, u"/docs"_s), QStringLiteral("/docs"));
+            QCOMPARE(user.readInt(u"MainForm.Top"_s, 5), 5);
             // The run sees its own writes ...
-            QCOMPARE(user.read("DBPath"), QStringLiteral("/script/db"));
-            QCOMPARE(user.read("LastProjectName", "x"), QStringLiteral("Beta"));
+            QCOMPARE(user.read(u"DBPath"_s), QStringLiteral("/script/db"));
+            QCOMPARE(user.read(u"LastProjectName"_s, u"x"_s), QStringLiteral("Beta"));
             user.sync();
         }
         // ... but the store keeps the desktop user's values.
@@ -481,39 +482,39 @@ private Q_SLOTS:
     void locations()
     {
         QTemporaryDir dir;
-        const QString root = QDir::cleanPath(dir.path()) + "/";
-        QDir().mkpath(root + "build/bin");
+        const QString root = QDir::cleanPath(dir.path()) + u"/"_s;
+        QDir().mkpath(root + u"build/bin"_s);
         // Without the development settings file: a normal installation.
         {
-            const Locations locations(root + "build/bin");
+            const Locations locations(root + u"build/bin"_s);
             QVERIFY(!locations.developmentMode());
-            QCOMPARE(locations.programDir(), root + "build/bin/");
-            QCOMPARE(locations.settingsFile(), root + "build/bin/Quorimet.INI");
-            QCOMPARE(locations.settingsFallbackFile(), root + "build/share/quorimet/Quorimet.INI");
+            QCOMPARE(locations.programDir(), root + u"build/bin/"_s);
+            QCOMPARE(locations.settingsFile(), root + u"build/bin/Quorimet.INI"_s);
+            QCOMPARE(locations.settingsFallbackFile(), root + u"build/share/quorimet/Quorimet.INI"_s);
             QVERIFY(locations.developmentDatabaseDir().isEmpty());
             QVERIFY(locations.developmentScriptSource().isEmpty());
             // Shipped files: beside the executable first, then share/quorimet.
-            QCOMPARE(locations.dataFile("QuorimetDict.xml"), root + "build/bin/QuorimetDict.xml");
-            writeFile(root + "build/share/quorimet/QuorimetDict.xml", "<x/>");
-            QCOMPARE(locations.dataFile("QuorimetDict.xml"), root + "build/share/quorimet/QuorimetDict.xml");
-            writeFile(root + "build/bin/QuorimetDict.xml", "<x/>");
-            QCOMPARE(locations.dataFile("QuorimetDict.xml"), root + "build/bin/QuorimetDict.xml");
-            QCOMPARE(locations.shippedFile("QuorimetDict.xml"), root + "build/bin/QuorimetDict.xml");
+            QCOMPARE(locations.dataFile(u"QuorimetDict.xml"_s), root + u"build/bin/QuorimetDict.xml"_s);
+            writeFile(root + u"build/share/quorimet/QuorimetDict.xml"_s, "<x/>");
+            QCOMPARE(locations.dataFile(u"QuorimetDict.xml"_s), root + u"build/share/quorimet/QuorimetDict.xml"_s);
+            writeFile(root + u"build/bin/QuorimetDict.xml"_s, "<x/>");
+            QCOMPARE(locations.dataFile(u"QuorimetDict.xml"_s), root + u"build/bin/QuorimetDict.xml"_s);
+            QCOMPARE(locations.shippedFile(u"QuorimetDict.xml"_s), root + u"build/bin/QuorimetDict.xml"_s);
         }
         // With it: development mode against the tree two folders up.
-        writeFile(root + "dev/Quorimet.INI", "LogDir=dev/logs/\n");
+        writeFile(root + u"dev/Quorimet.INI"_s, "LogDir=dev/logs/\n");
         {
-            const Locations locations(root + "build/bin/");
+            const Locations locations(root + u"build/bin/"_s);
             QVERIFY(locations.developmentMode());
             QCOMPARE(locations.sourceDir(), root);
-            QCOMPARE(locations.settingsFile(), root + "dev/Quorimet.INI");
+            QCOMPARE(locations.settingsFile(), root + u"dev/Quorimet.INI"_s);
             QVERIFY(locations.settingsFallbackFile().isEmpty());
-            QCOMPARE(locations.developmentDatabaseDir(), root + "dev/database/");
-            QCOMPARE(locations.developmentScriptSource(), root + "data/script/Quorimet.sql");
+            QCOMPARE(locations.developmentDatabaseDir(), root + u"dev/database/"_s);
+            QCOMPARE(locations.developmentScriptSource(), root + u"data/script/Quorimet.sql"_s);
             // The development data directory is used once it exists.
-            QCOMPARE(locations.shippedFile("QuorimetDict.xml"), root + "build/bin/QuorimetDict.xml");
-            QDir().mkpath(root + "data");
-            QCOMPARE(locations.shippedFile("SampleProductivity.xml"), root + "data/SampleProductivity.xml");
+            QCOMPARE(locations.shippedFile(u"QuorimetDict.xml"_s), root + u"build/bin/QuorimetDict.xml"_s);
+            QDir().mkpath(root + u"data"_s);
+            QCOMPARE(locations.shippedFile(u"SampleProductivity.xml"_s), root + u"data/SampleProductivity.xml"_s);
         }
     }
 
@@ -526,11 +527,11 @@ private Q_SLOTS:
         QCOMPARE(file.sourcePath(), path);
         for (const char *key : {"UseMessageBox", "PreferClipBoardToCSV", "ActTaskPlanDesign.Checked",
                                 "ActTaskPlanCode.Checked", "ActTaskPlanTest.Checked", "ActTaskPlanDocument.Checked"}) {
-            QVERIFY2(file.contains(key), key);
-            ParseYesNo(file.value(key));
+            QVERIFY2(file.contains(QString::fromLatin1(key)), key);
+            ParseYesNo(file.value(QString::fromLatin1(key)));
         }
-        QVERIFY(!file.value("LogDir").isEmpty());
-        QVERIFY(!file.value("DefaultDatabase").isEmpty());
+        QVERIFY(!file.value(u"LogDir"_s).isEmpty());
+        QVERIFY(!file.value(u"DefaultDatabase"_s).isEmpty());
     }
 
     // ---- job definitions -----------------------------------------------
@@ -538,8 +539,8 @@ private Q_SLOTS:
     void jobDefinitionFiles()
     {
         QTemporaryDir dir;
-        const QString path = dir.filePath("Est1_Alpha.Quorimet");
-        JobDefinition::write(path, "/data/Est1/", "Alpha Beta", false);
+        const QString path = dir.filePath(u"Est1_Alpha.Quorimet"_s);
+        JobDefinition::write(path, u"/data/Est1/"_s, u"Alpha Beta"_s, false);
         QCOMPARE(readFile(path), QByteArray("CommandLineDbDir=/data/Est1/\nCommandProjectName=Alpha Beta\n"
                                             "XML_Debug_LOG=N\n"));
         QVERIFY(JobDefinition::isJobFile(path));
@@ -549,18 +550,18 @@ private Q_SLOTS:
         QCOMPARE(job.xmlDebugLogging(), false);
         QVERIFY(job.logDir.isEmpty());
 
-        writeFile(dir.filePath("b.Quorimet"), "xml_debug_log=maybe\nlogdir=%TEMP%\\x\n");
-        const JobDefinition bad = JobDefinition::read(dir.filePath("b.Quorimet"));
+        writeFile(dir.filePath(u"b.Quorimet"_s), "xml_debug_log=maybe\nlogdir=%TEMP%\\x\n");
+        const JobDefinition bad = JobDefinition::read(dir.filePath(u"b.Quorimet"_s));
         QCOMPARE(bad.logDir, QStringLiteral("%TEMP%\\x"));
         QVERIFY_THROWS_EXCEPTION(Error, bad.xmlDebugLogging());
 
-        writeFile(dir.filePath("c.QUORIMET"), "CommandLineDbDir=/x\n");
-        QVERIFY(!JobDefinition::isJobFile(dir.filePath("c.QUORIMET")));
-        QVERIFY(!JobDefinition::isJobFile(dir.filePath("missing.Quorimet")));
-        QDir().mkpath(dir.filePath("folder.Quorimet"));
-        QVERIFY(!JobDefinition::isJobFile(dir.filePath("folder.Quorimet")));
-        QVERIFY_THROWS_EXCEPTION(FileError, JobDefinition::read(dir.filePath("missing.Quorimet")));
-        QVERIFY_THROWS_EXCEPTION(FileError, JobDefinition::write(dir.filePath("no/dir/x.Quorimet"), "", "", true));
+        writeFile(dir.filePath(u"c.QUORIMET"_s), "CommandLineDbDir=/x\n");
+        QVERIFY(!JobDefinition::isJobFile(dir.filePath(u"c.QUORIMET"_s)));
+        QVERIFY(!JobDefinition::isJobFile(dir.filePath(u"missing.Quorimet"_s)));
+        QDir().mkpath(dir.filePath(u"folder.Quorimet"_s));
+        QVERIFY(!JobDefinition::isJobFile(dir.filePath(u"folder.Quorimet"_s)));
+        QVERIFY_THROWS_EXCEPTION(FileError, JobDefinition::read(dir.filePath(u"missing.Quorimet"_s)));
+        QVERIFY_THROWS_EXCEPTION(FileError, JobDefinition::write(dir.filePath(u"no/dir/x.Quorimet"_s), u""_s, u""_s, true));
     }
 
     // ---- configuration -------------------------------------------------
@@ -580,76 +581,76 @@ private Q_SLOTS:
         QTest::addColumn<QString>("logDir");
         QTest::addColumn<bool>("xmlDebug");
 
-        const QString noFile = "-";
-        const QString userLogs = "$DATA/Mireva/Quorimet/UserLogs/";
+        const QString noFile = u"-"_s;
+        const QString userLogs = u"$DATA/Mireva/Quorimet/UserLogs/"_s;
 
         QTest::newRow("nothing") << QStringList{} << noFile << false << "" << false << "" << false << userLogs
                                  << false;
-        QTest::newRow("-db=DIR") << QStringList{"-db=$T/db1"} << noFile << true << "$T/db1" << false << ""
+        QTest::newRow("-db=DIR") << QStringList{u"-db=$T/db1"_s} << noFile << true << "$T/db1" << false << ""
                                  << false << userLogs << false;
-        QTest::newRow("-DB DIR") << QStringList{"-DB", "$T/db1/"} << noFile << true << "$T/db1/" << false << ""
+        QTest::newRow("-DB DIR") << QStringList{u"-DB"_s, u"$T/db1/"_s} << noFile << true << "$T/db1/" << false << ""
                                  << false << userLogs << false;
         QTest::newRow("-DataBase FILE inside dir")
-            << QStringList{"-DataBase", "$T/db1/ProductProjects.DB"} << noFile << true << "$T/db1/" << false << ""
+            << QStringList{u"-DataBase"_s, u"$T/db1/ProductProjects.DB"_s} << noFile << true << "$T/db1/" << false << ""
             << false << userLogs << false;
-        QTest::newRow("relative database") << QStringList{"-DB=db1"} << noFile << true << "$T/db1" << false << ""
+        QTest::newRow("relative database") << QStringList{u"-DB=db1"_s} << noFile << true << "$T/db1" << false << ""
                                            << false << userLogs << false;
-        QTest::newRow("backslashes in database") << QStringList{"-DB=$T\\db1\\"} << noFile << true << "$T/db1/"
+        QTest::newRow("backslashes in database") << QStringList{u"-DB=$T\\db1\\"_s} << noFile << true << "$T/db1/"
                                                  << false << "" << false << userLogs << false;
-        QTest::newRow("single parameter database") << QStringList{"$T/db1"} << noFile << true << "$T/db1" << false
+        QTest::newRow("single parameter database") << QStringList{u"$T/db1"_s} << noFile << true << "$T/db1" << false
                                                    << "" << false << userLogs << false;
         QTest::newRow("missing database: flag off, value kept")
-            << QStringList{"-DB=$T/nowhere", "-PN=Alpha"} << noFile << false << "$T/nowhere" << false << "" << false
+            << QStringList{u"-DB=$T/nowhere"_s, u"-PN=Alpha"_s} << noFile << false << "$T/nowhere" << false << "" << false
             << userLogs << false;
-        QTest::newRow("-PN without database ignored") << QStringList{"-PN", "Alpha"} << noFile << false << "" << false
+        QTest::newRow("-PN without database ignored") << QStringList{u"-PN"_s, u"Alpha"_s} << noFile << false << "" << false
                                                       << "" << false << userLogs << false;
-        QTest::newRow("-DB then -PN") << QStringList{"-DB=$T/db1", "-PN=Alpha"} << noFile << true << "$T/db1" << true
+        QTest::newRow("-DB then -PN") << QStringList{u"-DB=$T/db1"_s, u"-PN=Alpha"_s} << noFile << true << "$T/db1" << true
                                       << "Alpha" << false << userLogs << false;
         QTest::newRow("long aliases, any case")
-            << QStringList{"-DATABASE", "$T/db1", "-projectname", "Alpha Beta"} << noFile << true << "$T/db1" << true
+            << QStringList{u"-DATABASE"_s, u"$T/db1"_s, u"-projectname"_s, u"Alpha Beta"_s} << noFile << true << "$T/db1" << true
             << "Alpha Beta" << false << userLogs << false;
-        QTest::newRow("-DB followed by -Log") << QStringList{"-DB", "-Log"} << noFile << false << "" << false << ""
+        QTest::newRow("-DB followed by -Log") << QStringList{u"-DB"_s, u"-Log"_s} << noFile << false << "" << false << ""
                                               << false << userLogs << true;
-        QTest::newRow("-Log=DIR") << QStringList{"-Log=$T/logs"} << noFile << false << "" << false << "" << false
+        QTest::newRow("-Log=DIR") << QStringList{u"-Log=$T/logs"_s} << noFile << false << "" << false << "" << false
                                   << "$T/logs/" << true;
-        QTest::newRow("-LogDir DIR") << QStringList{"-LogDir", "$T/logs2"} << noFile << false << "" << false << ""
+        QTest::newRow("-LogDir DIR") << QStringList{u"-LogDir"_s, u"$T/logs2"_s} << noFile << false << "" << false << ""
                                      << false << "$T/logs2/" << true;
         // A lone parameter without "=" is also tried as the database; "-Log-"
         // names no existing folder, so no database is flagged.
-        QTest::newRow("-Log- off") << QStringList{"-Log-"} << noFile << false << "$T/-Log-" << false << "" << false
+        QTest::newRow("-Log- off") << QStringList{u"-Log-"_s} << noFile << false << "$T/-Log-" << false << "" << false
                                    << userLogs << false;
         QTest::newRow("-Log= empty: temporary directory")
-            << QStringList{"-Log="} << noFile << false << "" << false << "" << false << "$TMP/QuorimetLogdir/" << true;
+            << QStringList{u"-Log="_s} << noFile << false << "" << false << "" << false << "$TMP/QuorimetLogdir/" << true;
         QTest::newRow("settings LogDir") << QStringList{} << "LogDir=%QM_LOGS%\\sub" << false << "" << false << ""
                                          << false << "$T/envlogs/sub/" << false;
         QTest::newRow("settings LogDir empty: APPDATA default")
             << QStringList{} << "LogDir=" << false << "" << false << "" << false << userLogs << false;
         QTest::newRow("command line beats settings LogDir")
-            << QStringList{"-Log", "$T/cl"} << "LogDir=$T/fromfile" << false << "" << false << "" << false << "$T/cl/"
+            << QStringList{u"-Log"_s, u"$T/cl"_s} << "LogDir=$T/fromfile" << false << "" << false << "" << false << "$T/cl/"
             << true;
 
         // Job definitions: $T/jobs/full.Quorimet names db1, Alpha, logging on and
         // LogDir $T/joblogs; dbonly.Quorimet only the database;
         // upper.QUORIMET the same as full but with a wrong extension.
         QTest::newRow("job as single parameter")
-            << QStringList{"$T/jobs/full.Quorimet"} << noFile << true << "$T/db1/" << true << "Alpha" << true
+            << QStringList{u"$T/jobs/full.Quorimet"_s} << noFile << true << "$T/db1/" << true << "Alpha" << true
             << "$T/joblogs/" << true;
         QTest::newRow("-PrJob ignores -DB and -PN")
-            << QStringList{"-PrJob", "$T/jobs/full.Quorimet", "-DB=$T/other", "-PN=Beta"} << noFile << true
+            << QStringList{u"-PrJob"_s, u"$T/jobs/full.Quorimet"_s, u"-DB=$T/other"_s, u"-PN=Beta"_s} << noFile << true
             << "$T/db1/" << true << "Alpha" << true << "$T/joblogs/" << true;
         QTest::newRow("-Log- beats the job's logging")
-            << QStringList{"-PrJob=$T/jobs/full.Quorimet", "-Log-"} << noFile << true << "$T/db1/" << true << "Alpha"
+            << QStringList{u"-PrJob=$T/jobs/full.Quorimet"_s, u"-Log-"_s} << noFile << true << "$T/db1/" << true << "Alpha"
             << true << "$T/joblogs/" << false;
         QTest::newRow("-Log=DIR beats the job's LogDir")
-            << QStringList{"-PrJob=$T/jobs/full.Quorimet", "-Log=$T/cl"} << noFile << true << "$T/db1/" << true
+            << QStringList{u"-PrJob=$T/jobs/full.Quorimet"_s, u"-Log=$T/cl"_s} << noFile << true << "$T/db1/" << true
             << "Alpha" << true << "$T/cl/" << true;
         QTest::newRow("job without project: no flags")
-            << QStringList{"-PrJob=$T/jobs/dbonly.Quorimet"} << noFile << false << "$T/db1/" << false << "" << true
+            << QStringList{u"-PrJob=$T/jobs/dbonly.Quorimet"_s} << noFile << false << "$T/db1/" << false << "" << true
             << userLogs << false;
         QTest::newRow("job extension letter case counts: taken as database file")
-            << QStringList{"$T/jobs/upper.QUORIMET"} << noFile << true << "$T/jobs/" << false << "" << false
+            << QStringList{u"$T/jobs/upper.QUORIMET"_s} << noFile << true << "$T/jobs/" << false << "" << false
             << userLogs << false;
-        QTest::newRow("missing job file") << QStringList{"-PrJob=$T/jobs/none.Quorimet"} << noFile << false << ""
+        QTest::newRow("missing job file") << QStringList{u"-PrJob=$T/jobs/none.Quorimet"_s} << noFile << false << ""
                                           << false << "" << false << userLogs << false;
     }
 
@@ -668,31 +669,31 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString t = QDir::cleanPath(dir.path());
         const auto fill = [&](QString text) {
-            return text.replace("$DATA", t + "/appdata").replace("$TMP", t + "/tmp").replace("$T", t);
+            return text.replace(u"$DATA"_s, t + u"/appdata"_s).replace(u"$TMP"_s, t + u"/tmp"_s).replace(u"$T"_s, t);
         };
         EnvironmentGuard appData("APPDATA"), logs("QM_LOGS"), tmp("TMPDIR");
-        appData.set(t + "/appdata");
-        logs.set(t + "/envlogs");
-        QDir().mkpath(t + "/tmp");
-        tmp.set(t + "/tmp");
+        appData.set(t + u"/appdata"_s);
+        logs.set(t + u"/envlogs"_s);
+        QDir().mkpath(t + u"/tmp"_s);
+        tmp.set(t + u"/tmp"_s);
         const QString oldCurrent = QDir::currentPath();
         QDir::setCurrent(t);
         const auto restore = qScopeGuard([&] { QDir::setCurrent(oldCurrent); });
 
-        writeFile(t + "/db1/ProductProjects.DB", "");
-        const QByteArray full = fill("CommandLineDbDir=$T/db1/\nCommandProjectName=Alpha\nXML_Debug_LOG=Y\n"
-                                     "LogDir=$T/joblogs\n").toUtf8();
-        writeFile(t + "/jobs/full.Quorimet", full);
-        writeFile(t + "/jobs/upper.QUORIMET", full);
-        writeFile(t + "/jobs/dbonly.Quorimet", fill("CommandLineDbDir=$T/db1/\n").toUtf8());
-        QDir().mkpath(t + "/prog");
-        if (settings != "-")
-            writeFile(t + "/prog/Quorimet.INI", fill(settings).split('|').join('\n').toUtf8());
+        writeFile(t + u"/db1/ProductProjects.DB"_s, "");
+        const QByteArray full = fill(QStringLiteral("CommandLineDbDir=$T/db1/\nCommandProjectName=Alpha\nXML_Debug_LOG=Y\n"
+                                     "LogDir=$T/joblogs\n")).toUtf8();
+        writeFile(t + u"/jobs/full.Quorimet"_s, full);
+        writeFile(t + u"/jobs/upper.QUORIMET"_s, full);
+        writeFile(t + u"/jobs/dbonly.Quorimet"_s, fill(u"CommandLineDbDir=$T/db1/\n"_s).toUtf8());
+        QDir().mkpath(t + u"/prog"_s);
+        if (settings != u"-"_s)
+            writeFile(t + u"/prog/Quorimet.INI"_s, fill(settings).split(u'|').join(u'\n').toUtf8());
 
         for (QString &argument : arguments)
             argument = fill(argument);
-        const Locations locations(t + "/prog");
-        UserSettings user(t + "/user.ini");
+        const Locations locations(t + u"/prog"_s);
+        UserSettings user(t + u"/user.ini"_s);
         QStringList reported;
         int sessions = 0;
         const Configuration config = readConfiguration(
@@ -709,8 +710,8 @@ private Q_SLOTS:
         QCOMPARE(config.logDir, fill(logDir));
         QCOMPARE(config.xmlDebugLog, xmlDebug);
         QVERIFY2(QFileInfo(config.logDir).isDir(), qPrintable(config.logDir));
-        if (settings == "-")
-            QVERIFY(QFile::exists(t + "/prog/Quorimet.INI")); // defaults written on the first start
+        if (settings == u"-"_s)
+            QVERIFY(QFile::exists(t + u"/prog/Quorimet.INI"_s)); // defaults written on the first start
     }
 
     void configurationSettingsValues_data()
@@ -733,10 +734,10 @@ private Q_SLOTS:
                                                       << QStringList{};
         QTest::newRow("invalid value reported, default used, later keys read")
             << "PreferClipBoardToCSV=maybe|ActTaskPlanDesign.Checked=J" << "-" << true << false << true
-            << QStringList{"maybe" + invalid};
+            << QStringList{u"maybe"_s + invalid};
         QTest::newRow("invalid UseMessageBox keeps message boxes")
             << "UseMessageBox=sometimes|PreferClipBoardToCSV=I" << "-" << true << true << false
-            << QStringList{"sometimes" + invalid};
+            << QStringList{u"sometimes"_s + invalid};
     }
 
     void configurationSettingsValues()
@@ -750,9 +751,9 @@ private Q_SLOTS:
 
         QTemporaryDir dir;
         EnvironmentGuard appData("APPDATA");
-        appData.set(dir.filePath("appdata"));
-        writeFile(dir.filePath("Quorimet.INI"), settings.split('|').join('\n').toUtf8());
-        UserSettings user(dir.filePath("user.ini"));
+        appData.set(dir.filePath(u"appdata"_s));
+        writeFile(dir.filePath(u"Quorimet.INI"_s), settings.split(u'|').join(u'\n').toUtf8());
+        UserSettings user(dir.filePath(u"user.ini"_s));
         QStringList messages;
         const Configuration config = readConfiguration(
             Locations(dir.path()), {}, user, nullptr, [&](const QString &text) { messages << text; });
@@ -768,37 +769,37 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString t = QDir::cleanPath(dir.path());
         EnvironmentGuard appData("APPDATA");
-        appData.set(t + "/appdata");
-        UserSettings user(t + "/user.ini");
+        appData.set(t + u"/appdata"_s);
+        UserSettings user(t + u"/user.ini"_s);
 
         // Defaults: everything below APPDATA; the connection starts in the
         // default database directory; the session gets the expanded net file dir.
-        QDir().mkpath(t + "/prog");
-        QString netFile = "unset";
+        QDir().mkpath(t + u"/prog"_s);
+        QString netFile = u"unset"_s;
         Configuration config = readConfiguration(
-            Locations(t + "/prog"), {}, user, [&](const QString &setting) { netFile = setting; }, nullptr);
-        QCOMPARE(netFile, t + "/appdata/Mireva/Quorimet/NetFileDir/");
+            Locations(t + u"/prog"_s), {}, user, [&](const QString &setting) { netFile = setting; }, nullptr);
+        QCOMPARE(netFile, t + u"/appdata/Mireva/Quorimet/NetFileDir/"_s);
         QCOMPARE(config.netFileSetting, netFile);
-        QCOMPARE(config.defaultDatabaseDir, t + "/appdata/Mireva/Quorimet/QuorimetDB_01/");
+        QCOMPARE(config.defaultDatabaseDir, t + u"/appdata/Mireva/Quorimet/QuorimetDB_01/"_s);
         QCOMPARE(config.connectionDir, config.defaultDatabaseDir);
-        QCOMPARE(config.programDir, t + "/prog/");
+        QCOMPARE(config.programDir, t + u"/prog/"_s);
         QVERIFY(!config.developmentMode);
         QVERIFY(!config.registerFileType);
         QVERIFY(config.useMessageBox && config.preferClipBoardToCSV && config.taskPlanDesign && config.taskPlanCode
                 && config.taskPlanTest && config.taskPlanDocument);
-        QVERIFY(QFileInfo(t + "/appdata/Mireva/Quorimet/UserLogs").isDir());
+        QVERIFY(QFileInfo(t + u"/appdata/Mireva/Quorimet/UserLogs"_s).isDir());
 
         // Empty settings: the net file setting stays empty, DefaultDatabase
         // takes its default; a DefaultDatabase without trailing separator still
         // gives the connection one.
-        writeFile(t + "/prog/Quorimet.INI", "PDOXUSRLocation=\nDefaultDatabase=\n");
-        config = readConfiguration(Locations(t + "/prog"), {}, user, [&](const QString &s) { netFile = s; }, nullptr);
+        writeFile(t + u"/prog/Quorimet.INI"_s, "PDOXUSRLocation=\nDefaultDatabase=\n");
+        config = readConfiguration(Locations(t + u"/prog"_s), {}, user, [&](const QString &s) { netFile = s; }, nullptr);
         QCOMPARE(netFile, QString());
-        QCOMPARE(config.defaultDatabaseDir, t + "/appdata/Mireva/Quorimet/QuorimetDB_01/");
-        writeFile(t + "/prog/Quorimet.INI", QString("DefaultDatabase=" + t + "\\mydb").toUtf8());
-        config = readConfiguration(Locations(t + "/prog"), {"-Register"}, user, nullptr, nullptr);
-        QCOMPARE(config.defaultDatabaseDir, t + "/mydb");
-        QCOMPARE(config.connectionDir, t + "/mydb/");
+        QCOMPARE(config.defaultDatabaseDir, t + u"/appdata/Mireva/Quorimet/QuorimetDB_01/"_s);
+        writeFile(t + u"/prog/Quorimet.INI"_s, QString(u"DefaultDatabase="_s + t + u"\\mydb"_s).toUtf8());
+        config = readConfiguration(Locations(t + u"/prog"_s), {u"-Register"_s}, user, nullptr, nullptr);
+        QCOMPARE(config.defaultDatabaseDir, t + u"/mydb"_s);
+        QCOMPARE(config.connectionDir, t + u"/mydb/"_s);
         QVERIFY(config.registerFileType);
         QVERIFY(!config.jobDefinitionUsed);
     }
@@ -808,25 +809,25 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString t = QDir::cleanPath(dir.path());
         EnvironmentGuard appData("APPDATA");
-        appData.set(t + "/appdata");
-        QDir().mkpath(t + "/build/bin");
-        writeFile(t + "/dev/Quorimet.INI", "LogDir=dev\\logs\\\nDefaultDatabase=dev/database/\n");
-        writeFile(t + "/build/bin/Quorimet.INI", "LogDir=/must/not/be/read/\n");
-        UserSettings user(t + "/user.ini");
+        appData.set(t + u"/appdata"_s);
+        QDir().mkpath(t + u"/build/bin"_s);
+        writeFile(t + u"/dev/Quorimet.INI"_s, "LogDir=dev\\logs\\\nDefaultDatabase=dev/database/\n");
+        writeFile(t + u"/build/bin/Quorimet.INI"_s, "LogDir=/must/not/be/read/\n");
+        UserSettings user(t + u"/user.ini"_s);
 
-        Configuration config = readConfiguration(Locations(t + "/build/bin"), {}, user, nullptr, nullptr);
+        Configuration config = readConfiguration(Locations(t + u"/build/bin"_s), {}, user, nullptr, nullptr);
         QVERIFY(config.developmentMode);
-        QCOMPARE(config.settings.sourcePath(), t + "/dev/Quorimet.INI");
-        QCOMPARE(config.logDir, t + "/dev/logs/");
-        QVERIFY(QFileInfo(t + "/dev/logs").isDir());
-        QCOMPARE(config.connectionDir, t + "/dev/database/");
-        QCOMPARE(config.defaultDatabaseDir, t + "/dev/database/");
+        QCOMPARE(config.settings.sourcePath(), t + u"/dev/Quorimet.INI"_s);
+        QCOMPARE(config.logDir, t + u"/dev/logs/"_s);
+        QVERIFY(QFileInfo(t + u"/dev/logs"_s).isDir());
+        QCOMPARE(config.connectionDir, t + u"/dev/database/"_s);
+        QCOMPARE(config.defaultDatabaseDir, t + u"/dev/database/"_s);
         // No version registered yet: register; the same version: not again.
         QVERIFY(config.registerFileType);
-        user.write("ProgramVersion", FileVersionText("FileVersion"));
-        config = readConfiguration(Locations(t + "/build/bin"), {}, user, nullptr, nullptr);
+        user.write(u"ProgramVersion"_s, FileVersionText(u"FileVersion"_s));
+        config = readConfiguration(Locations(t + u"/build/bin"_s), {}, user, nullptr, nullptr);
         QVERIFY(!config.registerFileType);
-        config = readConfiguration(Locations(t + "/build/bin"), {"-Register"}, user, nullptr, nullptr);
+        config = readConfiguration(Locations(t + u"/build/bin"_s), {u"-Register"_s}, user, nullptr, nullptr);
         QVERIFY(config.registerFileType);
     }
 
@@ -835,14 +836,14 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString t = QDir::cleanPath(dir.path());
         EnvironmentGuard appData("APPDATA");
-        appData.set(t + "/appdata");
-        QDir().mkpath(t + "/prog");
-        UserSettings user(t + "/user.ini");
-        QVERIFY_THROWS_EXCEPTION(Abort, readConfiguration(Locations(t + "/prog"), {"-Log=" + t + "/logs"}, user,
+        appData.set(t + u"/appdata"_s);
+        QDir().mkpath(t + u"/prog"_s);
+        UserSettings user(t + u"/user.ini"_s);
+        QVERIFY_THROWS_EXCEPTION(Abort, readConfiguration(Locations(t + u"/prog"_s), {u"-Log="_s + t + u"/logs"_s}, user,
                                                           [](const QString &) { throw Abort(); }, nullptr));
         // Nothing after the session step ran: no log directory was made.
-        QVERIFY(!QFileInfo::exists(t + "/logs"));
-        QVERIFY(!QFileInfo::exists(t + "/appdata/Mireva/Quorimet/UserLogs"));
+        QVERIFY(!QFileInfo::exists(t + u"/logs"_s));
+        QVERIFY(!QFileInfo::exists(t + u"/appdata/Mireva/Quorimet/UserLogs"_s));
     }
 
     void configurationInvalidJobLogging()
@@ -850,15 +851,15 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString t = QDir::cleanPath(dir.path());
         EnvironmentGuard appData("APPDATA");
-        appData.set(t + "/appdata");
-        QDir().mkpath(t + "/prog");
-        QDir().mkpath(t + "/db");
-        writeFile(t + "/a.Quorimet", QString("CommandLineDbDir=" + t + "/db\nCommandProjectName=P\nXML_Debug_LOG=often\n").toUtf8());
-        UserSettings user(t + "/user.ini");
+        appData.set(t + u"/appdata"_s);
+        QDir().mkpath(t + u"/prog"_s);
+        QDir().mkpath(t + u"/db"_s);
+        writeFile(t + u"/a.Quorimet"_s, QString(u"CommandLineDbDir="_s + t + u"/db\nCommandProjectName=P\nXML_Debug_LOG=often\n"_s).toUtf8());
+        UserSettings user(t + u"/user.ini"_s);
         QStringList reported;
-        const Configuration config = readConfiguration(Locations(t + "/prog"), {t + "/a.Quorimet"}, user, nullptr,
+        const Configuration config = readConfiguration(Locations(t + u"/prog"_s), {t + u"/a.Quorimet"_s}, user, nullptr,
                                                        [&](const QString &text) { reported << text; });
-        QCOMPARE(reported, QStringList{"often is not valid boolean value (Y,J,I,N,True,False)"});
+        QCOMPARE(reported, QStringList{u"often is not valid boolean value (Y,J,I,N,True,False)"_s});
         QVERIFY(config.jobDefinitionUsed);
         QVERIFY(config.commandLineDb && config.commandLineProject);
         QCOMPARE(config.commandLineProjectName, QStringLiteral("P"));

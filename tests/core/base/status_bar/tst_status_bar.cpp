@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
 using namespace quorimet;
 
 using Colour = TMyStatusBarBase::Colour;
@@ -141,7 +142,7 @@ private Q_SLOTS:
             QCOMPARE(messages.first().kind, Message::Kind::Inform);
             QCOMPARE(messages.first().icon, icon);
             const bool collected = op == Op::Add || op == Op::AddStop;
-            QCOMPARE(messages.first().text, collected ? "- " + text : text);
+            QCOMPARE(messages.first().text, collected ? u"- "_s + text : text);
         }
         if (fatalBox) {
             QCOMPARE(messages.first().kind, Message::Kind::Fatal);
@@ -210,13 +211,13 @@ private Q_SLOTS:
         QCOMPARE(bar.colour(), Colour::Error);
         QCOMPARE(m_prompter.beeps(), 3);
         // Every box shows the whole list collected so far.
-        QCOMPARE(m_prompter.texts(), (QStringList{"- A", "- A\r\n- B", list}));
+        QCOMPARE(m_prompter.texts(), (QStringList{u"- A"_s, u"- A\r\n- B"_s, list}));
 
         m_prompter.clear();
         bar.Click();
         QCOMPARE(m_prompter.messages().size(), 1);
         QCOMPARE(m_prompter.messages().first().icon, Prompter::Icon::Error);
-        QCOMPARE(m_prompter.messages().first().text, "The following errors occured....\r\n\r\n" + list);
+        QCOMPARE(m_prompter.messages().first().text, u"The following errors occured....\r\n\r\n"_s + list);
     }
 
     // While a list is being collected, every kind but the fatal one joins it.
@@ -297,12 +298,12 @@ private Q_SLOTS:
         const QString prefix = bar.shownText().chopped(3);
         QVERIFY(prefix.size() <= 120);
         QVERIFY(text.startsWith(prefix));
-        QCOMPARE(bar.hint(), prefix + "\r\n" + text.mid(prefix.size()));
+        QCOMPARE(bar.hint(), prefix + u"\r\n"_s + text.mid(prefix.size()));
 
         bar.Click();
         QCOMPARE(m_prompter.messages().size(), 1);
         QCOMPARE(m_prompter.messages().first().text,
-                 "The following error occured....\r\n\r\n" + prefix + "\r\n" + text.mid(prefix.size()));
+                 u"The following error occured....\r\n\r\n"_s + prefix + u"\r\n"_s + text.mid(prefix.size()));
     }
 
     // units: width of one character; prefix -1: the text is shown whole.
@@ -350,8 +351,8 @@ private Q_SLOTS:
             QCOMPARE(bar.shownText(), text);
             QVERIFY(bar.hint().isEmpty());
         } else {
-            QCOMPARE(bar.shownText(), text.left(prefix) + "...");
-            QCOMPARE(bar.hint(), text.left(prefix) + "\r\n" + text.mid(prefix));
+            QCOMPARE(bar.shownText(), text.left(prefix) + u"..."_s);
+            QCOMPARE(bar.hint(), text.left(prefix) + u"\r\n"_s + text.mid(prefix));
         }
     }
 
@@ -378,7 +379,7 @@ private Q_SLOTS:
         if (next == Op::Clear)
             QVERIFY(m_prompter.messages().isEmpty());
         else
-            QCOMPARE(m_prompter.texts(), QStringList{"The following error occured....\r\n\r\nshort"});
+            QCOMPARE(m_prompter.texts(), QStringList{u"The following error occured....\r\n\r\nshort"_s});
     }
 
     void clickWithoutText()
@@ -389,7 +390,7 @@ private Q_SLOTS:
         QVERIFY(m_prompter.messages().isEmpty());
         bar.ShowStatus(QStringLiteral("Ready"));
         bar.DblClick();
-        QCOMPARE(m_prompter.texts(), QStringList{"The following error occured....\r\n\r\nReady"});
+        QCOMPARE(m_prompter.texts(), QStringList{u"The following error occured....\r\n\r\nReady"_s});
     }
 
     void replacementHandlers()

@@ -17,6 +17,7 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
 using namespace quorimet;
 
 namespace {
@@ -44,7 +45,7 @@ ScriptRunResult createDatabase(Database &db, const QString &dir)
 }
 
 // Rating levels of the COCOMO drivers, in published order.
-const QStringList Levels{"VL", "L", "N", "H", "VH", "XH"};
+const QStringList Levels{u"VL"_s, u"L"_s, u"N"_s, u"H"_s, u"VH"_s, u"XH"_s};
 using LevelValues = QList<double>; // one per level, NAN where the driver has no such rating
 
 // The value list of a sub-type read as (driver, level) -> stored value. A label is the
@@ -76,19 +77,19 @@ QHash<QString, int> driverValues(Database &db, const QString &subType, const QSt
     return map;
 }
 
-const QStringList Cocomo81Drivers{"RELY", "DATA", "CPLX", "TIME", "STOR", "VIRT", "TURN", "ACAP",
-                                  "AEXP", "PCAP", "VEXP", "LEXP", "MODP", "TOOL", "SCED"};
-const QStringList ScaleFactors{"PREC", "FLEX", "RESL", "TEAM", "PMAT"};
+const QStringList Cocomo81Drivers{u"RELY"_s, u"DATA"_s, u"CPLX"_s, u"TIME"_s, u"STOR"_s, u"VIRT"_s, u"TURN"_s, u"ACAP"_s,
+                                  u"AEXP"_s, u"PCAP"_s, u"VEXP"_s, u"LEXP"_s, u"MODP"_s, u"TOOL"_s, u"SCED"_s};
+const QStringList ScaleFactors{u"PREC"_s, u"FLEX"_s, u"RESL"_s, u"TEAM"_s, u"PMAT"_s};
 
 // COCOMO II.2000 scale factor values by level VL .. XH.
 LevelValues scaleFactorValues(const QString &driver)
 {
     static const QHash<QString, LevelValues> values{
-        {"PREC", {6.20, 4.96, 3.72, 2.48, 1.24, 0}},
-        {"FLEX", {5.07, 4.05, 3.04, 2.03, 1.01, 0}},
-        {"RESL", {7.07, 5.65, 4.24, 2.83, 1.41, 0}},
-        {"TEAM", {5.48, 4.38, 3.29, 2.19, 1.10, 0}},
-        {"PMAT", {7.80, 6.24, 4.68, 3.12, 1.56, 0}}};
+        {u"PREC"_s, {6.20, 4.96, 3.72, 2.48, 1.24, 0}},
+        {u"FLEX"_s, {5.07, 4.05, 3.04, 2.03, 1.01, 0}},
+        {u"RESL"_s, {7.07, 5.65, 4.24, 2.83, 1.41, 0}},
+        {u"TEAM"_s, {5.48, 4.38, 3.29, 2.19, 1.10, 0}},
+        {u"PMAT"_s, {7.80, 6.24, 4.68, 3.12, 1.56, 0}}};
     return values.value(driver);
 }
 
@@ -248,61 +249,61 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("columns"); // "Name TYPE"; AUTOINC and MEMO as written in the script
         QTest::addColumn<QStringList>("key");
         QTest::newRow("ProductProjects") << "ProductProjects"
-            << QStringList{"Project_Index AUTOINC", "Project_Name CHAR(40)", "Product_Name_Long CHAR(40)", "Product_Name_Short CHAR(8)",
-                           "Product_Type CHAR(4)", "Project_Type CHAR(4)", "Project_Technology CHAR(4)", "Maximum_Effort INTEGER",
-                           "Minimum_Effort INTEGER", "Maximum_Time INTEGER", "Minimum_Time INTEGER", "Requirement_Change_Rate FLOAT",
-                           "Nr_Locs INTEGER", "Nr_Stmts INTEGER", "Nr_Funct_Points INTEGER", "Nr_Data_Points INTEGER",
-                           "Nr_Objt_Points INTEGER", "Nr_UseCase_Points INTEGER", "Nr_Test_Points INTEGER", "Nr_Error_Points INTEGER",
-                           "FWD_Nr_Locs INTEGER", "FWD_Nr_Stmts INTEGER", "FWD_Nr_Funct_Points INTEGER", "FWD_Nr_Data_Points INTEGER",
-                           "FWD_Nr_Objt_Points INTEGER", "FWD_Nr_UseCase_Points INTEGER", "FWD_Nr_Test_Points INTEGER",
-                           "FWD_Nr_Error_Points INTEGER", "Complexity_Rate FLOAT", "Quality_Rate FLOAT", "Annual_Change_Rate FLOAT",
-                           "Coverage_Rate FLOAT", "Planned_Complexity_Rate FLOAT", "Planned_Quality_Rate FLOAT",
-                           "Planned_Annual_Change_Rat FLOAT", "Planned_Coverage_Rate FLOAT", "Nr_Components INTEGER",
-                           "Nr_Procedures INTEGER", "Nr_Procs_Tested INTEGER", "Nr_Errors INTEGER", "Nr_Files INTEGER",
-                           "Nr_Records INTEGER", "Nr_Data INTEGER", "Nr_Data_tested INTEGER", "Nr_Stmts_Tested INTEGER",
-                           "Overhead_Rate FLOAT", "Monthly_Personnel_Cost INTEGER"}
-            << QStringList{"Project_Index"};
+            << QStringList{u"Project_Index AUTOINC"_s, u"Project_Name CHAR(40)"_s, u"Product_Name_Long CHAR(40)"_s, u"Product_Name_Short CHAR(8)"_s,
+                           u"Product_Type CHAR(4)"_s, u"Project_Type CHAR(4)"_s, u"Project_Technology CHAR(4)"_s, u"Maximum_Effort INTEGER"_s,
+                           u"Minimum_Effort INTEGER"_s, u"Maximum_Time INTEGER"_s, u"Minimum_Time INTEGER"_s, u"Requirement_Change_Rate FLOAT"_s,
+                           u"Nr_Locs INTEGER"_s, u"Nr_Stmts INTEGER"_s, u"Nr_Funct_Points INTEGER"_s, u"Nr_Data_Points INTEGER"_s,
+                           u"Nr_Objt_Points INTEGER"_s, u"Nr_UseCase_Points INTEGER"_s, u"Nr_Test_Points INTEGER"_s, u"Nr_Error_Points INTEGER"_s,
+                           u"FWD_Nr_Locs INTEGER"_s, u"FWD_Nr_Stmts INTEGER"_s, u"FWD_Nr_Funct_Points INTEGER"_s, u"FWD_Nr_Data_Points INTEGER"_s,
+                           u"FWD_Nr_Objt_Points INTEGER"_s, u"FWD_Nr_UseCase_Points INTEGER"_s, u"FWD_Nr_Test_Points INTEGER"_s,
+                           u"FWD_Nr_Error_Points INTEGER"_s, u"Complexity_Rate FLOAT"_s, u"Quality_Rate FLOAT"_s, u"Annual_Change_Rate FLOAT"_s,
+                           u"Coverage_Rate FLOAT"_s, u"Planned_Complexity_Rate FLOAT"_s, u"Planned_Quality_Rate FLOAT"_s,
+                           u"Planned_Annual_Change_Rat FLOAT"_s, u"Planned_Coverage_Rate FLOAT"_s, u"Nr_Components INTEGER"_s,
+                           u"Nr_Procedures INTEGER"_s, u"Nr_Procs_Tested INTEGER"_s, u"Nr_Errors INTEGER"_s, u"Nr_Files INTEGER"_s,
+                           u"Nr_Records INTEGER"_s, u"Nr_Data INTEGER"_s, u"Nr_Data_tested INTEGER"_s, u"Nr_Stmts_Tested INTEGER"_s,
+                           u"Overhead_Rate FLOAT"_s, u"Monthly_Personnel_Cost INTEGER"_s}
+            << QStringList{u"Project_Index"_s};
         QTest::newRow("Actors") << "Actors"
-            << QStringList{"Project_Index INTEGER", "Actor_Name CHAR(40)", "Actor_Type CHAR(4)", "Nr_Roles INTEGER", "Nr_Views INTEGER", "Change_Rate FLOAT"}
-            << QStringList{"Project_Index", "Actor_Name"};
+            << QStringList{u"Project_Index INTEGER"_s, u"Actor_Name CHAR(40)"_s, u"Actor_Type CHAR(4)"_s, u"Nr_Roles INTEGER"_s, u"Nr_Views INTEGER"_s, u"Change_Rate FLOAT"_s}
+            << QStringList{u"Project_Index"_s, u"Actor_Name"_s};
         const auto measurement = [](const char *table, const char *name, const char *type, QStringList counters) {
-            QStringList columns{"Project_Index INTEGER", QString::fromLatin1(name) + " CHAR(40)", QString::fromLatin1(type) + " CHAR(4)"};
+            QStringList columns{u"Project_Index INTEGER"_s, QString::fromLatin1(name) + u" CHAR(40)"_s, QString::fromLatin1(type) + u" CHAR(4)"_s};
             for (const QString &c : counters)
-                columns.append(c + " INTEGER");
-            columns.append("Change_Rate FLOAT");
-            QTest::newRow(table) << QString::fromLatin1(table) << columns << QStringList{"Project_Index", QString::fromLatin1(name)};
+                columns.append(c + u" INTEGER"_s);
+            columns.append(u"Change_Rate FLOAT"_s);
+            QTest::newRow(table) << QString::fromLatin1(table) << columns << QStringList{u"Project_Index"_s, QString::fromLatin1(name)};
         };
-        measurement("Use_Cases", "Use_Case_Name", "Use_Case_Type", {"Nr_Paths", "Nr_Steps", "Nr_Inputs", "Nr_Outputs"});
-        measurement("Objects", "Object_Name", "Object_Type", {"Nr_Relations", "Nr_Methods", "Nr_Keys", "Nr_Attributes"});
-        measurement("Interfaces", "Interface_Name", "Interface_Type", {"Nr_Sources", "Nr_Operations", "Nr_Arguments", "Nr_Results"});
-        measurement("Components", "Component_Name", "Component_Type", {"Nr_Locs", "Nr_Stmts", "Nr_Functs", "Nr_Branches"});
-        measurement("TestCases", "TestCase_Name", "TestCase_Type", {"Nr_Arguments", "Nr_Results", "Nr_Objects", "Nr_Steps"});
+        measurement("Use_Cases", "Use_Case_Name", "Use_Case_Type", {u"Nr_Paths"_s, u"Nr_Steps"_s, u"Nr_Inputs"_s, u"Nr_Outputs"_s});
+        measurement("Objects", "Object_Name", "Object_Type", {u"Nr_Relations"_s, u"Nr_Methods"_s, u"Nr_Keys"_s, u"Nr_Attributes"_s});
+        measurement("Interfaces", "Interface_Name", "Interface_Type", {u"Nr_Sources"_s, u"Nr_Operations"_s, u"Nr_Arguments"_s, u"Nr_Results"_s});
+        measurement("Components", "Component_Name", "Component_Type", {u"Nr_Locs"_s, u"Nr_Stmts"_s, u"Nr_Functs"_s, u"Nr_Branches"_s});
+        measurement("TestCases", "TestCase_Name", "TestCase_Type", {u"Nr_Arguments"_s, u"Nr_Results"_s, u"Nr_Objects"_s, u"Nr_Steps"_s});
         QTest::newRow("Qualitys") << "Qualitys"
-            << QStringList{"Project_Index INTEGER", "Quality_Name CHAR(40)", "Internal_Index AUTOINC", "Quality_Type CHAR(4)",
-                           "Weight INTEGER", "Median_Score FLOAT", "Planned_Score FLOAT", "Actual_Score FLOAT",
-                           "Adjustment_Factor FLOAT", "W_Adjustment_Factor FLOAT", "System_Field INTEGER"}
-            << QStringList{"Internal_Index"};
+            << QStringList{u"Project_Index INTEGER"_s, u"Quality_Name CHAR(40)"_s, u"Internal_Index AUTOINC"_s, u"Quality_Type CHAR(4)"_s,
+                           u"Weight INTEGER"_s, u"Median_Score FLOAT"_s, u"Planned_Score FLOAT"_s, u"Actual_Score FLOAT"_s,
+                           u"Adjustment_Factor FLOAT"_s, u"W_Adjustment_Factor FLOAT"_s, u"System_Field INTEGER"_s}
+            << QStringList{u"Internal_Index"_s};
         QTest::newRow("Resources") << "Resources"
-            << QStringList{"Project_Index INTEGER", "Resource_Name CHAR(40)", "Resource_Type CHAR(4)", "Dependability FLOAT",
-                           "Availability FLOAT", "Relative_Value FLOAT", "Cost_Factor FLOAT", "Adjustment_Factor FLOAT"}
-            << QStringList{"Project_Index", "Resource_Name"};
+            << QStringList{u"Project_Index INTEGER"_s, u"Resource_Name CHAR(40)"_s, u"Resource_Type CHAR(4)"_s, u"Dependability FLOAT"_s,
+                           u"Availability FLOAT"_s, u"Relative_Value FLOAT"_s, u"Cost_Factor FLOAT"_s, u"Adjustment_Factor FLOAT"_s}
+            << QStringList{u"Project_Index"_s, u"Resource_Name"_s};
         QTest::newRow("Risks") << "Risks"
-            << QStringList{"Project_Index INTEGER", "Risk_Name CHAR(40)", "Risk_Type CHAR(4)", "Risk_Weight INTEGER", "Risk_Exposure FLOAT",
-                           "Risk_Probability FLOAT", "Risk_Reduction FLOAT", "Risk_Factor FLOAT", "Adj_Risk_Factor FLOAT"}
-            << QStringList{"Project_Index", "Risk_Name"};
+            << QStringList{u"Project_Index INTEGER"_s, u"Risk_Name CHAR(40)"_s, u"Risk_Type CHAR(4)"_s, u"Risk_Weight INTEGER"_s, u"Risk_Exposure FLOAT"_s,
+                           u"Risk_Probability FLOAT"_s, u"Risk_Reduction FLOAT"_s, u"Risk_Factor FLOAT"_s, u"Adj_Risk_Factor FLOAT"_s}
+            << QStringList{u"Project_Index"_s, u"Risk_Name"_s};
         QTest::newRow("Influences") << "Influences"
-            << QStringList{"Project_Index INTEGER", "Influence_Name CHAR(40)", "Influence_Type CHAR(4)", "Influence_Sub_Type CHAR(4)",
-                           "Influence_Weight FLOAT", "Median_Influence FLOAT", "Planned_Influence INTEGER", "Actual_Influence INTEGER",
-                           "Influence_Factor FLOAT"}
+            << QStringList{u"Project_Index INTEGER"_s, u"Influence_Name CHAR(40)"_s, u"Influence_Type CHAR(4)"_s, u"Influence_Sub_Type CHAR(4)"_s,
+                           u"Influence_Weight FLOAT"_s, u"Median_Influence FLOAT"_s, u"Planned_Influence INTEGER"_s, u"Actual_Influence INTEGER"_s,
+                           u"Influence_Factor FLOAT"_s}
             << QStringList{};
         QTest::newRow("Productivitys") << "Productivitys"
-            << QStringList{"Productivity_Name CHAR(40)", "Productivity_Type CHAR(4)", "Project_Type CHAR(4)", "Project_Technology CHAR(4)",
-                           "Nr_Units INTEGER", "Nr_Person_Months FLOAT", "Nr_Calender_Months INTEGER", "Total_Costs INTEGER"}
-            << QStringList{"Productivity_Name", "Productivity_Type", "Project_Type", "Project_Technology"};
+            << QStringList{u"Productivity_Name CHAR(40)"_s, u"Productivity_Type CHAR(4)"_s, u"Project_Type CHAR(4)"_s, u"Project_Technology CHAR(4)"_s,
+                           u"Nr_Units INTEGER"_s, u"Nr_Person_Months FLOAT"_s, u"Nr_Calender_Months INTEGER"_s, u"Total_Costs INTEGER"_s}
+            << QStringList{u"Productivity_Name"_s, u"Productivity_Type"_s, u"Project_Type"_s, u"Project_Technology"_s};
         const auto code = [](const char *table, const char *ordering, const char *prefix) {
             const QString p = QString::fromLatin1(prefix);
             QTest::newRow(table) << QString::fromLatin1(table)
-                                 << QStringList{QString::fromLatin1(ordering) + " INTEGER", p + "_Short CHAR(4)", p + "_Long CHAR(15)"}
+                                 << QStringList{QString::fromLatin1(ordering) + u" INTEGER"_s, p + u"_Short CHAR(4)"_s, p + u"_Long CHAR(15)"_s}
                                  << QStringList{QString::fromLatin1(ordering)};
         };
         code("Projects_Type_L", "Project_Type_i", "Project_Type");
@@ -316,22 +317,22 @@ private Q_SLOTS:
         code("Risks_Type_L", "Risk_Name_i", "Risk_Name");
         code("Resources_Type_L", "Resource_Name_i", "Resource_Name");
         QTest::newRow("Actors_Type_L") << "Actors_Type_L"
-            << QStringList{"Actors_Name_i INTEGER", "Actors_Name_Short CHAR(4)", "Actors_Name_Long CHAR(15)", "Actors_Weight INTEGER"}
-            << QStringList{"Actors_Name_i"};
-        QTest::newRow("Qualitys_Type_L") << "Qualitys_Type_L" << QStringList{"Quality_Name_Short CHAR(4)", "Quality_Name_Long CHAR(25)"}
-                                         << QStringList{"Quality_Name_Short"};
+            << QStringList{u"Actors_Name_i INTEGER"_s, u"Actors_Name_Short CHAR(4)"_s, u"Actors_Name_Long CHAR(15)"_s, u"Actors_Weight INTEGER"_s}
+            << QStringList{u"Actors_Name_i"_s};
+        QTest::newRow("Qualitys_Type_L") << "Qualitys_Type_L" << QStringList{u"Quality_Name_Short CHAR(4)"_s, u"Quality_Name_Long CHAR(25)"_s}
+                                         << QStringList{u"Quality_Name_Short"_s};
         QTest::newRow("Productivitys_Type_L") << "Productivitys_Type_L"
-            << QStringList{"Productivity_Name_Short CHAR(4)", "Productivity_Name_Long CHAR(30)"} << QStringList{"Productivity_Name_Short"};
-        QTest::newRow("SizeUnits") << "SizeUnits" << QStringList{"SizeUnits_i INTEGER", "SizeUnits_Short CHAR(4)", "SizeUnits_Long CHAR(30)"}
-                                   << QStringList{"SizeUnits_i"};
+            << QStringList{u"Productivity_Name_Short CHAR(4)"_s, u"Productivity_Name_Long CHAR(30)"_s} << QStringList{u"Productivity_Name_Short"_s};
+        QTest::newRow("SizeUnits") << "SizeUnits" << QStringList{u"SizeUnits_i INTEGER"_s, u"SizeUnits_Short CHAR(4)"_s, u"SizeUnits_Long CHAR(30)"_s}
+                                   << QStringList{u"SizeUnits_i"_s};
         QTest::newRow("Influences_Type_L") << "Influences_Type_L"
-            << QStringList{"Influence_Name_i AUTOINC", "Method_Name_Long CHAR(30)", "Influence_Name_Long CHAR(40)", "Weight_Picture CHAR(4)",
-                           "Weight_Tag INTEGER", "Influence_Type CHAR(4)", "Influence_Sub_Type CHAR(4)"}
-            << QStringList{"Influence_Name_i"};
+            << QStringList{u"Influence_Name_i AUTOINC"_s, u"Method_Name_Long CHAR(30)"_s, u"Influence_Name_Long CHAR(40)"_s, u"Weight_Picture CHAR(4)"_s,
+                           u"Weight_Tag INTEGER"_s, u"Influence_Type CHAR(4)"_s, u"Influence_Sub_Type CHAR(4)"_s}
+            << QStringList{u"Influence_Name_i"_s};
         QTest::newRow("Influences_Value_Codes_L") << "Influences_Value_Codes_L"
-            << QStringList{"Value_Code_Flt CHAR(4)", "Value_Code CHAR(30)", "Value_Value INTEGER"} << QStringList{"Value_Code_Flt", "Value_Value"};
-        QTest::newRow("DBVersion") << "DBVersion" << QStringList{"DataBaseVersion CHAR(3)"} << QStringList{};
-        QTest::newRow("Tech_Storage") << "Tech_Storage" << QStringList{"Bunch_Id CHAR(20)", "Statement_Text MEMO"} << QStringList{};
+            << QStringList{u"Value_Code_Flt CHAR(4)"_s, u"Value_Code CHAR(30)"_s, u"Value_Value INTEGER"_s} << QStringList{u"Value_Code_Flt"_s, u"Value_Value"_s};
+        QTest::newRow("DBVersion") << "DBVersion" << QStringList{u"DataBaseVersion CHAR(3)"_s} << QStringList{};
+        QTest::newRow("Tech_Storage") << "Tech_Storage" << QStringList{u"Bunch_Id CHAR(20)"_s, u"Statement_Text MEMO"_s} << QStringList{};
     }
 
     void schema()
@@ -390,20 +391,20 @@ private Q_SLOTS:
         QTest::addColumn<QVariantMap>("first");
         QTest::addColumn<QVariantMap>("other");
         QTest::addColumn<bool>("shipped"); // the first key comes with the script
-        QTest::newRow("project name") << "insert into ProductProjects (Project_Name) values (:a)" << QVariantMap{{"a", "Billing"}}
-                                      << QVariantMap{{"a", "Billing 2"}} << false;
+        QTest::newRow("project name") << "insert into ProductProjects (Project_Name) values (:a)" << QVariantMap{{u"a"_s, u"Billing"_s}}
+                                      << QVariantMap{{u"a"_s, u"Billing 2"_s}} << false;
         QTest::newRow("productivity")
             << "insert into Productivitys (Productivity_Name,Productivity_Type,Project_Type,Project_Technology,Nr_Units) values (:a,:b,:c,:d,1)"
-            << QVariantMap{{"a", "Old"}, {"b", "KLOC"}, {"c", "DEVL"}, {"d", "PROC"}}
-            << QVariantMap{{"a", "Old"}, {"b", "KLOC"}, {"c", "DEVL"}, {"d", "RELA"}} << false;
+            << QVariantMap{{u"a"_s, u"Old"_s}, {u"b"_s, u"KLOC"_s}, {u"c"_s, u"DEVL"_s}, {u"d"_s, u"PROC"_s}}
+            << QVariantMap{{u"a"_s, u"Old"_s}, {u"b"_s, u"KLOC"_s}, {u"c"_s, u"DEVL"_s}, {u"d"_s, u"RELA"_s}} << false;
         QTest::newRow("actor of a project") << "insert into Actors (Project_Index,Actor_Name) values (:a,:b)"
-                                            << QVariantMap{{"a", 1}, {"b", "Clerk"}} << QVariantMap{{"a", 2}, {"b", "Clerk"}} << false;
+                                            << QVariantMap{{u"a"_s, 1}, {u"b"_s, u"Clerk"_s}} << QVariantMap{{u"a"_s, 2}, {u"b"_s, u"Clerk"_s}} << false;
         QTest::newRow("use case of a project") << "insert into Use_Cases (Project_Index,Use_Case_Name) values (:a,:b)"
-                                               << QVariantMap{{"a", 1}, {"b", "Book"}} << QVariantMap{{"a", 2}, {"b", "Book"}} << false;
+                                               << QVariantMap{{u"a"_s, 1}, {u"b"_s, u"Book"_s}} << QVariantMap{{u"a"_s, 2}, {u"b"_s, u"Book"_s}} << false;
         QTest::newRow("influence sub-type") << "insert into Influences_Type_L (Influence_Type,Influence_Sub_Type) values (:a,:b)"
-                                            << QVariantMap{{"a", "FCPT"}, {"b", "FCPT"}} << QVariantMap{{"a", "FCPT"}, {"b", "FCP2"}} << true;
+                                            << QVariantMap{{u"a"_s, u"FCPT"_s}, {u"b"_s, u"FCPT"_s}} << QVariantMap{{u"a"_s, u"FCPT"_s}, {u"b"_s, u"FCP2"_s}} << true;
         QTest::newRow("value of a sub-type") << "insert into Influences_Value_Codes_L (Value_Code_Flt,Value_Code,Value_Value) values (:a,'x',:b)"
-                                             << QVariantMap{{"a", "FCPT"}, {"b", 300}} << QVariantMap{{"a", "FCPT"}, {"b", 250}} << true;
+                                             << QVariantMap{{u"a"_s, u"FCPT"_s}, {u"b"_s, 300}} << QVariantMap{{u"a"_s, u"FCPT"_s}, {u"b"_s, 250}} << true;
     }
 
     void keys()
@@ -435,23 +436,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("column");
         QTest::addColumn<QStringList>("required");
-        QTest::newRow("methods") << "Influences_Type_L" << "Influence_Type" << QStringList{"COMO", "COM2", "FCPT", "DAPT", "OBPT", "UCPT", "TEST", "ERRO"};
+        QTest::newRow("methods") << "Influences_Type_L" << "Influence_Type" << QStringList{u"COMO"_s, u"COM2"_s, u"FCPT"_s, u"DAPT"_s, u"OBPT"_s, u"UCPT"_s, u"TEST"_s, u"ERRO"_s};
         QTest::newRow("sub-types") << "Influences_Type_L" << "Influence_Sub_Type"
-                                   << QStringList{"COMO", "COM2", "FCPT", "DAPT", "OBPT", "UPRJ", "UPRD", "TEST", "ERRO"};
+                                   << QStringList{u"COMO"_s, u"COM2"_s, u"FCPT"_s, u"DAPT"_s, u"OBPT"_s, u"UPRJ"_s, u"UPRD"_s, u"TEST"_s, u"ERRO"_s};
         QTest::newRow("experience units") << "Productivitys_Type_L" << "Productivity_Name_Short"
-                                          << QStringList{"KLOC", "KDSI", "FCPT", "DAPT", "OBPT", "UCPT", "TEST", "ERRO"};
-        QTest::newRow("COCOMO-II units") << "SizeUnits" << "SizeUnits_Short" << QStringList{"KDSI", "FCPT", "DAPT", "OBPT", "UCPT", "TEST"};
-        QTest::newRow("project types") << "Projects_Type_L" << "Project_Type_Short" << QStringList{"PROT", "DEVL", "EVOL", "MIGR", "INTG"};
-        QTest::newRow("technologies") << "Project_Technology_L" << "Project_Technology_Short" << QStringList{"PROC", "RELA", "OOPD", "WEBB"};
-        QTest::newRow("product types") << "Products_Type_L" << "Product_Type_Short" << QStringList{"PC", "INTG", "DIST", "WEB", "REAL"};
-        QTest::newRow("actor types") << "Actors_Type_L" << "Actors_Name_Short" << QStringList{"REAL", "DATA", "PROG"};
-        QTest::newRow("use case types") << "Use_Cases_Type_L" << "Use_Case_Name_Short" << QStringList{"BATC", "ONLI", "DIST", "WEB", "SYST", "REAL"};
-        QTest::newRow("object types") << "Objects_Type_L" << "Object_Name_Short" << QStringList{"FILE", "DATA", "VIEW", "OBJT"};
-        QTest::newRow("interface types") << "Interfaces_Type_L" << "Interface_Name_Short" << QStringList{"FILE"};
-        QTest::newRow("risk types") << "Risks_Type_L" << "Risk_Name_Short" << QStringList{"ORG"};
-        QTest::newRow("resource types") << "Resources_Type_L" << "Resource_Name_Short" << QStringList{"PERS"};
+                                          << QStringList{u"KLOC"_s, u"KDSI"_s, u"FCPT"_s, u"DAPT"_s, u"OBPT"_s, u"UCPT"_s, u"TEST"_s, u"ERRO"_s};
+        QTest::newRow("COCOMO-II units") << "SizeUnits" << "SizeUnits_Short" << QStringList{u"KDSI"_s, u"FCPT"_s, u"DAPT"_s, u"OBPT"_s, u"UCPT"_s, u"TEST"_s};
+        QTest::newRow("project types") << "Projects_Type_L" << "Project_Type_Short" << QStringList{u"PROT"_s, u"DEVL"_s, u"EVOL"_s, u"MIGR"_s, u"INTG"_s};
+        QTest::newRow("technologies") << "Project_Technology_L" << "Project_Technology_Short" << QStringList{u"PROC"_s, u"RELA"_s, u"OOPD"_s, u"WEBB"_s};
+        QTest::newRow("product types") << "Products_Type_L" << "Product_Type_Short" << QStringList{u"PC"_s, u"INTG"_s, u"DIST"_s, u"WEB"_s, u"REAL"_s};
+        QTest::newRow("actor types") << "Actors_Type_L" << "Actors_Name_Short" << QStringList{u"REAL"_s, u"DATA"_s, u"PROG"_s};
+        QTest::newRow("use case types") << "Use_Cases_Type_L" << "Use_Case_Name_Short" << QStringList{u"BATC"_s, u"ONLI"_s, u"DIST"_s, u"WEB"_s, u"SYST"_s, u"REAL"_s};
+        QTest::newRow("object types") << "Objects_Type_L" << "Object_Name_Short" << QStringList{u"FILE"_s, u"DATA"_s, u"VIEW"_s, u"OBJT"_s};
+        QTest::newRow("interface types") << "Interfaces_Type_L" << "Interface_Name_Short" << QStringList{u"FILE"_s};
+        QTest::newRow("risk types") << "Risks_Type_L" << "Risk_Name_Short" << QStringList{u"ORG"_s};
+        QTest::newRow("resource types") << "Resources_Type_L" << "Resource_Name_Short" << QStringList{u"PERS"_s};
         QTest::newRow("ISO/IEC 25010 characteristics") << "Qualitys_Type_L" << "Quality_Name_Short"
-                                                       << QStringList{"FUNC", "PERF", "COMP", "USAB", "RELI", "SECU", "MAIN", "PORT"};
+                                                       << QStringList{u"FUNC"_s, u"PERF"_s, u"COMP"_s, u"USAB"_s, u"RELI"_s, u"SECU"_s, u"MAIN"_s, u"PORT"_s};
     }
 
     void codes()
@@ -473,17 +474,17 @@ private Q_SLOTS:
     void upgradeRowsAsWritten()
     {
         QCOMPARE(m_db.query(QStringLiteral("select Actors_Name_i, Actors_Name_Short, Actors_Name_Long, Actors_Weight from Actors_Type_L order by 1")).rows,
-                 (QList<QVariantList>{{1, "REAL", "RReal", 3}, {2, "DATA", "Data", 2}, {3, "PROG", "Prog", 1}}));
+                 (QList<QVariantList>{{1, u"REAL"_s, u"RReal"_s, 3}, {2, u"DATA"_s, u"Data"_s, 2}, {3, u"PROG"_s, u"Prog"_s, 1}}));
         QCOMPARE(m_db.query(QStringLiteral("select Object_Name_i, Object_Name_Long from Objects_Type_L where Object_Name_Short = 'OBJT'")).rows,
-                 (QList<QVariantList>{{6, "Object"}}));
+                 (QList<QVariantList>{{6, u"Object"_s}}));
         QCOMPARE(bunch(QStringLiteral("Risks")),
-                 (QStringList{"delete from Risks where Project_Index = :Project_Index",
-                              "insert into Risks (Project_Index,Risk_Name,Risk_Type,Risk_Weight,Risk_Exposure,Risk_Probability,Risk_Reduction,"
-                              "Risk_Factor,Adj_Risk_Factor) values (:Project_Index,'Default','ORG',1,1,0.1,0.1,1.09,1.09)"}));
+                 (QStringList{u"delete from Risks where Project_Index = :Project_Index"_s,
+                              QStringLiteral("insert into Risks (Project_Index,Risk_Name,Risk_Type,Risk_Weight,Risk_Exposure,Risk_Probability,Risk_Reduction,"
+                              "Risk_Factor,Adj_Risk_Factor) values (:Project_Index,'Default','ORG',1,1,0.1,0.1,1.09,1.09)")}));
         QCOMPARE(bunch(QStringLiteral("Resources")),
-                 (QStringList{"delete from Resources where Project_Index = :Project_Index",
-                              "insert into Resources (Project_Index,Resource_Name,Resource_Type,Dependability,Availability,Relative_Value,"
-                              "Cost_Factor,Adjustment_Factor) values (:Project_Index,'Default','PERS',1,1,1,1,1)"}));
+                 (QStringList{u"delete from Resources where Project_Index = :Project_Index"_s,
+                              QStringLiteral("insert into Resources (Project_Index,Resource_Name,Resource_Type,Dependability,Availability,Relative_Value,"
+                              "Cost_Factor,Adjustment_Factor) values (:Project_Index,'Default','PERS',1,1,1,1,1)")}));
     }
 
     // No text of the script was cut to fit its column: every stored text stands in the script
@@ -511,7 +512,7 @@ private Q_SLOTS:
         for (const QVariantList &row : methods.rows)
             seen.append(row.at(1).toString());
         seen.sort();
-        QCOMPARE(seen, (QStringList{"COM2", "COMO", "DAPT", "ERRO", "FCPT", "OBPT", "TEST", "UCPT"}));
+        QCOMPARE(seen, (QStringList{u"COM2"_s, u"COMO"_s, u"DAPT"_s, u"ERRO"_s, u"FCPT"_s, u"OBPT"_s, u"TEST"_s, u"UCPT"_s}));
         const Rows subTypes = m_db.query(QStringLiteral("select Influence_Sub_Type, Influence_Type, Weight_Tag, Weight_Picture from Influences_Type_L"));
         QCOMPARE(subTypes.size(), 9);
         for (const QVariantList &row : subTypes.rows) {
@@ -551,7 +552,7 @@ private Q_SLOTS:
         const QList<QPair<const char *, int>> influences{{"COMO", 15}, {"COM2", 5}, {"FCPT", 14}, {"DAPT", 5},
                                                          {"OBPT", 5},  {"TEST", 4}, {"UPRJ", 8},  {"UPRD", 13}};
         for (const auto &[sub, n] : influences)
-            QTest::newRow(sub) << QStringLiteral("Influence.") + sub << "Influences" << n;
+            QTest::newRow(sub) << QStringLiteral("Influence.") + QString::fromLatin1(sub) << "Influences" << n;
     }
 
     // The default rows: owned by the project, replacing what it had, with codes of the code
@@ -589,66 +590,66 @@ private Q_SLOTS:
         if (table == QLatin1String("Qualitys")) {
             const QStringList types = firstColumn(QStringLiteral("select Quality_Name_Short from Qualitys_Type_L"));
             for (int i = 0; i < got.size(); ++i) {
-                QVERIFY(types.contains(got.value(i, "Quality_Type").toString()));
-                QCOMPARE(got.value(i, "System_Field").toInt(), 1);
-                const int weight = got.value(i, "Weight").toInt();
+                QVERIFY(types.contains(got.value(i, u"Quality_Type"_s).toString()));
+                QCOMPARE(got.value(i, u"System_Field"_s).toInt(), 1);
+                const int weight = got.value(i, u"Weight"_s).toInt();
                 QVERIFY(weight >= 0 && weight <= 10);
                 inRange(i, "Median_Score", 3);
                 inRange(i, "Planned_Score", 14);
                 inRange(i, "Actual_Score", 4);
-                const double m = got.value(i, "Median_Score").toDouble();
-                const double p = got.value(i, "Planned_Score").toDouble();
+                const double m = got.value(i, u"Median_Score"_s).toDouble();
+                const double p = got.value(i, u"Planned_Score"_s).toDouble();
                 QVERIFY(p >= 0.5 * m && p <= 1.5 * m);
                 const double factor = p > m ? 1 + 0.5 * (p - m) / (1 - m) : p < m ? 1 + 0.5 * (p - m) / (m - 0.5) : 1.0;
-                QCOMPARE(got.value(i, "Adjustment_Factor").toDouble(), factor);
+                QCOMPARE(got.value(i, u"Adjustment_Factor"_s).toDouble(), factor);
             }
             recalculateQualities(p);
             for (int i = 0; i < got.size(); ++i)
                 QCOMPARE(m_db.scalar(QStringLiteral("select W_Adjustment_Factor from Qualitys where Internal_Index = :i"),
-                                     {{QStringLiteral("i"), got.value(i, "Internal_Index")}})
+                                     {{QStringLiteral("i"), got.value(i, u"Internal_Index"_s)}})
                              .toDouble(),
-                         got.value(i, "W_Adjustment_Factor").toDouble());
+                         got.value(i, u"W_Adjustment_Factor"_s).toDouble());
             QSet<QString> characteristics;
             for (int i = 0; i < got.size(); ++i)
-                characteristics.insert(got.value(i, "Quality_Type").toString());
+                characteristics.insert(got.value(i, u"Quality_Type"_s).toString());
             QCOMPARE(characteristics.size(), 8);
         } else if (table == QLatin1String("Risks")) {
-            QVERIFY(firstColumn(QStringLiteral("select Risk_Name_Short from Risks_Type_L")).contains(got.value(0, "Risk_Type").toString()));
+            QVERIFY(firstColumn(QStringLiteral("select Risk_Name_Short from Risks_Type_L")).contains(got.value(0, u"Risk_Type"_s).toString()));
             for (const char *c : {"Risk_Exposure", "Risk_Probability", "Risk_Reduction"})
                 inRange(0, c, 6);
-            const double factor = got.value(0, "Risk_Exposure").toDouble() * got.value(0, "Risk_Probability").toDouble()
-                                      * (1 - got.value(0, "Risk_Reduction").toDouble())
+            const double factor = got.value(0, u"Risk_Exposure"_s).toDouble() * got.value(0, u"Risk_Probability"_s).toDouble()
+                                      * (1 - got.value(0, u"Risk_Reduction"_s).toDouble())
                                   + 1;
-            QVERIFY(qFuzzyCompare(got.value(0, "Risk_Factor").toDouble(), factor));
+            QVERIFY(qFuzzyCompare(got.value(0, u"Risk_Factor"_s).toDouble(), factor));
             recalculateRisks(p);
             QVERIFY(qFuzzyCompare(m_db.scalar(QStringLiteral("select Adj_Risk_Factor from Risks where Project_Index = :Project_Index"), project(p)).toDouble(),
-                                  got.value(0, "Adj_Risk_Factor").toDouble()));
+                                  got.value(0, u"Adj_Risk_Factor"_s).toDouble()));
         } else if (table == QLatin1String("Resources")) {
-            QVERIFY(firstColumn(QStringLiteral("select Resource_Name_Short from Resources_Type_L")).contains(got.value(0, "Resource_Type").toString()));
+            QVERIFY(firstColumn(QStringLiteral("select Resource_Name_Short from Resources_Type_L")).contains(got.value(0, u"Resource_Type"_s).toString()));
             inRange(0, "Dependability", 12);
             inRange(0, "Availability", 12);
             inRange(0, "Relative_Value", 7);
             inRange(0, "Cost_Factor", 8);
-            QCOMPARE(got.value(0, "Adjustment_Factor").toDouble(),
-                     got.value(0, "Dependability").toDouble() * got.value(0, "Availability").toDouble() * got.value(0, "Relative_Value").toDouble());
+            QCOMPARE(got.value(0, u"Adjustment_Factor"_s).toDouble(),
+                     got.value(0, u"Dependability"_s).toDouble() * got.value(0, u"Availability"_s).toDouble() * got.value(0, u"Relative_Value"_s).toDouble());
         } else {
             const Rows type = m_db.query(QStringLiteral("select Influence_Type, Weight_Tag from Influences_Type_L where Influence_Sub_Type = :s"),
                                          {{QStringLiteral("s"), sub}});
             QCOMPARE(type.size(), 1);
             const QStringList values = firstColumn(QStringLiteral("select Value_Value from Influences_Value_Codes_L where Value_Code_Flt = '%1'").arg(sub));
             for (int i = 0; i < got.size(); ++i) {
-                QCOMPARE(got.value(i, "Influence_Type").toString(), type.value(0, 0).toString());
-                QVERIFY2(values.contains(got.value(i, "Planned_Influence").toString()), qPrintable(got.value(i, "Influence_Name").toString()));
-                QVERIFY(got.value(i, "Actual_Influence").isNull());
+                QCOMPARE(got.value(i, u"Influence_Type"_s).toString(), type.value(0, 0).toString());
+                QVERIFY2(values.contains(got.value(i, u"Planned_Influence"_s).toString()), qPrintable(got.value(i, u"Influence_Name"_s).toString()));
+                QVERIFY(got.value(i, u"Actual_Influence"_s).isNull());
                 inRange(i, "Influence_Weight", type.value(0, 1).toInt());
                 // The median is the default rating in the units the list shows (stored value / 100).
-                QCOMPARE(got.value(i, "Median_Influence").toDouble() * 100, got.value(i, "Planned_Influence").toDouble());
+                QCOMPARE(got.value(i, u"Median_Influence"_s).toDouble() * 100, got.value(i, u"Planned_Influence"_s).toDouble());
             }
             recalculateInfluences(p, sub);
             const Rows after = m_db.query(mine + QStringLiteral(" order by rowid"), project(p));
             for (int i = 0; i < got.size(); ++i)
-                QVERIFY2(std::abs(after.value(i, "Influence_Factor").toDouble() - got.value(i, "Influence_Factor").toDouble()) < 1e-9,
-                         qPrintable(got.value(i, "Influence_Name").toString()));
+                QVERIFY2(std::abs(after.value(i, u"Influence_Factor"_s).toDouble() - got.value(i, u"Influence_Factor"_s).toDouble()) < 1e-9,
+                         qPrintable(got.value(i, u"Influence_Name"_s).toString()));
         }
     }
 
@@ -841,9 +842,9 @@ private Q_SLOTS:
         QTest::addColumn<QList<double>>("weights");
         QTest::addColumn<int>("nominal"); // stored nominal rating of the rows, as in the list
         QTest::newRow("technical") << "UPRD"
-                                   << QStringList{"T01", "T02", "T03", "T04", "T05", "T06", "T07", "T08", "T09", "T10", "T11", "T12", "T13"}
+                                   << QStringList{u"T01"_s, u"T02"_s, u"T03"_s, u"T04"_s, u"T05"_s, u"T06"_s, u"T07"_s, u"T08"_s, u"T09"_s, u"T10"_s, u"T11"_s, u"T12"_s, u"T13"_s}
                                    << QList<double>{2, 1, 1, 1, 1, 0.5, 0.5, 2, 1, 1, 1, 1, 1} << 300;
-        QTest::newRow("environmental") << "UPRJ" << QStringList{"E1", "E2", "E3", "E4", "E5", "E6", "E7", "E8"}
+        QTest::newRow("environmental") << "UPRJ" << QStringList{u"E1"_s, u"E2"_s, u"E3"_s, u"E4"_s, u"E5"_s, u"E6"_s, u"E7"_s, u"E8"_s}
                                        << QList<double>{1.5, 0.5, 1, 0.5, 1, 2, 1, 1} << 300;
     }
 
@@ -868,7 +869,7 @@ private Q_SLOTS:
             QCOMPARE(rows.value(i, 2).toInt(), turned ? 500 - nominal : nominal);
         }
         QCOMPARE(firstColumn(QStringLiteral("select Value_Value from Influences_Value_Codes_L where Value_Code_Flt = '%1' order by Value_Value").arg(subType)),
-                 (QStringList{"0", "100", "200", "300", "400", "500"}));
+                 (QStringList{u"0"_s, u"100"_s, u"200"_s, u"300"_s, u"400"_s, u"500"_s}));
     }
 };
 

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
 using namespace quorimet;
 
 class TestDatabase : public QObject
@@ -42,20 +43,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("statement");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("suffix lower") << "select * from Qualitys.db where Project_Index = 1"
-                                      << QStringList{"select * from Qualitys where Project_Index = 1"};
+                                      << QStringList{u"select * from Qualitys where Project_Index = 1"_s};
         QTest::newRow("suffix upper, update") << "update ProductProjects.DB set Nr_Locs = 3"
-                                              << QStringList{"update ProductProjects set Nr_Locs = 3"};
+                                              << QStringList{u"update ProductProjects set Nr_Locs = 3"_s};
         QTest::newRow("literal untouched") << "insert into T (a) values ('ProductProjects.DB; x.db')"
-                                           << QStringList{"insert into T (a) values ('ProductProjects.DB; x.db')"};
+                                           << QStringList{u"insert into T (a) values ('ProductProjects.DB; x.db')"_s};
         QTest::newRow("own types") << "create table T (Id AUTOINC, Note MEMO, Name CHAR(4))"
-                                   << QStringList{"create table T (Id INTEGER PRIMARY KEY AUTOINCREMENT, Note TEXT, Name CHAR(4))"};
-        QTest::newRow("types only in ddl") << "select memo from T" << QStringList{"select memo from T"};
+                                   << QStringList{u"create table T (Id INTEGER PRIMARY KEY AUTOINCREMENT, Note TEXT, Name CHAR(4))"_s};
+        QTest::newRow("types only in ddl") << "select memo from T" << QStringList{u"select memo from T"_s};
         QTest::newRow("alter with two adds")
             << "alter table ProductProjects add column Overhead_Rate FLOAT, add column Monthly_Personnel_Cost  INTEGER"
-            << QStringList{"ALTER TABLE ProductProjects add column Overhead_Rate FLOAT",
-                           "ALTER TABLE ProductProjects add column Monthly_Personnel_Cost  INTEGER"};
+            << QStringList{u"ALTER TABLE ProductProjects add column Overhead_Rate FLOAT"_s,
+                           u"ALTER TABLE ProductProjects add column Monthly_Personnel_Cost  INTEGER"_s};
         QTest::newRow("alter with one add") << "alter table T add column A CHAR(4)"
-                                            << QStringList{"alter table T add column A CHAR(4)"};
+                                            << QStringList{u"alter table T add column A CHAR(4)"_s};
     }
 
     void translation()
@@ -67,7 +68,7 @@ private Q_SLOTS:
 
     void tableNamesIgnoreSuffixAndCase()
     {
-        m_db.exec(QStringLiteral("insert into productprojects.DB (project_name) values (:n)"), {{"n", "Alpha"}});
+        m_db.exec(QStringLiteral("insert into productprojects.DB (project_name) values (:n)"), {{u"n"_s, u"Alpha"_s}});
         QCOMPARE(m_db.scalar(QStringLiteral("select PROJECT_NAME from ProductProjects.db")).toString(), QStringLiteral("Alpha"));
         QCOMPARE(m_db.tableName(QStringLiteral("PRODUCTPROJECTS.db")), QStringLiteral("ProductProjects"));
         QVERIFY(m_db.tableExists(QStringLiteral("tech_storage.DB")));
@@ -78,7 +79,7 @@ private Q_SLOTS:
     {
         const QString longId = QStringLiteral("WindowList.1234567890123");
         m_db.exec(QStringLiteral("insert into Tech_Storage (Bunch_Id, Statement_Text) values (:b, :t)"),
-                  {{"b", longId}, {"t", QString(5000, u'x')}});
+                  {{u"b"_s, longId}, {u"t"_s, QString(5000, u'x')}});
         QCOMPARE(m_db.scalar(QStringLiteral("select Bunch_Id from Tech_Storage")).toString(), longId.left(20));
         // Memo columns have no limit.
         QCOMPARE(m_db.scalar(QStringLiteral("select length(Statement_Text) from Tech_Storage")).toInt(), 5000);
@@ -118,14 +119,14 @@ private Q_SLOTS:
     void boundValuesAreNeverSql()
     {
         const QString hostile = QStringLiteral("x'); drop table ProductProjects; --");
-        m_db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values (:name)"), {{"name", hostile}});
+        m_db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values (:name)"), {{u"name"_s, hostile}});
         QVERIFY(m_db.tableExists(QStringLiteral("ProductProjects")));
         const Rows rows = m_db.query(QStringLiteral("select Project_Name from ProductProjects where Project_Name = :name"),
-                                     {{":name", hostile}});
+                                     {{u":name"_s, hostile}});
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows.value(0, QStringLiteral("project_name")).toString(), hostile);
         // Parameters the statement does not use are ignored; missing ones are null.
-        m_db.exec(QStringLiteral("insert into ProductProjects (Project_Name, Product_Type) values (:a, :b)"), {{"A", "Beta"}, {"unused", 1}});
+        m_db.exec(QStringLiteral("insert into ProductProjects (Project_Name, Product_Type) values (:a, :b)"), {{u"A"_s, u"Beta"_s}, {u"unused"_s, 1}});
         QVERIFY(m_db.scalar(QStringLiteral("select Product_Type from ProductProjects where Project_Name = 'Beta'")).isNull());
     }
 
@@ -233,7 +234,7 @@ private Q_SLOTS:
         Database::Transaction transaction(m_db);
         m_db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values ('During')"));
         try {
-            m_db.exec(QStringLiteral("insert into Tech_Storage (Bunch_Id, Statement_Text) values ('b', :t)"), {{"t", big}});
+            m_db.exec(QStringLiteral("insert into Tech_Storage (Bunch_Id, Statement_Text) values ('b', :t)"), {{u"t"_s, big}});
             QFAIL("the size limit was not reached");
         } catch (const DbError &e) {
             QVERIFY(e.isStorageFailure());

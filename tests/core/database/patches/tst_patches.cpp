@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTextStream>
 
+using namespace Qt::StringLiterals;
 using namespace quorimet;
 
 namespace {
@@ -55,7 +56,7 @@ public:
             const QStringList v = QString::fromUtf8(f.readLine()).trimmed().split(u'\t');
             db.exec(QStringLiteral("insert into Productivitys (Productivity_Name, Productivity_Type, Project_Type, "
                                    "Project_Technology, Nr_Units, Nr_Person_Months) values (:a,:b,:c,:d,:e,:f)"),
-                    {{"a", v[0]}, {"b", v[1]}, {"c", v[2]}, {"d", v[3]}, {"e", v[4].toInt()}, {"f", v[5].toDouble()}});
+                    {{u"a"_s, v[0]}, {u"b"_s, v[1]}, {u"c"_s, v[2]}, {u"d"_s, v[3]}, {u"e"_s, v[4].toInt()}, {u"f"_s, v[5].toDouble()}});
         }
         return Result::success();
     }
@@ -120,7 +121,7 @@ private:
         if (version.isEmpty())
             db.exec(QStringLiteral("drop table DBVersion"));
         else
-            db.exec(QStringLiteral("update DBVersion set DataBaseVersion = :v"), {{"v", version}});
+            db.exec(QStringLiteral("update DBVersion set DataBaseVersion = :v"), {{u"v"_s, version}});
     }
 
     int count(Database &db, const QString &statement)
@@ -143,7 +144,7 @@ private Q_SLOTS:
         QVERIFY(QFile::copy(QStringLiteral(QUORIMET_BIN_DIR "/Quorimet.scr"), programDir() + QStringLiteral("Quorimet.scr")));
         QFile ini(programDir() + QStringLiteral("Quorimet.INI"));
         QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write(("PDOXUSRLocation=" + root(QStringLiteral("net")) + "\nLogDir=" + root(QStringLiteral("logs")) + "\n").toUtf8());
+        ini.write((u"PDOXUSRLocation="_s + root(QStringLiteral("net")) + u"\nLogDir="_s + root(QStringLiteral("logs")) + u"\n"_s).toUtf8());
         ini.close();
         m_prompter.clear();
         m_transfer = LineTransfer();

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTextStream>
 
+using namespace Qt::StringLiterals;
 using namespace quorimet;
 
 namespace {
@@ -72,14 +73,14 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("script");
         QTest::addColumn<QStringList>("tables");
         QTest::newRow("two statements on one line")
-            << QByteArray("create table A (x INTEGER); create table B (y INTEGER);") << QStringList{"A", "B"};
+            << QByteArray("create table A (x INTEGER); create table B (y INTEGER);") << QStringList{u"A"_s, u"B"_s};
         QTest::newRow("semicolon inside a comment ends nothing")
-            << QByteArray("/* old; create table Old (x INTEGER); */ create table New (x INTEGER);") << QStringList{"New"};
+            << QByteArray("/* old; create table Old (x INTEGER); */ create table New (x INTEGER);") << QStringList{u"New"_s};
         QTest::newRow("comment across lines")
             << QByteArray("/* first line;\ncreate table Hidden (x INTEGER);\n*/\ncreate table Shown (x INTEGER);")
-            << QStringList{"Shown"};
+            << QStringList{u"Shown"_s};
         QTest::newRow("final statement without terminator")
-            << QByteArray("create table A (x INTEGER);\ncreate table Last (x INTEGER)") << QStringList{"A", "Last"};
+            << QByteArray("create table A (x INTEGER);\ncreate table Last (x INTEGER)") << QStringList{u"A"_s, u"Last"_s};
         QTest::newRow("every statement refused")
             << QByteArray("create tabel A (x INTEGER);\ninsert into Nowhere values (1);") << QStringList{};
     }
@@ -186,18 +187,18 @@ private Q_SLOTS:
         const QString b = QFileInfo(dir.filePath(QStringLiteral("b.sql"))).absoluteFilePath();
         const QString c = QFileInfo(dir.filePath(QStringLiteral("c.sql"))).absoluteFilePath();
         const QStringList expected{
-            "first;",
-            "/* inclusion from " + a + " follows */",
-            "a1;",
-            "/* inclusion from " + c + " follows */",
-            "c1;",
-            "/* End of inclusion from " + c + "  */",
-            "/* End of inclusion from " + a + "  */",
-            "/* inclusion from " + b + " follows */",
-            "b1;",
-            "/* End of inclusion from " + b + "  */",
-            "input not an inclusion",
-            "last;",
+            u"first;"_s,
+            u"/* inclusion from "_s + a + u" follows */"_s,
+            u"a1;"_s,
+            u"/* inclusion from "_s + c + u" follows */"_s,
+            u"c1;"_s,
+            u"/* End of inclusion from "_s + c + u"  */"_s,
+            u"/* End of inclusion from "_s + a + u"  */"_s,
+            u"/* inclusion from "_s + b + u" follows */"_s,
+            u"b1;"_s,
+            u"/* End of inclusion from "_s + b + u"  */"_s,
+            u"input not an inclusion"_s,
+            u"last;"_s,
         };
         QCOMPARE(text.split(u'\n', Qt::SkipEmptyParts), expected);
         QCOMPARE(lines, expected.size());

@@ -12,6 +12,7 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
 using namespace quorimet;
 using V = CalculationState::Value;
 
@@ -24,48 +25,48 @@ bool near(double a, double b)
 
 #define QNEAR(actual, expected)                                                                                        \
     QVERIFY2(near((actual), (expected)),                                                                               \
-             qPrintable(QStringLiteral("%1 is %2, expected %3").arg(#actual).arg((actual), 0, 'g', 17).arg((expected), 0, 'g', 17)))
+             qPrintable(QStringLiteral("%1 is %2, expected %3").arg(QLatin1StringView(#actual)).arg((actual), 0, 'g', 17).arg((expected), 0, 'g', 17)))
 
 void addUseCase(EstimationFixture &f, int p, const QString &name, int steps, int in, int out)
 {
-    f.insert(QStringLiteral("Use_Cases"), {{"Project_Index", p},
-                                           {"Use_Case_Name", name},
-                                           {"Use_Case_Type", QStringLiteral("ONLI")},
-                                           {"Nr_Steps", steps},
-                                           {"Nr_Inputs", in},
-                                           {"Nr_Outputs", out},
-                                           {"Change_Rate", 1.0}});
+    f.insert(QStringLiteral("Use_Cases"), {{u"Project_Index"_s, p},
+                                           {u"Use_Case_Name"_s, name},
+                                           {u"Use_Case_Type"_s, QStringLiteral("ONLI")},
+                                           {u"Nr_Steps"_s, steps},
+                                           {u"Nr_Inputs"_s, in},
+                                           {u"Nr_Outputs"_s, out},
+                                           {u"Change_Rate"_s, 1.0}});
 }
 
 void addInfluence(EstimationFixture &f, int p, const QString &type, const QString &subType, const QVariant &factor,
                   double weight = 1.0)
 {
-    f.insert(QStringLiteral("Influences"), {{"Project_Index", p},
-                                            {"Influence_Name", QStringLiteral("I")},
-                                            {"Influence_Type", type},
-                                            {"Influence_Sub_Type", subType},
-                                            {"Influence_Weight", weight},
-                                            {"Influence_Factor", factor}});
+    f.insert(QStringLiteral("Influences"), {{u"Project_Index"_s, p},
+                                            {u"Influence_Name"_s, QStringLiteral("I")},
+                                            {u"Influence_Type"_s, type},
+                                            {u"Influence_Sub_Type"_s, subType},
+                                            {u"Influence_Weight"_s, weight},
+                                            {u"Influence_Factor"_s, factor}});
 }
 
 void addResource(EstimationFixture &f, int p, const QString &name, double factor)
 {
-    f.insert(QStringLiteral("Resources"), {{"Project_Index", p}, {"Resource_Name", name}, {"Adjustment_Factor", factor}});
+    f.insert(QStringLiteral("Resources"), {{u"Project_Index"_s, p}, {u"Resource_Name"_s, name}, {u"Adjustment_Factor"_s, factor}});
 }
 
 void addRisk(EstimationFixture &f, int p, const QString &name, const QVariant &factor)
 {
-    f.insert(QStringLiteral("Risks"), {{"Project_Index", p}, {"Risk_Name", name}, {"Adj_Risk_Factor", factor}});
+    f.insert(QStringLiteral("Risks"), {{u"Project_Index"_s, p}, {u"Risk_Name"_s, name}, {u"Adj_Risk_Factor"_s, factor}});
 }
 
 void addComponent(EstimationFixture &f, int p, int statements, int lines)
 {
-    f.insert(QStringLiteral("Components"), {{"Project_Index", p},
-                                            {"Component_Name", QStringLiteral("C")},
-                                            {"Component_Type", QStringLiteral("PROG")},
-                                            {"Nr_Stmts", statements},
-                                            {"Nr_Locs", lines},
-                                            {"Change_Rate", 1.0}});
+    f.insert(QStringLiteral("Components"), {{u"Project_Index"_s, p},
+                                            {u"Component_Name"_s, QStringLiteral("C")},
+                                            {u"Component_Type"_s, QStringLiteral("PROG")},
+                                            {u"Nr_Stmts"_s, statements},
+                                            {u"Nr_Locs"_s, lines},
+                                            {u"Change_Rate"_s, 1.0}});
 }
 
 // A function-point project: 23 points, requirement change 0.2 (final size
@@ -75,7 +76,7 @@ void addComponent(EstimationFixture &f, int p, int statements, int lines)
 // 1.2, factor capped at 2), overhead 0.2.
 int functionPointProject(EstimationFixture &f, const QVariantMap &fields = {}, bool influences = true)
 {
-    QVariantMap record{{"Requirement_Change_Rate", 0.2}, {"Overhead_Rate", 0.2}};
+    QVariantMap record{{u"Requirement_Change_Rate"_s, 0.2}, {u"Overhead_Rate"_s, 0.2}};
     for (auto it = fields.cbegin(); it != fields.cend(); ++it)
         record.insert(it.key(), it.value());
     const int p = f.addProject(QStringLiteral("FP"), record);
@@ -230,16 +231,16 @@ private Q_SLOTS:
             p = functionPointProject(f);
             f.editing = true;
         } else if (scenario == QLatin1String("empty")) {
-            p = f.addProject(QStringLiteral("E"), {{"Quality_Rate", 1.0}});
+            p = f.addProject(QStringLiteral("E"), {{u"Quality_Rate"_s, 1.0}});
             f.addProductivity(method, 10, 5, 50);
         } else if (scenario == QLatin1String("no experience")) {
             p = functionPointProject(f);
             f.db.exec(QStringLiteral("delete from Productivitys"));
         } else if (scenario == QLatin1String("bad product type")) {
-            p = functionPointProject(f, {{"Product_Type", QStringLiteral("XX")}});
+            p = functionPointProject(f, {{u"Product_Type"_s, QStringLiteral("XX")}});
         } else if (scenario.startsWith(QLatin1String("cocomo"))) {
             p = f.addProject(QStringLiteral("C"),
-                             {{"Product_Type", scenario.endsWith(QLatin1String("type")) ? "XX" : "INTG"}});
+                             {{u"Product_Type"_s, scenario.endsWith(QLatin1String("type")) ? u"XX"_s : u"INTG"_s}});
             addComponent(f, p, 5000, 10000);
             if (scenario == QLatin1String("cocomo bad type"))
                 f.addProductivity(QStringLiteral("KDSI"), 5, 10, 100);
@@ -348,7 +349,7 @@ private Q_SLOTS:
         QFETCH(double, coefficient);
         QFETCH(double, exponent);
         EstimationFixture f;
-        const int p = functionPointProject(f, {{"Product_Type", productType}});
+        const int p = functionPointProject(f, {{u"Product_Type"_s, productType}});
         f.db.exec(QStringLiteral("delete from Productivitys"));
         for (const QString &pair : rows.split(u',')) {
             const QStringList parts = pair.split(u':');
@@ -374,11 +375,11 @@ private Q_SLOTS:
         QFETCH(double, effort);
         EstimationFixture f;
         const int p = f.addProject(QStringLiteral("D"));
-        f.insert(QStringLiteral("Objects"), {{"Project_Index", p},
-                                             {"Object_Name", QStringLiteral("o")},
-                                             {"Nr_Attributes", attributes},
-                                             {"Change_Rate", 1.0}});
-        f.insert(QStringLiteral("Qualitys"), {{"Project_Index", p}, {"Quality_Name", QStringLiteral("q")}, {"W_Adjustment_Factor", 0.5}});
+        f.insert(QStringLiteral("Objects"), {{u"Project_Index"_s, p},
+                                             {u"Object_Name"_s, QStringLiteral("o")},
+                                             {u"Nr_Attributes"_s, attributes},
+                                             {u"Change_Rate"_s, 1.0}});
+        f.insert(QStringLiteral("Qualitys"), {{u"Project_Index"_s, p}, {u"Quality_Name"_s, QStringLiteral("q")}, {u"W_Adjustment_Factor"_s, 0.5}});
         f.addProductivity(QStringLiteral("DAPT"), 100, 10, 1000);
         f.addProductivity(QStringLiteral("DAPT"), 200, 30, 1000);
         QVERIFY(f.calculate(p, QStringLiteral("DAPT")));
@@ -403,7 +404,7 @@ private Q_SLOTS:
         QFETCH(double, a);
         QFETCH(double, b);
         EstimationFixture f;
-        const int p = f.addProject(QStringLiteral("C"), {{"Product_Type", productType}, {"Requirement_Change_Rate", 0.5}});
+        const int p = f.addProject(QStringLiteral("C"), {{u"Product_Type"_s, productType}, {u"Requirement_Change_Rate"_s, 0.5}});
         addComponent(f, p, 5000, 10000); // 10 KLOC, final size 15 KLOC
         f.addProductivity(QStringLiteral("KDSI"), 5, 10, 100); // 10 per person-month at 5, so 30 at 15
         // The effort multipliers: their product applies to the effort.
@@ -444,7 +445,7 @@ private Q_SLOTS:
         QFETCH(QString, productType);
         QFETCH(double, k);
         EstimationFixture f;
-        const int p = functionPointProject(f, {{"Product_Type", productType}});
+        const int p = functionPointProject(f, {{u"Product_Type"_s, productType}});
         for (double factor : {1.0, 1.1, 1.2, 0.9, 1.3})
             addInfluence(f, p, QStringLiteral("COM2"), QStringLiteral("COM2"), factor);
         f.prompter.answers = {1}; // Function Points
@@ -478,7 +479,7 @@ private Q_SLOTS:
     void cocomo2WithoutScaleFactorsHasExponentZero()
     {
         EstimationFixture f;
-        const int p = functionPointProject(f, {{"Product_Type", QStringLiteral("REAL")}});
+        const int p = functionPointProject(f, {{u"Product_Type"_s, QStringLiteral("REAL")}});
         f.prompter.answers = {1};
         QVERIFY(f.calculate(p, QStringLiteral("COM2")));
         QCOMPARE(f.value(V::ExponentFactor), 0.0);
@@ -560,11 +561,11 @@ private Q_SLOTS:
     void errorMethodUsesTheEffortMultipliers()
     {
         EstimationFixture f;
-        const int p = f.addProject(QStringLiteral("E"), {{"Nr_Errors", 10},
-                                                          {"Coverage_Rate", 0.5},
-                                                          {"Complexity_Rate", 1.0},
-                                                          {"Quality_Rate", 0.8},
-                                                          {"Requirement_Change_Rate", 0.5}});
+        const int p = f.addProject(QStringLiteral("E"), {{u"Nr_Errors"_s, 10},
+                                                          {u"Coverage_Rate"_s, 0.5},
+                                                          {u"Complexity_Rate"_s, 1.0},
+                                                          {u"Quality_Rate"_s, 0.8},
+                                                          {u"Requirement_Change_Rate"_s, 0.5}});
         addInfluence(f, p, QStringLiteral("COMO"), QStringLiteral("COMO"), 1.5);
         f.addProductivity(QStringLiteral("ERRO"), 9, 3, 30); // final size 6 x 1.5 = 9
         QVERIFY(f.calculate(p, QStringLiteral("ERRO")));

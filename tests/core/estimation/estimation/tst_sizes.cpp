@@ -10,6 +10,7 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
 using namespace quorimet;
 using V = CalculationState::Value;
 
@@ -109,79 +110,79 @@ private Q_SLOTS:
 
         const QString fp = QStringLiteral("FWD_Nr_Funct_Points");
         QTest::newRow("FCPT use case of 3 steps in both buckets")
-            << "FCPT" << QStringList{useCase("u", 3, 2, 1)} << 23.0 << fp << 23;
+            << "FCPT" << QStringList{useCase(u"u"_s, 3, 2, 1)} << 23.0 << fp << 23;
         QTest::newRow("FCPT over 7 steps: open output bucket counts too")
-            << "FCPT" << QStringList{useCase("u", 8, 1, 1)} << 18.0 << fp << 18;
+            << "FCPT" << QStringList{useCase(u"u"_s, 8, 1, 1)} << 18.0 << fp << 18;
         QTest::newRow("FCPT change rate scales the use case")
-            << "FCPT" << QStringList{useCase("u", 5, 2, 2, "0.5")} << 9.0 << fp << 9;
+            << "FCPT" << QStringList{useCase(u"u"_s, 5, 2, 2, u"0.5"_s)} << 9.0 << fp << 9;
         QTest::newRow("FCPT null change rate counts nothing")
-            << "FCPT" << QStringList{useCase("u", 5, 2, 2, "null")} << 0.0 << fp << 0;
+            << "FCPT" << QStringList{useCase(u"u"_s, 5, 2, 2, u"null"_s)} << 0.0 << fp << 0;
         QTest::newRow("FCPT file interfaces by arguments")
             << "FCPT"
-            << QStringList{interface("a", "FILE", 10, 0, 0), interface("b", "FILE", 20, 0, 0),
-                           interface("c", "FILE", 31, 0, 0), interface("d", "PROG", 10, 0, 0)}
+            << QStringList{interface(u"a"_s, u"FILE"_s, 10, 0, 0), interface(u"b"_s, u"FILE"_s, 20, 0, 0),
+                           interface(u"c"_s, u"FILE"_s, 31, 0, 0), interface(u"d"_s, u"PROG"_s, 10, 0, 0)}
             << 22.0 << fp << 22;
         QTest::newRow("FCPT file objects by attributes")
             << "FCPT"
-            << QStringList{object("a", "FILE", 10, 0, 0, 0), object("b", "FILE", 20, 0, 0, 0),
-                           object("c", "FILE", 40, 0, 0, 0, "0.5")}
+            << QStringList{object(u"a"_s, u"FILE"_s, 10, 0, 0, 0), object(u"b"_s, u"FILE"_s, 20, 0, 0, 0),
+                           object(u"c"_s, u"FILE"_s, 40, 0, 0, 0, u"0.5"_s)}
             << 17.0 << fp << 17;
         QTest::newRow("FCPT data objects in overlapping buckets")
-            << "FCPT" << QStringList{object("a", "DATA", 10, 2, 0, 0), object("b", "VIEW", 20, 10, 0, 0)} << 32.0 << fp
+            << "FCPT" << QStringList{object(u"a"_s, u"DATA"_s, 10, 2, 0, 0), object(u"b"_s, u"VIEW"_s, 20, 10, 0, 0)} << 32.0 << fp
             << 32;
         QTest::newRow("FCPT rows of other projects never count")
-            << "FCPT" << QStringList{useCase(":q", "u", "ONLI", "3", "2", "1", "1")} << 0.0 << fp << 0;
+            << "FCPT" << QStringList{useCase(":q", u"u"_s, u"ONLI"_s, u"3"_s, u"2"_s, u"1"_s, u"1"_s)} << 0.0 << fp << 0;
         QTest::newRow("FCPT 102.5 writes 102")
-            << "FCPT" << QStringList{useCase("u", 5, 2, 2, "0.5"), useCase("v", 8, 13, 3, "0.5"), useCase("w", 1, 0, 1, "0.125"),
-                           useCase("x", 8, 6, 0)}
+            << "FCPT" << QStringList{useCase(u"u"_s, 5, 2, 2, u"0.5"_s), useCase(u"v"_s, 8, 13, 3, u"0.5"_s), useCase(u"w"_s, 1, 0, 1, u"0.125"_s),
+                           useCase(u"x"_s, 8, 6, 0)}
             << 102.5 << fp << 102;
 
         QTest::newRow("DAPT objects and interfaces")
             << "DAPT"
-            << QStringList{object("a", "DATA", 2, 1, 1, 0), interface("b", "PROG", 3, 1, 1, "0.5"),
-                           object("c", "DATA", 9, 9, 9, 9, "null")}
+            << QStringList{object(u"a"_s, u"DATA"_s, 2, 1, 1, 0), interface(u"b"_s, u"PROG"_s, 3, 1, 1, u"0.5"_s),
+                           object(u"c"_s, u"DATA"_s, 9, 9, 9, 9, u"null"_s)}
             << 12.5 << "FWD_Nr_Data_Points" << 12;
 
         QTest::newRow("OBPT objects, interfaces and use case types")
             << "OBPT"
-            << QStringList{object("a", "OBJT", 2, 1, 0, 1), interface("b", "PROG", 1, 1, 1),
-                           useCase("u1", 1, 0, 0, "1", "BATC"), useCase("u2", 1, 0, 0, "1", "ONLI"),
-                           useCase("u3", 1, 0, 0, "1", "DIST"), useCase("u4", 1, 0, 0, "1", "WEB"),
-                           useCase("u5", 1, 0, 0, "1", "SYST"), useCase("u6", 1, 0, 0, "1", "REAL"),
-                           useCase("u7", 1, 0, 0, "null", "REAL")}
+            << QStringList{object(u"a"_s, u"OBJT"_s, 2, 1, 0, 1), interface(u"b"_s, u"PROG"_s, 1, 1, 1),
+                           useCase(u"u1"_s, 1, 0, 0, u"1"_s, u"BATC"_s), useCase(u"u2"_s, 1, 0, 0, u"1"_s, u"ONLI"_s),
+                           useCase(u"u3"_s, 1, 0, 0, u"1"_s, u"DIST"_s), useCase(u"u4"_s, 1, 0, 0, u"1"_s, u"WEB"_s),
+                           useCase(u"u5"_s, 1, 0, 0, u"1"_s, u"SYST"_s), useCase(u"u6"_s, 1, 0, 0, u"1"_s, u"REAL"_s),
+                           useCase(u"u7"_s, 1, 0, 0, u"null"_s, u"REAL"_s)}
             << 57.0 << "FWD_Nr_Objt_Points" << 57;
 
-        const QStringList useCases{useCase("s", 1, 1, 1), useCase("m", 1, 3, 2), useCase("c", 1, 4, 4)};
-        const QStringList actors{actor(":p", "a", "REAL"), actor(":p", "b", "DATA"), actor(":p", "c", "PROG"),
-                                 actor(":p", "d", "XXXX"), actor(":q", "e", "REAL")};
+        const QStringList useCases{useCase(u"s"_s, 1, 1, 1), useCase(u"m"_s, 1, 3, 2), useCase(u"c"_s, 1, 4, 4)};
+        const QStringList actors{actor(":p", u"a"_s, u"REAL"_s), actor(":p", u"b"_s, u"DATA"_s), actor(":p", u"c"_s, u"PROG"_s),
+                                 actor(":p", u"d"_s, u"XXXX"_s), actor(":q", u"e"_s, u"REAL"_s)};
         QTest::newRow("UCPT weights, actors and a technical factor of 1")
             << "UCPT"
             << (useCases + actors
-                + QStringList{influence("UCPT", "UPRD", 10, 2), influence("UCPT", "UPRD", 5, 4)})
+                + QStringList{influence(u"UCPT"_s, u"UPRD"_s, 10, 2), influence(u"UCPT"_s, u"UPRD"_s, 5, 4)})
             << 36.0 << "FWD_Nr_UseCase_Points" << 36;
         QTest::newRow("UCPT technical factor 0.8")
-            << "UCPT" << (useCases + actors + QStringList{influence("UCPT", "UPRD", 10, 2)}) << 28.8
+            << "UCPT" << (useCases + actors + QStringList{influence(u"UCPT"_s, u"UPRD"_s, 10, 2)}) << 28.8
             << "FWD_Nr_UseCase_Points" << 29;
 
         QTest::newRow("TEST buckets by arguments and results")
             << "TEST"
-            << QStringList{testCase("a", "1", "2"), testCase("b", "3", "3"), testCase("c", "5", "5"),
-                           testCase("d", "null", "5"), testCase("e", "2", "null")}
+            << QStringList{testCase(u"a"_s, u"1"_s, u"2"_s), testCase(u"b"_s, u"3"_s, u"3"_s), testCase(u"c"_s, u"5"_s, u"5"_s),
+                           testCase(u"d"_s, u"null"_s, u"5"_s), testCase(u"e"_s, u"2"_s, u"null"_s)}
             << 3.6 << "FWD_Nr_Test_Points" << 4;
 
         QTest::newRow("COMO typed components: KLOC rounded half to even")
-            << "COMO" << QStringList{component("a", "'PROG'", "2500", "2500")} << 2.0 << "FWD_Nr_Locs" << 2;
+            << "COMO" << QStringList{component(u"a"_s, u"'PROG'"_s, u"2500"_s, u"2500"_s)} << 2.0 << "FWD_Nr_Locs" << 2;
         QTest::newRow("COMO 3500 lines give 4 KLOC")
-            << "COMO" << QStringList{component("a", "'PROG'", "3500", "3500")} << 4.0 << "FWD_Nr_Locs" << 4;
+            << "COMO" << QStringList{component(u"a"_s, u"'PROG'"_s, u"3500"_s, u"3500"_s)} << 4.0 << "FWD_Nr_Locs" << 4;
         QTest::newRow("COMO untyped components count as none")
-            << "COMO" << QStringList{component("a", "null", "5000", "5000")} << 0.0 << "FWD_Nr_Stmts" << 0;
+            << "COMO" << QStringList{component(u"a"_s, u"null"_s, u"5000"_s, u"5000"_s)} << 0.0 << "FWD_Nr_Stmts" << 0;
         QTest::newRow("COMO estimate: the change rate scales the second term only")
             << "COMO"
-            << QStringList{useCase("u", 1, 1, 1, "0.5"), interface("i", "PROG", 10, 10, 0),
-                           object("o", "DATA", 5, 0, 5, 0, "0")}
+            << QStringList{useCase(u"u"_s, 1, 1, 1, u"0.5"_s), interface(u"i"_s, u"PROG"_s, 10, 10, 0),
+                           object(u"o"_s, u"DATA"_s, 5, 0, 5, 0, u"0"_s)}
             << 0.32 << "FWD_Nr_Error_Points" << 1;
         QTest::newRow("COM2 in KDSI sizes in statements")
-            << "COM2" << QStringList{component("a", "'PROG'", "2500", "3500")} << 2.5 << "FWD_Nr_Locs" << 4;
+            << "COM2" << QStringList{component(u"a"_s, u"'PROG'"_s, u"2500"_s, u"3500"_s)} << 2.5 << "FWD_Nr_Locs" << 4;
     }
     void measuresTheSize()
     {
@@ -225,14 +226,14 @@ private Q_SLOTS:
     {
         EstimationFixture f;
         const int p = f.addProject(QStringLiteral("P"));
-        insertAll(f, p, -1, {component("a", "'PROG'", "1000", "4000", "0.5"), component("b", "'PROG'", "750", "null")});
+        insertAll(f, p, -1, {component(u"a"_s, u"'PROG'"_s, u"1000"_s, u"4000"_s, u"0.5"_s), component(u"b"_s, u"'PROG'"_s, u"750"_s, u"null"_s)});
         QStringList writes;
         QObject::connect(&f.engine.state(), &CalculationState::valueChanged, [&](V which) {
             if (which == V::Kdsi || which == V::Kloc)
                 writes << CalculationState::key(which);
         });
         run(f, p, QStringLiteral("COMO"));
-        QCOMPARE(writes, (QStringList{"kdsi", "kloc"}));
+        QCOMPARE(writes, (QStringList{u"kdsi"_s, u"kloc"_s}));
         QCOMPARE(f.value(V::Kdsi), 1.25);
         QCOMPARE(f.value(V::Kloc), 2.0);
         QCOMPARE(f.projectField(p, QStringLiteral("FWD_Nr_Stmts")).toInt(), 1);
@@ -266,7 +267,7 @@ private Q_SLOTS:
             f.db.exec(QStringLiteral("insert into Qualitys (Project_Index,Quality_Name,W_Adjustment_Factor) values (:p,'x',%1)")
                           .arg(factor),
                       {{QStringLiteral("p"), p}});
-        insertAll(f, p, q, {useCase("u", 3, 2, 1)});
+        insertAll(f, p, q, {useCase(u"u"_s, 3, 2, 1)});
         run(f, p, QStringLiteral("FCPT"));
         QVERIFY(qAbs(f.value(V::QualityFactor) - quality) < 1e-12);
         QVERIFY(qAbs(f.value(V::QualityAdjustedSize) - 23.0 * quality) < 1e-9);
@@ -296,10 +297,10 @@ private Q_SLOTS:
         QFETCH(double, adjusted);
         QFETCH(QString, collected);
         EstimationFixture f;
-        const int p = f.addProject(QStringLiteral("P"), {{"Nr_Errors", errors},
-                                                          {"Coverage_Rate", coverage},
-                                                          {"Complexity_Rate", complexity},
-                                                          {"Quality_Rate", quality}});
+        const int p = f.addProject(QStringLiteral("P"), {{u"Nr_Errors"_s, errors},
+                                                          {u"Coverage_Rate"_s, coverage},
+                                                          {u"Complexity_Rate"_s, complexity},
+                                                          {u"Quality_Rate"_s, quality}});
         // The quality table plays no part in this method.
         f.db.exec(QStringLiteral("insert into Qualitys (Project_Index,Quality_Name,W_Adjustment_Factor) values (:p,'x',3)"),
                   {{QStringLiteral("p"), p}});
@@ -318,7 +319,7 @@ private Q_SLOTS:
     {
         EstimationFixture f;
         const int p = f.addProject(QStringLiteral("P"));
-        insertAll(f, p, -1, {useCase("u", 3, 2, 1)});
+        insertAll(f, p, -1, {useCase(u"u"_s, 3, 2, 1)});
         run(f, p, QStringLiteral("FCPT"));
         run(f, p, QStringLiteral("XXXX"));
         QCOMPARE(f.value(V::UnadjustedSize), 23.0);
@@ -330,9 +331,9 @@ private Q_SLOTS:
         const int p = f.addProject(QStringLiteral("P"));
         const int q = f.addProject(QStringLiteral("Q"));
         insertAll(f, p, q,
-                  {useCase("a", 1, 1, 1), useCase("b", 1, 1, 1), object("o", "DATA", 1, 1, 1, 1),
-                   component("c", "null", "1", "1"), testCase("t", "1", "1"), testCase("t2", "1", "1"),
-                   testCase("t3", "1", "1"), useCase(":q", "z", "ONLI", "1", "1", "1", "1")});
+                  {useCase(u"a"_s, 1, 1, 1), useCase(u"b"_s, 1, 1, 1), object(u"o"_s, u"DATA"_s, 1, 1, 1, 1),
+                   component(u"c"_s, u"null"_s, u"1"_s, u"1"_s), testCase(u"t"_s, u"1"_s, u"1"_s), testCase(u"t2"_s, u"1"_s, u"1"_s),
+                   testCase(u"t3"_s, u"1"_s, u"1"_s), useCase(":q", u"z"_s, u"ONLI"_s, u"1"_s, u"1"_s, u"1"_s, u"1"_s)});
         f.engine.RefreshSystemQuantities(f.db, p);
         QCOMPARE(f.value(V::UseCases), 2.0);
         QCOMPARE(f.value(V::Objects), 1.0);
@@ -346,7 +347,7 @@ private Q_SLOTS:
     {
         EstimationFixture f;
         const int p = f.addProject(QStringLiteral("P"));
-        insertAll(f, p, -1, {component("a", "'PROG'", "3000", "3000")});
+        insertAll(f, p, -1, {component(u"a"_s, u"'PROG'"_s, u"3000"_s, u"3000"_s)});
         f.db.exec(QStringLiteral("drop table Qualitys"));
         CalculationContext ctx = f.context();
         QVERIFY_THROWS_EXCEPTION(DbError, f.engine.MeasureSize(ctx, p, QStringLiteral("COMO")));

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 
+using namespace Qt::StringLiterals;
 using namespace quorimet;
 using V = CalculationState::Value;
 
@@ -216,15 +217,15 @@ private Q_SLOTS:
         QTest::addColumn<V>("which");
         QTest::addColumn<double>("value");
         QTest::addColumn<QStringList>("written");
-        QTest::newRow("function points half down") << V::FunctionPoints << 102.5 << QStringList{"FWD_Nr_Funct_Points=102"};
-        QTest::newRow("function points half up") << V::FunctionPoints << 103.5 << QStringList{"FWD_Nr_Funct_Points=104"};
+        QTest::newRow("function points half down") << V::FunctionPoints << 102.5 << QStringList{u"FWD_Nr_Funct_Points=102"_s};
+        QTest::newRow("function points half up") << V::FunctionPoints << 103.5 << QStringList{u"FWD_Nr_Funct_Points=104"_s};
         QTest::newRow("kdsi writes errors too") << V::Kdsi << 1.25
-                                                << QStringList{"FWD_Nr_Stmts=1", "FWD_Nr_Error_Points=9"};
-        QTest::newRow("kloc") << V::Kloc << 2.5 << QStringList{"FWD_Nr_Locs=2"};
-        QTest::newRow("data points") << V::DataPoints << 7.6 << QStringList{"FWD_Nr_Data_Points=8"};
-        QTest::newRow("object points") << V::ObjectPoints << 7.4 << QStringList{"FWD_Nr_Objt_Points=7"};
-        QTest::newRow("use case points") << V::UseCasePoints << 35.0 << QStringList{"FWD_Nr_UseCase_Points=35"};
-        QTest::newRow("test points") << V::TestPoints << 3.6 << QStringList{"FWD_Nr_Test_Points=4"};
+                                                << QStringList{u"FWD_Nr_Stmts=1"_s, u"FWD_Nr_Error_Points=9"_s};
+        QTest::newRow("kloc") << V::Kloc << 2.5 << QStringList{u"FWD_Nr_Locs=2"_s};
+        QTest::newRow("data points") << V::DataPoints << 7.6 << QStringList{u"FWD_Nr_Data_Points=8"_s};
+        QTest::newRow("object points") << V::ObjectPoints << 7.4 << QStringList{u"FWD_Nr_Objt_Points=7"_s};
+        QTest::newRow("use case points") << V::UseCasePoints << 35.0 << QStringList{u"FWD_Nr_UseCase_Points=35"_s};
+        QTest::newRow("test points") << V::TestPoints << 3.6 << QStringList{u"FWD_Nr_Test_Points=4"_s};
         QTest::newRow("not a size metric") << V::UnadjustedSize << 10.0 << QStringList{};
     }
     void sizeMetricsWriteForwardMetrics()
@@ -249,7 +250,7 @@ private Q_SLOTS:
         QVERIFY(!s.label(QStringLiteral("LQualityFactor")).visible);
         s.setFunctionPoints(std::nan(""));
         QCOMPARE(s.value(V::FunctionPoints), -1.0);
-        QCOMPARE(calls, QStringList{"FWD_Nr_Funct_Points=-1"});
+        QCOMPARE(calls, QStringList{u"FWD_Nr_Funct_Points=-1"_s});
     }
 
     void settersNotifyObservers()
@@ -268,15 +269,15 @@ private Q_SLOTS:
 
     void entriesUseTheMachineKeys()
     {
-        const QStringList keys{"project_index", "method", "size_unit", "use_cases", "objects", "interfaces",
-                               "components", "test_cases", "unadjusted_size", "kdsi", "kloc", "function_points",
-                               "data_points", "object_points", "use_case_points", "test_points",
-                               "error_adjusted_size", "complexity_factor", "quality_factor", "quality_adjusted_size",
-                               "final_adjusted_size", "unadjusted_effort", "influence_factor",
-                               "influence_adjusted_effort", "resource_factor", "resource_adjusted_effort",
-                               "risk_factor", "risk_adjusted_effort", "cocomo2_unadjusted_effort", "exponent_factor",
-                               "exponent_adjusted_effort", "minimum_effort", "final_effort", "minimum_time",
-                               "minimum_cost", "optimal_staff", "annual_maintenance_effort"};
+        const QStringList keys{u"project_index"_s, u"method"_s, u"size_unit"_s, u"use_cases"_s, u"objects"_s, u"interfaces"_s,
+                               u"components"_s, u"test_cases"_s, u"unadjusted_size"_s, u"kdsi"_s, u"kloc"_s, u"function_points"_s,
+                               u"data_points"_s, u"object_points"_s, u"use_case_points"_s, u"test_points"_s,
+                               u"error_adjusted_size"_s, u"complexity_factor"_s, u"quality_factor"_s, u"quality_adjusted_size"_s,
+                               u"final_adjusted_size"_s, u"unadjusted_effort"_s, u"influence_factor"_s,
+                               u"influence_adjusted_effort"_s, u"resource_factor"_s, u"resource_adjusted_effort"_s,
+                               u"risk_factor"_s, u"risk_adjusted_effort"_s, u"cocomo2_unadjusted_effort"_s, u"exponent_factor"_s,
+                               u"exponent_adjusted_effort"_s, u"minimum_effort"_s, u"final_effort"_s, u"minimum_time"_s,
+                               u"minimum_cost"_s, u"optimal_staff"_s, u"annual_maintenance_effort"_s};
         CalculationState s;
         s.setLocale(QLocale::c());
         s.setProjectIndex(12);
@@ -297,18 +298,18 @@ private Q_SLOTS:
                     return e;
             return CalculationState::Entry{};
         };
-        QCOMPARE(entry("project_index").value.toInt(), 12);
-        QCOMPARE(entry("method").text, QStringLiteral("FCPT"));
-        QCOMPARE(entry("kdsi").text, QStringLiteral("1.25"));
-        QVERIFY(entry("kdsi").visible);
-        QVERIFY(entry("kdsi").labelName.isEmpty());
-        QCOMPARE(entry("final_effort").text, QStringLiteral("15.0 PMs"));
-        QCOMPARE(entry("final_effort").caption, QStringLiteral("Final Effort:"));
-        QCOMPARE(entry("unadjusted_effort").caption, QStringLiteral("Undjusted Effort:"));
-        QCOMPARE(entry("unadjusted_effort").labelName, QStringLiteral("LUnadjustedEffort"));
-        QVERIFY(!entry("unadjusted_effort").visible);
-        QCOMPARE(entry("use_cases").caption, QStringLiteral("UseCases"));
-        QCOMPARE(entry("influence_factor").caption, QStringLiteral("Influence Factor"));
+        QCOMPARE(entry(u"project_index"_s).value.toInt(), 12);
+        QCOMPARE(entry(u"method"_s).text, QStringLiteral("FCPT"));
+        QCOMPARE(entry(u"kdsi"_s).text, QStringLiteral("1.25"));
+        QVERIFY(entry(u"kdsi"_s).visible);
+        QVERIFY(entry(u"kdsi"_s).labelName.isEmpty());
+        QCOMPARE(entry(u"final_effort"_s).text, QStringLiteral("15.0 PMs"));
+        QCOMPARE(entry(u"final_effort"_s).caption, QStringLiteral("Final Effort:"));
+        QCOMPARE(entry(u"unadjusted_effort"_s).caption, QStringLiteral("Undjusted Effort:"));
+        QCOMPARE(entry(u"unadjusted_effort"_s).labelName, QStringLiteral("LUnadjustedEffort"));
+        QVERIFY(!entry(u"unadjusted_effort"_s).visible);
+        QCOMPARE(entry(u"use_cases"_s).caption, QStringLiteral("UseCases"));
+        QCOMPARE(entry(u"influence_factor"_s).caption, QStringLiteral("Influence Factor"));
         QCOMPARE(s.projectFilter(), QStringLiteral("where Project_index = 12 and "));
     }
 };

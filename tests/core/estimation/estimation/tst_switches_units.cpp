@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
 using namespace quorimet;
 using V = CalculationState::Value;
 
@@ -78,15 +79,15 @@ private Q_SLOTS:
     {
         EstimationFixture f;
         const int p = f.addProject(QStringLiteral("T"));
-        f.insert(QStringLiteral("Use_Cases"), {{"Project_Index", p}, {"Use_Case_Name", QStringLiteral("u")},
-                                               {"Nr_Steps", 3}, {"Nr_Inputs", 2}, {"Nr_Outputs", 1}, {"Change_Rate", 1.0}});
+        f.insert(QStringLiteral("Use_Cases"), {{u"Project_Index"_s, p}, {u"Use_Case_Name"_s, QStringLiteral("u")},
+                                               {u"Nr_Steps"_s, 3}, {u"Nr_Inputs"_s, 2}, {u"Nr_Outputs"_s, 1}, {u"Change_Rate"_s, 1.0}});
         f.addProductivity(QStringLiteral("FCPT"), 23, 10, 100);
         QVERIFY(f.calculate(p, QStringLiteral("FCPT")));
         const double influenceFactor = f.value(V::InfluenceFactor);
         const QString effortText = f.engine.state().label(QStringLiteral("LInfluenceAdjustedEffort")).text;
         QVERIFY(f.engine.state().label(QStringLiteral("LInfluenceFactor")).visible);
 
-        f.insert(QStringLiteral("Use_Cases"), {{"Project_Index", p}, {"Use_Case_Name", QStringLiteral("v")}});
+        f.insert(QStringLiteral("Use_Cases"), {{u"Project_Index"_s, p}, {u"Use_Case_Name"_s, QStringLiteral("v")}});
         ToggleSwitchByUser(f.engine, CalculationSwitches::Influence, f.stateList, f.db, p);
         QVERIFY(!f.engine.switches().isOn(CalculationSwitches::Influence));
         QCOMPARE(f.stateList.value(QStringLiteral("UseInfluenceFactor")), QStringLiteral("N"));
@@ -111,8 +112,8 @@ private Q_SLOTS:
         const ChoiceRequest &r = f.prompter.requests.at(0);
         QCOMPARE(r.caption, QStringLiteral("Define size unit for COCOMO-II"));
         QCOMPARE(r.hint, QStringLiteral("Use *<search text> \rto search within the strings"));
-        QCOMPARE(r.items, (QStringList{"KDSI", "Function Points", "Data Points", "Object Points", "Use Case Points",
-                                       "Test Points"}));
+        QCOMPARE(r.items, (QStringList{u"KDSI"_s, u"Function Points"_s, u"Data Points"_s, u"Object Points"_s, u"Use Case Points"_s,
+                                       u"Test Points"_s}));
         QCOMPARE(r.current, 0);
         QVERIFY(f.settings->contains(QStringLiteral("DefaultSizeUnit")));
         QCOMPARE(f.settings->read(QStringLiteral("DefaultSizeUnit")), QStringLiteral("KDSI"));

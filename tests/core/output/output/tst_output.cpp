@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
 using namespace quorimet;
 
 namespace {
@@ -185,18 +186,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("produced");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("table") << TablePrintout::textFileName("Alpha", "Objects.DB") << "Alpha_Objects.DB.TXT";
-        QTest::newRow("table without suffix") << TablePrintout::textFileName("Alpha", "Objects") << "Alpha_Objects.DB.TXT";
-        QTest::newRow("product/project") << TablePrintout::textFileName("Alpha", "ProductProjects.DB")
+        QTest::newRow("table") << TablePrintout::textFileName(u"Alpha"_s, u"Objects.DB"_s) << "Alpha_Objects.DB.TXT";
+        QTest::newRow("table without suffix") << TablePrintout::textFileName(u"Alpha"_s, u"Objects"_s) << "Alpha_Objects.DB.TXT";
+        QTest::newRow("product/project") << TablePrintout::textFileName(u"Alpha"_s, u"ProductProjects.DB"_s)
                                          << "Alpha_ProductProjects.DB.TXT";
-        QTest::newRow("results COM2") << Reports::resultsFileName("Alpha", "M", "COM2", "KDSI") << "Alpha_M_KDSI_Results.TXT";
-        QTest::newRow("results other") << Reports::resultsFileName("Alpha", "M", "FCPT", "KDSI") << "Alpha_M_Results.TXT";
-        QTest::newRow("method COM2") << Reports::methodName("COCOMO-II", "COM2", "KDSI") << "COCOMO-II/KDSI";
-        QTest::newRow("method other") << Reports::methodName("Function Points", "FCPT", "KDSI") << "Function Points";
-        QTest::newRow("separators stay in the folder") << TablePrintout::textFileName("../up/A\\B", "Objects.DB")
+        QTest::newRow("results COM2") << Reports::resultsFileName(u"Alpha"_s, u"M"_s, u"COM2"_s, u"KDSI"_s) << "Alpha_M_KDSI_Results.TXT";
+        QTest::newRow("results other") << Reports::resultsFileName(u"Alpha"_s, u"M"_s, u"FCPT"_s, u"KDSI"_s) << "Alpha_M_Results.TXT";
+        QTest::newRow("method COM2") << Reports::methodName(u"COCOMO-II"_s, u"COM2"_s, u"KDSI"_s) << "COCOMO-II/KDSI";
+        QTest::newRow("method other") << Reports::methodName(u"Function Points"_s, u"FCPT"_s, u"KDSI"_s) << "Function Points";
+        QTest::newRow("separators stay in the folder") << TablePrintout::textFileName(u"../up/A\\B"_s, u"Objects.DB"_s)
                                                        << ".._up_A_B_Objects.DB.TXT";
-        QTest::newRow("results, separators") << Reports::resultsFileName("a/b", "M", "COM2", "K/L") << "a_b_M_K_L_Results.TXT";
-        QTest::newRow("title") << TablePrintout::title("Alpha", "Billing", "Object Table") << "Alpha / Billing - Object Table";
+        QTest::newRow("results, separators") << Reports::resultsFileName(u"a/b"_s, u"M"_s, u"COM2"_s, u"K/L"_s) << "a_b_M_K_L_Results.TXT";
+        QTest::newRow("title") << TablePrintout::title(u"Alpha"_s, u"Billing"_s, u"Object Table"_s) << "Alpha / Billing - Object Table";
     }
 
     void fileNames()
@@ -213,11 +214,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("width");
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("fits") << "Order entry" << 20 << QStringList{"Order entry"};
-        QTest::newRow("two lines") << "Order entry form" << 11 << QStringList{"Order entry", "form"};
-        QTest::newRow("long word keeps its line") << "a Relationships b" << 5 << QStringList{"a", "Relationships", "b"};
-        QTest::newRow("empty") << "" << 5 << QStringList{""};
-        QTest::newRow("line break") << "one\r\ntwo" << 10 << QStringList{"one", "two"};
+        QTest::newRow("fits") << "Order entry" << 20 << QStringList{u"Order entry"_s};
+        QTest::newRow("two lines") << "Order entry form" << 11 << QStringList{u"Order entry"_s, u"form"_s};
+        QTest::newRow("long word keeps its line") << "a Relationships b" << 5 << QStringList{u"a"_s, u"Relationships"_s, u"b"_s};
+        QTest::newRow("empty") << "" << 5 << QStringList{u""_s};
+        QTest::newRow("line break") << "one\r\ntwo" << 10 << QStringList{u"one"_s, u"two"_s};
     }
 
     void wrap()
@@ -281,7 +282,7 @@ private Q_SLOTS:
         QVERIFY(lines.at(2).startsWith(QLatin1String("Order")) || lines.at(2).startsWith(QLatin1String("Customer record")));
         QStringList names{lines.at(2).left(20).trimmed(), lines.at(3).left(20).trimmed()};
         names.sort();
-        QCOMPARE(names, (QStringList{"Customer record", "Order"}));
+        QCOMPARE(names, (QStringList{u"Customer record"_s, u"Order"_s}));
         for (int i = 2; i < 4; ++i) {
             const QString value = lines.at(i).mid(from).trimmed();
             QVERIFY2(value == QLatin1String("3") || value == QLatin1String("12"), qPrintable(lines.at(i)));
@@ -332,11 +333,11 @@ private Q_SLOTS:
                     return l.simplified();
             return QStringLiteral("<no line %1>").arg(caption);
         };
-        QCOMPARE(line(product, "Project Name"), QStringLiteral("Project Name Alpha"));
-        QCOMPARE(line(product, "Product name"), QStringLiteral("Product name Billing Short product name BILL"));
-        QVERIFY(line(product, "Maximum time").startsWith(QLatin1String("Maximum time (Months) -3 Nr KLocs")));
-        QVERIFY2(line(product, "Maximum  effort").contains(QLatin1String("(PMS) 120 Nr Funct Points 450 Nr Funct Points 310")),
-                 qPrintable(line(product, "Maximum  effort")));
+        QCOMPARE(line(product, u"Project Name"_s), QStringLiteral("Project Name Alpha"));
+        QCOMPARE(line(product, u"Product name"_s), QStringLiteral("Product name Billing Short product name BILL"));
+        QVERIFY(line(product, u"Maximum time"_s).startsWith(QLatin1String("Maximum time (Months) -3 Nr KLocs")));
+        QVERIFY2(line(product, u"Maximum  effort"_s).contains(QLatin1String("(PMS) 120 Nr Funct Points 450 Nr Funct Points 310")),
+                 qPrintable(line(product, u"Maximum  effort"_s)));
 
         CalculationState state;
         state.setLocale(QLocale::c());
@@ -346,21 +347,21 @@ private Q_SLOTS:
         state.setUseCases(4);
         const QStringList results = ReportText::lines(Reports::results(record, state, QStringLiteral("Function Points")));
         QCOMPARE(results.first().trimmed(), QStringLiteral("Estimation method: Function Points"));
-        QVERIFY2(line(results, "Minimum Effort:").startsWith(QLatin1String("Minimum Effort: 10.0 PMs")),
-                 qPrintable(line(results, "Minimum Effort:")));
+        QVERIFY2(line(results, u"Minimum Effort:"_s).startsWith(QLatin1String("Minimum Effort: 10.0 PMs")),
+                 qPrintable(line(results, u"Minimum Effort:"_s)));
         // -1 and a negative field leave their places empty.
-        QVERIFY2(line(results, "Minimum Time:").startsWith(QLatin1String("Minimum Time: Influence Factor")),
-                 qPrintable(line(results, "Minimum Time:")));
-        QVERIFY2(line(results, "Maximum time").startsWith(QLatin1String("Maximum time (Months) Nr KLocs")),
-                 qPrintable(line(results, "Maximum time")));
-        QVERIFY(line(results, "Minimum Cost:").startsWith(QLatin1String("Minimum Cost: 5,000")));
-        QVERIFY(line(results, "UseCases").contains(QLatin1String("UseCases 4")));
-        QVERIFY(line(results, "Final Effort:").contains(QLatin1String("Final Effort: 12.0 PMs")));
+        QVERIFY2(line(results, u"Minimum Time:"_s).startsWith(QLatin1String("Minimum Time: Influence Factor")),
+                 qPrintable(line(results, u"Minimum Time:"_s)));
+        QVERIFY2(line(results, u"Maximum time"_s).startsWith(QLatin1String("Maximum time (Months) Nr KLocs")),
+                 qPrintable(line(results, u"Maximum time"_s)));
+        QVERIFY(line(results, u"Minimum Cost:"_s).startsWith(QLatin1String("Minimum Cost: 5,000")));
+        QVERIFY(line(results, u"UseCases"_s).contains(QLatin1String("UseCases 4")));
+        QVERIFY(line(results, u"Final Effort:"_s).contains(QLatin1String("Final Effort: 12.0 PMs")));
         for (const char *heading : {"Project Limits", "Maximum Possible Sizes", "Measured Sizes", "Assigned Metrics",
                                        "Measured Counts", "Project Costs", "Calculated Effort", "Adjusted Sizes"})
             QVERIFY2(line(results, QString::fromLatin1(heading)).contains(QLatin1String(heading)), heading);
         // The layout's disabled lines do not print.
-        QVERIFY(line(results, "COCOMO-II Unadj. Effort:").startsWith(QLatin1String("<no line")));
+        QVERIFY(line(results, u"COCOMO-II Unadj. Effort:"_s).startsWith(QLatin1String("<no line")));
     }
 
     void reportRunClearsTheLinesOfOtherMethods()
@@ -472,7 +473,7 @@ private Q_SLOTS:
         QFETCH(QString, kind);
         QFETCH(QString, log);
         const QStringList args = CompressedExport::arguments(file, file, selfExtracting);
-        QCOMPARE(args, (QStringList{"a", QDir::toNativeSeparators(file), "*.*", "-s", "-x*.net", "-p+", "-p1+", "-r-", kind,
+        QCOMPARE(args, (QStringList{u"a"_s, QDir::toNativeSeparators(file), u"*.*"_s, u"-s"_s, u"-x*.net"_s, u"-p+"_s, u"-p1+"_s, u"-r-"_s, kind,
                                     QDir::toNativeSeparators(log)}));
     }
 
@@ -499,7 +500,7 @@ private Q_SLOTS:
         QCOMPARE(written, archive);
         QStringList names = arjListing(archive);
         names.sort();
-        QCOMPARE(names, (QStringList{"Notes.txt", "ProductProjects.DB"}));
+        QCOMPARE(names, (QStringList{u"Notes.txt"_s, u"ProductProjects.DB"_s}));
         QVERIFY2(f.statusBar.shownText().startsWith(QLatin1String("Exported file: ")), qPrintable(f.statusBar.shownText()));
         QVERIFY(QFile::exists(out + QStringLiteral("/Save_ExportCompressed.log")));
         QVERIFY(!QFile::exists(QDir::current().filePath(QStringLiteral("PWNED"))));
@@ -510,7 +511,7 @@ private Q_SLOTS:
         // Once more without the notes: the archive is made anew.
         QVERIFY(QFile::remove(db + QStringLiteral("/Notes.txt")));
         CompressedExport::run(db, archive, false, f.statusBar);
-        QCOMPARE(arjListing(archive), QStringList{"ProductProjects.DB"});
+        QCOMPARE(arjListing(archive), QStringList{u"ProductProjects.DB"_s});
     }
 
     void missingArchiverIsNamedAndNothingHappens()
@@ -628,7 +629,7 @@ private Q_SLOTS:
         const QStringList lines = QString::fromUtf8(launcher.readAll()).split(u'\n');
         QVERIFY(lines.contains(QLatin1String("MimeType=application/x-quorimet-job;")));
         QCOMPARE(execArguments(lines.filter(QRegularExpression(QStringLiteral("^Exec="))).value(0).mid(5)),
-                 (QStringList{"/usr/bin/quorimet", "-PrJob", "%f"}));
+                 (QStringList{u"/usr/bin/quorimet"_s, u"-PrJob"_s, u"%f"_s}));
     }
 };
 

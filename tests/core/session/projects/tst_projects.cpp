@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
 using namespace quorimet;
 
 namespace {
@@ -39,32 +40,32 @@ class RecordingView : public StartupView
 public:
     explicit RecordingView(QStringList &log) : m_log(log) {}
 
-    void hideActionsExceptDatabaseAndHelp() override { m_log << "hide"; }
-    void showAllActions() override { m_log << "show"; }
-    void setDatabaseCaption(const QString &) override { m_log << "caption"; }
-    void acceptFileDrops() override { m_log << "drops"; }
+    void hideActionsExceptDatabaseAndHelp() override { m_log << u"hide"_s; }
+    void showAllActions() override { m_log << u"show"_s; }
+    void setDatabaseCaption(const QString &) override { m_log << u"caption"_s; }
+    void acceptFileDrops() override { m_log << u"drops"_s; }
     void fillProjectSelector(const QList<ProjectEntry> &list, int sel) override
     {
         projects = list;
         selected = sel;
-        m_log << "projects";
+        m_log << u"projects"_s;
     }
-    void restoreWindowGeometry() override { m_log << "geometry"; }
-    void closeSplash() override { m_log << "splash"; }
-    void restorePanelSizes() override { m_log << "panels"; }
+    void restoreWindowGeometry() override { m_log << u"geometry"_s; }
+    void closeSplash() override { m_log << u"splash"_s; }
+    void restorePanelSizes() override { m_log << u"panels"_s; }
     void showNewProjectMode(bool) override {}
     void fillMethodSelector(const QList<MethodEntry> &list, int sel) override
     {
         methods = list;
         methodSelected = sel;
-        m_log << "methods";
+        m_log << u"methods"_s;
     }
     void selectMethod(int sel) override
     {
         methodSelected = sel;
-        m_log << "selectMethod";
+        m_log << u"selectMethod"_s;
     }
-    void setProjectPanelEnabled(bool on) override { m_log << (on ? "panel:on" : "panel:off"); }
+    void setProjectPanelEnabled(bool on) override { m_log << (on ? u"panel:on"_s : u"panel:off"_s); }
 
     QString selectedName() const { return selected >= 0 ? projects.at(selected).name : QString(); }
     QString selectedMethodCode() const { return methodSelected >= 0 ? methods.at(methodSelected).code : QString(); }
@@ -84,20 +85,20 @@ class RecordingWindows : public WindowSide
 public:
     RecordingWindows(QStringList &log, Workspace &ws) : m_log(log), m_ws(ws) {}
 
-    void showProductProjectWindow() override { m_log << "showProductProject"; }
-    void showCalculation() override { m_log << "showCalculation"; }
-    void restoreSwitches() override { m_log << "restoreSwitches:" + m_ws.stateList().value("UseRiskFactor"); }
-    void applyWindowStates() override { m_log << "applyWindowStates"; }
-    void refreshTableWindows() override { m_log << "refreshTableWindows"; }
-    void refreshProductProject() override { m_log << "refreshProductProject"; }
-    void refreshProductProjectTable() override { m_log << "refreshProductProjectTable"; }
-    void hideAllTables() override { m_log << "hideAllTables"; }
-    void showInfluenceWindowsFor(const QString &m) override { m_log << "influenceWindows:" + m; }
+    void showProductProjectWindow() override { m_log << u"showProductProject"_s; }
+    void showCalculation() override { m_log << u"showCalculation"_s; }
+    void restoreSwitches() override { m_log << u"restoreSwitches:"_s + m_ws.stateList().value(u"UseRiskFactor"_s); }
+    void applyWindowStates() override { m_log << u"applyWindowStates"_s; }
+    void refreshTableWindows() override { m_log << u"refreshTableWindows"_s; }
+    void refreshProductProject() override { m_log << u"refreshProductProject"_s; }
+    void refreshProductProjectTable() override { m_log << u"refreshProductProjectTable"_s; }
+    void hideAllTables() override { m_log << u"hideAllTables"_s; }
+    void showInfluenceWindowsFor(const QString &m) override { m_log << u"influenceWindows:"_s + m; }
     void productivityFilter(const QString &unit, const QString &type, const QString &technology) override
     {
         m_log << QStringLiteral("productivityFilter:%1,%2,%3").arg(unit, type, technology);
     }
-    void productivitySizeUnit(const QString &unit) override { m_log << "productivitySizeUnit:" + unit; }
+    void productivitySizeUnit(const QString &unit) override { m_log << u"productivitySizeUnit:"_s + unit; }
     void refreshSystemQuantities(int project, const QString &m) override
     {
         m_log << QStringLiteral("systemQuantities:%1,%2").arg(project).arg(m);
@@ -214,7 +215,7 @@ private:
         Database db;
         db.open(dbDir());
         for (const QString &name : projects)
-            db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values (:n)"), {{"n", name}});
+            db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values (:n)"), {{u"n"_s, name}});
         writeUser(QStringLiteral("InstallationDate"), QStringLiteral("before"));
         writeUser(QStringLiteral("DBPath"), dbDir());
         m_prompter.clear();
@@ -226,7 +227,7 @@ private:
         Database db;
         db.open(dbDir());
         const int index = db.scalar(QStringLiteral("select Project_Index from ProductProjects where Project_Name = :n"),
-                                    {{"n", project}})
+                                    {{u"n"_s, project}})
                               .toInt();
         Projects(db).storeList(Projects::stateListKey(index), text);
     }
@@ -246,7 +247,7 @@ private:
 
     int indexOf(const QString &name)
     {
-        return db().scalar(QStringLiteral("select Project_Index from ProductProjects where Project_Name = :n"), {{"n", name}})
+        return db().scalar(QStringLiteral("select Project_Index from ProductProjects where Project_Name = :n"), {{u"n"_s, name}})
             .toInt();
     }
 
@@ -263,12 +264,12 @@ private:
 
     int storedRows(const QString &key)
     {
-        return db().scalar(QStringLiteral("select count(*) from Tech_Storage where Bunch_Id = :k"), {{"k", key}}).toInt();
+        return db().scalar(QStringLiteral("select count(*) from Tech_Storage where Bunch_Id = :k"), {{u"k"_s, key}}).toInt();
     }
 
     int placeholderRows()
     {
-        return db().scalar(QStringLiteral("select count(*) from ProductProjects where Project_Name = :n"), {{"n", Placeholder}})
+        return db().scalar(QStringLiteral("select count(*) from ProductProjects where Project_Name = :n"), {{u"n"_s, Placeholder}})
             .toInt();
     }
 
@@ -406,8 +407,8 @@ private Q_SLOTS:
         if (storedList != QLatin1String("<none>"))
             storeBefore(QStringLiteral("A"), storedList);
         REQUIRE(start());
-        const QStringList names{"COCOMO",      "COCOMO-II",     "Data Points", "Error-based Size",
-                                "Function Points", "Object Points", "Test Points", "Use Case Points"};
+        const QStringList names{u"COCOMO"_s,      u"COCOMO-II"_s,     u"Data Points"_s, u"Error-based Size"_s,
+                                u"Function Points"_s, u"Object Points"_s, u"Test Points"_s, u"Use Case Points"_s};
         QStringList shown;
         for (const MethodEntry &m : m_view->methods)
             shown << m.name;
@@ -423,16 +424,16 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("projects");
         QTest::addColumn<QString>("method");
         QTest::addColumn<QStringList>("expected");
-        const QStringList common{"projects",          "methods",         "showProductProject", "showCalculation",
-                                 "restoreSwitches:N", "geometry",        "applyWindowStates",  "splash",
-                                 "panels"};
+        const QStringList common{u"projects"_s,          u"methods"_s,         u"showProductProject"_s, u"showCalculation"_s,
+                                 u"restoreSwitches:N"_s, u"geometry"_s,        u"applyWindowStates"_s,  u"splash"_s,
+                                 u"panels"_s};
         QTest::newRow("method with experience")
-            << QStringList{"A"} << "FCPT"
-            << common + QStringList{"productivityFilter:FCPT,DEVL,OOPD", "systemQuantities:%1,FCPT"};
+            << QStringList{u"A"_s} << "FCPT"
+            << common + QStringList{u"productivityFilter:FCPT,DEVL,OOPD"_s, u"systemQuantities:%1,FCPT"_s};
         QTest::newRow("COCOMO keeps the productivity filter")
-            << QStringList{"A"} << "COM2" << common + QStringList{"systemQuantities:%1,COM2"};
+            << QStringList{u"A"_s} << "COM2" << common + QStringList{u"systemQuantities:%1,COM2"_s};
         QStringList placeholder = common;
-        placeholder.replace(placeholder.indexOf("restoreSwitches:N"), "restoreSwitches:");
+        placeholder.replace(placeholder.indexOf(u"restoreSwitches:N"_s), u"restoreSwitches:"_s);
         QTest::newRow("empty database ends in new-project mode") << QStringList{} << "" << placeholder;
     }
 
@@ -463,8 +464,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("expectedB");
         QTest::newRow("stored method and dock site")
             << "frmObjectsDG.DockName=PageControlRow_2_2\r\nCurrentCalcMethod=TEST" << "TEST"
-            << QStringList{"frmObjectsDG.DockName=PageControlRow_2_2", "CurrentCalcMethod=TEST"};
-        QTest::newRow("nothing stored: first method") << "<none>" << "COMO" << QStringList{"CurrentCalcMethod=COMO"};
+            << QStringList{u"frmObjectsDG.DockName=PageControlRow_2_2"_s, u"CurrentCalcMethod=TEST"_s};
+        QTest::newRow("nothing stored: first method") << "<none>" << "COMO" << QStringList{u"CurrentCalcMethod=COMO"_s};
     }
 
     void changeProject()
@@ -495,7 +496,7 @@ private Q_SLOTS:
         QVERIFY(m_ws->importList().isEmpty());
         QCOMPARE(m_ws->selectedMethod(), expectedMethod);
         QCOMPARE(m_view->selectedMethodCode(), expectedMethod);
-        QCOMPARE(m_log, (QStringList{"selectMethod", "applyWindowStates", "refreshTableWindows", "refreshProductProject"}));
+        QCOMPARE(m_log, (QStringList{u"selectMethod"_s, u"applyWindowStates"_s, u"refreshTableWindows"_s, u"refreshProductProject"_s}));
 
         // Back again: A's state comes back, B's is kept.
         QVERIFY(runAction(m_prompter, [&] { m_ws->ChangeProject(view(), entryOf(QStringLiteral("A"))); }));
@@ -534,7 +535,7 @@ private Q_SLOTS:
         QVERIFY(m_ws->importList().isEmpty());
         QVERIFY(m_ws->newProjectMode());
         QVERIFY(!m_ws->beforeAction(QStringLiteral("Window")));
-        QCOMPARE(m_log, (QStringList{"projects", "applyWindowStates", "refreshTableWindows", "refreshProductProject"}));
+        QCOMPARE(m_log, (QStringList{u"projects"_s, u"applyWindowStates"_s, u"refreshTableWindows"_s, u"refreshProductProject"_s}));
 
         // Leaving the unfinished project deletes it and stores nothing for it.
         m_ws->SetNewProjectMode(false);
@@ -594,7 +595,7 @@ private Q_SLOTS:
         const int placeholder = int(db.lastInsertId());
         QCOMPARE(placeholder, 2);
         if (leftBehind == QLatin1String("row"))
-            db.exec(QStringLiteral("insert into Risks (Project_Index, Risk_Name) values (:p, 'Orphan')"), {{"p", placeholder}});
+            db.exec(QStringLiteral("insert into Risks (Project_Index, Risk_Name) values (:p, 'Orphan')"), {{u"p"_s, placeholder}});
         else if (leftBehind == QLatin1String("state list"))
             projects.storeList(Projects::stateListKey(placeholder), QStringLiteral("x=1"));
         else if (leftBehind == QLatin1String("project"))
@@ -655,10 +656,10 @@ private Q_SLOTS:
                                  "Project_Type = 'EVOL', Maximum_Effort = 120, Requirement_Change_Rate = 0.25, "
                                  "Overhead_Rate = 0.125, Monthly_Personnel_Cost = 9000, Planned_Annual_Change_Rat = 0.5 "
                                  "where Project_Index = :p"),
-                  {{"p", source}});
+                  {{u"p"_s, source}});
         m_ws->importList() = QStringList{QStringLiteral("Nm - /in/one.xml"), QStringLiteral("Ym - /in/two.xml")};
-        const QStringList stateBefore = QStringList{"CurrentCalcMethod=OBPT", "frmRisksDG.DockName=PageControlRow_2_1",
-                                                    "ActShowProductivity.Checked=Y"};
+        const QStringList stateBefore = QStringList{u"CurrentCalcMethod=OBPT"_s, u"frmRisksDG.DockName=PageControlRow_2_1"_s,
+                                                    u"ActShowProductivity.Checked=Y"_s};
         QCOMPARE(m_ws->stateList().lines(), stateBefore);
         m_log.clear();
 
@@ -676,8 +677,8 @@ private Q_SLOTS:
         QCOMPARE(stored(Projects::importListKey(copy)), QStringLiteral("Nm - /in/one.xml\r\nYm - /in/two.xml"));
         QCOMPARE(m_ws->stateList().value(QStringLiteral("frmRisksDG.DockName")), QStringLiteral("PageControlRow_2_1"));
         QCOMPARE(m_ws->importList().size(), 2);
-        QCOMPARE(m_log, (QStringList{"refreshProductProjectTable", "projects", "applyWindowStates", "refreshTableWindows",
-                                     "refreshProductProject", "panel:off"}));
+        QCOMPARE(m_log, (QStringList{u"refreshProductProjectTable"_s, u"projects"_s, u"applyWindowStates"_s, u"refreshTableWindows"_s,
+                                     u"refreshProductProject"_s, u"panel:off"_s}));
     }
 
     void saveProjectAsRefusals_data()
@@ -754,7 +755,7 @@ private Q_SLOTS:
             QVERIFY(m_log.isEmpty());
             return;
         }
-        QCOMPARE(db().scalar(QStringLiteral("select count(*) from ProductProjects where Project_Index = :p"), {{"p", a}}).toInt(), 0);
+        QCOMPARE(db().scalar(QStringLiteral("select count(*) from ProductProjects where Project_Index = :p"), {{u"p"_s, a}}).toInt(), 0);
         for (const QString &table : ProjectTables)
             QVERIFY2(rowsOf(db(), table, a).isEmpty(), qPrintable(table));
         QStringList rowsOfBAfter;
@@ -766,8 +767,8 @@ private Q_SLOTS:
         QCOMPARE(m_ws->currentProjectIndex(), b);
         QCOMPARE(m_view->selectedName(), QStringLiteral("B"));
         QCOMPARE(m_ws->selectedMethod(), QStringLiteral("TEST"));
-        QCOMPARE(m_log, (QStringList{"projects", "hideAllTables", "selectMethod", "applyWindowStates", "refreshTableWindows",
-                                     "refreshProductProject", "panel:on"}));
+        QCOMPARE(m_log, (QStringList{u"projects"_s, u"hideAllTables"_s, u"selectMethod"_s, u"applyWindowStates"_s, u"refreshTableWindows"_s,
+                                     u"refreshProductProject"_s, u"panel:on"_s}));
         QVERIFY(!m_ws->newProjectMode());
     }
 
@@ -793,12 +794,12 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("assignments");
         QTest::addColumn<QString>("expected");
         QTest::newRow("sorted, letter case ignored")
-            << QStringList{"frmRisksDG.Top=1", "ActShowRisks.Checked=Y", "UseRiskFactor=N", "frmActorsDG.Left=-3"}
+            << QStringList{u"frmRisksDG.Top=1"_s, u"ActShowRisks.Checked=Y"_s, u"UseRiskFactor=N"_s, u"frmActorsDG.Left=-3"_s}
             << "ActShowRisks.Checked=Y\r\nfrmActorsDG.Left=-3\r\nfrmRisksDG.Top=1\r\nUseRiskFactor=N";
         QTest::newRow("empty value removes the line")
-            << QStringList{"Zeta=1", "alpha=2", "ZETA="} << "alpha=2";
-        QTest::newRow("a name is set once, case ignored") << QStringList{"Key=1", "KEY=2"} << "KEY=2";
-        QTest::newRow("empty list") << QStringList{"Only=1", "only="} << "";
+            << QStringList{u"Zeta=1"_s, u"alpha=2"_s, u"ZETA="_s} << "alpha=2";
+        QTest::newRow("a name is set once, case ignored") << QStringList{u"Key=1"_s, u"KEY=2"_s} << "KEY=2";
+        QTest::newRow("empty list") << QStringList{u"Only=1"_s, u"only="_s} << "";
     }
 
     void stateListRoundTrip()
@@ -854,8 +855,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("method");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("size unit with experience")
-            << "UCPT" << QStringList{"influenceWindows:UCPT", "productivitySizeUnit:UCPT", "refreshTableWindows"};
-        QTest::newRow("COCOMO") << "COMO" << QStringList{"influenceWindows:COMO", "refreshTableWindows"};
+            << "UCPT" << QStringList{u"influenceWindows:UCPT"_s, u"productivitySizeUnit:UCPT"_s, u"refreshTableWindows"_s};
+        QTest::newRow("COCOMO") << "COMO" << QStringList{u"influenceWindows:COMO"_s, u"refreshTableWindows"_s};
     }
 
     void methodSelectorClick()
@@ -879,7 +880,7 @@ private Q_SLOTS:
         // Leaving the project panel refreshes the quantities for the chosen method.
         m_log.clear();
         m_ws->leaveProjectPanel(view());
-        QCOMPARE(m_log, (QStringList{"panel:off", QStringLiteral("systemQuantities:%1,%2").arg(m_ws->currentProjectIndex()).arg(method)}));
+        QCOMPARE(m_log, (QStringList{u"panel:off"_s, QStringLiteral("systemQuantities:%1,%2").arg(m_ws->currentProjectIndex()).arg(method)}));
     }
 };
 

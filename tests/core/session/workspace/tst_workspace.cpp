@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
 using namespace quorimet;
 
 namespace {
@@ -23,19 +24,19 @@ namespace {
 class FakeView : public StartupView
 {
 public:
-    void hideActionsExceptDatabaseAndHelp() override { calls << "hide"; }
-    void showAllActions() override { calls << "show"; }
-    void setDatabaseCaption(const QString &dir) override { caption = dir; calls << "caption"; }
-    void acceptFileDrops() override { calls << "drops"; }
+    void hideActionsExceptDatabaseAndHelp() override { calls << u"hide"_s; }
+    void showAllActions() override { calls << u"show"_s; }
+    void setDatabaseCaption(const QString &dir) override { caption = dir; calls << u"caption"_s; }
+    void acceptFileDrops() override { calls << u"drops"_s; }
     void fillProjectSelector(const QList<ProjectEntry> &list, int sel) override
     {
         projects = list;
         selected = sel;
-        calls << "projects";
+        calls << u"projects"_s;
     }
-    void restoreWindowGeometry() override { calls << "geometry"; }
-    void closeSplash() override { calls << "splash"; }
-    void restorePanelSizes() override { calls << "panels"; }
+    void restoreWindowGeometry() override { calls << u"geometry"_s; }
+    void closeSplash() override { calls << u"splash"_s; }
+    void restorePanelSizes() override { calls << u"panels"_s; }
     void showNewProjectMode(bool on) override { newProjectMode = on; }
 
     QStringList calls;
@@ -101,7 +102,7 @@ private:
         QVERIFY(runAction(m_prompter, [&] { ws->dataModule().CreateDatabase(dir + QStringLiteral("/ProductProjects.DB")); }));
         Database db;
         db.open(dir);
-        db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values (:n)"), {{"n", project}});
+        db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values (:n)"), {{u"n"_s, project}});
     }
 
 private Q_SLOTS:
@@ -216,7 +217,7 @@ private Q_SLOTS:
         auto ws = makeWorkspace();
         FakeView view;
         QVERIFY(!runAction(m_prompter, [&] { ws->startupDisplay(view); }));
-        QCOMPARE(view.calls, (QStringList{"hide", "splash"}));
+        QCOMPARE(view.calls, (QStringList{u"hide"_s, u"splash"_s}));
         QCOMPARE(ws->statusBar().shownText(), QStringLiteral("Unable to open Database - ") + root(QStringLiteral("deleted")));
         QVERIFY(!QFileInfo::exists(root(QStringLiteral("default"))));
     }

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <limits>
 
+using namespace Qt::StringLiterals;
 using namespace quorimet;
 
 Q_DECLARE_METATYPE(quorimet::FieldKind)
@@ -516,7 +517,7 @@ private Q_SLOTS:
         QStringList seen;
         for (ds.first(); !ds.eof(); ds.next())
             seen << ds.value(QStringLiteral("Object_Name")).toString();
-        QCOMPARE(seen, (QStringList{"Apple", "Banana", "Cherry"})); // the primary key's order
+        QCOMPARE(seen, (QStringList{u"Apple"_s, u"Banana"_s, u"Cherry"_s})); // the primary key's order
         ds.last();
         ds.prior();
         QCOMPARE(ds.value(QStringLiteral("Object_Name")).toString(), QStringLiteral("Banana"));
@@ -678,13 +679,13 @@ private Q_SLOTS:
                 out << r.value(0).toString() + u'/' + r.value(1).toString() + u'/' + r.value(2).toString();
             return out;
         };
-        QCOMPARE(text(p2), (QStringList{"A/FILE/3", "B/VIEW/4"}));
-        QCOMPARE(text(p1), (QStringList{"A/FILE/3", "B/VIEW/4"}));
-        QCOMPARE(text(p3), (QStringList{"Other/FILE/8"}));
+        QCOMPARE(text(p2), (QStringList{u"A/FILE/3"_s, u"B/VIEW/4"_s}));
+        QCOMPARE(text(p1), (QStringList{u"A/FILE/3"_s, u"B/VIEW/4"_s}));
+        QCOMPARE(text(p3), (QStringList{u"Other/FILE/8"_s}));
 
         // Copying a project onto itself keeps its rows.
         logic->CopyProjectRows(p1, p1);
-        QCOMPARE(text(p1), (QStringList{"A/FILE/3", "B/VIEW/4"}));
+        QCOMPARE(text(p1), (QStringList{u"A/FILE/3"_s, u"B/VIEW/4"_s}));
     }
 
     void copyGivesNewAutoIncrementKeys()

@@ -15,6 +15,7 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
 using namespace quorimet;
 
 namespace {
@@ -89,17 +90,17 @@ private Q_SLOTS:
             rows << QStringLiteral("%1|%2|%3|%4|%5").arg(def.componentName, def.caption, def.viewAction, def.defaultDock)
                         .arg(def.navigatorButtons.size());
         const QStringList expected{
-            "frmActorsDG|Actors Table|ActShowActors|PageControlProject|9",
-            "frmUse_CasesDG|Usecase Table|ActShowUse_Cases|PageControlProject|9",
-            "frmObjectsDG|Object Table|ActShowObjects|PageControlProject|9",
-            "frmInterfacesDG|Interface Table|ActShowInterfaces|PageControlProject|9",
-            "frmComponentsDG|Component Table|ActShowComponents|PageControlProject|9",
-            "frmTestCasesDG|Testcase Table|ActShowTestCase|PageControlProject|9",
-            "frmQualityDg|Quality Table|ActShowQuality|PageControlProject|9",
-            "frmRisksDG|Risk Table|ActShowRisks|PageControlProject|9",
-            "frmResourcesDG|Resource Table|ActShowResources|PageControlRow_2_2|9",
-            "frmInfluence_A||ActShowInfluenceTable|PageControlRow_2_2|7",
-            "frmInfluence_B||ActShowInfluenceTable|PageControlRow_2_2|7",
+            u"frmActorsDG|Actors Table|ActShowActors|PageControlProject|9"_s,
+            u"frmUse_CasesDG|Usecase Table|ActShowUse_Cases|PageControlProject|9"_s,
+            u"frmObjectsDG|Object Table|ActShowObjects|PageControlProject|9"_s,
+            u"frmInterfacesDG|Interface Table|ActShowInterfaces|PageControlProject|9"_s,
+            u"frmComponentsDG|Component Table|ActShowComponents|PageControlProject|9"_s,
+            u"frmTestCasesDG|Testcase Table|ActShowTestCase|PageControlProject|9"_s,
+            u"frmQualityDg|Quality Table|ActShowQuality|PageControlProject|9"_s,
+            u"frmRisksDG|Risk Table|ActShowRisks|PageControlProject|9"_s,
+            u"frmResourcesDG|Resource Table|ActShowResources|PageControlRow_2_2|9"_s,
+            u"frmInfluence_A||ActShowInfluenceTable|PageControlRow_2_2|7"_s,
+            u"frmInfluence_B||ActShowInfluenceTable|PageControlRow_2_2|7"_s,
         };
         QCOMPARE(rows, expected);
         QCOMPARE(findTableWindowDef(QStringLiteral("objects.db"))->windowClass, QStringLiteral("TfrmObjectsDG"));

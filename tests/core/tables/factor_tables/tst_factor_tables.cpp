@@ -14,6 +14,7 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
 using namespace quorimet;
 
 class TestFactorTables : public QObject
@@ -165,11 +166,11 @@ private Q_SLOTS:
                         .arg(d.helpContext)
                         .arg(d.viewAction, d.defaultRowsBunch);
         const QStringList expected{
-            "TfrmQualityDg|Quality Table|Qualitys.DB|35|ActShowQuality|QualityL",
-            "TfrmRisksDG|Risk Table|Risks.DB|34|ActShowRisks|Risks",
-            "TfrmResourcesDG|Resource Table|Resources.DB|33|ActShowResources|Resources",
-            "TfrmInfluence_A||Influences.DB|23|ActShowInfluenceTable|Nemletezo",
-            "TfrmInfluence_B||Influences.DB|23|ActShowInfluenceTable|Nemletezo",
+            u"TfrmQualityDg|Quality Table|Qualitys.DB|35|ActShowQuality|QualityL"_s,
+            u"TfrmRisksDG|Risk Table|Risks.DB|34|ActShowRisks|Risks"_s,
+            u"TfrmResourcesDG|Resource Table|Resources.DB|33|ActShowResources|Resources"_s,
+            u"TfrmInfluence_A||Influences.DB|23|ActShowInfluenceTable|Nemletezo"_s,
+            u"TfrmInfluence_B||Influences.DB|23|ActShowInfluenceTable|Nemletezo"_s,
         };
         QCOMPARE(rows, expected);
         QCOMPARE(findFactorTable(QStringLiteral("risks.db")), &factorTables().at(1));
@@ -187,8 +188,8 @@ private Q_SLOTS:
         for (const FieldDef &fd : qualityTableDef().fields)
             if (fd.gridColumn)
                 quality << fd.title();
-        QCOMPARE(quality, (QStringList{"Quality Name", "Quality Type", "Weight", "Median Score", "Planned Score",
-                                       "Actual Score", "Unweighted Adj. Factor", "Weighted Adj.Factor"}));
+        QCOMPARE(quality, (QStringList{u"Quality Name"_s, u"Quality Type"_s, u"Weight"_s, u"Median Score"_s, u"Planned Score"_s,
+                                       u"Actual Score"_s, u"Unweighted Adj. Factor"_s, u"Weighted Adj.Factor"_s}));
     }
 
     // A new row starts with the documented defaults.
@@ -197,11 +198,11 @@ private Q_SLOTS:
         QualityTableLogic quality(f.context());
         quality.RefreshForProject();
         quality.dataset().append();
-        QCOMPARE(quality.dataset().value("Weight").toInt(), 5);
-        QCOMPARE(quality.dataset().value("Median_Score").toDouble(), 0.5);
-        QCOMPARE(quality.dataset().value("Planned_Score").toDouble(), 1.0);
-        QCOMPARE(quality.dataset().value("System_Field").toInt(), 0);
-        QCOMPARE(quality.dataset().value("Project_Index").toInt(), f.project);
+        QCOMPARE(quality.dataset().value(u"Weight"_s).toInt(), 5);
+        QCOMPARE(quality.dataset().value(u"Median_Score"_s).toDouble(), 0.5);
+        QCOMPARE(quality.dataset().value(u"Planned_Score"_s).toDouble(), 1.0);
+        QCOMPARE(quality.dataset().value(u"System_Field"_s).toInt(), 0);
+        QCOMPARE(quality.dataset().value(u"Project_Index"_s).toInt(), f.project);
         RiskTableLogic risks(f.context());
         risks.RefreshForProject();
         risks.dataset().append();
@@ -221,7 +222,7 @@ private Q_SLOTS:
         quality.Recalculate();
         compareAll(column(QStringLiteral("select W_Adjustment_Factor from Qualitys where Project_Index = :p"), f.project),
                    QList<double>(8, 1.0));
-        QCOMPARE(quality.dataset().value("W_Adjustment_Factor").toDouble(), 1.0); // the grid was refreshed
+        QCOMPARE(quality.dataset().value(u"W_Adjustment_Factor"_s).toDouble(), 1.0); // the grid was refreshed
 
         RiskTableLogic risks(f.context());
         risks.RefreshForProject();
@@ -300,11 +301,11 @@ private Q_SLOTS:
 
     void weightedQuality()
     {
-        insertQuality(f.project, "a", 5, 1.2);
-        insertQuality(f.project, "b", 5, 1.0);
-        insertQuality(f.project, "c", 10, 0.9);
+        insertQuality(f.project, u"a"_s, 5, 1.2);
+        insertQuality(f.project, u"b"_s, 5, 1.0);
+        insertQuality(f.project, u"c"_s, 10, 0.9);
         const int other = f.addProject(QStringLiteral("Other"));
-        insertQuality(other, "a", 1, 1.2);
+        insertQuality(other, u"a"_s, 1, 1.2);
         QCOMPARE(recalculateQualityFactors(f.db, f.project), RecalcOutcome::Weighted);
         compareAll(column(QStringLiteral("select W_Adjustment_Factor from Qualitys where Project_Index = :p order by rowid"), f.project),
                    {0.9, 0.75, 1.35});
@@ -320,12 +321,12 @@ private Q_SLOTS:
         risks.RefreshForProject(); // the default row, weight 1
         Dataset &ds = risks.dataset();
         ds.append();
-        ds.setValue("Risk_Name", "Staff");
-        ds.setValue("l_Risk_Type", "ORG");
-        ds.setValue("Risk_Weight", 3);
-        ds.setValue("Risk_Exposure", 0.5);
-        ds.setValue("Risk_Probability", 0.4);
-        ds.setValue("Risk_Reduction", 0.5);
+        ds.setValue(u"Risk_Name"_s, u"Staff"_s);
+        ds.setValue(u"l_Risk_Type"_s, u"ORG"_s);
+        ds.setValue(u"Risk_Weight"_s, 3);
+        ds.setValue(u"Risk_Exposure"_s, 0.5);
+        ds.setValue(u"Risk_Probability"_s, 0.4);
+        ds.setValue(u"Risk_Reduction"_s, 0.5);
         ds.post();
         // The post computed the unweighted factor and recalculated every row.
         QVERIFY(near(f.db.scalar(QStringLiteral("select Risk_Factor from Risks where Risk_Name = 'Staff'")).toDouble(), 1.1));
@@ -337,11 +338,11 @@ private Q_SLOTS:
 
     void weightedInfluences()
     {
-        insertInfluence(f.project, "FCPT", 2, 3);
-        insertInfluence(f.project, "FCPT", 4, 3);
-        insertInfluence(f.project, "FCPT", 6, 3);
-        insertInfluence(f.project, "DAPT", 1, 500); // another sub-type stays as it was
-        QCOMPARE(recalculateInfluenceFactors(f.db, f.project, "FCPT"), RecalcOutcome::Weighted);
+        insertInfluence(f.project, u"FCPT"_s, 2, 3);
+        insertInfluence(f.project, u"FCPT"_s, 4, 3);
+        insertInfluence(f.project, u"FCPT"_s, 6, 3);
+        insertInfluence(f.project, u"DAPT"_s, 1, 500); // another sub-type stays as it was
+        QCOMPARE(recalculateInfluenceFactors(f.db, f.project, u"FCPT"_s), RecalcOutcome::Weighted);
         compareAll(column(QStringLiteral("select Influence_Factor from Influences where Project_Index = :p "
                                          "and Influence_Sub_Type = 'FCPT' order by rowid"),
                           f.project),
@@ -352,9 +353,9 @@ private Q_SLOTS:
     // The average weight comes from the sum rounded halves to even: 2.5 -> 2.
     void influenceSumRoundsHalfToEven()
     {
-        insertInfluence(f.project, "TEST", 1.25, 100);
-        insertInfluence(f.project, "TEST", 1.25, 100);
-        recalculateInfluenceFactors(f.db, f.project, "TEST");
+        insertInfluence(f.project, u"TEST"_s, 1.25, 100);
+        insertInfluence(f.project, u"TEST"_s, 1.25, 100);
+        recalculateInfluenceFactors(f.db, f.project, u"TEST"_s);
         compareAll(column(QStringLiteral("select Influence_Factor from Influences where Project_Index = :p"), f.project),
                    {1.25, 1.25}); // 100 x 1.25 / (2 / 2) / 100
     }
@@ -362,8 +363,8 @@ private Q_SLOTS:
     // Weights without an average store the neutral values, never an infinity or NaN.
     void zeroWeights()
     {
-        insertQuality(f.project, "a", 0, 1.2);
-        insertQuality(f.project, "b", 0, 0.8);
+        insertQuality(f.project, u"a"_s, 0, 1.2);
+        insertQuality(f.project, u"b"_s, 0, 0.8);
         QCOMPARE(recalculateQualityFactors(f.db, f.project), RecalcOutcome::ZeroWeights);
         compareAll(column(QStringLiteral("select W_Adjustment_Factor from Qualitys where Project_Index = :p"), f.project),
                    {1.0, 1.0});
@@ -374,8 +375,8 @@ private Q_SLOTS:
         compareAll(column(QStringLiteral("select Adj_Risk_Factor from Risks where Project_Index = :p"), f.project), {1.0});
 
         // 0.4 rounds to a sum of 0: the ratings at equal weights.
-        insertInfluence(f.project, "FCPT", 0.4, 300);
-        QCOMPARE(recalculateInfluenceFactors(f.db, f.project, "FCPT"), RecalcOutcome::ZeroWeights);
+        insertInfluence(f.project, u"FCPT"_s, 0.4, 300);
+        QCOMPARE(recalculateInfluenceFactors(f.db, f.project, u"FCPT"_s), RecalcOutcome::ZeroWeights);
         compareAll(column(QStringLiteral("select Influence_Factor from Influences where Project_Index = :p"), f.project), {3.0});
 
         QCOMPARE(recalculateRiskFactors(f.db, f.addProject(QStringLiteral("Empty"))), RecalcOutcome::NoRows);
@@ -411,16 +412,16 @@ private Q_SLOTS:
         quality.RefreshForProject();
         Dataset &ds = quality.dataset();
         ds.append();
-        ds.setValue("Quality_Name", "Own");
-        ds.setValue("l_Quality_Type", "OTHR");
-        ds.setValue("Weight", weight);
-        ds.setValue("Median_Score", median);
-        ds.setValue("Planned_Score", planned);
+        ds.setValue(u"Quality_Name"_s, u"Own"_s);
+        ds.setValue(u"l_Quality_Type"_s, u"OTHR"_s);
+        ds.setValue(u"Weight"_s, weight);
+        ds.setValue(u"Median_Score"_s, median);
+        ds.setValue(u"Planned_Score"_s, planned);
         const QString result = stopped([&] { ds.post(); });
         if (!refusal.isEmpty()) {
             QCOMPARE(result, refusal);
             QCOMPARE(ds.state(), Dataset::State::Insert);
-            QCOMPARE(f.count("select count(*) from Qualitys where Quality_Name = 'Own'"), 0);
+            QCOMPARE(f.count(u"select count(*) from Qualitys where Quality_Name = 'Own'"_s), 0);
             return;
         }
         QCOMPARE(result, QStringLiteral("<no stopping error>"));
@@ -443,9 +444,9 @@ private Q_SLOTS:
 
         // Standard entries keep their name and type and stay.
         QCOMPARE(stopped([&] { quality.NavigatorBeforeAction(NavigatorButton::Delete); }), FactorText::StandardNotDeletable);
-        quality.ColumnEntered("Quality_Name");
+        quality.ColumnEntered(u"Quality_Name"_s);
         QCOMPARE(ds.selectedField(), QStringLiteral("Weight"));
-        ds.setSelectedField("l_Quality_Type");
+        ds.setSelectedField(u"l_Quality_Type"_s);
         QCOMPARE(stopped([&] { ds.edit(); }), FactorText::FieldNotModifiable);
         QCOMPARE(ds.state(), Dataset::State::Browse);
         QCOMPARE(ds.selectedField(), QStringLiteral("Weight"));
@@ -456,9 +457,9 @@ private Q_SLOTS:
         for (int i = 0; i < 4; ++i) {
             QCOMPARE(stopped([&] { quality.NavigatorBeforeAction(NavigatorButton::Insert); }), QStringLiteral("<no stopping error>"));
             ds.append();
-            ds.setValue("Quality_Name", QStringLiteral("Own %1").arg(i));
-            ds.setValue("l_Quality_Type", "OTHR");
-            ds.setValue("Planned_Score", 0.5);
+            ds.setValue(u"Quality_Name"_s, QStringLiteral("Own %1").arg(i));
+            ds.setValue(u"l_Quality_Type"_s, u"OTHR"_s);
+            ds.setValue(u"Planned_Score"_s, 0.5);
             ds.post();
         }
         QCOMPARE(ds.recordCount(), 12);
@@ -466,17 +467,17 @@ private Q_SLOTS:
         QCOMPARE(ds.state(), Dataset::State::Browse);
         // The limit guards the button only: a row added another way is taken.
         ds.append();
-        ds.setValue("Quality_Name", "Thirteenth");
-        ds.setValue("l_Quality_Type", "OTHR");
-        ds.setValue("Planned_Score", 0.5);
+        ds.setValue(u"Quality_Name"_s, u"Thirteenth"_s);
+        ds.setValue(u"l_Quality_Type"_s, u"OTHR"_s);
+        ds.setValue(u"Planned_Score"_s, 0.5);
         ds.post();
-        QCOMPARE(f.count("select count(*) from Qualitys where Project_Index = :p", {{"p", f.project}}), 13);
+        QCOMPARE(f.count(u"select count(*) from Qualitys where Project_Index = :p"_s, {{u"p"_s, f.project}}), 13);
         // An own entry may be deleted and renamed.
-        QVERIFY(ds.locate("Quality_Name", "Own 0"));
+        QVERIFY(ds.locate(u"Quality_Name"_s, u"Own 0"_s));
         QVERIFY(!quality.isStandardEntry());
         QCOMPARE(stopped([&] { quality.NavigatorBeforeAction(NavigatorButton::Delete); }), QStringLiteral("<no stopping error>"));
-        ds.setSelectedField("Quality_Name");
-        quality.ColumnEntered("Quality_Name");
+        ds.setSelectedField(u"Quality_Name"_s);
+        quality.ColumnEntered(u"Quality_Name"_s);
         QCOMPARE(ds.selectedField(), QStringLiteral("Quality_Name"));
         ds.edit();
         QCOMPARE(ds.state(), Dataset::State::Edit);
@@ -513,14 +514,14 @@ private Q_SLOTS:
         QCOMPARE(logic.caption(), caption);
         QCOMPARE(logic.DefaultRowsBunch, QStringLiteral("Influence.") + subType);
         QCOMPARE(ds.recordCount(), rows);
-        QCOMPARE(ds.field("Influence_Weight").rule, weightRule);
-        QCOMPARE(ds.field("Influence_Weight").displayFormat, QStringLiteral("0.##"));
+        QCOMPARE(ds.field(u"Influence_Weight"_s).rule, weightRule);
+        QCOMPARE(ds.field(u"Influence_Weight"_s).displayFormat, QStringLiteral("0.##"));
         for (int r = 0; r < ds.recordCount(); ++r)
-            QCOMPARE(ds.value(r, "Influence_Sub_Type").toString(), subType);
+            QCOMPARE(ds.value(r, u"Influence_Sub_Type"_s).toString(), subType);
         // The value list holds the sub-type's values only.
-        QCOMPARE(ds.lookupChoices("l_Planned_Influence").size(),
-                 f.count("select count(*) from Influences_Value_Codes_L where Value_Code_Flt = :s", {{"s", subType}}));
-        QVERIFY(!ds.value("l_Planned_Influence").toString().isEmpty());
+        QCOMPARE(ds.lookupChoices(u"l_Planned_Influence"_s).size(),
+                 f.count(u"select count(*) from Influences_Value_Codes_L where Value_Code_Flt = :s"_s, {{u"s"_s, subType}}));
+        QVERIFY(!ds.value(u"l_Planned_Influence"_s).toString().isEmpty());
     }
 
     // Changing the method re-filters the same window; the rows of the old
@@ -536,7 +537,7 @@ private Q_SLOTS:
         QCOMPARE(a.subType(), QStringLiteral("DAPT"));
         QCOMPARE(a.dataset().recordCount(), 5);
         QCOMPARE(a.dataset().filter().size(), 2);
-        QCOMPARE(f.count("select count(*) from Influences where Influence_Sub_Type = 'UPRJ'"), 8);
+        QCOMPARE(f.count(u"select count(*) from Influences where Influence_Sub_Type = 'UPRJ'"_s), 8);
     }
 
     void influencePost()
@@ -545,26 +546,26 @@ private Q_SLOTS:
         a.RefreshForProject();
         Dataset &ds = a.dataset();
         ds.edit();
-        ds.setValue("Influence_Weight", 3.0);
+        ds.setValue(u"Influence_Weight"_s, 3.0);
         QCOMPARE(stopped([&] { ds.post(); }), QStringLiteral("Influence Weight must be between 0.50 and 2.00"));
         QCOMPARE(ds.state(), Dataset::State::Edit);
-        ds.setValue("Influence_Weight", 2.0);
-        ds.setValue("l_Planned_Influence", 500); // by its stored value
+        ds.setValue(u"Influence_Weight"_s, 2.0);
+        ds.setValue(u"l_Planned_Influence"_s, 500); // by its stored value
         ds.post();
         // Weights 2 + 13 x 1 = 15 over 14 rows.
         const double average = 15.0 / 14.0;
-        QVERIFY(near(ds.value("Influence_Factor").toDouble(), 500 * 2 / average / 100));
+        QVERIFY(near(ds.value(u"Influence_Factor"_s).toDouble(), 500 * 2 / average / 100));
         ds.next();
-        QVERIFY(near(ds.value("Influence_Factor").toDouble(), 200 / average / 100));
+        QVERIFY(near(ds.value(u"Influence_Factor"_s).toDouble(), 200 / average / 100));
 
         InfluenceTableLogic como(f.context(), InfluenceWindow::A, [] { return QStringLiteral("COMO"); });
         como.RefreshForProject();
         como.dataset().edit();
-        como.dataset().setValue("Influence_Weight", 2.0);
+        como.dataset().setValue(u"Influence_Weight"_s, 2.0);
         QCOMPARE(stopped([&] { como.dataset().post(); }), QStringLiteral("Influence Weight must be exactly 1.00 "));
         // The actual influence may stay empty, the planned one may not.
-        como.dataset().setValue("Influence_Weight", 1.0);
-        como.dataset().setValue("l_Planned_Influence", QVariant());
+        como.dataset().setValue(u"Influence_Weight"_s, 1.0);
+        como.dataset().setValue(u"l_Planned_Influence"_s, QVariant());
         QCOMPARE(stopped([&] { como.dataset().post(); }), QStringLiteral("Planned Influence must have a value"));
     }
 
@@ -576,20 +577,20 @@ private Q_SLOTS:
         b.RefreshForProject();
         const int target = f.addProject(QStringLiteral("Copy"));
         b.CopyProjectRows(f.project, target);
-        QCOMPARE(f.count("select count(*) from Influences where Project_Index = :p", {{"p", target}}), 0);
+        QCOMPARE(f.count(u"select count(*) from Influences where Project_Index = :p"_s, {{u"p"_s, target}}), 0);
         a.CopyProjectRows(f.project, target);
-        QCOMPARE(f.count("select count(*) from Influences where Project_Index = :p", {{"p", target}}), 8 + 13);
+        QCOMPARE(f.count(u"select count(*) from Influences where Project_Index = :p"_s, {{u"p"_s, target}}), 8 + 13);
     }
 
     void influenceWindowChoice()
     {
-        QCOMPARE(influenceWindowsForMethod("ERRO").a, false);
-        QCOMPARE(influenceWindowsForMethod("ERRO").b, false);
-        QCOMPARE(influenceWindowsForMethod("UCPT").b, true);
-        QCOMPARE(influenceWindowsForMethod("FCPT").a, true);
-        QCOMPARE(influenceWindowsForMethod("FCPT").b, false);
-        QCOMPARE(influenceSubType(InfluenceWindow::A, "UCPT"), QStringLiteral("UPRJ"));
-        QCOMPARE(influenceSubType(InfluenceWindow::B, "COMO"), QStringLiteral("UPRD"));
+        QCOMPARE(influenceWindowsForMethod(u"ERRO"_s).a, false);
+        QCOMPARE(influenceWindowsForMethod(u"ERRO"_s).b, false);
+        QCOMPARE(influenceWindowsForMethod(u"UCPT"_s).b, true);
+        QCOMPARE(influenceWindowsForMethod(u"FCPT"_s).a, true);
+        QCOMPARE(influenceWindowsForMethod(u"FCPT"_s).b, false);
+        QCOMPARE(influenceSubType(InfluenceWindow::A, u"UCPT"_s), QStringLiteral("UPRJ"));
+        QCOMPARE(influenceSubType(InfluenceWindow::B, u"COMO"_s), QStringLiteral("UPRD"));
     }
 
     // What the engine asks for gives the rows and factors the window gives.
@@ -598,24 +599,24 @@ private Q_SLOTS:
         InfluenceTableLogic a(f.context(), InfluenceWindow::A, [] { return QStringLiteral("FCPT"); });
         a.RefreshForProject();
         const int other = f.addProject(QStringLiteral("Engine"));
-        giveDefaultInfluenceRows(f.db, other, "FCPT");
+        giveDefaultInfluenceRows(f.db, other, u"FCPT"_s);
         const QString rows = QStringLiteral("select Influence_Name, Influence_Weight, Planned_Influence, Influence_Factor "
                                             "from Influences where Project_Index = :p order by rowid");
-        const Rows byWindow = f.db.query(rows, {{"p", f.project}});
-        const Rows byEngine = f.db.query(rows, {{"p", other}});
+        const Rows byWindow = f.db.query(rows, {{u"p"_s, f.project}});
+        const Rows byEngine = f.db.query(rows, {{u"p"_s, other}});
         QCOMPARE(byEngine.size(), 14);
         QCOMPARE(byEngine.rows, byWindow.rows);
         // Rows that are there stay: no second set, the factors recalculated.
-        f.db.exec(QStringLiteral("update Influences set Influence_Factor = null where Project_Index = :p"), {{"p", other}});
-        giveDefaultInfluenceRows(f.db, other, "FCPT");
-        QCOMPARE(f.db.query(rows, {{"p", other}}).rows, byWindow.rows);
+        f.db.exec(QStringLiteral("update Influences set Influence_Factor = null where Project_Index = :p"), {{u"p"_s, other}});
+        giveDefaultInfluenceRows(f.db, other, u"FCPT"_s);
+        QCOMPARE(f.db.query(rows, {{u"p"_s, other}}).rows, byWindow.rows);
 
         const int ucpt = f.addProject(QStringLiteral("Use cases"));
-        giveDefaultInfluenceRowsForMethod(f.db, ucpt, "UCPT");
-        QCOMPARE(f.count("select count(*) from Influences where Project_Index = :p", {{"p", ucpt}}), 8 + 13);
+        giveDefaultInfluenceRowsForMethod(f.db, ucpt, u"UCPT"_s);
+        QCOMPARE(f.count(u"select count(*) from Influences where Project_Index = :p"_s, {{u"p"_s, ucpt}}), 8 + 13);
         const int erro = f.addProject(QStringLiteral("Errors"));
-        giveDefaultInfluenceRowsForMethod(f.db, erro, "ERRO");
-        QCOMPARE(f.count("select count(*) from Influences where Project_Index = :p", {{"p", erro}}), 0);
+        giveDefaultInfluenceRowsForMethod(f.db, erro, u"ERRO"_s);
+        QCOMPARE(f.count(u"select count(*) from Influences where Project_Index = :p"_s, {{u"p"_s, erro}}), 0);
     }
 
     // Without a project nothing opens and nothing is written.
@@ -628,8 +629,8 @@ private Q_SLOTS:
         InfluenceTableLogic a(f.context(), InfluenceWindow::A, [] { return QStringLiteral("FCPT"); });
         a.RefreshForProject();
         QVERIFY(!a.dataset().isOpen());
-        QCOMPARE(f.count("select count(*) from Qualitys"), 0);
-        QCOMPARE(f.count("select count(*) from Influences"), 0);
+        QCOMPARE(f.count(u"select count(*) from Qualitys"_s), 0);
+        QCOMPARE(f.count(u"select count(*) from Influences"_s), 0);
     }
 };
 

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
 using namespace quorimet;
 
 class TestMeasurementTables : public QObject
@@ -52,12 +53,12 @@ private Q_SLOTS:
         for (const MeasurementTableDef &def : measurementTables())
             rows << QStringLiteral("%1|%2|%3|%4|%5").arg(def.windowClass, def.caption, def.tableName).arg(def.helpContext).arg(def.viewAction);
         const QStringList expected{
-            "TfrmActorsDG|Actors Table|Actors.DB|0|ActShowActors",
-            "TfrmUse_CasesDG|Usecase Table|Use_Cases.DB|29|ActShowUse_Cases",
-            "TfrmObjectsDG|Object Table|Objects.DB|17|ActShowObjects",
-            "TfrmInterfacesDG|Interface Table|Interfaces.DB|18|ActShowInterfaces",
-            "TfrmComponentsDG|Component Table|Components.DB|20|ActShowComponents",
-            "TfrmTestCasesDG|Testcase Table|TestCases.DB|19|ActShowTestCase",
+            u"TfrmActorsDG|Actors Table|Actors.DB|0|ActShowActors"_s,
+            u"TfrmUse_CasesDG|Usecase Table|Use_Cases.DB|29|ActShowUse_Cases"_s,
+            u"TfrmObjectsDG|Object Table|Objects.DB|17|ActShowObjects"_s,
+            u"TfrmInterfacesDG|Interface Table|Interfaces.DB|18|ActShowInterfaces"_s,
+            u"TfrmComponentsDG|Component Table|Components.DB|20|ActShowComponents"_s,
+            u"TfrmTestCasesDG|Testcase Table|TestCases.DB|19|ActShowTestCase"_s,
         };
         QCOMPARE(rows, expected);
         QCOMPARE(findMeasurementTable(QStringLiteral("objects.db")), findMeasurementTable(QStringLiteral("TfrmObjectsDG")));
@@ -122,21 +123,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("window");
         QTest::addColumn<QStringList>("titles");
         QTest::newRow("actors") << "TfrmActorsDG"
-                                << QStringList{"Actor_Name", "Actor_Type_l", "Nr_Roles", "Nr_Views", "Change_Rate"};
+                                << QStringList{u"Actor_Name"_s, u"Actor_Type_l"_s, u"Nr_Roles"_s, u"Nr_Views"_s, u"Change_Rate"_s};
         QTest::newRow("use cases") << "TfrmUse_CasesDG"
-                                   << QStringList{"Usecase Name", "Usecase Type", "Paths", "Steps", "Inputs", "Outputs", "Change Rate"};
+                                   << QStringList{u"Usecase Name"_s, u"Usecase Type"_s, u"Paths"_s, u"Steps"_s, u"Inputs"_s, u"Outputs"_s, u"Change Rate"_s};
         QTest::newRow("objects") << "TfrmObjectsDG"
-                                 << QStringList{"Object Name", "Object Type", "# Relations", "# Methods", "# Keys", "# Attributes",
-                                                "Change Rate"};
+                                 << QStringList{u"Object Name"_s, u"Object Type"_s, u"# Relations"_s, u"# Methods"_s, u"# Keys"_s, u"# Attributes"_s,
+                                                u"Change Rate"_s};
         QTest::newRow("interfaces") << "TfrmInterfacesDG"
-                                    << QStringList{"Interface Name", "Interface Type", "Sources", "Operations", "Arguments",
-                                                   "Results", "Change Rate"};
+                                    << QStringList{u"Interface Name"_s, u"Interface Type"_s, u"Sources"_s, u"Operations"_s, u"Arguments"_s,
+                                                   u"Results"_s, u"Change Rate"_s};
         QTest::newRow("components") << "TfrmComponentsDG"
-                                    << QStringList{"Component Name", "Component Type", "Locs", "Stmts", "Functs", "Branches",
-                                                   "Change Rate"};
+                                    << QStringList{u"Component Name"_s, u"Component Type"_s, u"Locs"_s, u"Stmts"_s, u"Functs"_s, u"Branches"_s,
+                                                   u"Change Rate"_s};
         QTest::newRow("test cases") << "TfrmTestCasesDG"
-                                    << QStringList{"Testcase Name", "Testcase Type", "Arguments", "Results", "Objects", "Steps",
-                                                   "Change Rate"};
+                                    << QStringList{u"Testcase Name"_s, u"Testcase Type"_s, u"Arguments"_s, u"Results"_s, u"Objects"_s, u"Steps"_s,
+                                                   u"Change Rate"_s};
     }
 
     void titles()
@@ -245,7 +246,7 @@ private Q_SLOTS:
             ds.setValue(grid.at(i).name, 1000 + i);
         ds.post();
         QCOMPARE(f.db.scalar(QStringLiteral("select Change_Rate from %1 where Project_Index = :p").arg(f.db.tableName(def.tableName)),
-                             {{"p", f.project}})
+                             {{u"p"_s, f.project}})
                      .toDouble(),
                  1.0);
         if (method.isEmpty())

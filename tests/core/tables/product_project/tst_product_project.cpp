@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
 using namespace quorimet;
 
 Q_DECLARE_METATYPE(quorimet::BackwardMessage::Kind)
@@ -103,16 +104,16 @@ class TestProductProject : public QObject
                                  "Maximum_Effort = 20, Minimum_Effort = 0, Maximum_Time = 0, Minimum_Time = 0, "
                                  "Requirement_Change_Rate = 0.1, Overhead_Rate = 0.2, Monthly_Personnel_Cost = 8 "
                                  "where Project_Index = :p"),
-                  {{"n", name}, {"p", project}});
+                  {{u"n"_s, name}, {u"p"_s, project}});
     }
 
     void addExperience(const QString &name, const QString &unit, int units, double personMonths,
-                       const QString &type = "DEVL", const QString &technology = "PROC")
+                       const QString &type = u"DEVL"_s, const QString &technology = u"PROC"_s)
     {
         f.db.exec(QStringLiteral("insert into Productivitys (Productivity_Name, Productivity_Type, Project_Type, "
                                  "Project_Technology, Nr_Units, Nr_Person_Months, Nr_Calender_Months, Total_Costs) "
                                  "values (:n, :u, :t, :g, :units, :pm, 1, 0)"),
-                  {{"n", name}, {"u", unit}, {"t", type}, {"g", technology}, {"units", units}, {"pm", personMonths}});
+                  {{u"n"_s, name}, {u"u"_s, unit}, {u"t"_s, type}, {u"g"_s, technology}, {u"units"_s, units}, {u"pm"_s, personMonths}});
     }
 
     QList<int> derivedSizes(int project)
@@ -120,7 +121,7 @@ class TestProductProject : public QObject
         QList<int> values;
         for (const BackwardField &b : backwardFields())
             values << f.db.scalar(QStringLiteral("select %1 from ProductProjects where Project_Index = :p").arg(b.field),
-                                  {{"p", project}})
+                                  {{u"p"_s, project}})
                           .toInt();
         return values;
     }
@@ -138,7 +139,7 @@ private Q_SLOTS:
         f.project = f.addProject(QStringLiteral("Alpha"));
         completeProject(f.project, QStringLiteral("Alpha"));
         // The shipped sample rows are not part of a new database.
-        QCOMPARE(f.count("select count(*) from Productivitys"), 0);
+        QCOMPARE(f.count(u"select count(*) from Productivitys"_s), 0);
     }
 
     // --- pure pieces ----------------------------------------------------------
@@ -215,10 +216,10 @@ private Q_SLOTS:
     {
         QFETCH(int, effort);
         QFETCH(int, size);
-        addExperience("p1", "FCPT", 100, 10);
-        addExperience("p2", "FCPT", 200, 30);
-        addExperience("other type", "FCPT", 1000, 1, "MIGR");
-        const BackwardResult r = calculateBackward(f.db, {"DEVL", "PROC"}, effort);
+        addExperience(u"p1"_s, u"FCPT"_s, 100, 10);
+        addExperience(u"p2"_s, u"FCPT"_s, 200, 30);
+        addExperience(u"other type"_s, u"FCPT"_s, 1000, 1, u"MIGR"_s);
+        const BackwardResult r = calculateBackward(f.db, {u"DEVL"_s, u"PROC"_s}, effort);
         QCOMPARE(r.values.at(2), size);
         QCOMPARE(r.values.at(0), -1);
         QCOMPARE(r.colours.at(2), size == 0 ? BackwardColour::Zero : BackwardColour::Window);
@@ -250,11 +251,11 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(int, level);
         if (experience == QLatin1String("fcpt")) {
-            addExperience("p1", "FCPT", 100, 10);
-            addExperience("p2", "FCPT", 200, 30);
+            addExperience(u"p1"_s, u"FCPT"_s, 100, 10);
+            addExperience(u"p2"_s, u"FCPT"_s, 200, 30);
         } else if (experience == QLatin1String("all")) {
             for (const BackwardField &b : backwardFields())
-                addExperience("p", b.sizeUnit, 12, 10);
+                addExperience(u"p"_s, b.sizeUnit, 12, 10);
         }
         QList<BackwardColour> shownColours;
         int refreshes = 0;
@@ -265,15 +266,15 @@ private Q_SLOTS:
         logic.RefreshForProject();
         Dataset &ds = logic.dataset();
         ds.edit();
-        ds.setValue("Maximum_Effort", effort);
-        ds.setValue("Product_Name_Short", "bill");
+        ds.setValue(u"Maximum_Effort"_s, effort);
+        ds.setValue(u"Product_Name_Short"_s, u"bill"_s);
         f.statusBar.ClearMessages();
         ds.post(); // the messages do not stop the post
         QCOMPARE(ds.state(), Dataset::State::Browse);
         QCOMPARE(derivedSizes(f.project), sizes);
-        QCOMPARE(f.db.scalar("select Nr_Error_Points from ProductProjects where Project_Index = :p", {{"p", f.project}}).toInt(),
+        QCOMPARE(f.db.scalar(u"select Nr_Error_Points from ProductProjects where Project_Index = :p"_s, {{u"p"_s, f.project}}).toInt(),
                  errorPoints);
-        QCOMPARE(f.db.scalar("select Product_Name_Short from ProductProjects where Project_Index = :p", {{"p", f.project}}).toString(),
+        QCOMPARE(f.db.scalar(u"select Product_Name_Short from ProductProjects where Project_Index = :p"_s, {{u"p"_s, f.project}}).toString(),
                  QStringLiteral("BILL"));
         QCOMPARE(f.statusBar.shownText(), message);
         QCOMPARE(f.statusBar.level(), level);
@@ -287,7 +288,7 @@ private Q_SLOTS:
     void placeholderNameRefused()
     {
         f.db.exec(QStringLiteral("update ProductProjects set Project_Name = :n where Project_Index = :p"),
-                  {{"n", Projects::PlaceholderName}, {"p", f.project}});
+                  {{u"n"_s, Projects::PlaceholderName}, {u"p"_s, f.project}});
         int reposts = 0;
         Callbacks callbacks;
         callbacks.onRepostProductivityRows = [&] { ++reposts; };
@@ -297,15 +298,15 @@ private Q_SLOTS:
         Dataset &ds = logic.dataset();
         // The selector shows the placeholder: the record is put into edit at once.
         QCOMPARE(ds.state(), Dataset::State::Edit);
-        ds.setValue("Product_Name_Short", "low");
+        ds.setValue(u"Product_Name_Short"_s, u"low"_s);
         QCOMPARE(stopped([&] { ds.post(); }), BackwardText::PlaceholderName);
         QCOMPARE(ds.state(), Dataset::State::Edit);
-        QCOMPARE(ds.value("Product_Name_Short").toString(), QStringLiteral("low")); // nothing after the refusal ran
+        QCOMPARE(ds.value(u"Product_Name_Short"_s).toString(), QStringLiteral("low")); // nothing after the refusal ran
         QCOMPARE(reposts, 0);
-        ds.setValue("Project_Name", "Beta");
+        ds.setValue(u"Project_Name"_s, u"Beta"_s);
         QCOMPARE(stopped([&] { ds.post(); }), QStringLiteral("<no stopping error>"));
         QCOMPARE(reposts, 1);
-        QCOMPARE(f.count("select count(*) from ProductProjects where Project_Name = 'Beta'"), 1);
+        QCOMPARE(f.count(u"select count(*) from ProductProjects where Project_Name = 'Beta'"_s), 1);
     }
 
     void validationBeforePost_data()
@@ -315,7 +316,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("refusal");
         QTest::newRow("no product name") << "Product_Name_Long" << QVariant() << "Product Name must have a value";
         QTest::newRow("no project type") << "Project_Type" << QVariant() << "Project type must have a value";
-        QTest::newRow("short name too long") << "Product_Name_Short" << QVariant("ABCDEFGHI")
+        QTest::newRow("short name too long") << "Product_Name_Short" << QVariant(u"ABCDEFGHI"_s)
                                              << "Short product name must not be longer then 8 characters";
         QTest::newRow("no maximum effort") << "Maximum_Effort" << QVariant() << "Maximum  effort (PMS) must have a value";
         QTest::newRow("overhead too high") << "Overhead_Rate" << QVariant(0.6) << "Overhead Rate must be between 0.00 and 0.50";
@@ -344,41 +345,41 @@ private Q_SLOTS:
         logic.RefreshForProject();
         Dataset &ds = logic.dataset();
         ds.edit();
-        ds.setValue("Product_Name_Short", "bill");
-        ds.fieldExit("Product_Name_Short");
-        QCOMPARE(ds.value("Product_Name_Short").toString(), QStringLiteral("BILL"));
+        ds.setValue(u"Product_Name_Short"_s, u"bill"_s);
+        ds.fieldExit(u"Product_Name_Short"_s);
+        QCOMPARE(ds.value(u"Product_Name_Short"_s).toString(), QStringLiteral("BILL"));
 
-        ds.setValue("Maximum_Time", 3);
-        ds.fieldExit("Maximum_Effort"); // left unchanged
-        QCOMPARE(ds.value("Maximum_Time").toInt(), 3);
-        ds.setValue("Maximum_Effort", 100);
-        ds.fieldExit("Maximum_Effort");
-        QCOMPARE(ds.value("Maximum_Time").toInt(), 14);
-        ds.setValue("Maximum_Time", 20);
-        ds.fieldExit("Maximum_Effort"); // still 100: not derived again
-        QCOMPARE(ds.value("Maximum_Time").toInt(), 20);
+        ds.setValue(u"Maximum_Time"_s, 3);
+        ds.fieldExit(u"Maximum_Effort"_s); // left unchanged
+        QCOMPARE(ds.value(u"Maximum_Time"_s).toInt(), 3);
+        ds.setValue(u"Maximum_Effort"_s, 100);
+        ds.fieldExit(u"Maximum_Effort"_s);
+        QCOMPARE(ds.value(u"Maximum_Time"_s).toInt(), 14);
+        ds.setValue(u"Maximum_Time"_s, 20);
+        ds.fieldExit(u"Maximum_Effort"_s); // still 100: not derived again
+        QCOMPARE(ds.value(u"Maximum_Time"_s).toInt(), 20);
 
-        ds.setValue("Requirement_Change_Rate", 1.2);
-        QCOMPARE(stopped([&] { ds.fieldExit("Requirement_Change_Rate"); }),
+        ds.setValue(u"Requirement_Change_Rate"_s, 1.2);
+        QCOMPARE(stopped([&] { ds.fieldExit(u"Requirement_Change_Rate"_s); }),
                  QStringLiteral("Requirement Change Rate must be between 0.00 and 1.00"));
         QCOMPARE(ds.state(), Dataset::State::Edit);
-        ds.setValue("Maximum_Effort", 100000);
-        QCOMPARE(stopped([&] { ds.fieldExit("Maximum_Effort"); }),
+        ds.setValue(u"Maximum_Effort"_s, 100000);
+        QCOMPARE(stopped([&] { ds.fieldExit(u"Maximum_Effort"_s); }),
                  QStringLiteral("Maximum  effort (PMS) must be between 0 and 99999"));
-        QCOMPARE(ds.value("Maximum_Time").toInt(), 20); // no derivation from a refused effort
-        ds.setValue("FWD_Nr_Locs", -5);
-        QCOMPARE(stopped([&] { ds.fieldExit("FWD_Nr_Locs"); }), QStringLiteral("Nr KLocs must be between 0 and 99999"));
+        QCOMPARE(ds.value(u"Maximum_Time"_s).toInt(), 20); // no derivation from a refused effort
+        ds.setValue(u"FWD_Nr_Locs"_s, -5);
+        QCOMPARE(stopped([&] { ds.fieldExit(u"FWD_Nr_Locs"_s); }), QStringLiteral("Nr KLocs must be between 0 and 99999"));
         // The technology box has no exit check.
-        ds.setValue("Project_Technology", QVariant());
-        QCOMPARE(stopped([&] { ds.fieldExit("l_Project_Technology"); }), QStringLiteral("<no stopping error>"));
+        ds.setValue(u"Project_Technology"_s, QVariant());
+        QCOMPARE(stopped([&] { ds.fieldExit(u"l_Project_Technology"_s); }), QStringLiteral("<no stopping error>"));
         ds.cancel();
 
         // A new record: the effort typed gives the maximum time.
         ds.append();
-        QCOMPARE(ds.value("Maximum_Effort").toInt(), 0);
-        ds.setValue("Maximum_Effort", 100);
-        ds.fieldExit("Maximum_Effort");
-        QCOMPARE(ds.value("Maximum_Time").toInt(), 14);
+        QCOMPARE(ds.value(u"Maximum_Effort"_s).toInt(), 0);
+        ds.setValue(u"Maximum_Effort"_s, 100);
+        ds.fieldExit(u"Maximum_Effort"_s);
+        QCOMPARE(ds.value(u"Maximum_Time"_s).toInt(), 14);
     }
 
     void duplicateName()
@@ -390,7 +391,7 @@ private Q_SLOTS:
         logic.RefreshForProject();
         Dataset &ds = logic.dataset();
         ds.edit();
-        ds.setValue("Project_Name", "Alpha");
+        ds.setValue(u"Project_Name"_s, u"Alpha"_s);
         const QString text = stopped([&] { ds.post(); });
         QVERIFY2(text.startsWith(ProductProjectText::DuplicateName + QStringLiteral("Key violation")), qPrintable(text));
         QCOMPARE(ds.state(), Dataset::State::Edit);
@@ -405,9 +406,9 @@ private Q_SLOTS:
         int selected = -2;
         Callbacks callbacks;
         callbacks.onNewProjectMode = [] { return true; };
-        callbacks.onLeaveNewProjectMode = [&] { calls << "leave"; };
+        callbacks.onLeaveNewProjectMode = [&] { calls << u"leave"_s; };
         callbacks.onRefillProjectSelector = [&](const QList<ProjectEntry> &list, int project) {
-            calls << "refill";
+            calls << u"refill"_s;
             entries = list;
             selected = project;
         };
@@ -415,9 +416,9 @@ private Q_SLOTS:
         ProductProjectLogic logic(f.context(), &callbacks);
         logic.RefreshForProject();
         logic.dataset().edit();
-        logic.dataset().setValue("Project_Name", "Mike");
+        logic.dataset().setValue(u"Project_Name"_s, u"Mike"_s);
         logic.dataset().post();
-        QCOMPARE(calls, (QStringList{"leave", "refill"}));
+        QCOMPARE(calls, (QStringList{u"leave"_s, u"refill"_s}));
         QCOMPARE(entries.size(), 2);
         QCOMPARE(entries.at(0).name, QStringLiteral("Mike"));
         QCOMPARE(entries.at(1).name, QStringLiteral("Zulu"));
@@ -432,45 +433,45 @@ private Q_SLOTS:
         const int previous = f.project;
         Projects projects(f.db);
         QVERIFY(projects.insertPlaceholder());
-        f.project = int(f.db.scalar("select Project_Index from ProductProjects where Project_Name = :n",
-                                    {{"n", Projects::PlaceholderName}})
+        f.project = int(f.db.scalar(u"select Project_Index from ProductProjects where Project_Name = :n"_s,
+                                    {{u"n"_s, Projects::PlaceholderName}})
                             .toInt());
         auto placeholders = [&] {
-            return f.count("select count(*) from ProductProjects where Project_Name = :n", {{"n", Projects::PlaceholderName}});
+            return f.count(u"select count(*) from ProductProjects where Project_Name = :n"_s, {{u"n"_s, Projects::PlaceholderName}});
         };
         bool newMode = true;
         QStringList calls;
         Callbacks callbacks;
         callbacks.onNewProjectMode = [&] { return newMode; };
-        callbacks.onLeaveNewProjectMode = [&] { newMode = false; calls << "leave"; };
+        callbacks.onLeaveNewProjectMode = [&] { newMode = false; calls << u"leave"_s; };
         callbacks.onSelectorText = [&] { return newMode ? Projects::PlaceholderName : QStringLiteral("Alpha"); };
-        callbacks.onRestorePreviousProject = [&] { f.project = previous; calls << "restore"; };
+        callbacks.onRestorePreviousProject = [&] { f.project = previous; calls << u"restore"_s; };
         callbacks.onPreviousProjectRestored = [&] {
             calls << QStringLiteral("restored %1").arg(placeholders());
         };
         ProductProjectLogic logic(f.context(), &callbacks);
         logic.RefreshForProject();
         QCOMPARE(logic.dataset().state(), Dataset::State::Edit);
-        logic.dataset().setValue("Product_Name_Long", "Typed");
+        logic.dataset().setValue(u"Product_Name_Long"_s, u"Typed"_s);
         logic.NavigatorCancel();
-        QCOMPARE(calls, (QStringList{"leave", "restore", "restored 0"}));
+        QCOMPARE(calls, (QStringList{u"leave"_s, u"restore"_s, u"restored 0"_s}));
         QCOMPARE(placeholders(), 0);
-        QCOMPARE(logic.dataset().value("Project_Name").toString(), QStringLiteral("Alpha"));
+        QCOMPARE(logic.dataset().value(u"Project_Name"_s).toString(), QStringLiteral("Alpha"));
         QCOMPARE(logic.dataset().state(), Dataset::State::Browse);
 
         // Outside new-project mode the button only cancels.
         logic.dataset().edit();
-        logic.dataset().setValue("Product_Name_Long", "Changed");
+        logic.dataset().setValue(u"Product_Name_Long"_s, u"Changed"_s);
         logic.NavigatorCancel();
         QCOMPARE(calls.size(), 3);
-        QCOMPARE(logic.dataset().value("Product_Name_Long").toString(), QStringLiteral("Billing"));
+        QCOMPARE(logic.dataset().value(u"Product_Name_Long"_s).toString(), QStringLiteral("Billing"));
     }
 
     // A post re-prices the productivity rows with the cost being posted.
     void repostFollowsTheEditedCost()
     {
-        addExperience("p1", "FCPT", 100, 10);
-        addExperience("p2", "FCPT", 200, 30);
+        addExperience(u"p1"_s, u"FCPT"_s, 100, 10);
+        addExperience(u"p2"_s, u"FCPT"_s, 200, 30);
         ProductProjectLogic record(f.context());
         ProductivityRowsLogic productivity(f.context(), [&] { return record.projectProfile(); });
         bool productivityShown = true;
@@ -478,29 +479,29 @@ private Q_SLOTS:
         callbacks.onRepostProductivityRows = [&] { productivity.RepostProductivityRows(productivityShown); };
         record.setWindows(&callbacks);
         record.RefreshForProject();
-        productivity.setFilter({"FCPT", "NONE", "NONE"});
+        productivity.setFilter({u"FCPT"_s, u"NONE"_s, u"NONE"_s});
         productivity.RefreshForProject();
         QCOMPARE(productivity.dataset().recordCount(), 2);
 
         record.dataset().edit();
-        record.dataset().setValue("Monthly_Personnel_Cost", 7); // not yet stored
+        record.dataset().setValue(u"Monthly_Personnel_Cost"_s, 7); // not yet stored
         record.dataset().post();
-        QCOMPARE(f.db.scalar("select Total_Costs from Productivitys where Productivity_Name = 'p2'").toInt(), 30 * 7);
+        QCOMPARE(f.db.scalar(u"select Total_Costs from Productivitys where Productivity_Name = 'p2'"_s).toInt(), 30 * 7);
 
         // With the window closed the rows of the project's type and technology
         // follow all the same; those of another technology are not this
         // project's to price.
         productivityShown = false;
-        addExperience("other", "FCPT", 200, 30, "DEVL", "OOPD");
+        addExperience(u"other"_s, u"FCPT"_s, 200, 30, u"DEVL"_s, u"OOPD"_s);
         record.dataset().edit();
-        record.dataset().setValue("Monthly_Personnel_Cost", 9);
+        record.dataset().setValue(u"Monthly_Personnel_Cost"_s, 9);
         record.dataset().post();
-        QCOMPARE(f.db.scalar("select Total_Costs from Productivitys where Productivity_Name = 'p2'").toInt(), 30 * 9);
-        QCOMPARE(f.db.scalar("select Total_Costs from Productivitys where Productivity_Name = 'other'").toInt(), 0);
-        QCOMPARE(f.db.scalar("select Monthly_Personnel_Cost from ProductProjects where Project_Index = :p", {{"p", f.project}}).toInt(), 9);
+        QCOMPARE(f.db.scalar(u"select Total_Costs from Productivitys where Productivity_Name = 'p2'"_s).toInt(), 30 * 9);
+        QCOMPARE(f.db.scalar(u"select Total_Costs from Productivitys where Productivity_Name = 'other'"_s).toInt(), 0);
+        QCOMPARE(f.db.scalar(u"select Monthly_Personnel_Cost from ProductProjects where Project_Index = :p"_s, {{u"p"_s, f.project}}).toInt(), 9);
 
         // The interpolation of the record uses its type and technology.
-        QCOMPARE(record.InterpolateProductivity("FCPT", 20, ProductivityColumn::PersonMonths, ProductivityColumn::Units), 150.0);
+        QCOMPARE(record.InterpolateProductivity(u"FCPT"_s, 20, ProductivityColumn::PersonMonths, ProductivityColumn::Units), 150.0);
     }
 
     // The estimated cost is the interpolated cost per person-month times the
@@ -512,9 +513,9 @@ private Q_SLOTS:
     {
         f.db.exec(QStringLiteral("update ProductProjects set Nr_Errors = 100, Coverage_Rate = 0.5, Complexity_Rate = 0.5, "
                                  "Quality_Rate = 0.5 where Project_Index = :p"),
-                  {{"p", f.project}});
-        addExperience("small", "ERRO", 10, 2);
-        addExperience("large", "ERRO", 100, 10);
+                  {{u"p"_s, f.project}});
+        addExperience(u"small"_s, u"ERRO"_s, 10, 2);
+        addExperience(u"large"_s, u"ERRO"_s, 100, 10);
         ProductProjectLogic record(f.context());
         record.RefreshForProject();
         QTemporaryDir dir;
@@ -524,7 +525,7 @@ private Q_SLOTS:
         QList<double> costPerEffort;
         for (int cost : {10, 8000}) {
             record.dataset().edit();
-            record.dataset().setValue("Monthly_Personnel_Cost", cost);
+            record.dataset().setValue(u"Monthly_Personnel_Cost"_s, cost);
             record.dataset().post();
             CalculationEngine engine;
             CalculationContext ctx{f.db, f.statusBar, f.prompter, stateList, settings, {}, {}, {}, {}, {}};
@@ -540,18 +541,18 @@ private Q_SLOTS:
     // costs beyond the column's range leave that row as it was, and say so.
     void rowsBeyondTheCostRangeKeepTheirCosts()
     {
-        addExperience("huge", "FCPT", 9000, 5000);
-        addExperience("small", "FCPT", 100, 10);
+        addExperience(u"huge"_s, u"FCPT"_s, 9000, 5000);
+        addExperience(u"small"_s, u"FCPT"_s, 100, 10);
         ProductProjectLogic record(f.context());
         record.RefreshForProject();
         record.dataset().edit();
-        record.dataset().setValue("Monthly_Personnel_Cost", 30000); // 5000 PM cost 150,000,000
+        record.dataset().setValue(u"Monthly_Personnel_Cost"_s, 30000); // 5000 PM cost 150,000,000
         record.dataset().post();
         QCOMPARE(record.dataset().state(), Dataset::State::Browse);
-        QCOMPARE(f.db.scalar("select Monthly_Personnel_Cost from ProductProjects where Project_Index = :p", {{"p", f.project}}).toInt(),
+        QCOMPARE(f.db.scalar(u"select Monthly_Personnel_Cost from ProductProjects where Project_Index = :p"_s, {{u"p"_s, f.project}}).toInt(),
                  30000);
-        QCOMPARE(f.db.scalar("select Total_Costs from Productivitys where Productivity_Name = 'small'").toInt(), 10 * 30000);
-        QCOMPARE(f.db.scalar("select Total_Costs from Productivitys where Productivity_Name = 'huge'").toInt(), 0);
+        QCOMPARE(f.db.scalar(u"select Total_Costs from Productivitys where Productivity_Name = 'small'"_s).toInt(), 10 * 30000);
+        QCOMPARE(f.db.scalar(u"select Total_Costs from Productivitys where Productivity_Name = 'huge'"_s).toInt(), 0);
         const QStringList messages = f.statusBar.collectedMessages();
         QVERIFY(!messages.isEmpty());
         QVERIFY2(messages.first().contains(QLatin1String("FCPT huge (Total Costs(K) must be between")), qPrintable(messages.first()));
@@ -559,7 +560,7 @@ private Q_SLOTS:
 
     void fieldsMatchTheSchema()
     {
-        const QString table = f.db.tableName("ProductProjects");
+        const QString table = f.db.tableName(u"ProductProjects"_s);
         QStringList walked;
         for (const FieldDef &fd : productProjectFields()) {
             if (!fd.isLookup())

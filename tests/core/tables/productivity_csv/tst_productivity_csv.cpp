@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
 using namespace quorimet;
 
 namespace {
@@ -136,20 +137,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("line");
         QTest::addColumn<QStringList>("values");
         QTest::newRow("six values") << "KLOC,DEVL,PROC,Billing,120,35.5"
-                                    << QStringList{"KLOC", "DEVL", "PROC", "Billing", "120", "35.5"};
-        QTest::newRow("empty values count") << ",,,Beta,200,50" << QStringList{"", "", "", "Beta", "200", "50"};
-        QTest::newRow("trailing comma adds nothing") << "a,b," << QStringList{"a", "b"};
-        QTest::newRow("trailing comma and blanks") << "a,b,  " << QStringList{"a", "b"};
-        QTest::newRow("blank separates") << "a,Big Bang,c" << QStringList{"a", "Big", "Bang", "c"};
-        QTest::newRow("blanks around commas") << " a , b " << QStringList{"a", "b"};
-        QTest::newRow("quoted blank and comma") << "a,\"Big, Bang\",c" << QStringList{"a", "Big, Bang", "c"};
-        QTest::newRow("doubled quote") << "\"say \"\"hi\"\"\",x" << QStringList{"say \"hi\"", "x"};
-        QTest::newRow("open quote runs to the end") << "a,\"open,1,2" << QStringList{"a", "open,1,2"};
-        QTest::newRow("quote inside a value") << "a,Bi\"ll,c" << QStringList{"a", "Bi\"ll", "c"};
-        QTest::newRow("text after a closing quote") << "\"ab\"cd,e" << QStringList{"ab", "cd", "e"};
+                                    << QStringList{u"KLOC"_s, u"DEVL"_s, u"PROC"_s, u"Billing"_s, u"120"_s, u"35.5"_s};
+        QTest::newRow("empty values count") << ",,,Beta,200,50" << QStringList{u""_s, u""_s, u""_s, u"Beta"_s, u"200"_s, u"50"_s};
+        QTest::newRow("trailing comma adds nothing") << "a,b," << QStringList{u"a"_s, u"b"_s};
+        QTest::newRow("trailing comma and blanks") << "a,b,  " << QStringList{u"a"_s, u"b"_s};
+        QTest::newRow("blank separates") << "a,Big Bang,c" << QStringList{u"a"_s, u"Big"_s, u"Bang"_s, u"c"_s};
+        QTest::newRow("blanks around commas") << " a , b " << QStringList{u"a"_s, u"b"_s};
+        QTest::newRow("quoted blank and comma") << "a,\"Big, Bang\",c" << QStringList{u"a"_s, u"Big, Bang"_s, u"c"_s};
+        QTest::newRow("doubled quote") << "\"say \"\"hi\"\"\",x" << QStringList{u"say \"hi\""_s, u"x"_s};
+        QTest::newRow("open quote runs to the end") << "a,\"open,1,2" << QStringList{u"a"_s, u"open,1,2"_s};
+        QTest::newRow("quote inside a value") << "a,Bi\"ll,c" << QStringList{u"a"_s, u"Bi\"ll"_s, u"c"_s};
+        QTest::newRow("text after a closing quote") << "\"ab\"cd,e" << QStringList{u"ab"_s, u"cd"_s, u"e"_s};
         QTest::newRow("empty line") << "" << QStringList{};
-        QTest::newRow("control characters separate") << QStringLiteral("a\tb\x01,c") << QStringList{"a", "b", "c"};
-        QTest::newRow("lone comma") << "," << QStringList{""};
+        QTest::newRow("control characters separate") << QStringLiteral("a\tb\x01,c") << QStringList{u"a"_s, u"b"_s, u"c"_s};
+        QTest::newRow("lone comma") << "," << QStringList{u""_s};
     }
     void split()
     {
@@ -160,9 +161,9 @@ private Q_SLOTS:
 
     void lineText()
     {
-        QCOMPARE(productivityCsvLineText(7, "KLOC", "DEVL", "PROC", "Eta", "70", "1000000"),
+        QCOMPARE(productivityCsvLineText(7, u"KLOC"_s, u"DEVL"_s, u"PROC"_s, u"Eta"_s, u"70"_s, u"1000000"_s),
                  QStringLiteral("007 KLOC DEVL PROC Eta 70 1000000 "));
-        QCOMPARE(productivityCsvLineText(1234, "", "", "", "a", "1", "2"), QStringLiteral("1234    a 1 2 "));
+        QCOMPARE(productivityCsvLineText(1234, u""_s, u""_s, u""_s, u"a"_s, u"1"_s, u"2"_s), QStringLiteral("1234    a 1 2 "));
     }
 
     void import_data()
@@ -175,33 +176,33 @@ private Q_SLOTS:
 
         QTest::newRow("locs becomes KLOC, decimal comma")
             << Header + "locs;DEVL;PROC;Alpha;120;35,5\r\n" << true << "" << ""
-            << QStringList{"Alpha|KLOC|DEVL|PROC|120|35.5|10|288"};
+            << QStringList{u"Alpha|KLOC|DEVL|PROC|120|35.5|10|288"_s};
         QTest::newRow("type and technology carried")
             << Header + "locs;DEVL;PROC;Alpha;120;35,5\r\n;;;Beta;200;50\r\n" << true << "" << ""
-            << QStringList{"Alpha|KLOC|DEVL|PROC|120|35.5|10|288", "Beta|KLOC|DEVL|PROC|200|50|11|400"};
+            << QStringList{u"Alpha|KLOC|DEVL|PROC|120|35.5|10|288"_s, u"Beta|KLOC|DEVL|PROC|200|50|11|400"_s};
         QTest::newRow("a new type, the technology carried")
             << Header + "KLOC;DEVL;PROC;A;1;1\nKLOC;MIGR;;B;2;2\n" << true << "" << ""
-            << QStringList{"A|KLOC|DEVL|PROC|1|1|2|8", "B|KLOC|MIGR|PROC|2|2|3|16"};
+            << QStringList{u"A|KLOC|DEVL|PROC|1|1|2|8"_s, u"B|KLOC|MIGR|PROC|2|2|3|16"_s};
         QTest::newRow("long names and a decimal point")
             << Header + "fcpts;Development;Object-oriented;Gamma;10;2.5\n" << true << "" << ""
-            << QStringList{"Gamma|FCPT|DEVL|OOPD|10|2.5|4|16"};
+            << QStringList{u"Gamma|FCPT|DEVL|OOPD|10|2.5|4|16"_s};
         QTest::newRow("100 person-months at 8 per month")
             << Header + "KLOC;DEVL;PROC;\"Big Bang\";100;100\n" << true << "" << ""
-            << QStringList{"Big Bang|KLOC|DEVL|PROC|100|100|14|800"};
+            << QStringList{u"Big Bang|KLOC|DEVL|PROC|100|100|14|800"_s};
         QTest::newRow("unquoted name with a blank is skipped")
             << Header + "KLOC;DEVL;PROC;Big Bang;100;100\nKLOC;DEVL;PROC;Small;5;5\n" << true << "" << ""
-            << QStringList{"Small|KLOC|DEVL|PROC|5|5|5|40"};
+            << QStringList{u"Small|KLOC|DEVL|PROC|5|5|5|40"_s};
         QTest::newRow("size unit of line 2 only")
             << Header + "KLOC;DEVL;PROC;A;1;1\nstmts;DEVL;PROC;B;2;2\n" << true << "" << ""
-            << QStringList{"A|KLOC|DEVL|PROC|1|1|2|8", "B|KLOC|DEVL|PROC|2|2|3|16"};
+            << QStringList{u"A|KLOC|DEVL|PROC|1|1|2|8"_s, u"B|KLOC|DEVL|PROC|2|2|3|16"_s};
         QTest::newRow("wrong field counts skipped")
             << Header + "KLOC;DEVL;PROC;A;1;1\n\nKLOC;DEVL;PROC;B;2\nKLOC;DEVL;PROC;C;3;3;3\nKLOC;DEVL;PROC;D;10;10;\n"
-            << true << "" << "" << QStringList{"A|KLOC|DEVL|PROC|1|1|2|8", "D|KLOC|DEVL|PROC|10|10|6|80"};
+            << true << "" << "" << QStringList{u"A|KLOC|DEVL|PROC|1|1|2|8"_s, u"D|KLOC|DEVL|PROC|10|10|6|80"_s};
         QTest::newRow("stray quotes")
             << Header + "KLOC;DEVL;PROC;\"Open;10;5\nKLOC;DEVL;PROC;Bi\"ll;10;5\n" << true << "" << ""
-            << QStringList{"Bi\"ll|KLOC|DEVL|PROC|10|5|5|40"};
+            << QStringList{u"Bi\"ll|KLOC|DEVL|PROC|10|5|5|40"_s};
         QTest::newRow("CR line ends") << QByteArray("SizeUnit;ProjectType;Technology;\rKLOC;DEVL;PROC;A;1;1\r") << true
-                                      << "" << "" << QStringList{"A|KLOC|DEVL|PROC|1|1|2|8"};
+                                      << "" << "" << QStringList{u"A|KLOC|DEVL|PROC|1|1|2|8"_s};
         QTest::newRow("header only") << QByteArray("SizeUnit;ProjectType;Technology;\n") << true << "" << ""
                                      << QStringList{};
         QTest::newRow("Latin-1 name") << Header + "KLOC;DEVL;PROC;Caf\xE9;1;1\n" << true << "" << ""
@@ -225,8 +226,8 @@ private Q_SLOTS:
                         "KLOC;DEVL;PROC;D;4;4\nKLOC;DEVL;PROC;Eta;70;1000000\nKLOC;DEVL;PROC;After;5;5\n"
             << false << "<abort> Person Months must be between 0.00 and 999999.50"
             << "Error: Person Months must be between 0.00 and 999999.50\r\n007 KLOC DEVL PROC Eta 70 1000000 "
-            << QStringList{"A|KLOC|DEVL|PROC|1|1|2|8", "B|KLOC|DEVL|PROC|2|2|3|16", "C|KLOC|DEVL|PROC|3|3|4|24",
-                           "D|KLOC|DEVL|PROC|4|4|4|32"};
+            << QStringList{u"A|KLOC|DEVL|PROC|1|1|2|8"_s, u"B|KLOC|DEVL|PROC|2|2|3|16"_s, u"C|KLOC|DEVL|PROC|3|3|4|24"_s,
+                           u"D|KLOC|DEVL|PROC|4|4|4|32"_s};
         QTest::newRow("empty type before the first")
             << Header + "KLOC;;PROC;First;1;1\n" << false << "<abort> Project Type must have a value"
             << "Error: Project Type must have a value\r\n002 KLOC  PROC First 1 1 " << QStringList{};
@@ -236,7 +237,7 @@ private Q_SLOTS:
             << QStringList{};
         QTest::newRow("units with a decimal comma")
             << Header + "KLOC;DEVL;PROC;A;1;1\nKLOC;DEVL;PROC;B;12,5;3\nKLOC;DEVL;PROC;C;3;3\n" << false
-            << "'12.5' is not a valid integer value" << "" << QStringList{"A|KLOC|DEVL|PROC|1|1|2|8"};
+            << "'12.5' is not a valid integer value" << "" << QStringList{u"A|KLOC|DEVL|PROC|1|1|2|8"_s};
         QTest::newRow("units with a decimal point")
             << Header + "KLOC;DEVL;PROC;B;12.5;3\n" << false << "'12.5' is not a valid integer value" << ""
             << QStringList{};
@@ -273,11 +274,11 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("warnings"); // %FILE% stands for the file's path
         QTest::newRow("unquoted name with a blank")
             << Header + "KLOC;DEVL;PROC;Big Bang;100;100\nKLOC;DEVL;PROC;Small;5;5\n"
-            << QStringList{"Line 2 of %FILE% is skipped: it gives 7 values instead of 6"};
+            << QStringList{u"Line 2 of %FILE% is skipped: it gives 7 values instead of 6"_s};
         QTest::newRow("too few and too many, an empty line is no record")
             << Header + "KLOC;DEVL;PROC;A;1;1\n\nKLOC;DEVL;PROC;B;2\nKLOC;DEVL;PROC;C;3;3;3\n"
-            << QStringList{"Line 4 of %FILE% is skipped: it gives 5 values instead of 6",
-                           "Line 5 of %FILE% is skipped: it gives 7 values instead of 6"};
+            << QStringList{u"Line 4 of %FILE% is skipped: it gives 5 values instead of 6"_s,
+                           u"Line 5 of %FILE% is skipped: it gives 7 values instead of 6"_s};
         QTest::newRow("nothing skipped") << Header + "KLOC;DEVL;PROC;A;1;1\n" << QStringList{};
     }
 
@@ -342,7 +343,7 @@ private Q_SLOTS:
                      qPrintable(messageBoxes().first()));
         }
         QVERIFY(threw);
-        QCOMPARE(rows(), QStringList{"Twice|KLOC|DEVL|PROC|1|1|2|8"});
+        QCOMPARE(rows(), QStringList{u"Twice|KLOC|DEVL|PROC|1|1|2|8"_s});
     }
 
     // The rows follow the project that is current while they are posted.
@@ -353,7 +354,7 @@ private Q_SLOTS:
         const QString file = writeFile(Header + "KLOC;DEVL;PROC;A;1;10\n");
         ProductivityRowsLogic logic(f.context());
         QVERIFY(runThrowing(logic, file).ok);
-        QCOMPARE(rows(), QStringList{"A|KLOC|DEVL|PROC|1|10|6|30"});
+        QCOMPARE(rows(), QStringList{u"A|KLOC|DEVL|PROC|1|10|6|30"_s});
     }
 
     // The caller that goes on after a failure: the failing row is cancelled,
@@ -371,16 +372,16 @@ private Q_SLOTS:
         QFETCH(QByteArray, bad);
         QFETCH(QString, message);
         ProductivityRowsLogic logic(f.context());
-        Result result = importProductivityCsvFile(logic, writeFile(bad, "bad.csv"));
+        Result result = importProductivityCsvFile(logic, writeFile(bad, u"bad.csv"_s));
         QVERIFY(!result.ok);
         QCOMPARE(result.message, message);
         QVERIFY(!logic.dataset().isEditing());
 
-        result = importProductivityCsvFile(logic, writeFile(Header + "KLOC;DEVL;PROC;Good;2;2\n", "good.csv"));
+        result = importProductivityCsvFile(logic, writeFile(Header + "KLOC;DEVL;PROC;Good;2;2\n", u"good.csv"_s));
         QVERIFY(result.ok);
         QVERIFY(result.message.isEmpty());
         logic.RefreshForProject();
-        QCOMPARE(rows(), QStringList{"Good|KLOC|DEVL|PROC|2|2|3|16"});
+        QCOMPARE(rows(), QStringList{u"Good|KLOC|DEVL|PROC|2|2|3|16"_s});
     }
 
     // A stopping error while the status bar collects errors: the failure's

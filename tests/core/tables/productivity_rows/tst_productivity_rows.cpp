@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
 using namespace quorimet;
 
 class TestProductivityRows : public QObject
@@ -35,7 +36,7 @@ class TestProductivityRows : public QObject
     {
         f.db.exec(QStringLiteral("update ProductProjects set Project_Type = :t, Project_Technology = :g, "
                                  "Monthly_Personnel_Cost = :c where Project_Index = :p"),
-                  {{"t", type}, {"g", technology}, {"c", monthlyCost}, {"p", f.project}});
+                  {{u"t"_s, type}, {u"g"_s, technology}, {u"c"_s, monthlyCost}, {u"p"_s, f.project}});
     }
 
     void addRow(const QString &name, const QString &unit, const QString &type, const QString &technology, int units,
@@ -44,15 +45,15 @@ class TestProductivityRows : public QObject
         f.db.exec(QStringLiteral("insert into Productivitys (Productivity_Name, Productivity_Type, Project_Type, "
                                  "Project_Technology, Nr_Units, Nr_Person_Months, Nr_Calender_Months, Total_Costs) "
                                  "values (:n, :u, :t, :g, :units, :pm, 1, :c)"),
-                  {{"n", name}, {"u", unit}, {"t", type}, {"g", technology}, {"units", units}, {"pm", personMonths},
-                   {"c", totalCosts}});
+                  {{u"n"_s, name}, {u"u"_s, unit}, {u"t"_s, type}, {u"g"_s, technology}, {u"units"_s, units}, {u"pm"_s, personMonths},
+                   {u"c"_s, totalCosts}});
     }
 
     static QStringList names(const Dataset &ds)
     {
         QStringList list;
         for (int r = 0; r < ds.recordCount(); ++r)
-            list << ds.value(r, "Productivity_Name").toString();
+            list << ds.value(r, u"Productivity_Name"_s).toString();
         return list;
     }
 
@@ -67,11 +68,11 @@ private Q_SLOTS:
     {
         f.fresh();
         f.project = f.addProject(QStringLiteral("Alpha"));
-        setProject("DEVL", "PROC", 8);
-        addRow("a", "KLOC", "DEVL", "PROC", 300, 30);
-        addRow("b", "KLOC", "DEVL", "RELA", 100, 10);
-        addRow("c", "KLOC", "MIGR", "PROC", 200, 20);
-        addRow("d", "FCPT", "DEVL", "PROC", 50, 5);
+        setProject(u"DEVL"_s, u"PROC"_s, 8);
+        addRow(u"a"_s, u"KLOC"_s, u"DEVL"_s, u"PROC"_s, 300, 30);
+        addRow(u"b"_s, u"KLOC"_s, u"DEVL"_s, u"RELA"_s, 100, 10);
+        addRow(u"c"_s, u"KLOC"_s, u"MIGR"_s, u"PROC"_s, 200, 20);
+        addRow(u"d"_s, u"FCPT"_s, u"DEVL"_s, u"PROC"_s, 50, 5);
     }
 
     void derivedValues_data()
@@ -124,7 +125,7 @@ private Q_SLOTS:
         QFETCH(QString, type);
         QFETCH(QString, technology);
         QFETCH(QString, terms);
-        Dataset ds(f.db, "Productivitys.DB");
+        Dataset ds(f.db, u"Productivitys.DB"_s);
         ds.setFilter(productivityFilterTerms({unit, type, technology}));
         QCOMPARE(ds.filterText(), terms);
         ds.open(); // the statement runs with the values bound
@@ -136,11 +137,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("technology");
         QTest::addColumn<QStringList>("shown"); // in the order of their units
-        QTest::newRow("KLOC, all") << "KLOC" << "NONE" << "NONE" << QStringList{"b", "c", "a"};
-        QTest::newRow("KLOC, DEVL") << "KLOC" << "DEVL" << "NONE" << QStringList{"b", "a"};
-        QTest::newRow("KLOC, PROC") << "KLOC" << "NONE" << "PROC" << QStringList{"c", "a"};
-        QTest::newRow("KLOC, DEVL, PROC") << "KLOC" << "DEVL" << "PROC" << QStringList{"a"};
-        QTest::newRow("FCPT, all") << "FCPT" << "NONE" << "NONE" << QStringList{"d"};
+        QTest::newRow("KLOC, all") << "KLOC" << "NONE" << "NONE" << QStringList{u"b"_s, u"c"_s, u"a"_s};
+        QTest::newRow("KLOC, DEVL") << "KLOC" << "DEVL" << "NONE" << QStringList{u"b"_s, u"a"_s};
+        QTest::newRow("KLOC, PROC") << "KLOC" << "NONE" << "PROC" << QStringList{u"c"_s, u"a"_s};
+        QTest::newRow("KLOC, DEVL, PROC") << "KLOC" << "DEVL" << "PROC" << QStringList{u"a"_s};
+        QTest::newRow("FCPT, all") << "FCPT" << "NONE" << "NONE" << QStringList{u"d"_s};
         QTest::newRow("no rows") << "TEST" << "NONE" << "NONE" << QStringList{};
     }
     void filterChange()
@@ -158,8 +159,8 @@ private Q_SLOTS:
         QCOMPARE(logic.chartVisible(), shown.size() > 1);
         // The change re-posted the shown rows: their costs follow the project.
         for (int r = 0; r < logic.dataset().recordCount(); ++r)
-            QCOMPARE(logic.dataset().value(r, "Total_Costs").toInt(),
-                     qRound(logic.dataset().value(r, "Nr_Person_Months").toDouble()) * 8);
+            QCOMPARE(logic.dataset().value(r, u"Total_Costs"_s).toInt(),
+                     qRound(logic.dataset().value(r, u"Nr_Person_Months"_s).toDouble()) * 8);
         QCOMPARE(logic.dataset().currentRow(), shown.isEmpty() ? -1 : 0);
     }
 
@@ -169,18 +170,18 @@ private Q_SLOTS:
         ProductivityRowsLogic logic(f.context());
         logic.RefreshForProject();
         QVERIFY(!logic.filter().sizeUnit.isEmpty()); // the first size unit
-        logic.setFilter({"KLOC", "NONE", "NONE"});
+        logic.setFilter({u"KLOC"_s, u"NONE"_s, u"NONE"_s});
         logic.RefreshForProject();
         QCOMPARE(logic.filter().projectType, QStringLiteral("DEVL"));
         QCOMPARE(logic.filter().projectTechnology, QStringLiteral("PROC"));
-        QCOMPARE(names(logic.dataset()), QStringList{"a"});
+        QCOMPARE(names(logic.dataset()), QStringList{u"a"_s});
         QVERIFY(!logic.chartVisible());
         // Refreshing does not post: the stored costs stay.
-        QCOMPARE(logic.dataset().value("Total_Costs").toInt(), 0);
+        QCOMPARE(logic.dataset().value(u"Total_Costs"_s).toInt(), 0);
 
-        logic.MethodChanged("FCPT");
+        logic.MethodChanged(u"FCPT"_s);
         QCOMPARE(logic.filter().sizeUnit, QStringLiteral("FCPT"));
-        logic.MethodChanged("COMO");
+        logic.MethodChanged(u"COMO"_s);
         QCOMPARE(logic.filter().sizeUnit, QStringLiteral("FCPT"));
     }
 
@@ -189,7 +190,7 @@ private Q_SLOTS:
     void deleteAllLeavesTheExperience()
     {
         ProductivityRowsLogic logic(f.context());
-        logic.setFilter({"KLOC", "NONE", "NONE"});
+        logic.setFilter({u"KLOC"_s, u"NONE"_s, u"NONE"_s});
         logic.RefreshForProject();
         logic.FilterChanged();
         QVERIFY(logic.projectRowCount() > 0);
@@ -216,13 +217,13 @@ private Q_SLOTS:
         QFETCH(QString, expectedTechnology);
         ProductivityRowsLogic logic(f.context());
         logic.RefreshForProject();
-        logic.setFilter({"KDSI", type, technology});
+        logic.setFilter({u"KDSI"_s, type, technology});
         logic.FilterChanged();
         Dataset &ds = logic.dataset();
         ds.append();
-        QCOMPARE(ds.value("Productivity_Type").toString(), QStringLiteral("KDSI"));
-        QCOMPARE(ds.value("Project_Type").toString(), expectedType);
-        QCOMPARE(ds.value("Project_Technology").toString(), expectedTechnology);
+        QCOMPARE(ds.value(u"Productivity_Type"_s).toString(), QStringLiteral("KDSI"));
+        QCOMPARE(ds.value(u"Project_Type"_s).toString(), expectedType);
+        QCOMPARE(ds.value(u"Project_Technology"_s).toString(), expectedTechnology);
         for (const char *name : {"Nr_Calender_Months", "Nr_Person_Months", "Nr_Units", "Total_Costs"})
             QCOMPARE(ds.value(QLatin1String(name)).toInt(), -1);
         QCOMPARE(ds.selectedField(), QStringLiteral("Productivity_Name"));
@@ -252,14 +253,14 @@ private Q_SLOTS:
         logic.RefreshForProject();
         Dataset &ds = logic.dataset();
         ds.append();
-        ds.setValue("Productivity_Name", "New");
-        ds.setValue("Nr_Units", units);
-        ds.setValue("Nr_Person_Months", personMonths);
+        ds.setValue(u"Productivity_Name"_s, u"New"_s);
+        ds.setValue(u"Nr_Units"_s, units);
+        ds.setValue(u"Nr_Person_Months"_s, personMonths);
         const QString result = stopped([&] { ds.post(); });
         if (!refusal.isEmpty()) {
             QCOMPARE(result, refusal);
             QCOMPARE(ds.state(), Dataset::State::Insert);
-            QCOMPARE(f.count("select count(*) from Productivitys where Productivity_Name = 'New'"), 0);
+            QCOMPARE(f.count(u"select count(*) from Productivitys where Productivity_Name = 'New'"_s), 0);
             return;
         }
         QCOMPARE(result, QStringLiteral("<no stopping error>"));
@@ -275,13 +276,13 @@ private Q_SLOTS:
     {
         ProductivityRowsLogic logic(f.context());
         logic.RefreshForProject();
-        logic.setFilter({"KLOC", "DEVL", "PROC"});
+        logic.setFilter({u"KLOC"_s, u"DEVL"_s, u"PROC"_s});
         logic.FilterChanged();
         Dataset &ds = logic.dataset();
         ds.append();
-        ds.setValue("Productivity_Name", "a");
-        ds.setValue("Nr_Units", 1);
-        ds.setValue("Nr_Person_Months", 1);
+        ds.setValue(u"Productivity_Name"_s, u"a"_s);
+        ds.setValue(u"Nr_Units"_s, 1);
+        ds.setValue(u"Nr_Person_Months"_s, 1);
         bool refused = false;
         try {
             ds.post();
@@ -303,7 +304,7 @@ private Q_SLOTS:
             return p;
         });
         logic.RefreshForProject();
-        logic.setFilter({"KLOC", "NONE", "NONE"});
+        logic.setFilter({u"KLOC"_s, u"NONE"_s, u"NONE"_s});
         logic.FilterChanged();
         const QString costsOf = QStringLiteral("select Total_Costs from Productivitys where Productivity_Name = 'c'");
         QCOMPARE(f.db.scalar(costsOf).toInt(), 60);
@@ -331,11 +332,11 @@ private Q_SLOTS:
         QCOMPARE(types.first().key.toString(), QStringLiteral("NONE"));
         QCOMPARE(types.first().text, QStringLiteral("All"));
         QCOMPARE(types.at(1).key.toString(), QStringLiteral("PROT"));
-        QCOMPARE(types.size(), 1 + f.count("select count(*) from Projects_Type_L"));
+        QCOMPARE(types.size(), 1 + f.count(u"select count(*) from Projects_Type_L"_s));
         const QList<LookupChoice> technologies = projectTechnologyChoices(f.db);
         QCOMPARE(technologies.first().key.toString(), QStringLiteral("NONE"));
         QCOMPARE(technologies.at(1).key.toString(), QStringLiteral("PROC"));
-        QCOMPARE(sizeUnitChoices(f.db).size(), f.count("select count(*) from Productivitys_Type_L"));
+        QCOMPARE(sizeUnitChoices(f.db).size(), f.count(u"select count(*) from Productivitys_Type_L"_s));
     }
 };
 

@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
 using namespace quorimet;
 
 namespace {
@@ -149,8 +150,8 @@ class TestImportList : public QObject
 
     QStringList collected() const { return currentCollectedMessages(f.statusBar); }
 
-    static inline const QStringList FinishSteps{"refreshProductProjectTable", "refreshTableWindows", "reopenProductProject",
-                                                "refreshProductProjectTable"};
+    static inline const QStringList FinishSteps{u"refreshProductProjectTable"_s, u"refreshTableWindows"_s, u"reopenProductProject"_s,
+                                                u"refreshProductProjectTable"_s};
 
 private Q_SLOTS:
     void initTestCase()
@@ -241,9 +242,9 @@ private Q_SLOTS:
         QCOMPARE(m_list->add(QStringLiteral("b - /f2.xml"), false, false), -1);
         QCOMPARE(m_list->add(QString(), true, true), -1);
         QCOMPARE(shown(m_list->entries()),
-                 (QStringList{"[ ] A - /f1.xml", "[x] b - /f2.xml", "[x] c - /f3.csv (disabled)"}));
+                 (QStringList{u"[ ] A - /f1.xml"_s, u"[x] b - /f2.xml"_s, u"[x] c - /f3.csv (disabled)"_s}));
         // The enabled flag is not part of the stored form.
-        QCOMPARE(m_lines, (QStringList{"NA - /f1.xml", "Yb - /f2.xml", "Yc - /f3.csv"}));
+        QCOMPARE(m_lines, (QStringList{u"NA - /f1.xml"_s, u"Yb - /f2.xml"_s, u"Yc - /f3.csv"_s}));
         QCOMPARE(spy.count(), 3);
     }
 
@@ -253,26 +254,26 @@ private Q_SLOTS:
         m_list->add(QStringLiteral("b - /2.xml"), false, false);
         m_list->add(QStringLiteral("c - /3.xml"), false, true);
         m_list->ToggleChecked();
-        QCOMPARE(shown(m_list->entries()), (QStringList{"[ ] a - /1.xml", "[x] b - /2.xml (disabled)", "[x] c - /3.xml"}));
+        QCOMPARE(shown(m_list->entries()), (QStringList{u"[ ] a - /1.xml"_s, u"[x] b - /2.xml (disabled)"_s, u"[x] c - /3.xml"_s}));
         m_list->RemoveUnchecked();
-        QCOMPARE(shown(m_list->entries()), (QStringList{"[x] b - /2.xml (disabled)", "[x] c - /3.xml"}));
-        QCOMPARE(m_lines, (QStringList{"Yb - /2.xml", "Yc - /3.xml"}));
+        QCOMPARE(shown(m_list->entries()), (QStringList{u"[x] b - /2.xml (disabled)"_s, u"[x] c - /3.xml"_s}));
+        QCOMPARE(m_lines, (QStringList{u"Yb - /2.xml"_s, u"Yc - /3.xml"_s}));
     }
 
     void storedFormRead_data()
     {
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QStringList>("entries");
-        QTest::newRow("marks") << QStringList{"Ya - /1.xml", "Nb - /2.xml"}
-                               << QStringList{"[x] a - /1.xml", "[ ] b - /2.xml"};
-        QTest::newRow("J, I and lower case mean yes") << QStringList{"Ja - /1.xml", "ib - /2.xml", "nc - /3.xml"}
-                                                      << QStringList{"[x] a - /1.xml", "[x] b - /2.xml", "[ ] c - /3.xml"};
-        QTest::newRow("sorted on reading") << QStringList{"Yz - /1.xml", "Na - /2.xml"}
-                                           << QStringList{"[ ] a - /2.xml", "[x] z - /1.xml"};
-        QTest::newRow("a bad mark ends the reading") << QStringList{"Ya - /1.xml", "Xb - /2.xml", "Yc - /3.xml"}
-                                                     << QStringList{"[x] a - /1.xml"};
-        QTest::newRow("duplicates and empty lines") << QStringList{"Ya - /1.xml", "", "Na - /1.xml", "Y"}
-                                                    << QStringList{"[x] a - /1.xml"};
+        QTest::newRow("marks") << QStringList{u"Ya - /1.xml"_s, u"Nb - /2.xml"_s}
+                               << QStringList{u"[x] a - /1.xml"_s, u"[ ] b - /2.xml"_s};
+        QTest::newRow("J, I and lower case mean yes") << QStringList{u"Ja - /1.xml"_s, u"ib - /2.xml"_s, u"nc - /3.xml"_s}
+                                                      << QStringList{u"[x] a - /1.xml"_s, u"[x] b - /2.xml"_s, u"[ ] c - /3.xml"_s};
+        QTest::newRow("sorted on reading") << QStringList{u"Yz - /1.xml"_s, u"Na - /2.xml"_s}
+                                           << QStringList{u"[ ] a - /2.xml"_s, u"[x] z - /1.xml"_s};
+        QTest::newRow("a bad mark ends the reading") << QStringList{u"Ya - /1.xml"_s, u"Xb - /2.xml"_s, u"Yc - /3.xml"_s}
+                                                     << QStringList{u"[x] a - /1.xml"_s};
+        QTest::newRow("duplicates and empty lines") << QStringList{u"Ya - /1.xml"_s, u""_s, u"Na - /1.xml"_s, u"Y"_s}
+                                                    << QStringList{u"[x] a - /1.xml"_s};
     }
     void storedFormRead()
     {
@@ -326,17 +327,17 @@ private Q_SLOTS:
             QTest::newRow(w + ", product in other case") << way << "prod1" << "XENTITY" << "Prod1" << "[x] XENTITY(Prod1) - %F" << none << "<ran>";
             QTest::newRow(w + ", project without product") << way << "" << "XENTITY" << "PROD9" << "[x] XENTITY(PROD9) - %F" << none << "<ran>";
             QTest::newRow(w + ", DOCTYPE ENTITY alone") << way << "PROD1" << "ENTITY" << "PROD1" << ""
-                                                      << QStringList{"File is not a Quorimet import file - %F"} << "<ran>";
+                                                      << QStringList{u"File is not a Quorimet import file - %F"_s} << "<ran>";
             QTest::newRow(w + ", DOCTYPE with two letters") << way << "PROD1" << "XXENTITY" << "PROD1" << ""
-                                                          << QStringList{"File is not a Quorimet import file - %F"} << "<ran>";
+                                                          << QStringList{u"File is not a Quorimet import file - %F"_s} << "<ran>";
             QTest::newRow(w + ", project file") << way << "PROD1" << "QUORIMET_PROJECT" << "" << ""
-                                              << QStringList{"File is not a Quorimet import file - %F"} << "<ran>";
+                                              << QStringList{u"File is not a Quorimet import file - %F"_s} << "<ran>";
         }
         // The dialog reports the product in capitals, the list drop as written.
         QTest::newRow("dialog, other product") << "dialog" << "PROD1" << "XENTITY" << "Prod2" << "[ ] XENTITY(Prod2) - %F (disabled)"
-                                               << QStringList{"File %F belongs to different product - PROD2"} << "<ran>";
+                                               << QStringList{u"File %F belongs to different product - PROD2"_s} << "<ran>";
         QTest::newRow("list, other product") << "list" << "PROD1" << "XENTITY" << "Prod2" << "[ ] XENTITY(Prod2) - %F (disabled)"
-                                             << QStringList{"File %F belongs to different product - Prod2"} << "<ran>";
+                                             << QStringList{u"File %F belongs to different product - Prod2"_s} << "<ran>";
         // The panel compares the products exactly and says nothing about them.
         QTest::newRow("panel, own product") << "panel" << "PROD1" << "XENTITY" << "PROD1" << "[x] XENTITY(PROD1) - %F" << none << "<ran>";
         QTest::newRow("panel, product in other case") << "panel" << "prod1" << "XENTITY" << "PROD1"
@@ -372,8 +373,8 @@ private Q_SLOTS:
             }
         };
         for (QString &e : errors)
-            e.replace("%F", file);
-        const QStringList entries = entry.isEmpty() ? QStringList{} : QStringList{QString(entry).replace("%F", file)};
+            e.replace(u"%F"_s, file);
+        const QStringList entries = entry.isEmpty() ? QStringList{} : QStringList{QString(entry).replace(u"%F"_s, file)};
         QCOMPARE(stopped(add), stop);
         QCOMPARE(shown(m_list->entries()), entries);
         QCOMPARE(collected(), errors);
@@ -414,9 +415,9 @@ private Q_SLOTS:
         QVERIFY(o.mustExist);
         // Only the XML file (extension compared in lower case) is taken; the
         // others are named.
-        QCOMPARE(shown(list.entries()), QStringList{"[x] XENTITY(PROD1) - " + xml});
-        QCOMPARE(collected(), (QStringList{"File is not a Quorimet import file - " + csv,
-                                           "File is not a Quorimet import file - " + txt}));
+        QCOMPARE(shown(list.entries()), QStringList{u"[x] XENTITY(PROD1) - "_s + xml});
+        QCOMPARE(collected(), (QStringList{u"File is not a Quorimet import file - "_s + csv,
+                                           u"File is not a Quorimet import file - "_s + txt}));
 
         // Cancel: nothing.
         list.SelectFiles();
@@ -465,7 +466,7 @@ private Q_SLOTS:
         else
             QCOMPARE(stopped([&] { m_list->DropOnPanel({file}); }), QStringLiteral("<ran>"));
         QCOMPARE(m_list->count(), 0);
-        QCOMPARE(collected(), error.isEmpty() ? QStringList{} : QStringList{error.replace("%F", file)});
+        QCOMPARE(collected(), error.isEmpty() ? QStringList{} : QStringList{error.replace(u"%F"_s, file)});
     }
 
     void dropCsvOnList()
@@ -474,26 +475,26 @@ private Q_SLOTS:
         const QString upper = writeFile(QStringLiteral("q.CSV"), "SizeUnit;ProjectType;Technology;\nfcpts;DEVL;PROC;A;1;1\n");
         const QString bad = writeFile(QStringLiteral("r.csv"), "Unit;Type\nKLOC;DEVL;PROC;A;1;1\n");
         const QString other = writeFile(QStringLiteral("s.txt"), "SizeUnit;ProjectType;Technology;\n");
-        const QString folder = QFileInfo(writeMeasurement(QStringLiteral("dir/m.xml"), "XENTITY", "PROD1")).absolutePath();
+        const QString folder = QFileInfo(writeMeasurement(QStringLiteral("dir/m.xml"), u"XENTITY"_s, u"PROD1"_s)).absolutePath();
         f.statusBar.ShowError(QStringLiteral("old message"), true);
         m_list->DropOnList({good, upper, bad, other, folder, good});
-        QCOMPARE(shown(m_list->entries()), (QStringList{"[x] FCPT - " + upper, "[x] KLOC - " + good}));
+        QCOMPARE(shown(m_list->entries()), (QStringList{u"[x] FCPT - "_s + upper, u"[x] KLOC - "_s + good}));
         // The status bar was cleared before the drop was handled.
-        QCOMPARE(collected(), (QStringList{"File is not a Quorimet productivity csv - " + bad,
-                                           "File is not a Quorimet import file - " + other}));
+        QCOMPARE(collected(), (QStringList{u"File is not a Quorimet productivity csv - "_s + bad,
+                                           u"File is not a Quorimet import file - "_s + other}));
     }
 
     void dropFoldersOnPanel()
     {
-        writeMeasurement(QStringLiteral("in/a.xml"), "XENTITY", "PROD1");
-        writeMeasurement(QStringLiteral("in/sub/b.XML"), "YENTITY", "PROD1");
-        writeMeasurement(QStringLiteral("in/sub/deeper/c.xml"), "YENTITY", "OTHER");
-        writeMeasurement(QStringLiteral("in/sub/deeper/bad.xml"), "ENTITY", "PROD1");
-        writeMeasurement(QStringLiteral("in/sub/ignored.txt"), "XENTITY", "PROD1");
+        writeMeasurement(QStringLiteral("in/a.xml"), u"XENTITY"_s, u"PROD1"_s);
+        writeMeasurement(QStringLiteral("in/sub/b.XML"), u"YENTITY"_s, u"PROD1"_s);
+        writeMeasurement(QStringLiteral("in/sub/deeper/c.xml"), u"YENTITY"_s, u"OTHER"_s);
+        writeMeasurement(QStringLiteral("in/sub/deeper/bad.xml"), u"ENTITY"_s, u"PROD1"_s);
+        writeMeasurement(QStringLiteral("in/sub/ignored.txt"), u"XENTITY"_s, u"PROD1"_s);
         writeFile(QStringLiteral("in/p.csv"), "SizeUnit;ProjectType;Technology;\nKLOC;DEVL;PROC;A;1;1\n");
         const QString project = writeFile(QStringLiteral("project.xml"),
                                           "<?xml version=\"1.0\"?>\r\n<!--DOCTYPE QUORIMET_PROJECT SYSTEM \"x.xsd\"-->\r\n");
-        const QString single = writeMeasurement(QStringLiteral("single.xml"), "ZENTITY", "PROD1");
+        const QString single = writeMeasurement(QStringLiteral("single.xml"), u"ZENTITY"_s, u"PROD1"_s);
 
         // A folder dropped on the list adds nothing.
         m_list->DropOnList({path(QStringLiteral("in"))});
@@ -502,9 +503,9 @@ private Q_SLOTS:
         const QString stop = stopped([&] { m_list->DropOnPanel({path(QStringLiteral("in")), project, single}); });
         QCOMPARE(stop, QStringLiteral("The following files are not valid for import - bad.xml,project.xml"));
         QCOMPARE(shown(m_list->entries()),
-                 (QStringList{"[x] XENTITY(PROD1) - " + path("in/a.xml"),
-                              "[ ] YENTITY(OTHER) - " + path("in/sub/deeper/c.xml") + " (disabled)",
-                              "[x] YENTITY(PROD1) - " + path("in/sub/b.XML"), "[x] ZENTITY(PROD1) - " + single}));
+                 (QStringList{u"[x] XENTITY(PROD1) - "_s + path(u"in/a.xml"_s),
+                              u"[ ] YENTITY(OTHER) - "_s + path(u"in/sub/deeper/c.xml"_s) + u" (disabled)"_s,
+                              u"[x] YENTITY(PROD1) - "_s + path(u"in/sub/b.XML"_s), u"[x] ZENTITY(PROD1) - "_s + single}));
     }
 
     void showEntry()
@@ -516,9 +517,9 @@ private Q_SLOTS:
         m_list->ShowEntry(1);
         m_list->ShowEntry(-1);
         m_list->ShowEntry(2);
-        QCOMPARE(m_log, (QStringList{"show:good.xml", "show:invalid.xml"}));
+        QCOMPARE(m_log, (QStringList{u"show:good.xml"_s, u"show:invalid.xml"_s}));
         QCOMPARE(shown(m_list->entries()),
-                 (QStringList{"[x] XENTITY(P) - /data/good.xml", "[ ] XENTITY(P) - /data/invalid.xml (disabled)"}));
+                 (QStringList{u"[x] XENTITY(P) - /data/good.xml"_s, u"[ ] XENTITY(P) - /data/invalid.xml (disabled)"_s}));
     }
 
     // --- importing ------------------------------------------------------------------------
@@ -531,15 +532,15 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("entries");
         QTest::addColumn<QString>("message"); // the status bar afterwards
 
-        const QStringList start{"[x] KLOC - /d/p.csv", "[x] XENTITY(P) - /d/a.xml", "[ ] XENTITY(P) - /d/bad.xml (disabled)"};
+        const QStringList start{u"[x] KLOC - /d/p.csv"_s, u"[x] XENTITY(P) - /d/a.xml"_s, u"[ ] XENTITY(P) - /d/bad.xml (disabled)"_s};
         QTest::newRow("no entry selected") << -1 << "No file is selected (For selection left click on the entry)"
                                            << QStringList{} << start << "No file is selected (For selection left click on the entry)";
         QTest::newRow("csv entry") << 0 << "This action is not supported on csv files!" << QStringList{} << start
                                    << "This action is not supported on csv files!";
-        QTest::newRow("measurement file") << 1 << "<ran>" << QStringList{"measurement:a.xml"} + FinishSteps
-                                          << QStringList{start.at(0), "[ ] XENTITY(P) - /d/a.xml", start.at(2)} << "";
+        QTest::newRow("measurement file") << 1 << "<ran>" << QStringList{u"measurement:a.xml"_s} + FinishSteps
+                                          << QStringList{start.at(0), u"[ ] XENTITY(P) - /d/a.xml"_s, start.at(2)} << "";
         // A disabled entry can still be imported on its own.
-        QTest::newRow("failing measurement file") << 2 << "<ran>" << QStringList{"measurement:bad.xml"} + FinishSteps << start
+        QTest::newRow("failing measurement file") << 2 << "<ran>" << QStringList{u"measurement:bad.xml"_s} + FinishSteps << start
                                                   << "Import error on file 3 - bad content";
     }
     void importSelected()
@@ -593,27 +594,27 @@ private Q_SLOTS:
         f.prompter.queueAnswer(!clear);
 
         QCOMPARE(stopped([&] { m_list->ImportMarked(); }), QStringLiteral("<ran>"));
-        QCOMPARE(m_log, QStringList({"measurement:1ok.xml", "measurement:2bad.xml", "csv:6p.csv", "csv:7q.csv"}) + FinishSteps);
-        QCOMPARE(f.prompter.texts(), QStringList{"Clear Productivity Table before importing?"});
+        QCOMPARE(m_log, QStringList({u"measurement:1ok.xml"_s, u"measurement:2bad.xml"_s, u"csv:6p.csv"_s, u"csv:7q.csv"_s}) + FinishSteps);
+        QCOMPARE(f.prompter.texts(), QStringList{u"Clear Productivity Table before importing?"_s});
         QCOMPARE(f.prompter.messages().first().icon, Prompter::Icon::Warning);
         QCOMPARE(rowsWhenAsked, clear ? 0 : 1);
-        QCOMPARE(collected(), (QStringList{"Import error on file 2 - bad xml", "Import error on file 7 - bad csv"}));
+        QCOMPARE(collected(), (QStringList{u"Import error on file 2 - bad xml"_s, u"Import error on file 7 - bad csv"_s}));
         QCOMPARE(shown(m_list->entries()),
-                 (QStringList{"[ ] XENTITY(P) - /d/1ok.xml", "[ ] XENTITY(P) - /d/2bad.xml (disabled)",
-                              "[ ] XENTITY(P) - /d/3unmarked.xml", "[x] XENTITY(P) - /d/4disabled.xml (disabled)",
-                              "[ ] XENTITY(P) - /d/5other.txt", "[ ] ZKLOC - /d/6p.csv", "[ ] ZKLOC - /d/7q.csv (disabled)"}));
+                 (QStringList{u"[ ] XENTITY(P) - /d/1ok.xml"_s, u"[ ] XENTITY(P) - /d/2bad.xml (disabled)"_s,
+                              u"[ ] XENTITY(P) - /d/3unmarked.xml"_s, u"[x] XENTITY(P) - /d/4disabled.xml (disabled)"_s,
+                              u"[ ] XENTITY(P) - /d/5other.txt"_s, u"[ ] ZKLOC - /d/6p.csv"_s, u"[ ] ZKLOC - /d/7q.csv (disabled)"_s}));
 
         // Marked again, the failed entries are still passed over ...
         m_log.clear();
         m_list->ToggleChecked();
         m_list->ImportMarked();
-        QCOMPARE(m_log, QStringList({"measurement:1ok.xml", "measurement:3unmarked.xml", "csv:6p.csv"}) + FinishSteps);
+        QCOMPARE(m_log, QStringList({u"measurement:1ok.xml"_s, u"measurement:3unmarked.xml"_s, u"csv:6p.csv"_s}) + FinishSteps);
         // ... until the viewer accepts one.
         m_log.clear();
         m_failures.clear();
         m_list->ShowEntry(1);
         m_list->ImportMarked();
-        QCOMPARE(m_log, QStringList({"show:2bad.xml", "measurement:2bad.xml"}) + FinishSteps);
+        QCOMPARE(m_log, QStringList({u"show:2bad.xml"_s, u"measurement:2bad.xml"_s}) + FinishSteps);
     }
 
     // An import that throws counts as a failed entry; the others still run.
@@ -627,8 +628,8 @@ private Q_SLOTS:
             return fake(QStringLiteral("measurement"), file);
         };
         m_list->ImportMarked();
-        QCOMPARE(m_log, QStringList{"measurement:b.xml"} + FinishSteps);
-        QCOMPARE(collected(), QStringList{"Import error on file 1 - broken file"});
+        QCOMPARE(m_log, QStringList{u"measurement:b.xml"_s} + FinishSteps);
+        QCOMPARE(collected(), QStringList{u"Import error on file 1 - broken file"_s});
         QVERIFY(!m_list->entry(0).enabled);
     }
 
@@ -686,14 +687,14 @@ private Q_SLOTS:
         m_list->ImportMarked();
         QCOMPARE(f.count(QStringLiteral("select count(*) from Productivitys")), 4); // A, B, C, E
         const QString validation = QStringLiteral("Person Months must be between 0.00 and 999999.50");
-        QCOMPARE(collected(), (QStringList{"Import error on file 1 - no dictionary entry", validation,
-                                           "Import error on file 3 - " + validation}));
+        QCOMPARE(collected(), (QStringList{u"Import error on file 1 - no dictionary entry"_s, validation,
+                                           u"Import error on file 3 - "_s + validation}));
         QVERIFY(!productivity.dataset().isEditing());
         QStringList boxes;
         for (const ScriptedPrompter::Message &m : f.prompter.messages())
             if (m.kind == ScriptedPrompter::Message::Kind::Inform)
                 boxes << m.text;
-        QCOMPARE(boxes, QStringList{"Error: " + validation + "\r\n003 KLOC DEVL PROC D 1 -3 "});
+        QCOMPARE(boxes, QStringList{u"Error: "_s + validation + u"\r\n003 KLOC DEVL PROC D 1 -3 "_s});
 
         // The selected import's message also outlives the finishing post.
         f.statusBar.ClearMessages();
@@ -738,7 +739,7 @@ private Q_SLOTS:
             Database db;
             db.open(dbDir);
             for (const QString &name : {QStringLiteral("A"), QStringLiteral("B")})
-                db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values (:n)"), {{"n", name}});
+                db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values (:n)"), {{u"n"_s, name}});
         }
         QuietView view;
         QVERIFY2(runAction(prompter, [&] { ws.startupDisplay(view); }), qPrintable(prompter.texts().join(u'\n')));
@@ -763,11 +764,11 @@ private Q_SLOTS:
 
         heard.clear();
         QVERIFY(runAction(prompter, [&] { ws.ChangeProject(view, view.entryOf(QStringLiteral("A"))); }));
-        const QStringList ofA{"[x] KLOC - /d/p.csv", "[x] XENTITY(P) - /d/a.xml", "[ ] XENTITY(P) - /d/b.xml"};
+        const QStringList ofA{u"[x] KLOC - /d/p.csv"_s, u"[x] XENTITY(P) - /d/a.xml"_s, u"[ ] XENTITY(P) - /d/b.xml"_s};
         QCOMPARE(heard, QList<QStringList>{ofA});
         QCOMPARE(shown(list.entries()), ofA);
         QVERIFY(runAction(prompter, [&] { ws.ChangeProject(view, view.entryOf(QStringLiteral("B"))); }));
-        QCOMPARE(shown(list.entries()), QStringList{"[x] XENTITY(Q) - /d/q.xml"});
+        QCOMPARE(shown(list.entries()), QStringList{u"[x] XENTITY(Q) - /d/q.xml"_s});
 
         // A new project starts with an empty list; removing a project empties it too.
         heard.clear();

@@ -27,6 +27,7 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
 using namespace quorimet;
 
 namespace {
@@ -76,7 +77,7 @@ QByteArray crlf(const QStringList &lines)
 QList<QVariantList> projectRows(Database &db, const QString &table, int project)
 {
     const Rows rows = db.query(QStringLiteral("select * from %1 where Project_Index = :p order by rowid").arg(table),
-                               {{"p", project}});
+                               {{u"p"_s, project}});
     QList<QVariantList> out;
     for (const QVariantList &row : rows.rows) {
         QVariantList kept;
@@ -129,7 +130,7 @@ QVariant awkwardValue(const ColumnInfo &column, int row, int col)
 // one left null in the first row.
 int makeProject(Database &db, const QString &name, int rowsPerTable = 2)
 {
-    QVariantMap record{{"n", name}};
+    QVariantMap record{{u"n"_s, name}};
     QStringList columns{QStringLiteral("Project_Name")};
     QStringList values{QStringLiteral(":n")};
     int c = 0;
@@ -146,7 +147,7 @@ int makeProject(Database &db, const QString &name, int rowsPerTable = 2)
     db.exec(QStringLiteral("insert into ProductProjects (%1) values (%2)").arg(columns.join(u','), values.join(u',')),
             record);
     const int project
-        = db.scalar(QStringLiteral("select Project_Index from ProductProjects where Project_Name = :n"), {{"n", name}})
+        = db.scalar(QStringLiteral("select Project_Index from ProductProjects where Project_Name = :n"), {{u"n"_s, name}})
               .toInt();
 
     const QStringList tables = ProjectInterchange::exportedTables().mid(1);
@@ -154,7 +155,7 @@ int makeProject(Database &db, const QString &name, int rowsPerTable = 2)
         for (int r = 0; r < rowsPerTable; ++r) {
             QStringList cols{QStringLiteral("Project_Index")};
             QStringList vals{QStringLiteral(":project")};
-            QVariantMap params{{"project", project}};
+            QVariantMap params{{u"project"_s, project}};
             int k = 0;
             const QList<ColumnInfo> info = db.columns(table);
             for (int i = 0; i < info.size(); ++i) {
@@ -189,7 +190,7 @@ void addProductivity(Database &db, const QString &name, const QString &unit, con
     db.exec(QStringLiteral("insert into Productivitys (Productivity_Name, Productivity_Type, Project_Type, "
                            "Project_Technology, Nr_Units, Nr_Person_Months, Nr_Calender_Months, Total_Costs) "
                            "values (:a, :b, :c, :d, :e, :f, :g, :h)"),
-            {{"a", name}, {"b", unit}, {"c", type}, {"d", tech}, {"e", units}, {"f", pm}, {"g", months}, {"h", costs}});
+            {{u"a"_s, name}, {u"b"_s, unit}, {u"c"_s, type}, {u"d"_s, tech}, {u"e"_s, units}, {u"f"_s, pm}, {u"g"_s, months}, {u"h"_s, costs}});
 }
 
 QString sampleFile()
@@ -231,8 +232,8 @@ private:
     // Use-case experience of the projects below (DEVL, PROC).
     void addUseCaseExperience()
     {
-        addProductivity(m_f.db, QStringLiteral("Small"), "UCPT", "DEVL", "PROC", 10, 2.0, 3, 20);
-        addProductivity(m_f.db, QStringLiteral("Large"), "UCPT", "DEVL", "PROC", 100, 10.0, 6, 100);
+        addProductivity(m_f.db, QStringLiteral("Small"), u"UCPT"_s, u"DEVL"_s, u"PROC"_s, 10, 2.0, 3, 20);
+        addProductivity(m_f.db, QStringLiteral("Large"), u"UCPT"_s, u"DEVL"_s, u"PROC"_s, 100, 10.0, 6, 100);
     }
 
     // A project sized in use-case points: three use cases and two actors.
@@ -242,7 +243,7 @@ private:
         m_f.db.exec(QStringLiteral("insert into ProductProjects (Project_Name, Product_Type, Project_Type, "
                                    "Project_Technology, Requirement_Change_Rate, Overhead_Rate) "
                                    "values (:n, 'PC', 'DEVL', 'PROC', 0, 0)"),
-                    {{"n", name}});
+                    {{u"n"_s, name}});
         const int project = int(m_f.db.lastInsertId());
         const struct {
             const char *name;
@@ -252,10 +253,10 @@ private:
         for (const auto &u : useCases)
             m_f.db.exec(QStringLiteral("insert into Use_Cases (Project_Index, Use_Case_Name, Use_Case_Type, Nr_Inputs, "
                                        "Nr_Outputs, Nr_Steps, Change_Rate) values (:p, :n, 'ONLI', :i, :o, 4, 1)"),
-                        {{"p", project}, {"n", QString::fromLatin1(u.name)}, {"i", u.inputs}, {"o", u.outputs}});
+                        {{u"p"_s, project}, {u"n"_s, QString::fromLatin1(u.name)}, {u"i"_s, u.inputs}, {u"o"_s, u.outputs}});
         m_f.db.exec(QStringLiteral("insert into Actors (Project_Index, Actor_Name, Actor_Type) values "
                                    "(:p, 'Clerk', 'REAL'), (:p, 'Bank', 'PROG')"),
-                    {{"p", project}});
+                    {{u"p"_s, project}});
         return project;
     }
 
@@ -328,18 +329,18 @@ private Q_SLOTS:
         m_f.db.exec(
             QStringLiteral("insert into ProductProjects (Project_Name, Product_Name_Long, Maximum_Effort, "
                            "Requirement_Change_Rate, Overhead_Rate) values ('Demo \"1\"', :long, 12, 0.25, 1.5e-7)"),
-            {{"long", QStringLiteral("A<B & C's >ü")}});
+            {{u"long"_s, QStringLiteral("A<B & C's >ü")}});
         const int p = int(m_f.db.lastInsertId());
         m_f.db.exec(QStringLiteral("insert into Components (Project_Index, Component_Name, Nr_Locs, Change_Rate) "
                                    "values (:p, 'Main', 1200, 1)"),
-                    {{"p", p}});
+                    {{u"p"_s, p}});
         m_f.db.exec(
             QStringLiteral("insert into Qualitys (Project_Index, Quality_Name, Weight, Median_Score, System_Field) "
                            "values (:p, 'Usability', 5, 0.5, 0)"),
-            {{"p", p}});
+            {{u"p"_s, p}});
         // Rows of another project are not exported.
         m_f.db.exec(QStringLiteral("insert into Risks (Project_Index, Risk_Name) values (:p, 'Other')"),
-                    {{"p", p + 1}});
+                    {{u"p"_s, p + 1}});
 
         const QString file = exportProject(p, QStringLiteral("Demo \"1\""), QStringLiteral("demo.xml"));
         QStringList expected{
@@ -385,8 +386,8 @@ private Q_SLOTS:
 
     void productivityFileLines()
     {
-        addProductivity(m_f.db, QStringLiteral("P1 <&\">"), "KLOC", "DEVL", "OOPD", 10, 25.5, 7, 255);
-        addProductivity(m_f.db, QStringLiteral("P2"), "FCPT", "PROT", "RELA", 100, QVariant(), 3, 30);
+        addProductivity(m_f.db, QStringLiteral("P1 <&\">"), u"KLOC"_s, u"DEVL"_s, u"OOPD"_s, 10, 25.5, 7, 255);
+        addProductivity(m_f.db, QStringLiteral("P2"), u"FCPT"_s, u"PROT"_s, u"RELA"_s, 100, QVariant(), 3, 30);
         const QString file = path(QStringLiteral("prod.xml"));
         ProductivityInterchange().ExportProductivity(m_f.db, file);
         const QStringList expected{
@@ -440,7 +441,7 @@ private Q_SLOTS:
         QCOMPARE(current, imported);
         QCOMPARE(m_f.db
                      .scalar(QStringLiteral("select Project_Name from ProductProjects where Project_Index = :p"),
-                             {{"p", imported}})
+                             {{u"p"_s, imported}})
                      .toString(),
                  name);
         const auto after = snapshot(m_f.db, imported);
@@ -478,7 +479,7 @@ private Q_SLOTS:
         QFETCH(QString, value);
         const int project = makeProject(m_f.db, QStringLiteral("Texts"), 1);
         m_f.db.exec(QStringLiteral("update ProductProjects set Product_Name_Long = :v where Project_Index = :p"),
-                    {{"v", value}, {"p", project}});
+                    {{u"v"_s, value}, {u"p"_s, project}});
         const QString file = exportProject(project, QStringLiteral("Texts"), QStringLiteral("texts.xml"));
         m_f.fresh();
         ProjectInterchange interchange(m_f.db, m_f.prompter, m_progress);
@@ -486,7 +487,7 @@ private Q_SLOTS:
         QVERIFY2(result.ok, qPrintable(result.message));
         QCOMPARE(m_f.db
                      .scalar(QStringLiteral("select Product_Name_Long from ProductProjects where Project_Index = :p"),
-                             {{"p", interchange.importedProjectIndex()}})
+                             {{u"p"_s, interchange.importedProjectIndex()}})
                      .toString(),
                  value);
     }
@@ -537,7 +538,7 @@ private Q_SLOTS:
         if (overwrite) {
             m_f.db.exec(QStringLiteral("insert into Actors (Project_Index, Actor_Name, Actor_Type) "
                                        "values (:p, 'Late', 'REAL')"),
-                        {{"p", project}});
+                        {{u"p"_s, project}});
             QVERIFY(useCaseEstimate(project) != before); // the new actor counts
             m_f.prompter.queueAnswer(true);
         } else {
@@ -548,7 +549,7 @@ private Q_SLOTS:
         const Result result = interchange.ImportProject(file);
         QVERIFY2(result.ok, qPrintable(result.message));
         const int imported = interchange.importedProjectIndex();
-        QCOMPARE(m_f.count(QStringLiteral("select count(*) from Actors where Project_Index = :p"), {{"p", imported}}), 2);
+        QCOMPARE(m_f.count(QStringLiteral("select count(*) from Actors where Project_Index = :p"), {{u"p"_s, imported}}), 2);
         // Exactly: the weighted factors (13/14 of a rating) travel to the last bit.
         const QList<double> after = useCaseEstimate(imported);
         QCOMPARE(after.size(), before.size());
@@ -557,7 +558,7 @@ private Q_SLOTS:
                      qPrintable(QStringLiteral("%1: %2, not %3").arg(i).arg(after.at(i), 0, 'g', 17).arg(before.at(i), 0, 'g', 17)));
         // Nothing of the replaced project stays behind under its old index.
         if (overwrite)
-            QCOMPARE(m_f.count(QStringLiteral("select count(*) from Actors where Project_Index = :p"), {{"p", project}}),
+            QCOMPARE(m_f.count(QStringLiteral("select count(*) from Actors where Project_Index = :p"), {{u"p"_s, project}}),
                      0);
     }
 
@@ -583,7 +584,7 @@ private Q_SLOTS:
         QVERIFY2(result.ok, qPrintable(result.message));
         const int imported = interchange.importedProjectIndex();
         QVERIFY(imported != project);
-        QCOMPARE(m_f.count(QStringLiteral("select count(*) from Use_Cases where Project_Index = :p"), {{"p", imported}}),
+        QCOMPARE(m_f.count(QStringLiteral("select count(*) from Use_Cases where Project_Index = :p"), {{u"p"_s, imported}}),
                  3);
         QCOMPARE(m_f.count(QStringLiteral("select count(*) from Actors")), 0);
     }
@@ -652,7 +653,7 @@ private Q_SLOTS:
         QCOMPARE(after, current);
         QCOMPARE(m_settings->read(ExportDirKey), QFileInfo(file).absolutePath());
         QCOMPARE(
-            m_f.count(QStringLiteral("select count(*) from Components where Project_Index = :p"), {{"p", current}}), 1);
+            m_f.count(QStringLiteral("select count(*) from Components where Project_Index = :p"), {{u"p"_s, current}}), 1);
     }
 
     void importFileRefusals_data()
@@ -735,7 +736,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         const int project = makeProject(m_f.db, QStringLiteral("Victim"));
         m_f.db.exec(QStringLiteral("update ProductProjects set Maximum_Effort = 12 where Project_Index = :p"),
-                    {{"p", project}});
+                    {{u"p"_s, project}});
         const QString good = exportProject(project, QStringLiteral("Victim"), QStringLiteral("good.xml"));
         QString text = QString::fromUtf8(readAll(good));
         const QString file = path(QStringLiteral("bad.xml"));
@@ -825,29 +826,29 @@ private Q_SLOTS:
         QTest::addColumn<QString>("header");
         const QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>");
         QTest::newRow("measurement file")
-            << crlf({xml, "<!--DOCTYPE XENTITY SYSTEM \"Measure.xsd\"-->", "<XENTITY Product=\" PROD1 \">"})
+            << crlf({xml, u"<!--DOCTYPE XENTITY SYSTEM \"Measure.xsd\"-->"_s, u"<XENTITY Product=\" PROD1 \">"_s})
             << "XENTITY(PROD1)";
         QTest::newRow("measurement product on a later line")
-            << crlf({xml, "<!--DOCTYPE MENTITY SYSTEM \"m.xsd\"-->", "<MENTITY>", "<HEAD Product = \"Größe\"/>"})
+            << crlf({xml, u"<!--DOCTYPE MENTITY SYSTEM \"m.xsd\"-->"_s, u"<MENTITY>"_s, QString::fromUtf8("<HEAD Product = \"Größe\"/>")})
             << "MENTITY(Größe)";
         QTest::newRow("project file") << crlf(
-            {xml, ProjectInterchange::DocType, "<EXPORTED_PROJECT Project_Name=\"A\">"})
+            {xml, ProjectInterchange::DocType, u"<EXPORTED_PROJECT Project_Name=\"A\">"_s})
                                       << "QUORIMET_PROJECT";
         QTest::newRow("project named New Product")
-            << crlf({xml, ProjectInterchange::DocType, "<EXPORTED_PROJECT Project_Name=\"New Product\">",
-                     "<QUORIMET_DATATABLE Name=\"ProductProjects.db\">", "<ROW>",
-                     "<DATAFIELD Name=\"Project_Name\" Type=\"string\">New Product</DATAFIELD>",
-                     "<DATAFIELD Name=\"Product_Name_Long\" Type=\"string\">My Product=\"x\"</DATAFIELD>"})
+            << crlf({xml, ProjectInterchange::DocType, u"<EXPORTED_PROJECT Project_Name=\"New Product\">"_s,
+                     u"<QUORIMET_DATATABLE Name=\"ProductProjects.db\">"_s, u"<ROW>"_s,
+                     u"<DATAFIELD Name=\"Project_Name\" Type=\"string\">New Product</DATAFIELD>"_s,
+                     u"<DATAFIELD Name=\"Product_Name_Long\" Type=\"string\">My Product=\"x\"</DATAFIELD>"_s})
             << "QUORIMET_PROJECT";
         QTest::newRow("productivity file")
-            << crlf({xml, ProductivityInterchange::DocType, "<QUORIMET_PRODUCTIVITY_TABLE>"})
+            << crlf({xml, ProductivityInterchange::DocType, u"<QUORIMET_PRODUCTIVITY_TABLE>"_s})
             << "QUORIMET_PRODUCTIVITY";
         QTest::newRow("LF line ends") << QByteArray("<?xml ?>\n<!--DOCTYPE QUORIMET_PROJECT SYSTEM \"x\"-->\n")
                                       << "QUORIMET_PROJECT";
         QTest::newRow("empty file") << QByteArray() << "";
         QTest::newRow("not XML") << (QByteArray("\x00\x01\xff\xfe", 4) + " binary Product=\"x\"") << "";
         QTest::newRow("declaration, not a comment")
-            << crlf({xml, "<!DOCTYPE XENTITY SYSTEM \"m.dtd\">", "<XENTITY Product=\"P\">"}) << "";
+            << crlf({xml, u"<!DOCTYPE XENTITY SYSTEM \"m.dtd\">"_s, u"<XENTITY Product=\"P\">"_s}) << "";
         QStringList late{xml};
         for (int i = 0; i < 9; ++i)
             late << QStringLiteral("<!-- filler -->");
@@ -870,7 +871,7 @@ private Q_SLOTS:
         const int p = makeProject(m_f.db, QStringLiteral("New Product"), 1);
         m_f.db.exec(
             QStringLiteral("update ProductProjects set Product_Name_Long = 'Best Product' where Project_Index = :p"),
-            {{"p", p}});
+            {{u"p"_s, p}});
         const QString file = exportProject(p, QStringLiteral("New Product"), QStringLiteral("np.xml"));
         QCOMPARE(ReadImportHeader(file), ProjectInterchange::HeaderName);
 
@@ -898,7 +899,7 @@ private Q_SLOTS:
     void fullDiskChangesNothing()
     {
         QFETCH(QString, kind);
-        addProductivity(m_f.db, QStringLiteral("kept"), "KLOC", "DEVL", "OOPD", 10, 25.5, 7, 255);
+        addProductivity(m_f.db, QStringLiteral("kept"), u"KLOC"_s, u"DEVL"_s, u"OOPD"_s, 10, 25.5, 7, 255);
         const int project = makeProject(m_f.db, QStringLiteral("Big"), 60);
         const QString projectFile = exportProject(project, QStringLiteral("Big"), QStringLiteral("big.xml"));
         if (kind == QLatin1String("project")) {
@@ -907,7 +908,7 @@ private Q_SLOTS:
             // The file holds more than the database, so the import must grow it.
             for (const QString &table : ProjectInterchange::exportedTables().mid(1))
                 m_f.db.exec(QStringLiteral("delete from %1 where Project_Index = :p and (rowid & 1) = 0").arg(table),
-                            {{"p", project}});
+                            {{u"p"_s, project}});
         }
         m_f.db.exec(QStringLiteral("vacuum"));
         const auto projects = m_f.db.query(QStringLiteral("select * from ProductProjects order by Project_Index")).rows;
@@ -942,15 +943,15 @@ private Q_SLOTS:
 
     void productivityRoundTripWithClearing()
     {
-        addProductivity(m_f.db, QStringLiteral("Größe <1> & \"2\""), "KLOC", "DEVL", "OOPD", 10, 25.5, 7, 255);
-        addProductivity(m_f.db, QStringLiteral("'quoted'"), "FCPT", "PROT", "RELA", 100, 1.0 / 8, 3, 30);
-        addProductivity(m_f.db, QStringLiteral("nulls"), "UCPT", "EVOL", "WEBB", 5, QVariant(), 1, 0);
+        addProductivity(m_f.db, QStringLiteral("Größe <1> & \"2\""), u"KLOC"_s, u"DEVL"_s, u"OOPD"_s, 10, 25.5, 7, 255);
+        addProductivity(m_f.db, QStringLiteral("'quoted'"), u"FCPT"_s, u"PROT"_s, u"RELA"_s, 100, 1.0 / 8, 3, 30);
+        addProductivity(m_f.db, QStringLiteral("nulls"), u"UCPT"_s, u"EVOL"_s, u"WEBB"_s, 5, QVariant(), 1, 0);
         const auto before = productivityRows(m_f.db);
         const QString file = path(QStringLiteral("p.xml"));
         ProductivityInterchange().ExportProductivity(m_f.db, file);
 
         m_f.db.exec(QStringLiteral("delete from Productivitys where Productivity_Name = 'nulls'"));
-        addProductivity(m_f.db, QStringLiteral("stray"), "KDSI", "MIGR", "PROC", 1, 1, 1, 1);
+        addProductivity(m_f.db, QStringLiteral("stray"), u"KDSI"_s, u"MIGR"_s, u"PROC"_s, 1, 1, 1, 1);
         ProductivityInterchange interchange(&m_f.prompter, &m_progress);
         m_f.prompter.queueAnswer(true);
         const Result result = interchange.ImportProductivity(m_f.db, file, false);
@@ -964,10 +965,10 @@ private Q_SLOTS:
 
     void productivityImportWithoutClearingReplacesByKeyFields()
     {
-        addProductivity(m_f.db, "A", "KLOC", "PROT", "PROC", 1, 1, 1, 1);
-        addProductivity(m_f.db, "A", "KLOC", "DEVL", "OOPD", 2, 2, 2, 2);
-        addProductivity(m_f.db, "A", "KDSI", "DEVL", "OOPD", 3, 3, 3, 3);
-        addProductivity(m_f.db, "B", "KLOC", "DEVL", "OOPD", 4, 4, 4, 4);
+        addProductivity(m_f.db, u"A"_s, u"KLOC"_s, u"PROT"_s, u"PROC"_s, 1, 1, 1, 1);
+        addProductivity(m_f.db, u"A"_s, u"KLOC"_s, u"DEVL"_s, u"OOPD"_s, 2, 2, 2, 2);
+        addProductivity(m_f.db, u"A"_s, u"KDSI"_s, u"DEVL"_s, u"OOPD"_s, 3, 3, 3, 3);
+        addProductivity(m_f.db, u"B"_s, u"KLOC"_s, u"DEVL"_s, u"OOPD"_s, 4, 4, 4, 4);
         const QString header = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n")
             + ProductivityInterchange::DocType
             + QStringLiteral("\r\n<QUORIMET_PRODUCTIVITY_TABLE Name=\"Productivitys.db\">\r\n");
@@ -982,7 +983,7 @@ private Q_SLOTS:
         };
         // Two rows with one name and size unit: the later one stays.
         writeAll(path(QStringLiteral("r.xml")),
-                 (header + row("A", "WEBB", 10) + row("A", "RELA", 20)
+                 (header + row(u"A"_s, u"WEBB"_s, 10) + row(u"A"_s, u"RELA"_s, 20)
                   + QStringLiteral("</QUORIMET_PRODUCTIVITY_TABLE>\r\n"))
                      .toUtf8());
         m_f.prompter.queueAnswer(false);
@@ -993,9 +994,9 @@ private Q_SLOTS:
             = m_f.db.query(QStringLiteral("select Productivity_Name, Productivity_Type, Project_Technology, Nr_Units "
                                           "from Productivitys order by 1, 2, 3"));
         QCOMPARE(rows.size(), 3);
-        QCOMPARE(rows.rows.at(0), (QVariantList{"A", "KDSI", "OOPD", 3}));
-        QCOMPARE(rows.rows.at(1), (QVariantList{"A", "KLOC", "RELA", 20}));
-        QCOMPARE(rows.rows.at(2), (QVariantList{"B", "KLOC", "OOPD", 4}));
+        QCOMPARE(rows.rows.at(0), (QVariantList{u"A"_s, u"KDSI"_s, u"OOPD"_s, 3}));
+        QCOMPARE(rows.rows.at(1), (QVariantList{u"A"_s, u"KLOC"_s, u"RELA"_s, 20}));
+        QCOMPARE(rows.rows.at(2), (QVariantList{u"B"_s, u"KLOC"_s, u"OOPD"_s, 4}));
     }
 
     void brokenProductivityFile_data()
@@ -1024,8 +1025,8 @@ private Q_SLOTS:
         QFETCH(QString, mutation);
         QFETCH(bool, clear);
         QFETCH(QString, message);
-        addProductivity(m_f.db, "First", "KLOC", "DEVL", "OOPD", 10, 25.5, 7, 255);
-        addProductivity(m_f.db, "Second", "FCPT", "PROT", "RELA", 100, 12, 3, 30);
+        addProductivity(m_f.db, u"First"_s, u"KLOC"_s, u"DEVL"_s, u"OOPD"_s, 10, 25.5, 7, 255);
+        addProductivity(m_f.db, u"Second"_s, u"FCPT"_s, u"PROT"_s, u"RELA"_s, 100, 12, 3, 30);
         const QString file = path(QStringLiteral("bad.xml"));
         ProductivityInterchange().ExportProductivity(m_f.db, file);
         QString text = QString::fromUtf8(readAll(file));
@@ -1074,7 +1075,7 @@ private Q_SLOTS:
 
     void productivityFileRefusalLeavesTableAndSettings()
     {
-        addProductivity(m_f.db, "Kept", "KLOC", "DEVL", "OOPD", 10, 25.5, 7, 255);
+        addProductivity(m_f.db, u"Kept"_s, u"KLOC"_s, u"DEVL"_s, u"OOPD"_s, 10, 25.5, 7, 255);
         writeAll(path(QStringLiteral("x.xml")),
                  crlf({QStringLiteral("<?xml version=\"1.0\" ?>"), ProductivityInterchange::DocType,
                        QStringLiteral("<QUORIMET_PRODUCTIVITY_TABLE>"), QStringLiteral("<ROW>")}));
@@ -1087,7 +1088,7 @@ private Q_SLOTS:
 
     void importProductivityFileSucceeds()
     {
-        addProductivity(m_f.db, "Mine", "KLOC", "DEVL", "OOPD", 10, 25.5, 7, 255);
+        addProductivity(m_f.db, u"Mine"_s, u"KLOC"_s, u"DEVL"_s, u"OOPD"_s, 10, 25.5, 7, 255);
         ProductivityInterchange().ExportProductivity(m_f.db, path(QStringLiteral("mine.xml")));
         m_f.db.exec(QStringLiteral("update Productivitys set Nr_Units = 99"));
         m_f.prompter.queueAnswer(false); // keep the table, replace by key
@@ -1101,15 +1102,15 @@ private Q_SLOTS:
 
     void transferRoundTripsTheTable()
     {
-        addProductivity(m_f.db, QStringLiteral("Größe & <x>"), "KLOC", "DEVL", "OOPD", 10, 25.5, 7, 255);
-        addProductivity(m_f.db, "B", "TEST", "INTG", "WEBB", 1000, 8.25, 4, 83);
+        addProductivity(m_f.db, QStringLiteral("Größe & <x>"), u"KLOC"_s, u"DEVL"_s, u"OOPD"_s, 10, 25.5, 7, 255);
+        addProductivity(m_f.db, u"B"_s, u"TEST"_s, u"INTG"_s, u"WEBB"_s, 1000, 8.25, 4, 83);
         const auto before = productivityRows(m_f.db);
         ProductivityInterchange interchange;
         ProductivityTransfer &transfer = interchange;
         const QString file = path(QStringLiteral("scratch.xml"));
         transfer.exportProductivity(m_f.db, file);
         m_f.db.exec(QStringLiteral("delete from Productivitys"));
-        addProductivity(m_f.db, "stray", "KLOC", "DEVL", "OOPD", 1, 1, 1, 1);
+        addProductivity(m_f.db, u"stray"_s, u"KLOC"_s, u"DEVL"_s, u"OOPD"_s, 1, 1, 1, 1);
         Result result = transfer.importProductivity(m_f.db, file);
         QVERIFY2(result.ok, qPrintable(result.message));
         QCOMPARE(productivityRows(m_f.db), before);
@@ -1135,8 +1136,8 @@ private Q_SLOTS:
         QVERIFY(
             QFile::copy(QStringLiteral(QUORIMET_BIN_DIR "/Quorimet.scr"), programDir + QStringLiteral("Quorimet.scr")));
         writeAll(programDir + QStringLiteral("Quorimet.INI"),
-                 ("PDOXUSRLocation=" + root.filePath(QStringLiteral("net"))
-                  + "\nLogDir=" + root.filePath(QStringLiteral("logs")) + "\n")
+                 (u"PDOXUSRLocation="_s + root.filePath(QStringLiteral("net"))
+                  + u"\nLogDir="_s + root.filePath(QStringLiteral("logs")) + u"\n"_s)
                      .toUtf8());
         ScriptedPrompter prompter;
         NullProgress progress;
@@ -1159,8 +1160,8 @@ private Q_SLOTS:
         {
             Database db;
             db.open(dbDir);
-            addProductivity(db, QStringLiteral("Old <&> \"one\""), "KLOC", "PROT", "PROC", 12, 30.5, 6, 300);
-            addProductivity(db, QStringLiteral("Old two"), "FCPT", "DEVL", "RELA", 250, 1.0 / 3, 2, 3);
+            addProductivity(db, QStringLiteral("Old <&> \"one\""), u"KLOC"_s, u"PROT"_s, u"PROC"_s, 12, 30.5, 6, 300);
+            addProductivity(db, QStringLiteral("Old two"), u"FCPT"_s, u"DEVL"_s, u"RELA"_s, 250, 1.0 / 3, 2, 3);
             before = productivityRows(db);
             db.exec(QStringLiteral("alter table ProductProjects drop column Overhead_Rate"));
             db.exec(QStringLiteral("alter table ProductProjects drop column Monthly_Personnel_Cost"));
@@ -1219,7 +1220,7 @@ private Q_SLOTS:
                             "select Nr_Units, Nr_Person_Months, Nr_Calender_Months, Total_Costs from Productivitys "
                             "where Productivity_Type = :u and Project_Type = :t and Project_Technology = :g "
                             "order by Nr_Units"),
-                        {{"u", unit}, {"t", type.at(0)}, {"g", tech.at(0)}});
+                        {{u"u"_s, unit}, {u"t"_s, type.at(0)}, {u"g"_s, tech.at(0)}});
                     QVERIFY2(exp.size() >= 5, qPrintable(where));
                     double lastEffort = 0;
                     for (const QVariantList &e : exp.rows) {
@@ -1257,7 +1258,7 @@ private Q_SLOTS:
 
     void sampleNeverReplacesExistingRows()
     {
-        addProductivity(m_f.db, "Own experience", "FCPT", "DEVL", "OOPD", 300, 20, 8, 200);
+        addProductivity(m_f.db, u"Own experience"_s, u"FCPT"_s, u"DEVL"_s, u"OOPD"_s, 300, 20, 8, 200);
         QVERIFY(!importProductivitySampleIfEmpty(m_f.db, sampleFile()));
         QCOMPARE(m_f.count(QStringLiteral("select count(*) from Productivitys")), 1);
         m_f.db.exec(QStringLiteral("delete from Productivitys"));

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+using namespace Qt::StringLiterals;
 using namespace quorimet;
 
 namespace {
@@ -101,25 +102,25 @@ private Q_SLOTS:
 
         // Each probe is column=value of the named row; alternates and defaults included.
         QTest::newRow("requirements: actors") << "tickets_requirements.xml" << "Actors" << 4 << "Actor_Name" << "Venue seat plans"
-                                              << QStringList{"Actor_Type=DATA", "Nr_Roles=1", "Nr_Views=2", "Change_Rate=0.5"};
+                                              << QStringList{u"Actor_Type=DATA"_s, u"Nr_Roles=1"_s, u"Nr_Views=2"_s, u"Change_Rate=0.5"_s};
         QTest::newRow("requirements: use cases") << "tickets_requirements.xml" << "Use_Cases" << 8 << "Use_Case_Name"
                                                  << "Release unpaid seats"
-                                                 << QStringList{"Use_Case_Type=BATC", "Nr_Paths=2", "Nr_Steps=2", "Nr_Inputs=1",
-                                                                "Nr_Outputs=1", "Change_Rate=1"};
+                                                 << QStringList{u"Use_Case_Type=BATC"_s, u"Nr_Paths=2"_s, u"Nr_Steps=2"_s, u"Nr_Inputs=1"_s,
+                                                                u"Nr_Outputs=1"_s, u"Change_Rate=1"_s};
         QTest::newRow("requirements: default paths") << "tickets_requirements.xml" << "Use_Cases" << 8 << "Use_Case_Name"
-                                                     << "Print tickets" << QStringList{"Nr_Paths=1", "Nr_Steps=3"};
+                                                     << "Print tickets" << QStringList{u"Nr_Paths=1"_s, u"Nr_Steps=3"_s};
         QTest::newRow("design") << "tickets_design.xml" << "Objects" << 11 << "Object_Name" << "Reservation form"
-                                << QStringList{"Object_Type=FORM", "Nr_Relations=2", "Nr_Methods=6", "Nr_Keys=0",
-                                               "Nr_Attributes=12", "Change_Rate=1"};
+                                << QStringList{u"Object_Type=FORM"_s, u"Nr_Relations=2"_s, u"Nr_Methods=6"_s, u"Nr_Keys=0"_s,
+                                               u"Nr_Attributes=12"_s, u"Change_Rate=1"_s};
         QTest::newRow("interfaces") << "tickets_interfaces.xml" << "Interfaces" << 6 << "Interface_Name" << "Booking API"
-                                    << QStringList{"Interface_Type=SERV", "Nr_Sources=3", "Nr_Operations=18", "Nr_Arguments=40",
-                                                   "Nr_Results=25"};
+                                    << QStringList{u"Interface_Type=SERV"_s, u"Nr_Sources=3"_s, u"Nr_Operations=18"_s, u"Nr_Arguments=40"_s,
+                                                   u"Nr_Results=25"_s};
         QTest::newRow("code") << "tickets_code.xml" << "Components" << 7 << "Component_Name" << "seat-map"
-                              << QStringList{"Component_Type=CLAS", "Nr_Locs=2100", "Nr_Stmts=1400", "Nr_Functs=48",
-                                             "Nr_Branches=130", "Change_Rate=1"};
+                              << QStringList{u"Component_Type=CLAS"_s, u"Nr_Locs=2100"_s, u"Nr_Stmts=1400"_s, u"Nr_Functs=48"_s,
+                                             u"Nr_Branches=130"_s, u"Change_Rate=1"_s};
         QTest::newRow("test") << "tickets_test.xml" << "TestCases" << 9 << "TestCase_Name" << "Price calculation"
-                              << QStringList{"TestCase_Type=UNIT", "Nr_Arguments=3", "Nr_Results=1", "Nr_Objects=1", "Nr_Steps=2",
-                                             "Change_Rate=1"};
+                              << QStringList{u"TestCase_Type=UNIT"_s, u"Nr_Arguments=3"_s, u"Nr_Results=1"_s, u"Nr_Objects=1"_s, u"Nr_Steps=2"_s,
+                                             u"Change_Rate=1"_s};
     }
 
     void sampleImportsIntoNewProject()
@@ -206,7 +207,7 @@ private Q_SLOTS:
 
     void otherProjectsAreNotTouched()
     {
-        const int other = f.addProject(QStringLiteral("Other"), {{"Product_Name_Short", "TICKETS"}, {"FWD_Nr_Locs", 5}});
+        const int other = f.addProject(QStringLiteral("Other"), {{u"Product_Name_Short"_s, u"TICKETS"_s}, {u"FWD_Nr_Locs"_s, 5}});
         f.db.exec(QStringLiteral("insert into Use_Cases (Project_Index, Use_Case_Name, Nr_Steps) values (:p, 'Search events', 1)"),
                   {{QStringLiteral("p"), other}});
         QVERIFY(f.import(ImportFixture::sample(QStringLiteral("tickets_requirements.xml"))));
@@ -222,8 +223,8 @@ private Q_SLOTS:
     void keysReplaceOnlyRowsWithTheSameKeyValues()
     {
         QVERIFY(f.useDictionary(TestDictionary));
-        QVERIFY(f.import(xfile(uc("a", "<STEPS>1</STEPS>") + uc("b", "<STEPS>2</STEPS>"))));
-        QVERIFY(f.import(xfile(uc("a", "<STEPS>5</STEPS>"))));
+        QVERIFY(f.import(xfile(uc(u"a"_s, u"<STEPS>1</STEPS>"_s) + uc(u"b"_s, u"<STEPS>2</STEPS>"_s))));
+        QVERIFY(f.import(xfile(uc(u"a"_s, u"<STEPS>5</STEPS>"_s))));
         QCOMPARE(f.rows(QStringLiteral("Use_Cases")), 2);
         QCOMPARE(useCase(QStringLiteral("a"), QStringLiteral("Nr_Steps")).toInt(), 5);
         QCOMPARE(useCase(QStringLiteral("b"), QStringLiteral("Nr_Steps")).toInt(), 2);
@@ -234,7 +235,7 @@ private Q_SLOTS:
         QString dictionary = TestDictionary;
         dictionary.replace(QStringLiteral("DBField=\"Use_Case_Name\"/>"), QStringLiteral("DBField=\"Use_Case_Name\" IsKey=\"N\"/>"));
         QVERIFY(f.useDictionary(dictionary));
-        QVERIFY(f.import(xfile(uc("a", "<STEPS>1</STEPS>") + uc("b", "<STEPS>2</STEPS>") + uc("c", "<STEPS>3</STEPS>"))));
+        QVERIFY(f.import(xfile(uc(u"a"_s, u"<STEPS>1</STEPS>"_s) + uc(u"b"_s, u"<STEPS>2</STEPS>"_s) + uc(u"c"_s, u"<STEPS>3</STEPS>"_s))));
         QCOMPARE(f.rows(QStringLiteral("Use_Cases")), 1);
         QCOMPARE(useCase(QStringLiteral("c"), QStringLiteral("Nr_Steps")).toInt(), 3);
     }
@@ -246,8 +247,8 @@ private Q_SLOTS:
         dictionary.replace(QStringLiteral("DBField=\"Use_Case_Name\"/>"), QStringLiteral("DBField=\"Use_Case_Name\" IsKey=\"N\"/>"));
         dictionary.replace(QStringLiteral("DBField=\"Use_Case_Type\" IsKey=\"N\"/>"), QStringLiteral("DBField=\"Use_Case_Type\"/>"));
         QVERIFY(f.useDictionary(dictionary));
-        const QString file = xfile(uc("a", "<STEPS>1</STEPS>", "ONLI") + uc("a", "<STEPS>2</STEPS><CHANGE>0.5</CHANGE>", "WEB")
-                                   + uc("a", "<STEPS>3</STEPS>", "BATC"));
+        const QString file = xfile(uc(u"a"_s, u"<STEPS>1</STEPS>"_s, u"ONLI"_s) + uc(u"a"_s, u"<STEPS>2</STEPS><CHANGE>0.5</CHANGE>"_s, u"WEB"_s)
+                                   + uc(u"a"_s, u"<STEPS>3</STEPS>"_s, u"BATC"_s));
         QVERIFY2(f.import(file), qPrintable(f.message)); // a key violation is no failure
         QCOMPARE(f.message, QString());
         QCOMPARE(f.rows(QStringLiteral("Use_Cases")), 1);
@@ -273,7 +274,7 @@ private Q_SLOTS:
     void forbiddenEntityIsSkippedAndTheRestImported()
     {
         QVERIFY(f.useDictionary(TestDictionary));
-        const QString file = xfile(uc("a", "<STEPS>1</STEPS>") + uc("b", "<STEPS>2</STEPS>", "BAD") + uc("c", "<STEPS>3</STEPS>"));
+        const QString file = xfile(uc(u"a"_s, u"<STEPS>1</STEPS>"_s) + uc(u"b"_s, u"<STEPS>2</STEPS>"_s, u"BAD"_s) + uc(u"c"_s, u"<STEPS>3</STEPS>"_s));
         QVERIFY(!f.import(file));
         QCOMPARE(f.message, QStringLiteral("SUB_ENTITY Name=\"UC\" Entity=\"\" EType=\"BAD\" is skipped!"));
         QCOMPARE(f.rows(QStringLiteral("Use_Cases")), 2);
@@ -295,8 +296,8 @@ private Q_SLOTS:
     void missingDefinitionFailsOnlyItsEntity()
     {
         QVERIFY(f.useDictionary(TestDictionary));
-        const QString file = xfile(uc("a", "<STEPS>1</STEPS>") + QStringLiteral("  <WIDGET EType=\"X\" Entity=\"Item\"/>\n")
-                                   + QStringLiteral("  <GADGET EType=\"Y\"/>\n") + uc("c", "<STEPS>3</STEPS>"));
+        const QString file = xfile(uc(u"a"_s, u"<STEPS>1</STEPS>"_s) + QStringLiteral("  <WIDGET EType=\"X\" Entity=\"Item\"/>\n")
+                                   + QStringLiteral("  <GADGET EType=\"Y\"/>\n") + uc(u"c"_s, u"<STEPS>3</STEPS>"_s));
         QVERIFY(!f.import(file));
         QCOMPARE(f.message, QStringLiteral("Definition for SUB_ENTITY Name=\"WIDGET\" Entity=\"Item\" EType=\"X\" is missing from "
                                            "dicionary (Last dict position:%1)!")
@@ -336,7 +337,7 @@ private Q_SLOTS:
         QFETCH(QString, stored);
         QFETCH(QString, logLine);
         QVERIFY(f.useDictionary(TestDictionary));
-        const QString file = xfile(uc("a", children));
+        const QString file = xfile(uc(u"a"_s, children));
         QVERIFY2(f.import(file), qPrintable(f.message));
         QCOMPARE(useCase(QStringLiteral("a"), column).toString(), stored);
         if (!logLine.isEmpty())
@@ -346,7 +347,7 @@ private Q_SLOTS:
     void missingFieldFailsItsEntity()
     {
         QVERIFY(f.useDictionary(TestDictionary));
-        const QString file = xfile(uc("a", "<STEPS>1</STEPS>") + uc("b", "<IN>2</IN>") + uc("c", "<STEPS>3</STEPS>"));
+        const QString file = xfile(uc(u"a"_s, u"<STEPS>1</STEPS>"_s) + uc(u"b"_s, u"<IN>2</IN>"_s) + uc(u"c"_s, u"<STEPS>3</STEPS>"_s));
         QVERIFY(!f.import(file));
         // The cursor stands on the element found last: IN (index 5) was not
         // looked for yet, so it is the entity b itself (index 4).
@@ -403,8 +404,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, steps);
         QVERIFY(f.useDictionary(TestDictionary));
-        QVERIFY(f.import(xfile(uc("a", "<STEPS>1</STEPS>"))));
-        const QString file = xfile(uc("a", QStringLiteral("<STEPS>%1</STEPS>").arg(steps)) + uc("b", "<STEPS>2</STEPS>"));
+        QVERIFY(f.import(xfile(uc(u"a"_s, u"<STEPS>1</STEPS>"_s))));
+        const QString file = xfile(uc(u"a"_s, QStringLiteral("<STEPS>%1</STEPS>").arg(steps)) + uc(u"b"_s, u"<STEPS>2</STEPS>"_s));
         QVERIFY(!f.import(file));
         QVERIFY2(f.message.contains(QStringLiteral("is not a valid floating point value,tag:<STEPS>")), qPrintable(f.message));
         QVERIFY(f.message.startsWith(QStringLiteral("insert into \"Use_Cases\"\r\n")));
@@ -440,8 +441,8 @@ private Q_SLOTS:
         QVERIFY(f.useDictionary(TestDictionary));
         f.db.exec(QStringLiteral("update ProductProjects set FWD_Nr_Stmts = 9, Project_Technology = 'PROC' where Project_Index = :p"),
                   {{QStringLiteral("p"), f.project}});
-        QVERIFY(f.import(xfile(total("<LINES>2000</LINES><STMTS>1000</STMTS><ERRORS>3</ERRORS>"))));
-        QVERIFY(f.import(xfile(total("<LINES>3000</LINES><STMTS>4000</STMTS><ERRORS>4</ERRORS>", "DIST"))));
+        QVERIFY(f.import(xfile(total(u"<LINES>2000</LINES><STMTS>1000</STMTS><ERRORS>3</ERRORS>"_s))));
+        QVERIFY(f.import(xfile(total(u"<LINES>3000</LINES><STMTS>4000</STMTS><ERRORS>4</ERRORS>"_s, u"DIST"_s))));
         QCOMPARE(f.field(QStringLiteral("FWD_Nr_Locs")).toInt(), 5); // added, null counted as 0
         QCOMPARE(f.field(QStringLiteral("FWD_Nr_Stmts")).toInt(), 4); // set
         QCOMPARE(f.field(QStringLiteral("Nr_Errors")).toInt(), 7);
@@ -457,10 +458,10 @@ private Q_SLOTS:
         QTest::newRow("fraction") << "2500.5" << "1000" << "\"2500.5\" is not a valid integer value";
         // The dictionary's divisor must be a positive whole number.
         const QString refused = QStringLiteral("Dictionary field \"LINES\" has DivideBy=\"%1\": it must be a positive whole number");
-        QTest::newRow("divisor fraction") << "2500" << "0.5" << refused.arg("0.5");
-        QTest::newRow("divisor word") << "2500" << "K" << refused.arg("K");
-        QTest::newRow("divisor zero") << "2500" << "0" << refused.arg("0");
-        QTest::newRow("divisor negative") << "2500" << "-1" << refused.arg("-1");
+        QTest::newRow("divisor fraction") << "2500" << "0.5" << refused.arg(u"0.5"_s);
+        QTest::newRow("divisor word") << "2500" << "K" << refused.arg(u"K"_s);
+        QTest::newRow("divisor zero") << "2500" << "0" << refused.arg(u"0"_s);
+        QTest::newRow("divisor negative") << "2500" << "-1" << refused.arg(u"-1"_s);
     }
 
     void divideByRefusesWhatIsNoWholeNumber()
@@ -500,7 +501,7 @@ private Q_SLOTS:
         QFETCH(int, size);
         QVERIFY(f.useDictionary(TestDictionary));
         const QString name(size, u'n');
-        QVERIFY(f.import(xfile(uc(name, "<STEPS>1</STEPS>") + uc("b", "<STEPS>2</STEPS>"))));
+        QVERIFY(f.import(xfile(uc(name, u"<STEPS>1</STEPS>"_s) + uc(u"b"_s, u"<STEPS>2</STEPS>"_s))));
         // The name column keeps its 40 characters.
         QCOMPARE(useCase(QString(40, u'n'), QStringLiteral("Nr_Steps")).toInt(), 1);
         QCOMPARE(f.rows(QStringLiteral("Use_Cases")), 2);
@@ -552,7 +553,7 @@ private Q_SLOTS:
                   {{QStringLiteral("p"), f.project}});
         const int productivity = f.count(QStringLiteral("select count(*) from Productivitys"));
 
-        QVERIFY(!f.import(xfile(uc("a", "<STEPS>5</STEPS>") + total("<LINES>5000</LINES><STMTS>1000</STMTS>"))));
+        QVERIFY(!f.import(xfile(uc(u"a"_s, u"<STEPS>5</STEPS>"_s) + total(u"<LINES>5000</LINES><STMTS>1000</STMTS>"_s))));
         QVERIFY2(f.message.contains(error), qPrintable(f.message));
         QCOMPARE(f.rows(QStringLiteral("Objects")), 1);
         QCOMPARE(f.count(QStringLiteral("select count(*) from Productivitys")), productivity);
@@ -743,7 +744,7 @@ private Q_SLOTS:
         QString dictionary = TestDictionary;
         dictionary.replace(QStringLiteral("<SUB_ENTITY_KEY>Name</SUB_ENTITY_KEY>\n    <SUB_ENTITY_KEY EXTRA=\"Y\">EType</SUB_ENTITY_KEY>"), keys);
         QVERIFY(f.useDictionary(dictionary));
-        QVERIFY(!f.import(xfile(uc("a", "<STEPS>1</STEPS>"))));
+        QVERIFY(!f.import(xfile(uc(u"a"_s, u"<STEPS>1</STEPS>"_s))));
         QCOMPARE(f.message, QStringLiteral("MAIN_ENTITY XENTITY has no SUB_ENTITY keys"));
         QCOMPARE(f.rows(QStringLiteral("Use_Cases")), 0);
     }
@@ -794,7 +795,7 @@ private Q_SLOTS:
         if (!projectProduct.isEmpty())
             f.db.exec(QStringLiteral("update ProductProjects set Product_Name_Short = :s where Project_Index = :p"),
                       {{QStringLiteral("s"), projectProduct}, {QStringLiteral("p"), f.project}});
-        QCOMPARE(f.import(xfile(uc("a", "<STEPS>1</STEPS>"), fileProduct)), ok);
+        QCOMPARE(f.import(xfile(uc(u"a"_s, u"<STEPS>1</STEPS>"_s), fileProduct)), ok);
         QCOMPARE(f.rows(QStringLiteral("Use_Cases")), ok ? 1 : 0);
         if (!ok)
             QCOMPARE(f.message, QStringLiteral("This file contains data for a different product! - ") + fileProduct);
@@ -859,7 +860,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, content);
         QFETCH(QString, reason);
         const QString file = f.path(QStringLiteral("broken.xml"));
-        if (QTest::currentDataTag() != QLatin1String("missing"))
+        if (QLatin1StringView(QTest::currentDataTag()) != QLatin1String("missing"))
             f.write(QStringLiteral("broken.xml"), content);
         QVERIFY(!f.dictionary.load(file));
         QVERIFY(!f.dictionary.isLoaded());

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
 using namespace quorimet;
 
 namespace {
@@ -98,52 +99,52 @@ private Q_SLOTS:
         QTest::newRow("no tag at all") << QStringLiteral("just some words") << QStringList();
         QTest::newRow("nested, text and self-closing")
             << QStringLiteral("<a><b>x</b><c/></a>")
-            << QStringList{"0 <a>", "1 <b>", "2 x", "1 </b>", "1 <c> empty", "0 </a>"};
+            << QStringList{u"0 <a>"_s, u"1 <b>"_s, u"2 x"_s, u"1 </b>"_s, u"1 <c> empty"_s, u"0 </a>"_s};
         QTest::newRow("text before the first tag is ignored")
-            << QStringLiteral("junk = 1 <a/>") << QStringList{"0 <a> empty"};
+            << QStringLiteral("junk = 1 <a/>") << QStringList{u"0 <a> empty"_s};
         QTest::newRow("attribute blanks are normalised")
-            << QStringLiteral("<a x = \"1\" >") << QStringList{"0 <a x=\"1\">"};
+            << QStringLiteral("<a x = \"1\" >") << QStringList{u"0 <a x=\"1\">"_s};
         QTest::newRow("line breaks and tabs between attributes")
-            << QStringLiteral("<a\n\tx=\"1\"\r\n   y=\"2\"  />") << QStringList{"0 <a x=\"1\" y=\"2\"> empty"};
+            << QStringLiteral("<a\n\tx=\"1\"\r\n   y=\"2\"  />") << QStringList{u"0 <a x=\"1\" y=\"2\"> empty"_s};
         QTest::newRow("attribute value keeps its blanks and tabs")
-            << QStringLiteral("<a x=\" 1 \t2 \"/>") << QStringList{"0 <a x=\" 1 \t2 \"> empty"};
+            << QStringLiteral("<a x=\" 1 \t2 \"/>") << QStringList{u"0 <a x=\" 1 \t2 \"> empty"_s};
         QTest::newRow("single quotes run on to the next double quote")
             << QStringLiteral("<r><a x='1'/><b y=\"2\"/></r>")
-            << QStringList{"0 <r>", "1 <a x='1'/><by=\"2\"> empty", "0 </r>"};
+            << QStringList{u"0 <r>"_s, u"1 <a x='1'/><by=\"2\"> empty"_s, u"0 </r>"_s};
         QTest::newRow("attribute name without value runs on")
-            << QStringLiteral("<r><a b><c x=\"1\"/></r>") << QStringList{"0 <r>", "1 <a b><cx=\"1\"> empty", "0 </r>"};
+            << QStringLiteral("<r><a b><c x=\"1\"/></r>") << QStringList{u"0 <r>"_s, u"1 <a b><cx=\"1\"> empty"_s, u"0 </r>"_s};
         QTest::newRow("entity references stay as written")
             << QStringLiteral("<a t=\"&amp;\">&lt;x&gt; &#65;</a>")
-            << QStringList{"0 <a t=\"&amp;\">", "1 &lt;x&gt; &#65;", "0 </a>"};
+            << QStringList{u"0 <a t=\"&amp;\">"_s, u"1 &lt;x&gt; &#65;"_s, u"0 </a>"_s};
         QTest::newRow("text is trimmed at both ends only")
-            << QStringLiteral("<a>  x \t y \r\n</a>") << QStringList{"0 <a>", "1 x \t y", "0 </a>"};
+            << QStringLiteral("<a>  x \t y \r\n</a>") << QStringList{u"0 <a>"_s, u"1 x \t y"_s, u"0 </a>"_s};
         QTest::newRow("control characters alone make no text")
-            << QStringLiteral("<a>\x01\x02 </a>") << QStringList{"0 <a>", "0 </a>"};
+            << QStringLiteral("<a>\x01\x02 </a>") << QStringList{u"0 <a>"_s, u"0 </a>"_s};
         QTest::newRow("CDATA leaves no trace") << QStringLiteral("<a><![CDATA[<b>&</b>]]></a>")
-                                                << QStringList{"0 <a>", "0 </a>"};
+                                                << QStringList{u"0 <a>"_s, u"0 </a>"_s};
         QTest::newRow("CDATA end needs one character of content")
-            << QStringLiteral("<a><![CDATA[]]>]]></a>") << QStringList{"0 <a>", "0 </a>"};
+            << QStringLiteral("<a><![CDATA[]]>]]></a>") << QStringList{u"0 <a>"_s, u"0 </a>"_s};
         
         QTest::newRow("comment inside an element")
-            << QStringLiteral("<a><!-- c > d --></a>") << QStringList{"0 <a>", "1 <!-- c > d -->", "0 </a>"};
-        QTest::newRow("shortest comment") << QStringLiteral("<!--><a/>") << QStringList{"0 <!-->", "0 <a> empty"};
+            << QStringLiteral("<a><!-- c > d --></a>") << QStringList{u"0 <a>"_s, u"1 <!-- c > d -->"_s, u"0 </a>"_s};
+        QTest::newRow("shortest comment") << QStringLiteral("<!--><a/>") << QStringList{u"0 <!-->"_s, u"0 <a> empty"_s};
         QTest::newRow("processing instructions")
             << QStringLiteral("<?xml version=\"1.0\"?><a><?pi x?></a>")
-            << QStringList{"0 <?xml version=\"1.0\"?>", "0 <a>", "1 <?pi x?>", "0 </a>"};
+            << QStringList{u"0 <?xml version=\"1.0\"?>"_s, u"0 <a>"_s, u"1 <?pi x?>"_s, u"0 </a>"_s};
         QTest::newRow("DOCTYPE declaration makes no node")
-            << QStringLiteral("<!DOCTYPE r SYSTEM \"r.dtd\"><r/>") << QStringList{"0 <r> empty"};
+            << QStringLiteral("<!DOCTYPE r SYSTEM \"r.dtd\"><r/>") << QStringList{u"0 <r> empty"_s};
         QTest::newRow("other declarations are start tags")
-            << QStringLiteral("<!ELEMENT>x</!ELEMENT>") << QStringList{"0 <!ELEMENT>", "1 x", "0 </!ELEMENT>"};
+            << QStringLiteral("<!ELEMENT>x</!ELEMENT>") << QStringList{u"0 <!ELEMENT>"_s, u"1 x"_s, u"0 </!ELEMENT>"_s};
         QTest::newRow("blanks inside end tags are dropped")
-            << QStringLiteral("<ab></a b>") << QStringList{"0 <ab>", "0 </ab>"};
-        QTest::newRow("blanks in end tags") << QStringLiteral("<a></a >") << QStringList{"0 <a>", "0 </a>"};
+            << QStringLiteral("<ab></a b>") << QStringList{u"0 <ab>"_s, u"0 </ab>"_s};
+        QTest::newRow("blanks in end tags") << QStringLiteral("<a></a >") << QStringList{u"0 <a>"_s, u"0 </a>"_s};
         QTest::newRow("open elements at the end are accepted")
-            << QStringLiteral("<a><b>") << QStringList{"0 <a>", "1 <b>"};
-        QTest::newRow("trailing text is lost") << QStringLiteral("<a/>tail") << QStringList{"0 <a> empty"};
-        QTest::newRow("empty tag name") << QStringLiteral("<>x</>") << QStringList{"0 <>", "1 x", "0 <> empty"};
+            << QStringLiteral("<a><b>") << QStringList{u"0 <a>"_s, u"1 <b>"_s};
+        QTest::newRow("trailing text is lost") << QStringLiteral("<a/>tail") << QStringList{u"0 <a> empty"_s};
+        QTest::newRow("empty tag name") << QStringLiteral("<>x</>") << QStringList{u"0 <>"_s, u"1 x"_s, u"0 <> empty"_s};
         QTest::newRow("non-ASCII text and names")
             << QStringLiteral("<größe einheit=\"m²\">café</größe>")
-            << QStringList{"0 <größe einheit=\"m²\">", "1 café", "0 </größe>"};
+            << QStringList{QString::fromUtf8("0 <größe einheit=\"m²\">"), QString::fromUtf8("1 café"), QString::fromUtf8("0 </größe>")};
     }
 
     void parse()
@@ -167,34 +168,34 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("readSoFar");
 
         QTest::newRow("stray end tag") << QStringLiteral("<a>x</b>") << QStringLiteral("No matching tag found for </b>!")
-                                       << QStringList{"0 <a>", "1 x"};
+                                       << QStringList{u"0 <a>"_s, u"1 x"_s};
         QTest::newRow("crossed tags") << QStringLiteral("<a><b></a></b>")
-                                      << QStringLiteral("No matching tag found for </a>!") << QStringList{"0 <a>", "1 <b>"};
+                                      << QStringLiteral("No matching tag found for </a>!") << QStringList{u"0 <a>"_s, u"1 <b>"_s};
         QTest::newRow("end tags compare with case") << QStringLiteral("<a></A>")
                                                     << QStringLiteral("No matching tag found for </A>!")
-                                                    << QStringList{"0 <a>"};
+                                                    << QStringList{u"0 <a>"_s};
         QTest::newRow("after a closed element")
             << QStringLiteral("<a><b></b></c>") << QStringLiteral("No matching tag found for </c>!")
-            << QStringList{"0 <a>", "1 <b>", "1 </b>"};
+            << QStringList{u"0 <a>"_s, u"1 <b>"_s, u"1 </b>"_s};
         // A file cut short inside a construct is refused: nothing after the
         // cut could be read, and a silently shorter file would import as done.
         const QString incomplete = QStringLiteral("This file is incomplete: it ends inside ");
-        QTest::newRow("open comment") << QStringLiteral("<a><!-- x</a><b/>") << incomplete + "a comment"
-                                      << QStringList{"0 <a>"};
+        QTest::newRow("open comment") << QStringLiteral("<a><!-- x</a><b/>") << incomplete + u"a comment"_s
+                                      << QStringList{u"0 <a>"_s};
         QTest::newRow("open processing instruction") << QStringLiteral("<?xml version=\"1.0\"<a/>")
-                                                     << incomplete + "a processing instruction" << QStringList();
-        QTest::newRow("open DOCTYPE declaration") << QStringLiteral("<!DOCTYPE a") << incomplete + "a DOCTYPE declaration"
+                                                     << incomplete + u"a processing instruction"_s << QStringList();
+        QTest::newRow("open DOCTYPE declaration") << QStringLiteral("<!DOCTYPE a") << incomplete + u"a DOCTYPE declaration"_s
                                                   << QStringList();
-        QTest::newRow("open CDATA section") << QStringLiteral("<a><![CDATA[x</a>") << incomplete + "a CDATA section"
-                                            << QStringList{"0 <a>"};
-        QTest::newRow("CDATA end needs content") << QStringLiteral("<a><![CDATA[]]></a>") << incomplete + "a CDATA section"
-                                                 << QStringList{"0 <a>"};
-        QTest::newRow("open attribute value") << QStringLiteral("<a><b x=\"1></b></a>") << incomplete + "an attribute value"
-                                              << QStringList{"0 <a>"};
-        QTest::newRow("open start tag") << QStringLiteral("<a><b") << incomplete + "a start tag" << QStringList{"0 <a>"};
-        QTest::newRow("open start tag after an attribute") << QStringLiteral("<a><b x=\"1\" ") << incomplete + "a start tag"
-                                                           << QStringList{"0 <a>"};
-        QTest::newRow("open end tag") << QStringLiteral("<a></a") << incomplete + "an end tag" << QStringList{"0 <a>"};
+        QTest::newRow("open CDATA section") << QStringLiteral("<a><![CDATA[x</a>") << incomplete + u"a CDATA section"_s
+                                            << QStringList{u"0 <a>"_s};
+        QTest::newRow("CDATA end needs content") << QStringLiteral("<a><![CDATA[]]></a>") << incomplete + u"a CDATA section"_s
+                                                 << QStringList{u"0 <a>"_s};
+        QTest::newRow("open attribute value") << QStringLiteral("<a><b x=\"1></b></a>") << incomplete + u"an attribute value"_s
+                                              << QStringList{u"0 <a>"_s};
+        QTest::newRow("open start tag") << QStringLiteral("<a><b") << incomplete + u"a start tag"_s << QStringList{u"0 <a>"_s};
+        QTest::newRow("open start tag after an attribute") << QStringLiteral("<a><b x=\"1\" ") << incomplete + u"a start tag"_s
+                                                           << QStringList{u"0 <a>"_s};
+        QTest::newRow("open end tag") << QStringLiteral("<a></a") << incomplete + u"an end tag"_s << QStringList{u"0 <a>"_s};
     }
 
     void parseFailures()
@@ -214,7 +215,7 @@ private Q_SLOTS:
         const QString message = failure<XmlIndexError>([&] { list.LoadFromText(QStringLiteral("<a/></a>"), false); });
         QVERIFY2(message.startsWith(QStringLiteral("List index out of bounds (-1)")), qPrintable(message));
         QVERIFY2(message.contains(QStringLiteral("</a>")), qPrintable(message));
-        QCOMPARE(nodes(list), QStringList{"0 <a> empty"});
+        QCOMPARE(nodes(list), QStringList{u"0 <a> empty"_s});
     }
 
     void prologAndDocType()
@@ -340,18 +341,18 @@ private Q_SLOTS:
         QTest::addColumn<double>("expected");
         QTest::addColumn<bool>("valid");
 
-        QTest::newRow("integer") << "42" << QChar('.') << 42.0 << true;
-        QTest::newRow("decimal") << "1.5" << QChar('.') << 1.5 << true;
-        QTest::newRow("blanks anywhere removed") << " 1 000.25 " << QChar('.') << 1000.25 << true;
-        QTest::newRow("sign and exponent") << "-2.5e3" << QChar('.') << -2500.0 << true;
-        QTest::newRow("leading point") << ".5" << QChar('.') << 0.5 << true;
-        QTest::newRow("comma with point separator") << "1,5" << QChar('.') << 0.0 << false;
-        QTest::newRow("comma separator") << "1,5" << QChar(',') << 1.5 << true;
-        QTest::newRow("point with comma separator") << "1.5" << QChar(',') << 0.0 << false;
-        QTest::newRow("words") << "abc" << QChar('.') << 0.0 << false;
-        QTest::newRow("empty") << "" << QChar('.') << 0.0 << false;
-        QTest::newRow("exponent without digits") << "1e" << QChar('.') << 0.0 << false;
-        QTest::newRow("too large") << "1e999" << QChar('.') << 0.0 << false;
+        QTest::newRow("integer") << "42" << QChar(u'.') << 42.0 << true;
+        QTest::newRow("decimal") << "1.5" << QChar(u'.') << 1.5 << true;
+        QTest::newRow("blanks anywhere removed") << " 1 000.25 " << QChar(u'.') << 1000.25 << true;
+        QTest::newRow("sign and exponent") << "-2.5e3" << QChar(u'.') << -2500.0 << true;
+        QTest::newRow("leading point") << ".5" << QChar(u'.') << 0.5 << true;
+        QTest::newRow("comma with point separator") << "1,5" << QChar(u'.') << 0.0 << false;
+        QTest::newRow("comma separator") << "1,5" << QChar(u',') << 1.5 << true;
+        QTest::newRow("point with comma separator") << "1.5" << QChar(u',') << 0.0 << false;
+        QTest::newRow("words") << "abc" << QChar(u'.') << 0.0 << false;
+        QTest::newRow("empty") << "" << QChar(u'.') << 0.0 << false;
+        QTest::newRow("exponent without digits") << "1e" << QChar(u'.') << 0.0 << false;
+        QTest::newRow("too large") << "1e999" << QChar(u'.') << 0.0 << false;
     }
 
     void asFloat()
@@ -396,27 +397,27 @@ private Q_SLOTS:
 
         QTest::newRow("values and empty elements")
             << QStringLiteral("<r><a>1</a><b></b><c/></r>")
-            << QStringList{"0 r", "1 a=1", "1 b empty", "1 c empty"};
+            << QStringList{u"0 r"_s, u"1 a=1"_s, u"1 b empty"_s, u"1 c empty"_s};
         QTest::newRow("a one-letter element after a closing tag keeps its value")
-            << QStringLiteral("<r><b>1</b><i>3</i><z/></r>") << QStringList{"0 r", "1 b=1", "1 i=3", "1 z empty"};
+            << QStringLiteral("<r><b>1</b><i>3</i><z/></r>") << QStringList{u"0 r"_s, u"1 b=1"_s, u"1 i=3"_s, u"1 z empty"_s};
         QTest::newRow("an empty element does not swallow the next one")
-            << QStringLiteral("<r><e/><Ne>5</Ne><z/></r>") << QStringList{"0 r", "1 e empty", "1 Ne=5", "1 z empty"};
-        QTest::newRow("a lone element keeps no value") << QStringLiteral("<r>text</r>") << QStringList{"0 r"};
+            << QStringLiteral("<r><e/><Ne>5</Ne><z/></r>") << QStringList{u"0 r"_s, u"1 e empty"_s, u"1 Ne=5"_s, u"1 z empty"_s};
+        QTest::newRow("a lone element keeps no value") << QStringLiteral("<r>text</r>") << QStringList{u"0 r"_s};
         QTest::newRow("value needs a node after the closing tag")
-            << QStringLiteral("<r><a>1</a></r>") << QStringList{"0 r", "1 a=1"};
+            << QStringLiteral("<r><a>1</a></r>") << QStringList{u"0 r"_s, u"1 a=1"_s};
         QTest::newRow("a last start/end pair is not marked empty")
-            << QStringLiteral("<r><a></a>") << QStringList{"0 r", "1 a"};
+            << QStringLiteral("<r><a></a>") << QStringList{u"0 r"_s, u"1 a"_s};
         QTest::newRow("mixed content is lost")
-            << QStringLiteral("<r><a>x<b>y</b>z</a><c/></r>") << QStringList{"0 r", "1 a", "2 b=y", "1 c empty"};
+            << QStringLiteral("<r><a>x<b>y</b>z</a><c/></r>") << QStringList{u"0 r"_s, u"1 a"_s, u"2 b=y"_s, u"1 c empty"_s};
         QTest::newRow("a comment as only child gives an empty value")
-            << QStringLiteral("<r><a><!--c--></a><b/></r>") << QStringList{"0 r", "1 a", "1 b empty"};
+            << QStringLiteral("<r><a><!--c--></a><b/></r>") << QStringList{u"0 r"_s, u"1 a"_s, u"1 b empty"_s};
         QTest::newRow("a single self-closing child stays")
-            << QStringLiteral("<r><a><b/></a><c/></r>") << QStringList{"0 r", "1 a", "2 b empty", "1 c empty"};
+            << QStringLiteral("<r><a><b/></a><c/></r>") << QStringList{u"0 r"_s, u"1 a"_s, u"2 b empty"_s, u"1 c empty"_s};
         QTest::newRow("prolog, comments and texts go")
             << QStringLiteral("<?xml v=\"1\"?><!--DOCTYPE X--><r><!--c-->t<a k=\"v\">2</a><b/></r>")
-            << QStringList{"0 r", "1 a=2 [k=\"v\"]", "1 b empty"};
+            << QStringList{u"0 r"_s, u"1 a=2 [k=\"v\"]"_s, u"1 b empty"_s};
         QTest::newRow("multi-line value keeps its line break")
-            << QStringLiteral("<r><a>one\r\ntwo</a><b/></r>") << QStringList{"0 r", "1 a=one\r\ntwo", "1 b empty"};
+            << QStringLiteral("<r><a>one\r\ntwo</a><b/></r>") << QStringList{u"0 r"_s, u"1 a=one\r\ntwo"_s, u"1 b empty"_s};
     }
 
     void structure()
@@ -505,9 +506,9 @@ private Q_SLOTS:
         // clears IsEmpty, whether it came from "<c/>" or from "<b></b>".
         TMyXMLNodeList list;
         list.LoadFromText(QStringLiteral("<r><b></b><c/></r>"), true);
-        QCOMPARE(elements(list), (QStringList{"0 r", "1 b empty", "1 c empty"}));
+        QCOMPARE(elements(list), (QStringList{u"0 r"_s, u"1 b empty"_s, u"1 c empty"_s}));
         list.SetUpperCaseTags(true);
-        QCOMPARE(elements(list), (QStringList{"0 R", "1 B", "1 C"}));
+        QCOMPARE(elements(list), (QStringList{u"0 R"_s, u"1 B"_s, u"1 C"_s}));
     }
 
     void caseModeOffChangesTheFlagsOnly()
@@ -789,19 +790,19 @@ private Q_SLOTS:
 
         QTest::newRow("values and empty elements")
             << QStringLiteral("<r><a>1</a><b></b><c/></r>") << -1
-            << QStringList{"<r>", "  <a>1</a>", "  <b/>", "  <c/>", "</r>"};
+            << QStringList{u"<r>"_s, u"  <a>1</a>"_s, u"  <b/>"_s, u"  <c/>"_s, u"</r>"_s};
         QTest::newRow("attributes")
             << QStringLiteral("<r><e n = \"1\"   m=\"2\">v</e><e n=\"3\"/></r>") << -1
-            << QStringList{"<r>", "  <e n=\"1\" m=\"2\">v</e>", "  <e n=\"3\"/>", "</r>"};
+            << QStringList{u"<r>"_s, u"  <e n=\"1\" m=\"2\">v</e>"_s, u"  <e n=\"3\"/>"_s, u"</r>"_s};
         QTest::newRow("closing lines of several levels")
             << QStringLiteral("<r><a><b><c/></b></a><d/></r>") << -1
-            << QStringList{"<r>", "  <a>", "    <b>", "      <c/>", "    </b>", "  </a>", "  <d/>", "</r>"};
+            << QStringList{u"<r>"_s, u"  <a>"_s, u"    <b>"_s, u"      <c/>"_s, u"    </b>"_s, u"  </a>"_s, u"  <d/>"_s, u"</r>"_s};
         QTest::newRow("the last node is never short unless empty")
-            << QStringLiteral("<r><x>") << -1 << QStringList{"<r>", "  <x></x>", "</r>"};
+            << QStringLiteral("<r><x>") << -1 << QStringList{u"<r>"_s, u"  <x></x>"_s, u"</r>"_s};
         QTest::newRow("subtree from a start index")
-            << Tree << 1 << QStringList{"  <a>", "    <a1/>", "    <a2/>", "  </a>"};
-        QTest::newRow("subtree of an empty node") << Tree << 4 << QStringList{"  <b/>"};
-        QTest::newRow("subtree running to the end") << Tree << 5 << QStringList{"  <c>", "    <c1/>", "  </c>"};
+            << Tree << 1 << QStringList{u"  <a>"_s, u"    <a1/>"_s, u"    <a2/>"_s, u"  </a>"_s};
+        QTest::newRow("subtree of an empty node") << Tree << 4 << QStringList{u"  <b/>"_s};
+        QTest::newRow("subtree running to the end") << Tree << 5 << QStringList{u"  <c>"_s, u"    <c1/>"_s, u"  </c>"_s};
     }
 
     void structuredWriter()
@@ -822,14 +823,14 @@ private Q_SLOTS:
 
         QTest::newRow("whole list")
             << QStringLiteral("<?xml v=\"1\"?><r><a>1</a><b/><!--c--><d><e/></d></r>") << -1
-            << QStringList{"<?xml v=\"1\"?>", "<r>", "  <a>1</a>", "  <b/>", "  <!--c-->", "  <d><e/></d>", "</r>"};
+            << QStringList{u"<?xml v=\"1\"?>"_s, u"<r>"_s, u"  <a>1</a>"_s, u"  <b/>"_s, u"  <!--c-->"_s, u"  <d><e/></d>"_s, u"</r>"_s};
         QTest::newRow("a value line needs a node after it")
-            << QStringLiteral("<r>x</r>") << -1 << QStringList{"<r>", "  x", "</r>"};
+            << QStringLiteral("<r>x</r>") << -1 << QStringList{u"<r>"_s, u"  x"_s, u"</r>"_s};
         QTest::newRow("from a start tag to its closing tag")
             << QStringLiteral("<?xml?><r><a>1</a><b x=\"2\"/></r><!--after-->") << 1
-            << QStringList{"<r>", "  <a>1</a>", "  <b x=\"2\"/>", "</r>"};
+            << QStringList{u"<r>"_s, u"  <a>1</a>"_s, u"  <b x=\"2\"/>"_s, u"</r>"_s};
         QTest::newRow("an empty start node ends with the next node")
-            << QStringLiteral("<r><b/><c>1</c><d/></r>") << 1 << QStringList{"  <b/>", "  <c>1</c>"};
+            << QStringLiteral("<r><b/><c>1</c><d/></r>") << 1 << QStringList{u"  <b/>"_s, u"  <c>1</c>"_s};
     }
 
     void rawWriter()
@@ -908,10 +909,10 @@ private Q_SLOTS:
 
         QTest::newRow("structured")
             << QStringLiteral("<R><SUB_ENTITY NAME=\"A\"/><V k=\"1\" m=\"2\">12</V></R>") << true
-            << QStringList{"000 R -  - ", "001 SUB_ENTITY -  -  NAME=\"A\"", "001 V - 12 -  k=\"1\" m=\"2\""};
+            << QStringList{u"000 R -  - "_s, u"001 SUB_ENTITY -  -  NAME=\"A\""_s, u"001 V - 12 -  k=\"1\" m=\"2\""_s};
         QTest::newRow("raw nodes")
             << QStringLiteral("<?xml v=\"1\"?><r>x<!--c--></r>") << false
-            << QStringList{"000  -  -  v=\"1\"?", "000 r -  - ", "001  - x - ", "001  -  - ", "000  -  - "};
+            << QStringList{u"000  -  -  v=\"1\"?"_s, u"000 r -  - "_s, u"001  - x - "_s, u"001  -  - "_s, u"000  -  - "_s};
     }
 
     void dump()
@@ -951,22 +952,22 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("expected");
 
-        QTest::newRow("LF becomes CR LF") << QByteArray("<a>x\ny</a>\n") << QStringList{"0 <a>", "1 x\r\ny", "0 </a>"};
-        QTest::newRow("lone CR becomes CR LF") << QByteArray("<a>x\ry</a>") << QStringList{"0 <a>", "1 x\r\ny", "0 </a>"};
-        QTest::newRow("CR LF stays") << QByteArray("<a>x\r\ny</a>") << QStringList{"0 <a>", "1 x\r\ny", "0 </a>"};
+        QTest::newRow("LF becomes CR LF") << QByteArray("<a>x\ny</a>\n") << QStringList{u"0 <a>"_s, u"1 x\r\ny"_s, u"0 </a>"_s};
+        QTest::newRow("lone CR becomes CR LF") << QByteArray("<a>x\ry</a>") << QStringList{u"0 <a>"_s, u"1 x\r\ny"_s, u"0 </a>"_s};
+        QTest::newRow("CR LF stays") << QByteArray("<a>x\r\ny</a>") << QStringList{u"0 <a>"_s, u"1 x\r\ny"_s, u"0 </a>"_s};
         QTest::newRow("LF CR is two line breaks")
-            << QByteArray("<a>x\n\ry</a>") << QStringList{"0 <a>", "1 x\r\n\r\ny", "0 </a>"};
+            << QByteArray("<a>x\n\ry</a>") << QStringList{u"0 <a>"_s, u"1 x\r\n\r\ny"_s, u"0 </a>"_s};
         QTest::newRow("line breaks in attributes and comments")
-            << QByteArray("<!--a\nb--><e v=\"1\n2\"/>") << QStringList{"0 <!--a\r\nb-->", "0 <e v=\"1\r\n2\"> empty"};
+            << QByteArray("<!--a\nb--><e v=\"1\n2\"/>") << QStringList{u"0 <!--a\r\nb-->"_s, u"0 <e v=\"1\r\n2\"> empty"_s};
         QTest::newRow("line breaks in some nodes of many")
             << QByteArray("<r>\n<a>1\n2</a>\n<b v=\"x\ny\"/>\n<c>3</c>\r\n<d>4\r5</d>\n</r>\n")
-            << QStringList{"0 <r>", "1 <a>", "2 1\r\n2", "1 </a>", "1 <b v=\"x\r\ny\"> empty", "1 <c>", "2 3",
-                           "1 </c>", "1 <d>", "2 4\r\n5", "1 </d>", "0 </r>"};
-        QTest::newRow("UTF-8") << QByteArray("<a>caf\xC3\xA9</a>") << QStringList{"0 <a>", "1 café", "0 </a>"};
-        QTest::newRow("Latin-1 bytes are kept") << QByteArray("<a>caf\xE9</a>") << QStringList{"0 <a>", "1 café", "0 </a>"};
+            << QStringList{u"0 <r>"_s, u"1 <a>"_s, u"2 1\r\n2"_s, u"1 </a>"_s, u"1 <b v=\"x\r\ny\"> empty"_s, u"1 <c>"_s, u"2 3"_s,
+                           u"1 </c>"_s, u"1 <d>"_s, u"2 4\r\n5"_s, u"1 </d>"_s, u"0 </r>"_s};
+        QTest::newRow("UTF-8") << QByteArray("<a>caf\xC3\xA9</a>") << QStringList{u"0 <a>"_s, QString::fromUtf8("1 café"), u"0 </a>"_s};
+        QTest::newRow("Latin-1 bytes are kept") << QByteArray("<a>caf\xE9</a>") << QStringList{u"0 <a>"_s, QString::fromUtf8("1 café"), u"0 </a>"_s};
         QTest::newRow("mixed") << QByteArray("<a>\xC3\xA9 \xE9 \xE2\x82\xAC</a>")
-                               << QStringList{"0 <a>", QString::fromUtf8("1 é é €"), "0 </a>"};
-        QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF<a/>") << QStringList{"0 <a> empty"};
+                               << QStringList{u"0 <a>"_s, QString::fromUtf8("1 é é €"), u"0 </a>"_s};
+        QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF<a/>") << QStringList{u"0 <a> empty"_s};
         QTest::newRow("empty file") << QByteArray() << QStringList();
     }
 
