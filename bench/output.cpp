@@ -40,19 +40,6 @@ namespace {
 
 constexpr int Runs = 5;
 
-class NullView : public StartupView
-{
-public:
-    void hideActionsExceptDatabaseAndHelp() override {}
-    void showAllActions() override {}
-    void setDatabaseCaption(const QString &) override {}
-    void acceptFileDrops() override {}
-    void fillProjectSelector(const QList<ProjectEntry> &, int) override {}
-    void restoreWindowGeometry() override {}
-    void closeSplash() override {}
-    void restorePanelSizes() override {}
-    void showNewProjectMode(bool) override {}
-};
 
 const QStringList RecordValues{
     u"Product_Name_Long=Benchmark product"_s, u"Product_Name_Short=TICKETS"_s, u"Product_Type=PC"_s, u"Project_Type=DEVL"_s,
@@ -129,7 +116,7 @@ int main(int argc, char **argv)
     NullProgress progress;
     auto settings = std::make_unique<UserSettings>(tmp.filePath(QStringLiteral("user.ini")));
     Workspace ws(Locations(QStringLiteral(QUORIMET_BIN_DIR)), std::move(settings), prompter, progress);
-    NullView view;
+    NoStartupView view;
     std::unique_ptr<TableWindows> tables;
     if (!runAction(prompter, [&] {
             ws.create({});

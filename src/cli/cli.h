@@ -109,20 +109,6 @@ struct Command
 // Every command, in the order the help lists them.
 const QList<Command> &commands();
 
-// The tool has no windows: the selectors it would fill are the workspace's own.
-class NoView final : public StartupView
-{
-public:
-    void hideActionsExceptDatabaseAndHelp() override {}
-    void showAllActions() override {}
-    void setDatabaseCaption(const QString &) override {}
-    void acceptFileDrops() override {}
-    void fillProjectSelector(const QList<ProjectEntry> &, int) override {}
-    void restoreWindowGeometry() override {}
-    void closeSplash() override {}
-    void restorePanelSizes() override {}
-    void showNewProjectMode(bool) override {}
-};
 
 // What a command's handler works with: the workspace, the command line, and
 // the table windows' logic once a project is open.
@@ -184,7 +170,7 @@ private:
     const Invocation &m_inv;
     const Command &m_command;
     CommandArguments m_args;
-    NoView m_view;
+    NoStartupView m_view;
     NullProgress m_progress;
     std::unique_ptr<TableWindows> m_windows;
     QStringList m_collected;

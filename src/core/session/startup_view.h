@@ -45,4 +45,21 @@ public:
     virtual void setProjectPanelEnabled(bool /*on*/) {}
 };
 
+// The view of a caller without windows (the command-line tool, benchmarks,
+// tests): every visible step does nothing; the selectors it would fill are the
+// workspace's own lists.
+class NoStartupView final : public StartupView
+{
+public:
+    void hideActionsExceptDatabaseAndHelp() override {}
+    void showAllActions() override {}
+    void setDatabaseCaption(const QString &) override {}
+    void acceptFileDrops() override {}
+    void fillProjectSelector(const QList<ProjectEntry> &, int) override {}
+    void restoreWindowGeometry() override {}
+    void closeSplash() override {}
+    void restorePanelSizes() override {}
+    void showNewProjectMode(bool) override {}
+};
+
 } // namespace quorimet

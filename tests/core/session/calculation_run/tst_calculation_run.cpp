@@ -24,19 +24,6 @@ using namespace quorimet;
 
 namespace {
 
-class NoView : public StartupView
-{
-public:
-    void hideActionsExceptDatabaseAndHelp() override {}
-    void showAllActions() override {}
-    void setDatabaseCaption(const QString &) override {}
-    void acceptFileDrops() override {}
-    void fillProjectSelector(const QList<ProjectEntry> &, int) override {}
-    void restoreWindowGeometry() override {}
-    void closeSplash() override {}
-    void restorePanelSizes() override {}
-    void showNewProjectMode(bool) override {}
-};
 
 const QString ProjectName = QStringLiteral("Tickets");
 constexpr int MonthlyCost = 8;
@@ -71,7 +58,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_root;
     ScriptedPrompter m_prompter;
     NullProgress m_progress;
-    NoView m_view;
+    NoStartupView m_view;
     std::unique_ptr<Workspace> m_ws;
     std::unique_ptr<TableWindows> m_windows;
     int m_project = -1;
