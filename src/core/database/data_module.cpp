@@ -126,8 +126,7 @@ bool TDM_BDE::OpenDatabase()
     try {
         m_db.close();
         for (;;) {
-            if (Database::holdsDatabase(m_path)) {
-                m_db.open(m_path);
+            if (m_db.openIfDatabase(m_path)) {
                 if (m_commandLine.flag && m_settings.read(DBPathKey).isEmpty())
                     m_settings.write(DBPathKey, m_path);
                 m_versionCache.clear();

@@ -140,18 +140,26 @@ QString Database::databaseFile(const QString &directory)
 
 bool Database::holdsDatabase(const QString &directory)
 {
+    Database probe;
+    return probe.openIfDatabase(directory);
+}
+
+bool Database::openIfDatabase(const QString &directory)
+{
+    close();
     if (directory.isEmpty())
         return false;
     const QString file = databaseFile(directory);
     if (!QFileInfo(file).isFile() || !hasSqliteHeader(file))
         return false;
-    Database probe;
     try {
-        probe.open(directory);
-        return probe.tableExists(QStringLiteral("Projects_Type_L"));
+        open(directory);
+        if (tableExists(QStringLiteral("Projects_Type_L")))
+            return true;
     } catch (const DbError &) {
-        return false;
     }
+    close();
+    return false;
 }
 
 void Database::open(const QString &directory, bool create)

@@ -56,6 +56,11 @@ public:
     // True when the directory holds a database of the system: its file is an
     // SQLite database that has the table Projects_Type_L. Never creates a file.
     static bool holdsDatabase(const QString &directory);
+    // Opens the database of a directory when it holds a database of the
+    // system (as holdsDatabase tells) and returns true; otherwise returns
+    // false with nothing open. Never creates a file. The check runs on the
+    // connection that stays open, so the schema is read once.
+    bool openIfDatabase(const QString &directory);
 
     // Opens the database of a directory; with create, a missing file is created.
     // Throws DbError when the file is missing (without create), is not an SQLite

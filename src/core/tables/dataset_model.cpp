@@ -160,17 +160,23 @@ QString DatasetModel::editText(int row, const FieldDef &field) const
     }
 }
 
+const QStringList &DatasetModel::indicators()
+{
+    static const QStringList marks{QStringLiteral(">"), QStringLiteral("I"), QStringLiteral("*")};
+    return marks;
+}
+
 QString DatasetModel::indicator(int row) const
 {
     if (!m_dataset || row != m_dataset->currentRow() || row < 0)
         return QString();
     switch (m_dataset->state()) {
     case Dataset::State::Edit:
-        return QStringLiteral("I");
+        return indicators().at(1);
     case Dataset::State::Insert:
-        return QStringLiteral("*");
+        return indicators().at(2);
     case Dataset::State::Browse:
-        return QStringLiteral(">");
+        return indicators().at(0);
     case Dataset::State::Inactive:
         break;
     }

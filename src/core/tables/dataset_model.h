@@ -82,6 +82,8 @@ public:
     // The text the row indicator shows for a row: ">" on the current row in
     // browse, "I" while it is edited, "*" while it is a new row; empty elsewhere.
     QString indicator(int row) const;
+    // Every text indicator() shows on a row.
+    static const QStringList &indicators();
 
 private:
     struct Refused

@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
@@ -130,6 +131,53 @@ private:
     DatasetModel &m_model;
 };
 
+// The row indicator column. Its rows show at most one mark between them
+// (DatasetModel::indicator), so its width is that of the widest mark,
+// measured once: the plain header measures the texts of its first and last
+// hundred rows again whenever the mark moves to another row.
+class RowHeader : public QHeaderView
+{
+public:
+    explicit RowHeader(QWidget *parent) : QHeaderView(Qt::Vertical, parent)
+    {
+        // As the table view's own vertical header.
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+
+    QSize sizeHint() const override
+    {
+        if (count() == 0)
+            return QHeaderView::sizeHint();
+        if (!m_hint.isValid()) {
+            ensurePolished();
+            QStyleOptionHeader option;
+            initStyleOption(&option);
+            QFont bold = font();
+            bold.setBold(true);
+            option.fontMetrics = QFontMetrics(bold);
+            QSize hint(0, 0);
+            for (const QString &mark : DatasetModel::indicators()) {
+                option.text = mark;
+                hint = hint.expandedTo(style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this));
+            }
+            m_hint = hint;
+        }
+        return m_hint;
+    }
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            m_hint = QSize();
+        QHeaderView::changeEvent(event);
+    }
+
+private:
+    mutable QSize m_hint;
+};
+
 } // namespace
 
 TableWindow::TableWindow(const TableWindowDef &definition, SimpleGridLogic &logic, TMyStatusBarBase &statusBar,
@@ -213,6 +261,7 @@ void TableWindow::updateCaption()
 
 void TableWindow::buildGrid()
 {
+    m_grid->setVerticalHeader(new RowHeader(m_grid));
     m_grid->setModel(m_model);
     m_grid->setItemDelegate(new GridDelegate(*this, *m_model));
     m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
