@@ -28,10 +28,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QFontDatabase>
 #include <QLineEdit>
 #include <QSet>
-#include <QThread>
 
 namespace quorimet {
 
@@ -133,45 +131,11 @@ private:
     std::function<int(const ChoiceRequest &)> m_sizeUnit;
 };
 
-namespace {
-
-// The font system reads the system's list of fonts the first time a text is
-// measured, some milliseconds of every start. A thread of its own reads it
-// while the workspace and the main window's actions, menus and tool bar are
-// made, and the first measurement waits only for what is left of it (the font
-// database serves every thread under its own lock). Once per process.
-class FontListReader
-{
-public:
-    FontListReader()
-    {
-        static bool started = false;
-        if (started)
-            return;
-        started = true;
-        m_thread.reset(QThread::create([] { QFontDatabase::families(); }));
-        m_thread->start();
-    }
-    ~FontListReader()
-    {
-        if (m_thread)
-            m_thread->wait();
-    }
-    FontListReader(const FontListReader &) = delete;
-    FontListReader &operator=(const FontListReader &) = delete;
-
-private:
-    std::unique_ptr<QThread> m_thread;
-};
-
-} // namespace
-
 DesktopShell::DesktopShell(const Locations &locations, const QStringList &arguments, TfrmQuorimetSplash *splash,
                            std::unique_ptr<Prompter> prompter, std::unique_ptr<UserSettings> settings)
     : m_prompter(std::move(prompter))
     , m_splash(splash)
 {
-    const FontListReader fonts;
     WidgetPrompter *boxes = nullptr;
     if (!m_prompter) {
         auto widgetPrompter = std::make_unique<WidgetPrompter>();
