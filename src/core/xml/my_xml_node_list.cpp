@@ -11,13 +11,74 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <new>
+#include <type_traits>
+
+#if defined(Q_OS_LINUX)
+#include <sys/mman.h>
+#endif
 
 namespace quorimet {
 
 namespace {
 
-constexpr int NodesPerChunk = 2048;
+// A small document's nodes come in chunks of this many; from the chunk after
+// SmallNodeChunks on, nodes come in blocks of LargeNodeBlock bytes aligned to
+// LargePage. Reading 100,000 entities makes some 90 MB of nodes, and handing
+// that out in 4 KiB pages, one page fault each, took a quarter of the parse;
+// with large pages it is one fault per 2 MiB. A small document never gets a
+// large block, so it costs no more memory than before.
+constexpr qsizetype NodesPerSmallChunk = 2048;
+constexpr qsizetype SmallNodeChunks = 8;
+constexpr size_t LargePage = size_t(2) << 20;
+constexpr size_t LargeNodeBlock = size_t(8) << 20;
+
+// Asks the system to back the range with large pages where it can (Linux with
+// transparent huge pages in "madvise" mode; when refused, the range simply
+// keeps ordinary pages). Only the whole 4 KiB pages inside the range are
+// advised.
+void adviseLargePages(void *memory, size_t bytes)
+{
+#if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t Page = 4096;
+    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(memory) + Page - 1) & ~(Page - 1);
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(memory) + bytes) & ~(Page - 1);
+    if (end > begin && end - begin >= LargePage)
+        madvise(reinterpret_cast<void *>(begin), size_t(end - begin), MADV_HUGEPAGE);
+#else
+    Q_UNUSED(memory);
+    Q_UNUSED(bytes);
+#endif
+}
+
+// A large block of its own mapping, aligned to a large page, so that all of
+// it can be backed by large pages. Mapped, not taken from malloc: freeing a
+// block this size would otherwise move malloc's own thresholds and change how
+// the rest of the process gets and returns memory. Null where mappings are not
+// used or the mapping fails (the caller falls back to malloc).
+void *mapLargeBlock(size_t bytes)
+{
+#if defined(Q_OS_LINUX)
+    void *mapped = mmap(nullptr, bytes + LargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return nullptr;
+    const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned = (start + LargePage - 1) & ~std::uintptr_t(LargePage - 1);
+    const size_t head = size_t(aligned - start);
+    if (head > 0)
+        munmap(mapped, head);
+    if (LargePage - head > 0)
+        munmap(reinterpret_cast<void *>(aligned + bytes), LargePage - head);
+    adviseLargePages(reinterpret_cast<void *>(aligned), bytes);
+    return reinterpret_cast<void *>(aligned);
+#else
+    Q_UNUSED(bytes);
+    return nullptr;
+#endif
+}
 
 // Node texts are kept with 32-bit lengths; line breaks made CR LF can double a
 // text, so a document stays below 2 GiB.
@@ -88,6 +149,7 @@ void TMyXMLNodeList::Clear()
     m_items.clear();
     m_items.shrink_to_fit();
     m_nodeChunks.clear();
+    m_nextNode = nullptr;
     m_nodesLeftInChunk = 0;
     m_store.clear();
     m_structured = false;
@@ -132,13 +194,47 @@ QString TMyXMLNodeList::decode(QByteArrayView bytes) const
     return m_validUtf8 ? utf8ToString(bytes) : decodeUtf8KeepingBytes(bytes);
 }
 
+TMyXMLNodeList::NodeChunk::~NodeChunk()
+{
+    if (!memory)
+        return;
+#if defined(Q_OS_LINUX)
+    if (mappedBytes > 0) {
+        munmap(memory, mappedBytes);
+        return;
+    }
+#endif
+    std::free(memory);
+}
+
+void TMyXMLNodeList::allocateNodeChunk()
+{
+    static_assert(std::is_trivially_destructible_v<TMyXMLNode>, "chunks are freed without destroying their nodes");
+    static_assert(LargePage % alignof(TMyXMLNode) == 0 && LargeNodeBlock % LargePage == 0);
+    qsizetype nodes = NodesPerSmallChunk;
+    void *memory = nullptr;
+    size_t mappedBytes = 0;
+    if (qsizetype(m_nodeChunks.size()) >= SmallNodeChunks) {
+        nodes = qsizetype(LargeNodeBlock / sizeof(TMyXMLNode));
+        memory = mapLargeBlock(LargeNodeBlock);
+        if (memory)
+            mappedBytes = LargeNodeBlock;
+    }
+    if (!memory)
+        memory = std::malloc(size_t(nodes) * sizeof(TMyXMLNode));
+    if (!memory)
+        throw std::bad_alloc();
+    m_nodeChunks.emplace_back(memory, mappedBytes);
+    m_nextNode = static_cast<TMyXMLNode *>(memory);
+    m_nodesLeftInChunk = nodes;
+}
+
 TMyXMLNode *TMyXMLNodeList::appendNode(QByteArrayView raw, int level)
 {
-    if (m_nodesLeftInChunk == 0) {
-        m_nodeChunks.emplace_back(new TMyXMLNode[NodesPerChunk]);
-        m_nodesLeftInChunk = NodesPerChunk;
-    }
-    TMyXMLNode *node = &m_nodeChunks.back()[NodesPerChunk - m_nodesLeftInChunk];
+    if (m_nodesLeftInChunk == 0)
+        allocateNodeChunk();
+    TMyXMLNode *node = new (m_nextNode) TMyXMLNode;
+    ++m_nextNode;
     --m_nodesLeftInChunk;
     if (m_crLf && hasLineBreak(raw))
         raw = m_store.copyWithCrLf(raw);
@@ -202,6 +298,7 @@ void TMyXMLNodeList::load(QByteArray content, bool crLf, bool structure)
     // list then never moves while it grows, and capacity that stays unused is
     // never touched.
     m_items.reserve(size_t(text.size() / 8 + 16));
+    adviseLargePages(m_items.data(), m_items.capacity() * sizeof(TMyXMLNode *));
     XmlParser::parse(*this, text);
     if (structure)
         Structure();

@@ -142,9 +142,25 @@ private:
     }
 
     std::vector<TMyXMLNode *> m_items;
-    // Nodes live in chunks so that their addresses never change.
-    std::vector<std::unique_ptr<TMyXMLNode[]>> m_nodeChunks;
-    int m_nodesLeftInChunk = 0;
+    // Nodes live in chunks so that their addresses never change. The first
+    // chunks are small; a large document gets blocks that the system may back
+    // with large pages (see allocateNodeChunk).
+    struct NodeChunk
+    {
+        NodeChunk(void *memory, size_t mappedBytes) : memory(memory), mappedBytes(mappedBytes) {}
+        NodeChunk(NodeChunk &&other) noexcept : memory(std::exchange(other.memory, nullptr)), mappedBytes(other.mappedBytes) {}
+        NodeChunk(const NodeChunk &) = delete;
+        NodeChunk &operator=(const NodeChunk &) = delete;
+        NodeChunk &operator=(NodeChunk &&) = delete;
+        ~NodeChunk();
+        void *memory;
+        // 0 for memory from malloc, else the size of the mapping.
+        size_t mappedBytes;
+    };
+    void allocateNodeChunk();
+    std::vector<NodeChunk> m_nodeChunks;
+    TMyXMLNode *m_nextNode = nullptr;
+    qsizetype m_nodesLeftInChunk = 0;
     XmlTextStore m_store;
 
     bool m_structured = false;
