@@ -3,8 +3,10 @@
 // LoadFromText on a string already in memory, LoadFromBytes on the file's
 // bytes in memory (what LoadFromFile does after reading: UTF-8 check, line
 // breaks, parsing), and the whole LoadFromFile with structuring.
-// When the build found pugixml (QUORIMET_HAVE_PUGIXML), the same bytes are
-// parsed by it in the same run as the reference.
+// When the build found pugixml (QUORIMET_HAVE_PUGIXML), the same file is
+// parsed by it in the same run as the reference, in a process of its own: a
+// parser's speed depends on the state the other left the memory allocator in,
+// so each side starts from a fresh process.
 //
 // Usage: bench_xml_parse [entities] [runs]
 
@@ -14,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -58,11 +61,66 @@ double mbPerSecond(qsizetype bytes, double ms)
     return ms > 0 ? (double(bytes) / 1e6) / (ms / 1e3) : 0.0;
 }
 
+
+#ifdef QUORIMET_HAVE_PUGIXML
+// The reference's figures, measured in this process: load_buffer on the
+// file's bytes and load_file, in ms, and the number of nodes.
+struct ReferenceFigures
+{
+    double bytesMs = 0;
+    double fileMs = 0;
+    size_t nodes = 0;
+};
+
+ReferenceFigures measureReference(const QString &path, int runs)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    ReferenceFigures figures;
+    figures.bytesMs = medianMs(runs, [&] {
+        pugi::xml_document doc;
+        const pugi::xml_parse_result result = doc.load_buffer(bytes.constData(), size_t(bytes.size()));
+        if (!result)
+            std::fprintf(stderr, "pugixml: %s\n", result.description());
+    });
+    {
+        pugi::xml_document doc;
+        doc.load_buffer(bytes.constData(), size_t(bytes.size()));
+        struct Counter : pugi::xml_tree_walker
+        {
+            size_t count = 0;
+            bool for_each(pugi::xml_node &) override
+            {
+                ++count;
+                return true;
+            }
+        } counter;
+        doc.traverse(counter);
+        figures.nodes = counter.count;
+    }
+    figures.fileMs = medianMs(runs, [&] {
+        pugi::xml_document doc;
+        doc.load_file(path.toLocal8Bit().constData());
+    });
+    return figures;
+}
+#endif
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+#ifdef QUORIMET_HAVE_PUGIXML
+    // The reference's own process: bench_xml_parse --reference FILE RUNS.
+    if (argc > 3 && QByteArrayView(argv[1]) == "--reference") {
+        const ReferenceFigures f = measureReference(QString::fromLocal8Bit(argv[2]), std::max(1, atoi(argv[3])));
+        std::printf("%.3f %.3f %zu\n", f.bytesMs, f.fileMs, f.nodes);
+        return f.bytesMs > 0 ? 0 : 1;
+    }
+#endif
     const int entities = argc > 1 ? std::max(1, atoi(argv[1])) : 100000;
     const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 7;
 
@@ -102,41 +160,30 @@ int main(int argc, char **argv)
                 mbPerSecond(bytes.size(), fileMs), fileMs, elements);
 
 #ifdef QUORIMET_HAVE_PUGIXML
-    const double pugiMs = medianMs(runs, [&] {
-        pugi::xml_document doc;
-        const pugi::xml_parse_result result = doc.load_buffer(bytes.constData(), size_t(bytes.size()));
-        if (!result)
-            std::fprintf(stderr, "pugixml: %s\n", result.description());
-    });
-    size_t pugiNodes = 0;
-    {
-        pugi::xml_document doc;
-        doc.load_buffer(bytes.constData(), size_t(bytes.size()));
-        struct Counter : pugi::xml_tree_walker
-        {
-            size_t count = 0;
-            bool for_each(pugi::xml_node &) override
-            {
-                ++count;
-                return true;
-            }
-        } counter;
-        doc.traverse(counter);
-        pugiNodes = counter.count;
+    QProcess reference;
+    reference.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--reference"), path, QString::number(runs)});
+    ReferenceFigures ref;
+    if (reference.waitForFinished(600000) && reference.exitCode() == 0) {
+        const QList<QByteArray> parts = reference.readAllStandardOutput().trimmed().split(' ');
+        if (parts.size() == 3) {
+            ref.bytesMs = parts.at(0).toDouble();
+            ref.fileMs = parts.at(1).toDouble();
+            ref.nodes = size_t(parts.at(2).toULongLong());
+        }
     }
-    const double pugiFileMs = medianMs(runs, [&] {
-        pugi::xml_document doc;
-        doc.load_file(path.toLocal8Bit().constData());
-    });
-    const double pugiRate = mbPerSecond(bytes.size(), pugiMs);
+    if (ref.bytesMs <= 0) {
+        std::fprintf(stderr, "pugixml reference: its process failed\n");
+        return 1;
+    }
+    const double pugiRate = mbPerSecond(bytes.size(), ref.bytesMs);
     const double ownRate = mbPerSecond(bytes.size(), bytesMs);
-    std::printf("%-46s%8.1f MB/s  (%.1f ms, %zu nodes)\n", "pugixml load_buffer (reference):", pugiRate, pugiMs,
-                pugiNodes);
-    std::printf("%-46s%8.1f MB/s  (%.1f ms)\n", "pugixml load_file (reference):",
-                mbPerSecond(bytes.size(), pugiFileMs), pugiFileMs);
+    std::printf("%-46s%8.1f MB/s  (%.1f ms, %zu nodes)\n", "pugixml load_buffer (reference, own process):", pugiRate,
+                ref.bytesMs, ref.nodes);
+    std::printf("%-46s%8.1f MB/s  (%.1f ms)\n", "pugixml load_file (reference, own process):",
+                mbPerSecond(bytes.size(), ref.fileMs), ref.fileMs);
     std::printf("%-46s%8.2f\n", "reference / own, bytes in memory:", ownRate > 0 ? pugiRate / ownRate : 0.0);
-    std::printf("%-46s%8.2f\n", "reference / own, whole file:",
-                fileMs > 0 ? mbPerSecond(bytes.size(), pugiFileMs) / mbPerSecond(bytes.size(), fileMs) : 0.0);
+    std::printf("%-46s%8.2f\n", "reference / own, whole file:", ref.fileMs > 0 ? fileMs / ref.fileMs : 0.0);
 #else
     std::printf("pugixml reference: not measured (pugixml was not found when the build was configured)\n");
 #endif
