@@ -408,6 +408,12 @@ QString OutputActions::dragText()
 
 bool OutputActions::eventFilter(QObject *watched, QEvent *event)
 {
+    // Only the mouse concerns the task plan buttons. Other events also arrive
+    // while the main window is being destroyed (its actions are removed from
+    // the buttons), when the window must not be asked for anything.
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
+        return QObject::eventFilter(watched, event);
     auto *button = qobject_cast<QToolButton *>(watched);
     if (button && event->type() == QEvent::MouseButtonRelease
         && button->objectName() == QLatin1String("SpeedButton_ActTaskPlanDesign")) {
