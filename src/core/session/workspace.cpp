@@ -212,6 +212,18 @@ QString Workspace::selectedMethod() const
     return m_methodEntries.at(m_methodSelected).code;
 }
 
+void Workspace::selectEntryOrLastUsed(StartupView &view, int selected)
+{
+    // Without an entry chosen, the project used last; without that, the first.
+    if (selected < 0)
+        selected = projectEntryNamed(m_settings->read(LastProjectNameKey, PlaceholderName));
+    if (selected < 0 && !m_projectEntries.isEmpty())
+        selected = 0;
+    m_projectSelected = selected;
+    m_currentProjectIndex = selected < 0 ? -1 : m_projectEntries.at(selected).index;
+    view.fillProjectSelector(m_projectEntries, selected);
+}
+
 void Workspace::ChooseStartProject(StartupView &view)
 {
     readProjectEntries();
@@ -220,13 +232,7 @@ void Workspace::ChooseStartProject(StartupView &view)
         selected = projectEntryNamed(m_configuration.commandLineProjectName);
         m_configuration.commandLineProject = false;
     }
-    if (selected < 0)
-        selected = projectEntryNamed(m_settings->read(LastProjectNameKey, PlaceholderName));
-    if (selected < 0 && !m_projectEntries.isEmpty())
-        selected = 0;
-    m_projectSelected = selected;
-    m_currentProjectIndex = selected < 0 ? -1 : m_projectEntries.at(selected).index;
-    view.fillProjectSelector(m_projectEntries, selected);
+    selectEntryOrLastUsed(view, selected);
 }
 
 bool Workspace::selectStartProject(StartupView &view, const QString &name)
@@ -238,13 +244,7 @@ bool Workspace::selectStartProject(StartupView &view, const QString &name)
         if (selected < 0)
             return false;
     }
-    if (selected < 0)
-        selected = projectEntryNamed(m_settings->read(LastProjectNameKey, PlaceholderName));
-    if (selected < 0 && !m_projectEntries.isEmpty())
-        selected = 0;
-    m_projectSelected = selected;
-    m_currentProjectIndex = selected < 0 ? -1 : m_projectEntries.at(selected).index;
-    view.fillProjectSelector(m_projectEntries, selected);
+    selectEntryOrLastUsed(view, selected);
     LoadStateList(m_currentProjectIndex);
     ChooseStartMethod(view);
     windows().restoreSwitches();

@@ -218,6 +218,7 @@ private:
     void readStoredLists(int project);
     Projects store();
     void readProjectEntries();
+    void selectEntryOrLastUsed(StartupView &view, int selected);
     int projectEntryNamed(const QString &name) const;
     int projectEntryOf(int projectIndex) const;
     void selectMethodOfStateList();

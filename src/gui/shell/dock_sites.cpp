@@ -298,11 +298,7 @@ void DockSites::showTableWindow(const QString &name, const QString &defaultSite,
     } else {
         if (!isFloating(name)) {
             const bool wasShown = isShown(name);
-            const QSize size = w->size();
-            removeFromSite(*e);
-            w->setParent(&m_window, Qt::Tool);
-            if (size.isValid() && !size.isEmpty())
-                w->resize(size);
+            detachAsToolWindow(*e);
             if (!wasShown && e->def.refreshForProject)
                 e->def.refreshForProject();
         }
@@ -396,11 +392,7 @@ bool DockSites::floatWindow(const QString &name, const QPoint &globalPos)
         return false;
     QWidget *w = e->window;
     const bool wasShown = isShown(name);
-    const QSize size = w->size();
-    removeFromSite(*e);
-    w->setParent(&m_window, Qt::Tool);
-    if (size.isValid() && !size.isEmpty())
-        w->resize(size);
+    detachAsToolWindow(*e);
     w->move(globalPos);
     w->show();
     w->raise();
@@ -409,6 +401,17 @@ bool DockSites::floatWindow(const QString &name, const QPoint &globalPos)
     endOfDocking(*e);
     Q_EMIT layoutChanged(e->def.name);
     return true;
+}
+
+void DockSites::detachAsToolWindow(Entry &e)
+{
+    // Out of its page control into a tool window of its own, keeping its size.
+    QWidget *w = e.window;
+    const QSize size = w->size();
+    removeFromSite(e);
+    w->setParent(&m_window, Qt::Tool);
+    if (size.isValid() && !size.isEmpty())
+        w->resize(size);
 }
 
 void DockSites::endOfDocking(Entry &e)

@@ -161,6 +161,7 @@ private:
     void installViewHandler(const Entry &e);
     void endOfDocking(Entry &e);
     void removeFromSite(Entry &e);
+    void detachAsToolWindow(Entry &e);
     void setUndockCaption(Entry &e, bool floating);
     bool handleCloseQuery(Entry &e);
     void startTabDrag(QTabWidget *site, int index);
