@@ -7,6 +7,7 @@
 #include "base/status_bar.h"
 #include "database/data_module.h"
 #include "database/database.h"
+#include "database/db_error.h"
 #include "database/sql_dialect.h"
 #include "session/table_windows.h"
 #include "session/workspace.h"
@@ -87,13 +88,22 @@ void Cli::openDatabase()
 {
     TDM_BDE &dm = m_ws.dataModule();
     if (m_inv.db) {
-        const QString dir = QFileInfo(*m_inv.db).absoluteFilePath();
+        const QString dir = DatabaseLocation::absolute(*m_inv.db);
+        if (DatabaseLocation::isUrl(dir)) {
+            // The server's own reason (no such database, no password, refused) is the message.
+            Database probe;
+            try {
+                probe.open(dir);
+            } catch (const DbError &e) {
+                fail(e.message());
+            }
+        }
         if (!Database::holdsDatabase(dir))
-            fail(QStringLiteral("No Quorimet database in %1").arg(QDir::toNativeSeparators(dir)));
+            fail(QStringLiteral("No Quorimet database in %1").arg(DatabaseLocation::shown(dir)));
         dm.commandLine() = {true, dir};
     }
     if (!dm.OpenDatabase())
-        fail(QStringLiteral("Unable to open Database - ") + QDir::toNativeSeparators(dm.path()));
+        fail(QStringLiteral("Unable to open Database - ") + DatabaseLocation::shown(dm.path()));
     if (m_inv.project) {
         bool found = false;
         for (const ProjectEntry &p : m_ws.projects())

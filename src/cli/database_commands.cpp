@@ -17,17 +17,23 @@ void createDb(Cli &cli)
 {
     Workspace &ws = cli.ws();
     const CommandArguments &args = cli.args();
-    const QString dir = QFileInfo(args.positional.first()).absoluteFilePath();
-    const QString file = Database::databaseFile(dir);
-    if (QFileInfo::exists(file) && !args.has(QStringLiteral("--force")))
+    const QString dir = DatabaseLocation::absolute(args.positional.first());
+    const bool server = DatabaseLocation::isUrl(dir);
+    bool usable = true;
+    QString problem;
+    DatabaseLocation::parse(dir, &usable, &problem);
+    if (!usable)
+        cli.fail(problem);
+    const QString file = server ? dir : Database::databaseFile(dir);
+    if ((server ? Database::holdsDatabase(dir) : QFileInfo::exists(file)) && !args.has(QStringLiteral("--force")))
         cli.fail(QStringLiteral("There is already a Quorimet database at %1; use --force to recreate it")
-                     .arg(QDir::toNativeSeparators(dir)));
-    if (QFileInfo(dir).exists() && !QFileInfo(dir).isDir())
+                     .arg(DatabaseLocation::shown(dir)));
+    if (!server && QFileInfo(dir).exists() && !QFileInfo(dir).isDir())
         cli.fail(QStringLiteral("%1 is not a directory").arg(QDir::toNativeSeparators(dir)));
     ws.dataModule().CreateDatabase(file);
     if (!Database::holdsDatabase(dir))
-        cli.fail(QStringLiteral("The database could not be created in %1").arg(QDir::toNativeSeparators(dir)));
-    out() << "Database created in " << QDir::toNativeSeparators(dir) << Qt::endl;
+        cli.fail(QStringLiteral("The database could not be created in %1").arg(DatabaseLocation::shown(dir)));
+    out() << "Database created in " << DatabaseLocation::shown(dir) << Qt::endl;
     if (args.has(QStringLiteral("--no-sample")))
         return;
     // As the desktop program's first start does: the shipped experience.
@@ -51,7 +57,8 @@ void info(Cli &cli)
     cli.openDatabase();
     TDM_BDE &dm = cli.ws().dataModule();
     out() << "Database version: " << dm.GetDBVersion() << '\n'
-          << "Database directory: " << QDir::toNativeSeparators(dm.path()) << Qt::endl;
+          << (DatabaseLocation::isUrl(dm.path()) ? "Database server: " : "Database directory: ")
+          << DatabaseLocation::shown(dm.path()) << Qt::endl;
 }
 
 void projects(Cli &cli)

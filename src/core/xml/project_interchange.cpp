@@ -486,8 +486,16 @@ QStringList ProjectInterchange::ExportProjectTable(const QString &table, int pro
     QStringList lines;
     lines << QStringLiteral("<QUORIMET_DATATABLE Name=\"%1\">").arg(table);
     const QList<ColumnInfo> columns = m_db.columns(table);
-    const Rows rows
-        = m_db.query(QStringLiteral("select * from %1 where Project_Index = %2").arg(table).arg(projectIndex));
+    // The rows in key order, then in the order they were written, on either engine.
+    QStringList order;
+    for (const ColumnInfo &c : columns)
+        if (c.primaryKey)
+            order << sql::quoteIdentifier(c.name);
+    order << QStringLiteral("rowid");
+    const Rows rows = m_db.query(QStringLiteral("select * from %1 where Project_Index = %2 order by %3")
+                                     .arg(table)
+                                     .arg(projectIndex)
+                                     .arg(order.join(QStringLiteral(", "))));
     QList<FieldKind> kinds;
     for (const QString &name : rows.columns) {
         FieldKind kind = FieldKind::None;

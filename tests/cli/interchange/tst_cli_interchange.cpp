@@ -1,4 +1,5 @@
 #include "cli_runner.h"
+#include "test_engine.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,7 +56,7 @@ private Q_SLOTS:
     void init()
     {
         m_cli = std::make_unique<CliRunner>();
-        m_db = m_cli->home(QStringLiteral("db"));
+        m_db = TestEngine::location(m_cli->home(QStringLiteral("db")));
         const CliRunner::Result r = m_cli->run({u"create-db"_s, m_db});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QVERIFY(r.out.contains(QStringLiteral("Productivity sample loaded: ")));
@@ -90,7 +91,7 @@ private Q_SLOTS:
 
         // The imported record is posted, which derives its backward sizes from
         // the database's experience: the same experience gives the same record.
-        const QString other = m_cli->home(QStringLiteral("other"));
+        const QString other = TestEngine::location(m_cli->home(QStringLiteral("other")));
         QCOMPARE(m_cli->run({u"create-db"_s, other}).exitCode, 0);
         CliRunner::Result r = run({u"import-project"_s, file}, other);
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
@@ -136,7 +137,7 @@ private Q_SLOTS:
         const QJsonObject source = figures(m_db);
         QVERIFY(source.value(QStringLiteral("final_effort")).toDouble() > 0);
 
-        const QString other = m_cli->home(QStringLiteral("other"));
+        const QString other = TestEngine::location(m_cli->home(QStringLiteral("other")));
         QCOMPARE(m_cli->run({u"create-db"_s, other}).exitCode, 0);
         const CliRunner::Result r = run({u"import-project"_s, file}, other);
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
@@ -154,7 +155,7 @@ private Q_SLOTS:
         const QString file = m_cli->home(QStringLiteral("tickets.xml"));
         QCOMPARE(run({u"export-project"_s, file}).exitCode, 0);
         QVERIFY(run({u"show-project"_s}).out.contains(QStringLiteral("\nNr_Funct_Points=894\n")));
-        const QString other = m_cli->home(QStringLiteral("other"));
+        const QString other = TestEngine::location(m_cli->home(QStringLiteral("other")));
         QCOMPARE(m_cli->run({u"create-db"_s, other, u"--no-sample"_s}).exitCode, 0);
         const CliRunner::Result r = run({u"import-project"_s, file}, other);
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
@@ -172,7 +173,7 @@ private Q_SLOTS:
         const QString exported = r.out.section(u' ', 0, 0);
         QVERIFY(exported.toInt() > 100);
 
-        const QString other = m_cli->home(QStringLiteral("other"));
+        const QString other = TestEngine::location(m_cli->home(QStringLiteral("other")));
         QCOMPARE(m_cli->run({u"create-db"_s, other, u"--no-sample"_s}).exitCode, 0);
         r = run({u"import-productivity"_s, file}, other);
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));

@@ -6,6 +6,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+
+#include "test_engine.h"
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -17,6 +19,7 @@ class TestDatabase : public QObject
 
 private:
     QTemporaryDir m_dir;
+    QString m_location;
     Database m_db;
 
     void createSchema()
@@ -32,7 +35,8 @@ private Q_SLOTS:
     {
         QVERIFY(m_dir.isValid());
         QFile::remove(Database::databaseFile(m_dir.path()));
-        m_db.open(m_dir.path(), true);
+        m_location = TestEngine::location(m_dir.path());
+        m_db.open(m_location, true);
         createSchema();
     }
 
@@ -135,7 +139,7 @@ private Q_SLOTS:
     void reopen()
     {
         m_db.close();
-        m_db.open(m_dir.path());
+        m_db.open(m_location);
     }
 
     // A scope left without commit, by an exception or an early end, writes nothing.
@@ -167,7 +171,7 @@ private Q_SLOTS:
             Database::Transaction transaction(m_db);
             m_db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values ('One')"));
             m_db.close();
-            m_db.open(m_dir.path());
+            m_db.open(m_location);
         }
         QCOMPARE(projectRows(), 0);
         {
@@ -175,7 +179,7 @@ private Q_SLOTS:
             m_db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values ('Two')"));
             // Still uncommitted: another connection does not see it yet.
             Database other;
-            other.open(m_dir.path());
+            other.open(m_location);
             QCOMPARE(other.scalar(QStringLiteral("select count(*) from ProductProjects")).toInt(), 0);
             transaction.commit();
             QCOMPARE(other.scalar(QStringLiteral("select count(*) from ProductProjects")).toInt(), 1);
@@ -227,6 +231,8 @@ private Q_SLOTS:
     // commit reports the failure, and the database holds what it held before.
     void fullDiskUndoesTheWholeUnit()
     {
+        if (TestEngine::server())
+            QSKIP("The embedded engine's file itself");
         m_db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values ('Before')"));
         const int pages = m_db.scalar(QStringLiteral("pragma page_count")).toInt();
         m_db.scalar(QStringLiteral("pragma max_page_count = %1").arg(pages));
@@ -262,6 +268,8 @@ private Q_SLOTS:
     // text and undone; nothing of it is written later, also not on closing.
     void refusedCommitIsReportedAndUndone()
     {
+        if (TestEngine::server())
+            QSKIP("The embedded engine's file itself");
         m_db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values ('Before')"));
         m_db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values ('Before 2')"));
         m_db.scalar(QStringLiteral("pragma busy_timeout = 20"));
@@ -312,6 +320,8 @@ private Q_SLOTS:
 
     void holdsDatabase()
     {
+        if (TestEngine::server())
+            QSKIP("The embedded engine's file itself");
         QFETCH(QString, content);
         QFETCH(bool, holds);
         QTemporaryDir dir;
@@ -336,6 +346,8 @@ private Q_SLOTS:
 
     void openingAFileThatIsNoDatabaseFails()
     {
+        if (TestEngine::server())
+            QSKIP("The embedded engine's file itself");
         QTemporaryDir dir;
         QFile f(Database::databaseFile(dir.path()));
         QVERIFY(f.open(QIODevice::WriteOnly));
