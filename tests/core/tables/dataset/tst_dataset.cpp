@@ -399,6 +399,35 @@ private Q_SLOTS:
         QCOMPARE(ds.state(), Dataset::State::Edit);
     }
 
+    // Two users on one database: the second post of a row that the first
+    // changed meanwhile is refused, naming the row, and the first change stays.
+    void rowChangedByAnotherUserIsRefused()
+    {
+        f.project = f.addProject(QStringLiteral("P1"));
+        auto logic = objects();
+        addObject(*logic, QStringLiteral("Shared"));
+        Dataset &ds = logic->dataset();
+        ds.edit();
+        ds.setValue(QStringLiteral("Nr_Keys"), 7);
+        Database colleague;
+        colleague.open(f.location());
+        QCOMPARE(colleague.exec(QStringLiteral("update Objects set Nr_Attributes = 4 where Object_Name = 'Shared'")), 1);
+        const QString message = stopped([&] { ds.post(); });
+        QVERIFY2(message.contains(QStringLiteral("The row Project_Index = %1, Object_Name = Shared of Objects was changed by someone else").arg(f.project)),
+                 qPrintable(message));
+        QCOMPARE(ds.state(), Dataset::State::Edit);
+        QCOMPARE(f.count(QStringLiteral("select Nr_Attributes from Objects")), 4);
+        QCOMPARE(f.count(QStringLiteral("select Nr_Keys from Objects")), 1);
+        // Seen again, the row takes the change.
+        ds.cancel();
+        logic->RefreshForProject();
+        ds.edit();
+        ds.setValue(QStringLiteral("Nr_Keys"), 7);
+        ds.post();
+        QCOMPARE(f.count(QStringLiteral("select Nr_Keys from Objects")), 7);
+        QCOMPARE(f.count(QStringLiteral("select Nr_Attributes from Objects")), 4);
+    }
+
     void autoIncrementKeyAfterInsert()
     {
         f.project = f.addProject(QStringLiteral("P1"));
