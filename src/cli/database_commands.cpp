@@ -1,10 +1,12 @@
-// Databases: create-db, info, projects.
+// Databases: create-db, copy-db, info, projects.
 
 #include "cli.h"
 #include "output.h"
 
 #include "database/data_module.h"
 #include "database/database.h"
+#include "database/database_copy.h"
+#include "database/db_error.h"
 #include "session/workspace.h"
 #include "xml/productivity_interchange.h"
 
@@ -50,6 +52,45 @@ void createDb(Cli &cli)
     } else {
         cli.fail(QStringLiteral("The productivity sample could not be loaded: %1").arg(message));
     }
+}
+
+void copyDb(Cli &cli)
+{
+    const CommandArguments &args = cli.args();
+    const QString from = DatabaseLocation::absolute(args.positional.at(0));
+    const QString to = DatabaseLocation::absolute(args.positional.at(1));
+    for (const QString &location : {from, to}) {
+        bool usable = true;
+        QString problem;
+        DatabaseLocation::parse(location, &usable, &problem);
+        if (!usable)
+            cli.fail(problem);
+    }
+    if (from == to)
+        cli.fail(QStringLiteral("copy-db needs two different locations"));
+    Database source;
+    if (!source.openIfDatabase(from))
+        cli.fail(QStringLiteral("No Quorimet database in %1").arg(DatabaseLocation::shown(from)));
+    const bool existing = Database::holdsDatabase(to);
+    if (existing && !args.has(QStringLiteral("--force")))
+        cli.fail(QStringLiteral("There is already a Quorimet database at %1; use --force to replace its content")
+                     .arg(DatabaseLocation::shown(to)));
+    if (!existing) {
+        // A new database of the system's schema (indexes, triggers), then the rows.
+        cli.ws().dataModule().CreateDatabase(DatabaseLocation::isUrl(to) ? to : Database::databaseFile(to));
+        if (!Database::holdsDatabase(to))
+            cli.fail(QStringLiteral("The database could not be created in %1").arg(DatabaseLocation::shown(to)));
+    }
+    Database target;
+    int rows = 0;
+    try {
+        target.open(to);
+        rows = copyDatabase(source, target);
+    } catch (const DbError &e) {
+        cli.fail(QStringLiteral("The database could not be copied to %1: %2").arg(DatabaseLocation::shown(to), e.message()));
+    }
+    out() << "Database copied to " << DatabaseLocation::shown(to) << ": " << source.tableNames().size() << " tables, "
+          << rows << " rows" << Qt::endl;
 }
 
 void info(Cli &cli)
