@@ -1,5 +1,7 @@
 #include "location.h"
 
+#include "base/environment.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -44,9 +46,7 @@ QString DatabaseLocation::shown(const QString &text)
 
 bool DatabaseLocation::isUrl(const QString &text)
 {
-    const QString t = text.trimmed();
-    return t.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive)
-           || t.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
+    return isServerLocation(text);
 }
 
 DatabaseLocation DatabaseLocation::parse(const QString &text, bool *ok, QString *problem)

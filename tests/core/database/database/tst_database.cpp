@@ -42,6 +42,43 @@ private Q_SLOTS:
 
     void cleanup() { m_db.close(); }
 
+    void locations_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("usable");
+        QTest::addColumn<QString>("expected"); // the location written back, or the start of the problem
+        QTest::newRow("directory") << "/home/a/db1" << true << "/home/a/db1";
+        QTest::newRow("full URL") << "postgresql://estimator@dbhost:5433/team?sslmode=require" << true
+                                  << "postgresql://estimator@dbhost:5433/team?sslmode=require";
+        QTest::newRow("short scheme, no role") << "postgres://dbhost/team" << true << "postgresql://dbhost/team";
+        QTest::newRow("local socket") << "postgresql:///team" << true << "postgresql:///team";
+        QTest::newRow("password refused") << "postgresql://estimator:secret@dbhost/team" << false
+                                          << "A database URL must not hold a password";
+        QTest::newRow("no database") << "postgresql://dbhost" << false << "The database URL postgresql://dbhost names no database";
+        QTest::newRow("unknown parameter") << "postgresql://dbhost/team?passwrd=x" << false << "Unknown parameter 'passwrd'";
+        QTest::newRow("option with a blank") << "postgresql://dbhost/team?sslmode=a%20b" << false
+                                             << "The value of 'sslmode' in the database URL is not valid";
+    }
+
+    void locations()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, usable);
+        QFETCH(QString, expected);
+        bool ok = false;
+        QString problem;
+        const DatabaseLocation location = DatabaseLocation::parse(text, &ok, &problem);
+        QCOMPARE(ok, usable);
+        if (usable) {
+            QCOMPARE(location.text(), expected);
+            QVERIFY(!location.describe().contains(QStringLiteral("secret")));
+        } else {
+            QVERIFY2(problem.startsWith(expected), qPrintable(problem));
+            QVERIFY(!problem.contains(QStringLiteral("secret")));
+            QVERIFY_THROWS_EXCEPTION(DbError, Database().open(text));
+        }
+    }
+
     void translation_data()
     {
         QTest::addColumn<QString>("statement");
