@@ -7,6 +7,7 @@
 #include "session/workspace.h"
 #include "base/configuration.h"
 #include "base/progress.h"
+#include "base/run_action.h"
 #include "tables/measurement_tables.h"
 #include "tables/productivity_csv.h"
 #include "xml/measurement_import.h"
@@ -374,6 +375,29 @@ void TableWindows::close(SimpleGridLogic &logic)
 bool TableWindows::isShown(const SimpleGridLogic &logic) const
 {
     return m_shown.value(&logic, false);
+}
+
+bool TableWindows::leaveRecords()
+{
+    QList<SimpleGridLogic *> logics{m_productProject.get()};
+    for (const auto &logic : m_measurements)
+        logics << logic.get();
+    logics << m_quality.get() << m_risks.get() << m_resources.get() << m_influenceA.get() << m_influenceB.get()
+           << m_productivity.get();
+    Prompter &prompter = m_workspace.prompter();
+    for (SimpleGridLogic *logic : std::as_const(logics)) {
+        Dataset &ds = logic->dataset();
+        if (!ds.isEditing())
+            continue;
+        runAction(prompter, [&ds] { ds.checkBrowseMode(); });
+        if (!ds.isEditing())
+            continue;
+        const QString why = m_workspace.statusBar().shownText();
+        if (!prompter.askYesNo(DiscardQuestion.arg(logic->caption(), why), Prompter::Icon::Warning))
+            return false;
+        runAction(prompter, [&ds] { ds.cancel(); });
+    }
+    return true;
 }
 
 void TableWindows::refreshTableWindows()
