@@ -177,6 +177,8 @@ void CalculationEngine::Calculate(CalculationContext &context, int projectIndex,
     m_state.setMinimumTime(time);
 
     // 13: minimum cost
+    if (context.priceExperienceRows)
+        context.priceExperienceRows(projectIndex);
     const QString costUnit = method == Method::Cocomo2 ? m_state.sizeUnit() : method;
     const ProductivityProfile profile{run.text(QStringLiteral("Project_Type")),
                                       run.text(QStringLiteral("Project_Technology"))};

@@ -30,7 +30,7 @@ TableWindows::TableWindows(Workspace &workspace, StartupView &view, Progress *pr
     : m_workspace(workspace)
     , m_view(view)
     , m_calculation{workspace.dataModule().db(), workspace.statusBar(), workspace.prompter(), workspace.stateList(),
-                    workspace.settings(), {}, {}, {}, {}, {}}
+                    workspace.settings(), {}, {}, {}, {}, {}, {}}
 {
     const TableContext context = tableContext();
     for (const MeasurementTableDef &def : measurementTables())
@@ -73,6 +73,13 @@ TableWindows::TableWindows(Workspace &workspace, StartupView &view, Progress *pr
         for (const auto &[table, logic] : windows)
             if (given.contains(table) && isShown(*logic))
                 logic->RefreshForProject();
+    };
+    m_calculation.priceExperienceRows = [this](int project) {
+        ProductivityRowsLogic::RepostProfileRows(tableContext(),
+                                                 readProjectProfile(m_workspace.dataModule().db(), project));
+        Dataset &rows = m_productivity->dataset();
+        if (isShown(*m_productivity) && rows.isOpen() && !rows.isEditing())
+            rows.refresh();
     };
     m_progress = progress;
     m_workspace.setWindows(this);
