@@ -450,9 +450,7 @@ Database::Transaction::Transaction(Database &db) : m_db(db)
     db.requireOpen();
     m_level = m_db.m_transactionDepth + 1;
     if (m_level == 1) {
-        QSqlDatabase connection = QSqlDatabase::database(m_db.m_connectionName, false);
-        if (!connection.transaction())
-            throw toDbError(connection.lastError());
+        m_db.beginWriteUnit();
         m_db.m_transactionFailure.clear();
     } else {
         m_db.execRaw(QStringLiteral("SAVEPOINT qm_level_%1").arg(m_level));
@@ -513,6 +511,25 @@ void Database::Transaction::commit()
     // that nothing of it is written later by another statement or on closing.
     connection.rollback();
     throw error;
+}
+
+// A unit takes the write lock as it begins. Begun deferred, it would take it
+// at its first write while holding a read lock, and the engine refuses that
+// at once when another writer holds the lock (waiting could deadlock), so the
+// busy timeout would never apply. A database that cannot be written at all
+// (a read-only file) still gets a unit: its reads run, its writes fail.
+void Database::beginWriteUnit()
+{
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    if (query.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return;
+    const QSqlError error = query.lastError();
+    bool numeric = false;
+    const int code = error.nativeErrorCode().toInt(&numeric) & 0xff;
+    constexpr int ReadOnly = 8;
+    if (numeric && code == ReadOnly && query.exec(QStringLiteral("BEGIN")))
+        return;
+    throw toDbError(error);
 }
 
 void Database::execRaw(const QString &sql)

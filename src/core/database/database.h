@@ -118,6 +118,7 @@ private:
     void run(QSqlQuery &query, const QString &sql, const QVariantMap &params);
     void installLengthTriggers(const QString &table);
     void execRaw(const QString &sql);
+    void beginWriteUnit();
     void requireOpen() const;
 
     QString m_connectionName;
