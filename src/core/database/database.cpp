@@ -13,6 +13,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <utility>
+
 namespace quorimet {
 
 namespace {
@@ -126,7 +128,7 @@ QVariant Rows::value(int row, const QString &column) const
     return index < 0 ? QVariant() : rows.at(row).at(index);
 }
 
-Database::Database() : m_connectionName(nextConnectionName()) {}
+Database::Database() : m_connectionName(nextConnectionName()), m_notifier(std::make_unique<ChangeNotifier>()) {}
 
 Database::~Database()
 {
@@ -215,6 +217,8 @@ void Database::close()
     }
     m_transactionDepth = 0;
     m_transactionFailure.clear();
+    m_pending = {};
+    m_savepointMarks.clear();
     m_directory.clear();
 }
 
@@ -276,6 +280,7 @@ int Database::exec(const QString &statement, const QVariantMap &params)
     if (!m_transactionFailure.isEmpty())
         throw DbError(DbError::Kind::Storage, m_transactionFailure);
     int changed = 0;
+    bool schemaChanged = false;
     const QStringList statements = translated(statement);
     for (const QString &sql : statements) {
         if (sql.isEmpty())
@@ -285,6 +290,7 @@ int Database::exec(const QString &statement, const QVariantMap &params)
             // Schema statements are rare; they run unprepared-cached so that no
             // cached statement outlives the schema it was prepared for.
             forgetSchema();
+            schemaChanged = true;
             QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
             if (!query.prepare(sql))
                 throw toDbError(query.lastError());
@@ -303,7 +309,29 @@ int Database::exec(const QString &statement, const QVariantMap &params)
             m_lastInsertId = id.toLongLong();
         query.finish();
     }
+    if (changed > 0 || schemaChanged)
+        noteWrite(statement, params);
     return changed;
+}
+
+void Database::noteWrite(const QString &statement, const QVariantMap &params)
+{
+    const TableChange change = writtenBy(statement, params);
+    if (change.table.isEmpty())
+        return;
+    if (m_transactionDepth > 0) {
+        m_pending.add(change);
+        return;
+    }
+    TableChanges alone;
+    alone.add(change);
+    announce(std::move(alone));
+}
+
+void Database::announce(TableChanges changes)
+{
+    if (!changes.isEmpty())
+        Q_EMIT m_notifier->committed(changes);
 }
 
 Rows Database::query(const QString &statement, const QVariantMap &params)
@@ -452,8 +480,11 @@ Database::Transaction::Transaction(Database &db) : m_db(db)
     if (m_level == 1) {
         m_db.beginWriteUnit();
         m_db.m_transactionFailure.clear();
+        m_db.m_pending = {};
+        m_db.m_savepointMarks.clear();
     } else {
         m_db.execRaw(QStringLiteral("SAVEPOINT qm_level_%1").arg(m_level));
+        m_db.m_savepointMarks.append(m_db.m_pending.size());
     }
     m_db.m_transactionDepth = m_level;
 }
@@ -470,8 +501,12 @@ Database::Transaction::~Transaction()
     if (m_level == 1) {
         connection.rollback();
         m_db.m_transactionFailure.clear();
+        m_db.m_pending = {};
+        m_db.m_savepointMarks.clear();
         return;
     }
+    if (!m_db.m_savepointMarks.isEmpty())
+        m_db.m_pending.truncate(m_db.m_savepointMarks.takeLast());
     if (!m_db.m_transactionFailure.isEmpty())
         return; // nothing is left to roll back to; the outermost scope reports it
     QSqlQuery query(connection);
@@ -492,6 +527,10 @@ void Database::Transaction::commit()
         if (m_level == 1) {
             QSqlDatabase::database(m_db.m_connectionName, false).rollback();
             m_db.m_transactionFailure.clear();
+            m_db.m_pending = {};
+            m_db.m_savepointMarks.clear();
+        } else if (!m_db.m_savepointMarks.isEmpty()) {
+            m_db.m_savepointMarks.removeLast();
         }
         throw DbError(DbError::Kind::Storage, failure);
     }
@@ -499,13 +538,20 @@ void Database::Transaction::commit()
         m_db.execRaw(QStringLiteral("RELEASE qm_level_%1").arg(m_level));
         m_ended = true;
         m_db.m_transactionDepth = m_level - 1;
+        // The savepoint's writes now belong to the enclosing unit.
+        if (!m_db.m_savepointMarks.isEmpty())
+            m_db.m_savepointMarks.removeLast();
         return;
     }
     m_ended = true;
     m_db.m_transactionDepth = 0;
+    TableChanges written = std::exchange(m_db.m_pending, {});
+    m_db.m_savepointMarks.clear();
     QSqlDatabase connection = QSqlDatabase::database(m_db.m_connectionName, false);
-    if (connection.commit())
+    if (connection.commit()) {
+        m_db.announce(std::move(written));
         return;
+    }
     const DbError error = toDbError(connection.lastError());
     // A refused commit leaves the transaction open in the engine: undo it, so
     // that nothing of it is written later by another statement or on closing.
