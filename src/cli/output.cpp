@@ -1,6 +1,7 @@
 #include "output.h"
 
 #include "estimation/calculation_state.h"
+#include "estimation/size_unit_names.h"
 #include "tables/dataset.h"
 
 #include <QHash>
@@ -105,18 +106,11 @@ void printRows(const Dataset &ds)
 
 namespace {
 
-// What a size unit's sizes are counted in.
+// What a size unit's sizes are counted in (the desktop's results window
+// names them the same way).
 QString sizeUnitName(const QString &code)
 {
-    static const QHash<QString, QString> names{
-        {QStringLiteral("FCPT"), QStringLiteral("function points")},
-        {QStringLiteral("DAPT"), QStringLiteral("data points")},
-        {QStringLiteral("OBPT"), QStringLiteral("object points")},
-        {QStringLiteral("UCPT"), QStringLiteral("use case points")},
-        {QStringLiteral("TEST"), QStringLiteral("test points")},
-        {QStringLiteral("ERRO"), QStringLiteral("error points")},
-    };
-    return names.value(code.trimmed().toUpper(), code.trimmed());
+    return sizeUnitWord(code);
 }
 
 // The results window writes its own unit words after some values.

@@ -129,6 +129,11 @@ void Workspace::startupDisplay(StartupView &view)
     windows().restoreSwitches();
     view.restoreWindowGeometry();
     windows().applyWindowStates();
+    // Shown again after another database was opened: the windows that stay
+    // shown read that database's rows, and their filters follow its project.
+    if (m_displayed)
+        windows().refreshTableWindows();
+    m_displayed = true;
     if (m_placeholderMade)
         SetNewProjectMode(true);
     view.closeSplash();

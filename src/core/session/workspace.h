@@ -245,6 +245,7 @@ private:
     bool m_newProjectMode = false;
     bool m_messageBoxesForced = false;
     bool m_placeholderMade = false;
+    bool m_displayed = false; // the start-up display ran before
     WindowSide *m_windows = nullptr;
 };
 

@@ -571,6 +571,7 @@ void DesktopShell::setProjectPanelEnabled(bool on)
 
 void DesktopShell::closing()
 {
+    m_docks->setProgramClosing(true);
     if (!m_workspace->dataModule().connected())
         return;
     try {

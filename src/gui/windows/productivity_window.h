@@ -131,6 +131,8 @@ private:
     QPointer<QAction> m_exportAction;
     QTimer *m_filterTimer = nullptr;
     bool m_filling = false;
+    // The database whose codes the filter combos hold.
+    QString m_filledFrom;
 };
 
 } // namespace quorimet
