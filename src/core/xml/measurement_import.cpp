@@ -12,6 +12,7 @@
 #include "base/status_bar.h"
 #include "base/write_all.h"
 #include "tables/dataset.h"
+#include "tables/field_rules.h"
 #include "tables/measurement_tables.h"
 #include "tables/validation.h"
 
@@ -690,11 +691,12 @@ void MeasurementImport::checkValue(const Definition &def, const Entry &e, const 
                                     + QStringLiteral("'%1' is not a whole number (field %2)").arg(value.toString(), e.column));
         }
     }
-    const MeasurementTableDef *table = findMeasurementTable(def.table);
-    if (!table)
+    // The project record's counts too (errors, procedures): one set of rules.
+    const QList<FieldDef> *fields = windowFieldsOf(def.table);
+    if (!fields)
         return;
-    for (const FieldDef &field : table->fields) {
-        if (field.name.compare(e.column, Qt::CaseInsensitive) != 0)
+    for (const FieldDef &field : *fields) {
+        if (field.isLookup() || field.readOnly || !field.gridColumn || field.name.compare(e.column, Qt::CaseInsensitive) != 0)
             continue;
         const QString problem = ValidateField(field, value);
         if (!problem.isEmpty())

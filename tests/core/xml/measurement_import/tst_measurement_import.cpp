@@ -692,6 +692,8 @@ private Q_SLOTS:
                                                  << "is not a whole number (field Nr_Steps)";
         QTest::newRow("a change rate above 1") << QByteArray("<CHANGE>") << QByteArray("<CHANGE>1")
                                                << "Change Rate must be between";
+        QTest::newRow("a negative count") << QByteArray("<STEPS>") << QByteArray("<STEPS>-")
+                                          << "Steps must be between 0 and 99999999";
         QTest::newRow("a whole count") << QByteArray("<STEPS>") << QByteArray("<STEPS>1") << "";
     }
 
