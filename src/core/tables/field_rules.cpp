@@ -207,4 +207,40 @@ QString RowRules::check(const QStringList &columns, QVariantList &values) const
     return {};
 }
 
+QString measurementRowOutsideRules(Database &db, int projectIndex)
+{
+    for (const MeasurementTableDef &def : measurementTables()) {
+        const QString table = db.tableName(def.tableName);
+        const QString name = sql::quoteIdentifier(db.columnName(table, def.nameField));
+        for (const FieldDef &f : def.fields) {
+            if (f.readOnly || !f.gridColumn || (f.kind != FieldKind::Integer && f.kind != FieldKind::Float))
+                continue;
+            double low = 0;
+            double high = 0;
+            if (const IntegerRange *range = f.kind == FieldKind::Integer ? integerRange(f.rule) : nullptr) {
+                low = double(range->min);
+                high = double(range->max);
+            } else if (const NumericRange *range = f.kind == FieldKind::Float ? floatRange(f.rule) : nullptr) {
+                low = range->min;
+                high = range->max;
+            } else {
+                continue;
+            }
+            const QString column = sql::quoteIdentifier(db.columnName(table, f.name));
+            const Rows rows = db.query(QStringLiteral("select %1, %2 from %3 where Project_Index = :p and "
+                                                      "(%2 < :low or %2 > :high) order by %1")
+                                           .arg(name, column, sql::quoteIdentifier(table)),
+                                       {{QStringLiteral("p"), projectIndex},
+                                        {QStringLiteral("low"), low},
+                                        {QStringLiteral("high"), high}});
+            if (rows.isEmpty())
+                continue;
+            return QStringLiteral("%1 row '%2': %3 %4 %5")
+                .arg(table, rows.value(0, 0).toString().trimmed(), f.name, shown(rows.value(0, 1)),
+                     ValidateField(f, rows.value(0, 1)));
+        }
+    }
+    return {};
+}
+
 } // namespace quorimet

@@ -62,4 +62,11 @@ private:
     mutable QHash<QString, QList<Code>> m_codes; // by lookup field
 };
 
+// The first row of a project in one of the measurement tables (the tables
+// the sizes are summed from) whose numbers break their field's range, as
+// "<table> row '<name>': <column> <value> <problem>"; empty when every row
+// keeps the rules. Rows stored before a rule held, or written by another
+// program, must not reach the estimation, which cannot carry what they give.
+QString measurementRowOutsideRules(Database &db, int projectIndex);
+
 } // namespace quorimet
