@@ -8,6 +8,7 @@
 #include "base/configuration.h"
 #include "base/progress.h"
 #include "base/run_action.h"
+#include "tables/field_rules.h"
 #include "tables/measurement_tables.h"
 #include "tables/productivity_csv.h"
 #include "xml/measurement_import.h"
@@ -30,7 +31,7 @@ TableWindows::TableWindows(Workspace &workspace, StartupView &view, Progress *pr
     : m_workspace(workspace)
     , m_view(view)
     , m_calculation{workspace.dataModule().db(), workspace.statusBar(), workspace.prompter(), workspace.stateList(),
-                    workspace.settings(), {}, {}, {}, {}, {}, {}}
+                    workspace.settings(), {}, {}, {}, {}, {}, {}, {}}
 {
     const TableContext context = tableContext();
     for (const MeasurementTableDef &def : measurementTables())
@@ -80,6 +81,9 @@ TableWindows::TableWindows(Workspace &workspace, StartupView &view, Progress *pr
         Dataset &rows = m_productivity->dataset();
         if (isShown(*m_productivity) && rows.isOpen() && !rows.isEditing())
             rows.refresh();
+    };
+    m_calculation.rowOutsideRules = [this](int project) {
+        return measurementRowOutsideRules(m_workspace.dataModule().db(), project);
     };
     m_progress = progress;
     m_workspace.setWindows(this);

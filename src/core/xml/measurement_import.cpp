@@ -12,6 +12,7 @@
 #include "base/status_bar.h"
 #include "base/write_all.h"
 #include "tables/dataset.h"
+#include "tables/field_rules.h"
 #include "tables/measurement_tables.h"
 #include "tables/validation.h"
 
@@ -533,7 +534,8 @@ MeasurementImport::Definition &MeasurementImport::definition(int index)
         const QString table = sql::quoteIdentifier(def.table);
         const QString project = sql::quoteIdentifier(m_columns.value(def.table).value(ProjectIndexColumn.toUpper()));
         const QList<ColumnInfo> columns = m_db.columns(def.table);
-        const MeasurementTableDef *window = findMeasurementTable(def.table);
+        // The project record's counts too (errors, procedures): one set of rules.
+        const QList<FieldDef> *windowFields = windowFieldsOf(def.table);
 
         const int level = node.Level();
         for (int i = index + 1; i < dict.Count() && dict.Items(i)->Level() > level; ++i) {
@@ -557,9 +559,10 @@ MeasurementImport::Definition &MeasurementImport::definition(int index)
             for (const ColumnInfo &c : columns)
                 if (c.name == entry.column && c.declaredType.toUpper().contains(QLatin1String("INT")))
                     entry.wholeNumber = true;
-            if (window)
-                for (const FieldDef &field : window->fields)
-                    if (field.name.compare(entry.column, Qt::CaseInsensitive) == 0)
+            if (windowFields)
+                for (const FieldDef &field : *windowFields)
+                    if (!field.isLookup() && !field.readOnly && field.gridColumn
+                        && field.name.compare(entry.column, Qt::CaseInsensitive) == 0)
                         entry.rules.append(&field);
             if (def.update) {
                 entry.intended = QStringLiteral("update ") + table + QStringLiteral(" set ") + sql::quoteIdentifier(entry.column);

@@ -13,6 +13,7 @@
 #include "xml/my_xml_node_list.h"
 #include "xml/xml_entities.h"
 #include "base/write_all.h"
+#include "tables/field_rules.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -368,6 +369,8 @@ void resolveColumns(Database &db, ReadTable &table)
     table.schemaName = db.tableName(table.name);
     if (db.columnName(table.schemaName, ProjectIndexColumn).isEmpty())
         throw Error(QStringLiteral("Table %1 holds no project rows").arg(table.name));
+    // What the table's window refuses, no file stores.
+    const RowRules rules(db, table.schemaName);
     for (const QList<ReadField> &row : std::as_const(table.rows)) {
         QStringList columns;
         QVariantList values;
@@ -389,6 +392,8 @@ void resolveColumns(Database &db, ReadTable &table)
         }
         if (columns.isEmpty())
             throw Error(QStringLiteral("A row of %1 holds no field to import").arg(table.name));
+        if (const QString refused = rules.check(columns, values); !refused.isEmpty())
+            throw Error(QStringLiteral("Row %1 of %2 in the file: %3").arg(table.columns.size() + 1).arg(table.name, refused));
         table.columns << columns;
         table.values << values;
     }

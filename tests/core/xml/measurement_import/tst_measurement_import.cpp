@@ -174,7 +174,7 @@ private Q_SLOTS:
         UserSettings settings(f.path(QStringLiteral("user.ini")));
         StateList stateList;
         CalculationEngine engine;
-        CalculationContext context{f.db, f.statusBar, f.prompter, stateList, settings, {}, {}, {}, {}, {}, {}};
+        CalculationContext context{f.db, f.statusBar, f.prompter, stateList, settings, {}, {}, {}, {}, {}, {}, {}};
         for (const char *method : {"COMO", "COM2", "FCPT", "DAPT", "OBPT", "UCPT", "TEST", "ERRO"}) {
             engine.state().setUnadjustedSize(0);
             engine.MeasureSize(context, f.project, QLatin1String(method));
@@ -692,6 +692,8 @@ private Q_SLOTS:
                                                  << "is not a whole number (field Nr_Steps)";
         QTest::newRow("a change rate above 1") << QByteArray("<CHANGE>") << QByteArray("<CHANGE>1")
                                                << "Change Rate must be between";
+        QTest::newRow("a negative count") << QByteArray("<STEPS>") << QByteArray("<STEPS>-")
+                                          << "Steps must be between 0 and 99999999";
         QTest::newRow("a whole count") << QByteArray("<STEPS>") << QByteArray("<STEPS>1") << "";
     }
 
