@@ -4,11 +4,10 @@
 #include "xml/xml_errors.h"
 #include "xml/xml_parser.h"
 #include "xml/xml_text.h"
-#include "base/write_all.h"
+#include "base/output_file.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstdint>
@@ -106,10 +105,10 @@ XmlIndexError indexError(int index)
 // failed write reports the system's reason ("No space left on device").
 void writeFile(const QString &fileName, const QByteArray &bytes)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    OutputFile file(fileName);
+    if (!file.open())
         throw FileError(QStringLiteral("Cannot create file %1: %2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
-    if (!writeAll(file, bytes) || !file.commit())
+    if (!file.write(bytes) || !file.commit())
         throw FileError(QStringLiteral("Cannot write file %1: %2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
 }
 

@@ -237,24 +237,39 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("target");
-        QTest::newRow("xml-write --output") << QStringList{u"xml-write"_s, u"@many.xml"_s, u"--output"_s, u"@target.xml"_s} << "target.xml";
-        QTest::newRow("export-productivity") << QStringList{u"export-productivity"_s, u"@target.xml"_s} << "target.xml";
-        QTest::newRow("export-project") << QStringList{u"export-project"_s, u"@target.xml"_s} << "target.xml";
+        QTest::addColumn<int>("room"); // bytes a file may hold; 0: all but the last 100 bytes of the complete output
+        QTest::newRow("xml-write --output") << QStringList{u"xml-write"_s, u"@many.xml"_s, u"--output"_s, u"@target.xml"_s} << "target.xml" << 4096;
+        QTest::newRow("export-productivity") << QStringList{u"export-productivity"_s, u"@target.xml"_s} << "target.xml" << 4096;
+        QTest::newRow("export-project") << QStringList{u"export-project"_s, u"@target.xml"_s} << "target.xml" << 4096;
+        QTest::newRow("report --text") << QStringList{u"report"_s, u"product"_s, u"--text"_s, u"@target.txt"_s} << "target.txt" << 1024;
+        QTest::newRow("print-table --text") << QStringList{u"print-table"_s, u"Use_Cases"_s, u"--text"_s, u"@target.txt"_s} << "target.txt" << 4096;
+        QTest::newRow("print-table --pdf") << QStringList{u"print-table"_s, u"Use_Cases"_s, u"--pdf"_s, u"@target.pdf"_s} << "target.pdf" << 4096;
+        QTest::newRow("print-table --pdf, only its end lost") << QStringList{u"print-table"_s, u"Use_Cases"_s, u"--pdf"_s, u"@target.pdf"_s} << "target.pdf" << 0;
+        QTest::newRow("task-plan --output") << QStringList{u"task-plan"_s, u"--output"_s, u"@target.csv"_s} << "target.csv" << 1024;
+        QTest::newRow("print-selected") << QStringList{u"print-selected"_s, u"@"_s} << "Tickets_ProductProjects.DB.TXT" << 1024;
     }
 
     void writtenFileSurvivesAFullDisk()
     {
         QFETCH(QStringList, args);
         QFETCH(QString, target);
+        QFETCH(int, room);
         QVERIFY(writeFile(path(u"many.xml"_s), measurementFile(2000)));
-        const QByteArray old = measurementFile(1) + QByteArray(1000, ' ');
+        args = withPaths(args, *m_cli);
+        if (room == 0) {
+            const CliRunner::Result complete = run(args);
+            QVERIFY2(complete.exitCode == 0, qPrintable(complete.err));
+            room = int(QFileInfo(path(target)).size()) - 100;
+        }
+        const QByteArray old = measurementFile(1) + QByteArray(1500, ' ');
         QVERIFY(writeFile(path(target), old));
-        const CliRunner::Result r = run(withPaths(args, *m_cli), {}, [] {
+        const CliRunner::Result r = run(args, {}, [room] {
             std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{4096, 4096};
+            const rlimit limit{rlim_t(room), rlim_t(room)};
             setrlimit(RLIMIT_FSIZE, &limit);
         });
         QCOMPARE(r.exitCode, 1);
+        QVERIFY2(!r.out.contains(QStringLiteral("ritten")), qPrintable(r.out));
         // The system's reason, not an unknown error.
         QVERIFY2(r.err.contains(QStringLiteral("File too large")), qPrintable(r.err));
         QFile f(path(target));
