@@ -258,7 +258,24 @@ void TMyXMLNodeList::LoadFromFile(const QString &fileName, bool structure)
                            .arg(file.size())
                            .arg(MaxDocumentSize));
     }
-    QByteArray content = file.readAll();
+    // A device or a pipe tells no size and may never end: it is read up to
+    // the limit, never beyond.
+    QByteArray content;
+    if (!file.isSequential() && file.size() > 0)
+        content.reserve(file.size());
+    constexpr qint64 Chunk = 1 << 20;
+    for (;;) {
+        const qsizetype had = content.size();
+        content.resize(had + Chunk);
+        const qint64 got = file.read(content.data() + had, Chunk);
+        content.resize(had + qMax<qint64>(0, got));
+        if (got <= 0)
+            break;
+        if (content.size() > MaxDocumentSize)
+            throw XmlError(QStringLiteral("File %1 is too large to be read as XML: it is larger than %2 bytes")
+                               .arg(QDir::toNativeSeparators(fileName))
+                               .arg(MaxDocumentSize));
+    }
     if (file.error() != QFileDevice::NoError)
         throw FileError(QStringLiteral("Cannot read file %1: %2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
     file.close();
