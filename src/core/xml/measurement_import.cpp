@@ -310,7 +310,11 @@ void MeasurementImport::run(const QString &fileName)
         throw ImportFailure{QStringLiteral("This file is not valid for import due to missing or invalid DOCTYPE")};
     // A file cut between two elements parses, with its last elements open:
     // it is refused like a file cut inside one, not imported in part.
-    interchange::requireComplete(file);
+    bool hasElement = false;
+    for (int i = 0; i < file.Count() && !hasElement; ++i)
+        hasElement = file.Items(i)->isElement();
+    if (hasElement)
+        interchange::requireComplete(file);
 
     file.Structure();
     file.SetUpperCaseTags(true);
