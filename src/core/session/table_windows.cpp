@@ -153,12 +153,14 @@ Result TableWindows::importMeasurementFile(const QString &file, QString *logFile
 int TableWindows::importProjectFile(ImportFileContext &context, const QString &file)
 {
     // The import, the lists that move to the imported project and the post of
-    // its record are stored together: a process that dies on the way leaves
-    // the database as it was. A step that fails after the import keeps what
-    // was done before it, as a failed post always has.
-    Database::Transaction transaction(m_workspace.dataModule().db());
+    // its record are one unit: a process that dies on the way, or a step that
+    // fails after the import (a record its post refuses), leaves the database
+    // as it was, with a replaced project whole, and the project that was
+    // current before stays current.
+    const int previous = m_workspace.currentProjectIndex();
     int imported = -1;
     try {
+        Database::Transaction transaction(m_workspace.dataModule().db());
         ProjectImportHooks hooks;
         hooks.afterImport = [&imported](int index) { imported = index; };
         ImportProjectFile(context, file, hooks);
@@ -172,12 +174,12 @@ int TableWindows::importProjectFile(ImportFileContext &context, const QString &f
             record.dataset().post();
         }
         show(record);
+        transaction.commit();
     } catch (...) {
         if (imported >= 0)
-            transaction.commit();
+            m_workspace.importUndone(m_view, previous);
         throw;
     }
-    transaction.commit();
     return imported;
 }
 

@@ -367,6 +367,14 @@ void Workspace::previousProjectRestored(StartupView &view)
     windows().refreshTableWindows();
 }
 
+void Workspace::importUndone(StartupView &view, int previousProjectIndex)
+{
+    // The imported project no longer exists: nothing is saved for it.
+    m_currentProjectIndex = previousProjectIndex;
+    previousProjectRestored(view);
+    windows().refreshProductProject();
+}
+
 void Workspace::saveProjectAsChecked(StartupView &view, const QString &name)
 {
     if (name.isEmpty())

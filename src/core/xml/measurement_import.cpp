@@ -2,6 +2,7 @@
 
 #include "import_dictionary.h"
 #include "xml/my_xml_node_list.h"
+#include "xml/project_interchange.h"
 
 #include "database/database.h"
 #include "database/db_error.h"
@@ -309,6 +310,13 @@ void MeasurementImport::run(const QString &fileName)
     file.LoadFromFile(fileName, false);
     if (file.Count() < 2 || !isMeasurementDocType(file.Items(1)->RawText()))
         throw ImportFailure{QStringLiteral("This file is not valid for import due to missing or invalid DOCTYPE")};
+    // A file cut between two elements parses, with its last elements open:
+    // it is refused like a file cut inside one, not imported in part.
+    bool hasElement = false;
+    for (int i = 0; i < file.Count() && !hasElement; ++i)
+        hasElement = file.Items(i)->isElement();
+    if (hasElement)
+        interchange::requireComplete(file);
 
     file.Structure();
     file.SetUpperCaseTags(true);

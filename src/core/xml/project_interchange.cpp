@@ -12,13 +12,12 @@
 #include "xml/my_xml_node.h"
 #include "xml/my_xml_node_list.h"
 #include "xml/xml_entities.h"
-#include "base/write_all.h"
+#include "base/output_file.h"
 #include "tables/field_rules.h"
 
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <cmath>
 #include <optional>
@@ -249,8 +248,8 @@ void writeLines(const QString &fileName, const QStringList &lines)
         content += "\r\n";
     }
     // The old file is replaced only by a complete new one.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !writeAll(file, content) || !file.commit())
+    OutputFile file(fileName);
+    if (!file.open() || !file.write(content) || !file.commit())
         throw FileError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
 }
 
