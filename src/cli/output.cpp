@@ -196,6 +196,8 @@ void printEstimateText(const EstimateReport &report)
             out() << ' ' << unit;
         out() << '\n';
     }
+    for (const QString &line : report.extraTextLines)
+        out() << line << '\n';
     for (const QString &m : report.messages)
         out() << "Message: " << m << '\n';
     out().flush();
@@ -226,6 +228,7 @@ void printEstimateJson(const EstimateReport &report)
     for (const QString &m : report.messages)
         quoted << jsonString(m);
     members << QStringLiteral("\"messages\": [") + quoted.join(QStringLiteral(", ")) + u']';
+    members << report.extraJsonMembers;
     out() << "{\n  " << members.join(QStringLiteral(",\n  ")) << "\n}" << Qt::endl;
 }
 

@@ -48,6 +48,9 @@ struct EstimateReport
     const CalculationState &state;
     QString projectName;
     QStringList messages;
+    // Lines after the values, members after the messages: what options add.
+    QStringList extraTextLines = {};
+    QStringList extraJsonMembers = {};
 };
 
 // The unit of a result by its key ("PM", "months", "persons", the size unit,

@@ -231,6 +231,7 @@ QWidget *TfrmProductivityDG::buildNavigator()
     csv->setAccessibleName(CsvActionCaption);
     connect(csv, &QToolButton::clicked, this, [this] { importCsv(); });
     row->addWidget(csv);
+    m_buttonRow = row;
     row->addStretch(1);
     return panel;
 }
@@ -333,6 +334,19 @@ void TfrmProductivityDG::setMenuActions(QAction *loadProductivity, QAction *expo
         m_popup->insertAction(before, loadProductivity);
     if (exportProductivity)
         m_popup->insertAction(before, exportProductivity);
+}
+
+void TfrmProductivityDG::setAccuracyAction(QAction *accuracy)
+{
+    if (!accuracy)
+        return;
+    m_popup->addSeparator();
+    m_popup->addAction(accuracy);
+    auto *button = new QToolButton(this);
+    button->setObjectName(QStringLiteral("BtnExperienceAccuracy"));
+    button->setDefaultAction(accuracy);
+    button->setAccessibleName(accuracy->text());
+    m_buttonRow->insertWidget(m_buttonRow->count() - 1, button); // before the stretch
 }
 
 void TfrmProductivityDG::contextMenuEvent(QContextMenuEvent *event)
