@@ -41,10 +41,13 @@ struct ColumnInfo
 // SQLite file ProductProjects.DB inside that directory. Statements are written
 // in the system's own dialect and translated once (see sql_dialect.h); values
 // are always bound by name (":Name"); names of tables and columns that come
-// from outside are checked against the schema and quoted. Text columns declared
+// from outside are checked against the schema and quoted (Statement binds by
+// position for work that runs one statement many times). Text columns declared
 // CHAR(n) keep at most n characters. Engine errors become DbError.
 class Database
 {
+    struct Prepared;
+
 public:
     static inline const QString FileName = QStringLiteral("ProductProjects.DB");
 
@@ -71,6 +74,40 @@ public:
     void close();
     bool isOpen() const;
     QString directory() const { return m_directory; }
+
+    // A statement of the system's dialect prepared for running many times:
+    // translated, prepared and its placeholders found once; its values are
+    // bound by position, in the order in which the placeholders first appear
+    // (parameterNames()), so that a run binds and steps and nothing else.
+    // Statements are cached by the database: one that the cache dropped, or
+    // whose connection was opened again, is prepared again on its next run.
+    class Statement
+    {
+    public:
+        Statement() = default;
+        bool isValid() const { return m_db != nullptr; }
+        const QString &text() const { return m_text; }
+        // The placeholders' names without the colon, each once.
+        const QStringList &parameterNames() const { return m_names; }
+        // Letter case ignored; -1 when the statement has no such placeholder.
+        int parameterIndex(const QString &name) const;
+        // The value of a placeholder for the next runs (kept between runs).
+        void bind(int parameter, const QVariant &value) { m_values[parameter] = value; }
+        // Runs the statement; returns the number of rows changed. Throws
+        // DbError as Database::exec does.
+        int exec();
+
+    private:
+        friend class Database;
+        Database *m_db = nullptr;
+        QString m_text; // translated
+        std::weak_ptr<Prepared> m_prepared;
+        QStringList m_names;
+        QVariantList m_values;
+    };
+    // Throws DbError for a text that is more than one statement, or one that
+    // changes the schema (those run through exec()).
+    Statement statement(const QString &statement);
 
     // Runs a statement of the system's dialect; returns the number of rows changed.
     int exec(const QString &statement, const QVariantMap &params = {});
@@ -119,13 +156,17 @@ public:
     };
 
 private:
-    QSqlQuery &prepared(const QString &sql);
+    // The cached prepared statement of a text, its placeholders found once.
+    std::shared_ptr<Prepared> prepared(const QString &sql);
     void forgetSchema();
     // The statement in the engine's dialect, translated once per text.
     const QStringList &translated(const QString &statement);
-    void run(QSqlQuery &query, const QString &sql, const QVariantMap &params);
+    void run(Prepared &statement, const QVariantList &values);
+    void run(Prepared &statement, const QVariantMap &params);
+    int finishChange(Prepared &statement);
     void installLengthTriggers(const QString &table);
     void execRaw(const QString &sql);
+    void beginWriteUnit();
     void requireOpen() const;
     // A statement's writes: kept for the running unit's commit, or announced
     // at once outside any unit.
@@ -134,7 +175,7 @@ private:
 
     QString m_connectionName;
     QString m_directory;
-    QHash<QString, std::shared_ptr<QSqlQuery>> m_cache;
+    QHash<QString, std::shared_ptr<Prepared>> m_cache;
     QHash<QString, QStringList> m_translations;
     // The schema as last read, by lower-case table name; forgotten whenever a
     // statement changes the schema and when the connection changes.

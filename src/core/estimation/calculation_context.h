@@ -44,6 +44,11 @@ struct CalculationContext
     // no row of the project gets its default rows, as showing its window gives
     // them, so that an estimate never depends on which windows were shown.
     std::function<void(int projectIndex, const QString &method)> giveDefaultFactorRows;
+    // Before the cost look-up: the experience rows the project's estimate reads
+    // are priced with the project's own monthly personnel cost, as a post of the
+    // productivity window prices them, so that the same inputs give the same
+    // cost whichever project posted those rows last.
+    std::function<void(int projectIndex)> priceExperienceRows;
 };
 
 } // namespace quorimet

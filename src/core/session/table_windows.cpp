@@ -8,6 +8,7 @@
 #include "session/workspace.h"
 #include "base/configuration.h"
 #include "base/progress.h"
+#include "base/run_action.h"
 #include "tables/measurement_tables.h"
 #include "tables/productivity_csv.h"
 #include "xml/measurement_import.h"
@@ -30,7 +31,7 @@ TableWindows::TableWindows(Workspace &workspace, StartupView &view, Progress *pr
     : m_workspace(workspace)
     , m_view(view)
     , m_calculation{workspace.dataModule().db(), workspace.statusBar(), workspace.prompter(), workspace.stateList(),
-                    workspace.settings(), {}, {}, {}, {}, {}}
+                    workspace.settings(), {}, {}, {}, {}, {}, {}}
 {
     const TableContext context = tableContext();
     for (const MeasurementTableDef &def : measurementTables())
@@ -73,6 +74,13 @@ TableWindows::TableWindows(Workspace &workspace, StartupView &view, Progress *pr
         for (const auto &[table, logic] : windows)
             if (given.contains(table) && isShown(*logic))
                 logic->RefreshForProject();
+    };
+    m_calculation.priceExperienceRows = [this](int project) {
+        ProductivityRowsLogic::RepostProfileRows(tableContext(),
+                                                 readProjectProfile(m_workspace.dataModule().db(), project));
+        Dataset &rows = m_productivity->dataset();
+        if (isShown(*m_productivity) && rows.isOpen() && !rows.isEditing())
+            rows.refresh();
     };
     m_progress = progress;
     m_workspace.setWindows(this);
@@ -385,6 +393,29 @@ void TableWindows::close(SimpleGridLogic &logic)
 bool TableWindows::isShown(const SimpleGridLogic &logic) const
 {
     return m_shown.value(&logic, false);
+}
+
+bool TableWindows::leaveRecords()
+{
+    QList<SimpleGridLogic *> logics{m_productProject.get()};
+    for (const auto &logic : m_measurements)
+        logics << logic.get();
+    logics << m_quality.get() << m_risks.get() << m_resources.get() << m_influenceA.get() << m_influenceB.get()
+           << m_productivity.get();
+    Prompter &prompter = m_workspace.prompter();
+    for (SimpleGridLogic *logic : std::as_const(logics)) {
+        Dataset &ds = logic->dataset();
+        if (!ds.isEditing())
+            continue;
+        runAction(prompter, [&ds] { ds.checkBrowseMode(); });
+        if (!ds.isEditing())
+            continue;
+        const QString why = m_workspace.statusBar().shownText();
+        if (!prompter.askYesNo(DiscardQuestion.arg(logic->caption(), why), Prompter::Icon::Warning))
+            return false;
+        runAction(prompter, [&ds] { ds.cancel(); });
+    }
+    return true;
 }
 
 void TableWindows::refreshTableWindows()

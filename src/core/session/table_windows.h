@@ -70,6 +70,19 @@ public:
     // Every window but the product/project record counts as closed.
     void hideAllTables() override;
 
+    // Leaving the records before the program closes, another project or
+    // database is opened, or a project is made, copied, removed, exported or
+    // imported: every record being edited (the product/project record and
+    // the rows of the shown windows) keeps what was typed: it is posted, and
+    // only an untouched one is dropped. When a post is refused, its message
+    // stays in the status bar and the user is asked whether to discard those
+    // changes; false when the user keeps them (the record stays in edit, and
+    // the caller does not go on).
+    bool leaveRecords();
+    static inline const QString DiscardQuestion = QStringLiteral(
+        "The changes in \"%1\" cannot be saved:\n%2\n\nDiscard these changes and go on?\n"
+        "(No keeps them, so that you can correct them.)");
+
     // The influence table of a sub-type shown, as the influence view shows it
     // (window B for UPRD, else window A for the method whose influences these are).
     InfluenceTableLogic &showInfluenceSubType(const QString &subType);

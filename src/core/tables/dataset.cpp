@@ -506,6 +506,10 @@ void Dataset::checkBrowseMode()
 {
     if (!isEditing())
         return;
+    if (m_hooks.storeInput)
+        m_hooks.storeInput(*this);
+    if (!isEditing())
+        return;
     if (m_modified)
         post();
     else

@@ -675,6 +675,10 @@ void TfrmQuorimetMain::runFirstShow()
 
 void TfrmQuorimetMain::closeEvent(QCloseEvent *event)
 {
+    if (canClose && !canClose()) {
+        event->ignore();
+        return;
+    }
     if (onClose) {
         try {
             onClose();

@@ -6,6 +6,7 @@
 #include "base/status_bar.h"
 #include "base/user_settings.h"
 #include "tables/dataset.h"
+#include "tables/cell_delegate.h"
 #include "tables/dataset_model.h"
 #include "tables/productivity_csv.h"
 #include "tables/productivity_rows.h"
@@ -79,6 +80,7 @@ TfrmProductivityDG::TfrmProductivityDG(ProductivityRowsLogic &logic, TMyStatusBa
     m_grid->setAccessibleName(ProductivityRowsLogic::Caption);
     m_model = new DatasetModel(logic.dataset(), statusBar, prompter, this);
     m_grid->setModel(m_model);
+    m_grid->setItemDelegate(new CellDelegate(m_grid));
     m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->horizontalHeader()->setSectionsClickable(true);

@@ -252,6 +252,70 @@ private Q_SLOTS:
         QCOMPARE(f.count(QStringLiteral("select count(*) from ProductProjects")), 1);
     }
 
+    // A value typed into a box and not yet stored (the focus still in the
+    // box) reaches the database whatever leaves the record: closing the
+    // window, choosing another project, connecting another database.
+    void typedValueIsPostedWhenTheRecordIsLeft_data()
+    {
+        QTest::addColumn<QString>("leaveBy");
+        QTest::newRow("closing") << "close";
+        QTest::newRow("another project") << "project";
+        QTest::newRow("another database") << "connect";
+    }
+    void typedValueIsPostedWhenTheRecordIsLeft()
+    {
+        QFETCH(QString, leaveBy);
+        finishProject(QStringLiteral("Tickets"));
+        f.trigger(QStringLiteral("ActCreateProject"));
+        finishProject(QStringLiteral("Second"));
+        QLineEdit *cost = edit(QStringLiteral("Monthly_Personnel_Cost"));
+        cost->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(cost->hasFocus());
+        cost->selectAll();
+        QTest::keyClicks(cost, QStringLiteral("9000"));
+        QCOMPARE(stored(QStringLiteral("Monthly_Personnel_Cost"), QStringLiteral("Second")).toInt(), 8);
+
+        if (leaveBy == u"close") {
+            QVERIFY(f.window().close());
+        } else if (leaveBy == u"project") {
+            QVERIFY(f.window().projectSelector()->findText(QStringLiteral("Tickets")) >= 0);
+            QComboBox *selector = f.window().projectSelector();
+            const int entry = selector->findText(QStringLiteral("Tickets"));
+            selector->setCurrentIndex(entry);
+            Q_EMIT selector->activated(entry);
+            QCOMPARE(f.window().projectSelector()->currentText(), QStringLiteral("Tickets"));
+        } else {
+            f.trigger(QStringLiteral("ActConnectDb")); // the file dialog is cancelled
+        }
+        QCOMPARE(stored(QStringLiteral("Monthly_Personnel_Cost"), QStringLiteral("Second")).toInt(), 9000);
+    }
+
+    // A typed value the record refuses is not dropped by closing: the user
+    // is asked, No keeps the window open with the text for correction, Yes
+    // closes it and stores nothing of it.
+    void closingWithARefusedValueAsks()
+    {
+        finishProject(QStringLiteral("Tickets"));
+        QLineEdit *effort = edit(QStringLiteral("Maximum_Effort"));
+        effort->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(effort->hasFocus());
+        effort->selectAll();
+        QTest::keyClicks(effort, QStringLiteral("12x"));
+        f.prompter->clear();
+        f.prompter->queueAnswer(false);
+        QVERIFY(!f.window().close());
+        QVERIFY(f.window().isVisible());
+        const QString question = f.prompter->texts().join(u'\n');
+        QVERIFY2(question.contains(QStringLiteral("Product/Project data")), qPrintable(question));
+        QVERIFY2(question.contains(QStringLiteral("Maximum  effort (PMS) '12x' is not a valid")), qPrintable(question));
+        QCOMPARE(effort->text(), QStringLiteral("12x"));
+        QVERIFY(f.shell->tables().productProject().dataset().isEditing());
+
+        f.prompter->queueAnswer(true);
+        QVERIFY(f.window().close());
+        QCOMPARE(stored(QStringLiteral("Maximum_Effort"), QStringLiteral("Tickets")).toInt(), 20);
+    }
+
     void navigatorCancelGivesUpTheNewProject()
     {
         finishProject(QStringLiteral("Tickets"));
