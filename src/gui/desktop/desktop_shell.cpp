@@ -4,7 +4,7 @@
 #include "session/calculation_run.h"
 #include "base/locations.h"
 #include "output/output_actions.h"
-#include "shell/desktop_window_side.h"
+#include "desktop/desktop_window_side.h"
 #include "shell/dock_sites.h"
 #include "shell/main_window.h"
 #include "shell/progress_window.h"
