@@ -1,5 +1,6 @@
 #include "table_windows.h"
 
+#include "base/table_name.h"
 #include "database/data_module.h"
 #include "database/database.h"
 #include "database/projects.h"
@@ -15,17 +16,6 @@
 #include "xml/project_interchange.h"
 
 namespace quorimet {
-
-namespace {
-
-QString bareTableName(QString name)
-{
-    if (name.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
-        name.chop(3);
-    return name;
-}
-
-} // namespace
 
 TableWindows::TableWindows(Workspace &workspace, StartupView &view, Progress *progress)
     : m_workspace(workspace)
