@@ -1,5 +1,5 @@
 // The desktop program: the splash, the shell around the main window, the loop.
-#include "shell/desktop_shell.h"
+#include "desktop/desktop_shell.h"
 #include "base/locations.h"
 #include "shell/main_window.h"
 #include "widgets/splash_window.h"

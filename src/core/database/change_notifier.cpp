@@ -1,5 +1,7 @@
 #include "change_notifier.h"
 
+#include "base/table_name.h"
+
 #include <QRegularExpression>
 
 namespace quorimet {
@@ -11,9 +13,7 @@ QString bare(QString name)
     name = name.trimmed();
     if (name.size() > 1 && name.startsWith(u'"') && name.endsWith(u'"'))
         name = name.mid(1, name.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
-    if (name.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
-        name.chop(3);
-    return name;
+    return bareTableName(name);
 }
 
 int projectOf(const QVariant &value)

@@ -1,5 +1,6 @@
 #include "database.h"
 
+#include "base/table_name.h"
 #include "db_error.h"
 #include "sql_dialect.h"
 
@@ -480,9 +481,7 @@ QVariant Database::scalar(const QString &statement, const QVariantMap &params)
 
 bool Database::tableExists(const QString &name)
 {
-    QString bare = name.trimmed();
-    if (bare.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
-        bare.chop(3);
+    const QString bare = bareTableName(name.trimmed());
     return scalar(QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = :name collate nocase"),
                   {{QStringLiteral("name"), bare}})
                .toInt()
@@ -498,9 +497,7 @@ void Database::forgetSchema()
 
 QString Database::tableName(const QString &name)
 {
-    QString bare = name.trimmed();
-    if (bare.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
-        bare.chop(3);
+    const QString bare = bareTableName(name.trimmed());
     const QString key = bare.toLower();
     const auto known = m_tableNames.constFind(key);
     if (known != m_tableNames.constEnd())

@@ -1,7 +1,9 @@
 #include "table_windows.h"
 
+#include "base/table_name.h"
 #include "database/data_module.h"
 #include "database/database.h"
+#include "database/projects.h"
 #include "session/calculation_run.h"
 #include "session/startup_view.h"
 #include "session/workspace.h"
@@ -15,17 +17,6 @@
 #include "xml/project_interchange.h"
 
 namespace quorimet {
-
-namespace {
-
-QString bareTableName(QString name)
-{
-    if (name.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
-        name.chop(3);
-    return name;
-}
-
-} // namespace
 
 TableWindows::TableWindows(Workspace &workspace, StartupView &view, Progress *progress)
     : m_workspace(workspace)
@@ -45,9 +36,9 @@ TableWindows::TableWindows(Workspace &workspace, StartupView &view, Progress *pr
     m_influenceA = std::make_unique<InfluenceTableLogic>(context, InfluenceWindow::A, influenceMethod);
     m_influenceB = std::make_unique<InfluenceTableLogic>(context, InfluenceWindow::B, influenceMethod);
 
-    // The record reaches the main window through this object's window side.
-    WindowSide *windowSide = this;
-    m_productProject = std::make_unique<ProductProjectLogic>(context, windowSide);
+    // The record reaches the session through this object.
+    ProjectSession *session = this;
+    m_productProject = std::make_unique<ProductProjectLogic>(context, session);
     m_productivity = std::make_unique<ProductivityRowsLogic>(context, [this] { return m_productProject->projectProfile(); });
 
     m_calculation.projectRecordEditing = [this] { return m_productProject->dataset().isEditing(); };
@@ -87,6 +78,7 @@ TableWindows::TableWindows(Workspace &workspace, StartupView &view, Progress *pr
     };
     m_progress = progress;
     m_workspace.setWindows(this);
+    m_workspace.setProjectRecord(&m_productProject->dataset());
 
     m_importList = std::make_unique<ImportFileList>(m_workspace.importList(), context, &m_workspace.settings());
     m_importList->projectProduct = [this] {
@@ -110,6 +102,7 @@ TableWindows::TableWindows(Workspace &workspace, StartupView &view, Progress *pr
     m_importList->reopenProductProject = [this] { show(*m_productProject); };
     // Whoever shows the list hears of a project's list as soon as it is in.
     QObject::connect(&m_workspace, &Workspace::importListReplaced, m_importList.get(), &ImportFileList::listLoaded);
+    followWorkspace();
 }
 
 QString TableWindows::readProjectProduct()
@@ -187,6 +180,32 @@ TableWindows::~TableWindows()
 {
     // The workspace outlives this object; its steps must not reach it afterwards.
     m_workspace.setWindows(nullptr);
+    m_workspace.setProjectRecord(nullptr);
+    QObject::disconnect(&m_workspace, nullptr, m_importList.get(), nullptr);
+}
+
+void TableWindows::followWorkspace()
+{
+    // The connections end with the import list, which lives as long as this object.
+    QObject *lifetime = m_importList.get();
+    QObject::connect(&m_workspace, &Workspace::sessionStarted, lifetime,
+                     [this] { RestoreSwitches(m_engine, m_workspace.stateList(), m_workspace.statusBar()); });
+    QObject::connect(&m_workspace, &Workspace::startupDisplayed, lifetime, [this](int project, const QString &method) {
+        if (Workspace::usesExperience(method) && isShown(*m_productivity)) {
+            const QVariantMap record = Projects(m_workspace.dataModule().db()).record(project);
+            productivityFilter(method, record.value(QStringLiteral("Project_Type")).toString(),
+                               record.value(QStringLiteral("Project_Technology")).toString());
+        }
+        m_engine.RefreshSystemQuantities(m_workspace.dataModule().db(), project);
+    });
+    QObject::connect(&m_workspace, &Workspace::currentProjectChanged, lifetime, [this] {
+        refreshTableWindows();
+        show(*m_productProject);
+    });
+    QObject::connect(&m_workspace, &Workspace::methodChanged, lifetime,
+                     [this](const QString &method) { methodChosen(method); });
+    QObject::connect(&m_workspace, &Workspace::projectPanelLeft, lifetime,
+                     [this](int project) { m_engine.RefreshSystemQuantities(m_workspace.dataModule().db(), project); });
 }
 
 TableContext TableWindows::tableContext()
@@ -204,23 +223,6 @@ TableContext TableWindows::tableContext()
 void TableWindows::showProductProjectWindow()
 {
     show(*m_productProject);
-}
-
-void TableWindows::restoreSwitches()
-{
-    RestoreSwitches(m_engine, m_workspace.stateList(), m_workspace.statusBar());
-}
-
-void TableWindows::refreshProductProject()
-{
-    show(*m_productProject);
-}
-
-void TableWindows::refreshProductProjectTable()
-{
-    Dataset &record = m_productProject->dataset();
-    if (record.isOpen())
-        record.refresh(); // posts a pending edit first
 }
 
 void TableWindows::hideAllTables()
@@ -246,8 +248,6 @@ void TableWindows::showInfluenceWindowsFor(const QString &method)
 
 void TableWindows::productivityFilter(const QString &unit, const QString &type, const QString &technology)
 {
-    if (!isShown(*m_productivity))
-        return;
     ProductivityFilter filter;
     filter.sizeUnit = unit;
     filter.projectType = type.isEmpty() ? ProductivityFilter::All : type;
@@ -256,15 +256,11 @@ void TableWindows::productivityFilter(const QString &unit, const QString &type, 
     m_productivity->FilterChanged();
 }
 
-void TableWindows::productivitySizeUnit(const QString &unit)
+void TableWindows::methodChosen(const QString &method)
 {
-    if (isShown(*m_productivity))
-        m_productivity->MethodChanged(unit);
-}
-
-void TableWindows::refreshSystemQuantities(int project, const QString &)
-{
-    m_engine.RefreshSystemQuantities(m_workspace.dataModule().db(), project);
+    if (Workspace::usesExperience(method) && isShown(*m_productivity))
+        m_productivity->MethodChanged(method);
+    refreshTableWindows();
 }
 
 bool TableWindows::newProjectMode()
@@ -318,6 +314,11 @@ void TableWindows::previousProjectRestored()
 void TableWindows::repostProductivityRows()
 {
     m_productivity->RepostProductivityRows(isShown(*m_productivity));
+}
+
+WindowSide &TableWindows::screen()
+{
+    return m_workspace.windows();
 }
 
 // --- the windows ---------------------------------------------------------------------

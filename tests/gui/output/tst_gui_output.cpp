@@ -13,7 +13,7 @@
 #include "output/print_control.h"
 #include "session/table_windows.h"
 #include "session/workspace.h"
-#include "shell/desktop_shell.h"
+#include "desktop/desktop_shell.h"
 #include "shell/main_window.h"
 
 #include <QAccessible>

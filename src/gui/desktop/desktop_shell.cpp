@@ -4,7 +4,7 @@
 #include "session/calculation_run.h"
 #include "base/locations.h"
 #include "output/output_actions.h"
-#include "shell/desktop_window_side.h"
+#include "desktop/desktop_window_side.h"
 #include "shell/dock_sites.h"
 #include "shell/main_window.h"
 #include "shell/progress_window.h"
@@ -219,10 +219,8 @@ DesktopShell::~DesktopShell()
     // The window goes before the workspace whose status bar it shows; the
     // dock sites before the window whose page controls they manage. The
     // workspace's window steps go back to the core's before the real windows go.
-    if (m_tables) {
+    if (m_tables)
         m_workspace->setWindows(&m_tables->windowSide());
-        m_tables->productProject().setWindows(&m_tables->windowSide());
-    }
     m_windowSide.reset();
     m_docks.reset();
     m_window.reset();
@@ -319,10 +317,8 @@ int DesktopShell::askSizeUnit(const ChoiceRequest &request)
 void DesktopShell::installDocking()
 {
     m_docks->installActionHandlers();
-    // The workspace and the product/project record run their window steps
-    // through the real windows from now on.
+    // The workspace runs its window steps through the real windows from now on.
     m_workspace->setWindows(m_windowSide.get());
-    m_tables->productProject().setWindows(m_windowSide.get());
 }
 
 void DesktopShell::connectSwitches()
