@@ -131,10 +131,8 @@ void Workspace::startupDisplay(StartupView &view)
     view.restoreWindowGeometry();
     windows().applyWindowStates();
     // Shown again after another database was opened: the windows that stay
-    // shown read that database's rows, and their filters follow its project.
-    if (m_displayed)
-        windows().refreshTableWindows();
-    m_displayed = true;
+    // shown read that database's rows, and their filters follow its project,
+    // through the current-project announcement at the end of this display.
     if (m_placeholderMade)
         SetNewProjectMode(true);
     view.closeSplash();
@@ -369,8 +367,8 @@ void Workspace::importUndone(StartupView &view, int previousProjectIndex)
 {
     // The imported project no longer exists: nothing is saved for it.
     m_currentProjectIndex = previousProjectIndex;
+    // The restored project's announcement makes the record read it again.
     previousProjectRestored(view);
-    windows().refreshProductProject();
 }
 
 void Workspace::saveProjectAsChecked(StartupView &view, const QString &name)
