@@ -72,6 +72,13 @@ private:
 
     // size measurement
     double partialResult(const QString &select, const QString &condition);
+    auto partialReader()
+    {
+        return [this](const QString &select, const QString &condition) { return partialResult(select, condition); };
+    }
+    // A size routine's points: the metric's own value, the unadjusted size
+    // and the quality step that adjusts it.
+    void measuredPoints(double points, void (CalculationState::*setPoints)(double));
     void measureSize();
     void qualityStep();
     void MeasureCodeSize();

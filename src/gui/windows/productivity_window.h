@@ -134,6 +134,8 @@ private:
     QPointer<QAction> m_exportAction;
     QTimer *m_filterTimer = nullptr;
     bool m_filling = false;
+    // The database whose codes the filter combos hold.
+    QString m_filledFrom;
 };
 
 } // namespace quorimet

@@ -5,7 +5,7 @@
 #include "database/data_module.h"
 #include "database/database.h"
 #include "base/action_catalog.h"
-#include "shell/desktop_shell.h"
+#include "desktop/desktop_shell.h"
 #include "base/locations.h"
 #include "shell/main_window.h"
 #include "base/run_action.h"
