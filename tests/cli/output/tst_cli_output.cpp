@@ -176,8 +176,9 @@ private Q_SLOTS:
         const QString file = path(QStringLiteral("r.pdf"));
         const CliRunner::Result r = run({u"report"_s, u"results"_s, u"--method"_s, u"FCPT"_s, u"--pdf"_s, file});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
-        QVERIFY(r.out.contains(QLatin1String("(1 page)")));
-        QCOMPARE(PdfReader::pages(file), 1);
+        // The results, then the accuracy page.
+        QVERIFY(r.out.contains(QLatin1String("(2 pages)")));
+        QCOMPARE(PdfReader::pages(file), 2);
         const QString text = PdfReader::text(file);
         QVERIFY(text.contains(QLatin1String("Estimation method: Function Points")));
         QVERIFY(text.contains(QLatin1String("Minimum Effort:")));
