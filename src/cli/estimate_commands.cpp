@@ -1,5 +1,6 @@
 // The estimation run.
 
+#include "accuracy_commands.h"
 #include "cli.h"
 #include "output.h"
 
@@ -42,12 +43,13 @@ void checkMethod(Cli &cli, const QString &method)
 
 } // namespace
 
-void checkEstimateUsage(const Invocation &, const CommandArguments &args)
+void checkEstimateUsage(const Invocation &inv, const CommandArguments &args)
 {
     const QString method = args.option(QStringLiteral("--method")).toUpper();
     if (!args.option(QStringLiteral("--size-unit")).isEmpty() && method != Method::Cocomo2)
         throw UsageError{QStringLiteral("estimate: --size-unit gives the size unit of COCOMO-II (--method %1), not of %2")
                              .arg(Method::Cocomo2, method)};
+    checkRangeUsage(inv, args);
 }
 
 void estimate(Cli &cli)
@@ -90,9 +92,12 @@ void estimate(Cli &cli)
         if (args.has(QString::fromLatin1(off.flag)))
             engine.switches().setOn(off.which, false);
 
+    const std::optional<RangeOptions> ranges = rangeOptions(cli);
     cli.windows().calculate(method);
 
-    const EstimateReport report{engine.state(), cli.projectName(), cli.collectedErrors()};
+    const EstimateExtras extras = estimateExtras(cli, engine.state(), ranges);
+    const EstimateReport report{engine.state(), cli.projectName(), cli.collectedErrors(), extras.textLines,
+                                extras.jsonMembers};
     if (args.has(QStringLiteral("--json")))
         printEstimateJson(report);
     else

@@ -67,6 +67,22 @@ bool loggable(const ExperienceRow &row)
     return row.units > 0.0 && row.personMonths > 0.0;
 }
 
+// The residual spread of a line computed from the residuals themselves: the
+// sums' shortcut loses the digits of a spread close to 0.
+double residualSd(const LogLine &line, const QList<const ExperienceCell *> &cells)
+{
+    if (line.n <= 2)
+        return NotAvailable;
+    double squares = 0.0;
+    for (const ExperienceCell *cell : cells)
+        for (const ExperienceRow &row : cell->rows)
+            if (loggable(row)) {
+                const double r = std::log(row.personMonths) - std::log(line.a) - line.b * std::log(row.units);
+                squares += r * r;
+            }
+    return std::sqrt(squares / (line.n - 2));
+}
+
 } // namespace
 
 double rangeCoverage(const QList<double> &logRatios, const QList<double> &estimates, const QList<double> &actuals,
@@ -214,6 +230,9 @@ QList<CellAccuracy> experienceAccuracy(const QList<ExperienceCell> &cells)
 {
     // The unit's sums, for the thin cells' fitted line.
     QHash<QString, LineSums> unitLines;
+    QHash<QString, QList<const ExperienceCell *>> unitCells;
+    for (const ExperienceCell &cell : cells)
+        unitCells[cell.key.unit].append(&cell);
     for (const ExperienceCell &cell : cells)
         for (const ExperienceRow &row : cell.rows)
             if (loggable(row))
@@ -232,6 +251,7 @@ QList<CellAccuracy> experienceAccuracy(const QList<ExperienceCell> &cells)
                 own.add(std::log(row.units), std::log(row.personMonths));
         const LineSums &sums = c.thin ? unitLines[cell.key.unit] : own;
         c.line = sums.line();
+        c.line.sd = residualSd(c.line, c.thin ? unitCells.value(cell.key.unit) : QList<const ExperienceCell *>{&cell});
         w.interpolationEstimates = interpolationLeaveOneOut(cell.rows);
         for (qsizetype i = 0; i < cell.rows.size(); ++i) {
             const ExperienceRow &row = cell.rows.at(i);

@@ -324,7 +324,19 @@ int Database::Statement::exec()
         m_prepared = statement;
     }
     m_db->run(*statement, m_values);
-    return m_db->finishChange(*statement);
+    const int changed = m_db->finishChange(*statement);
+    if (changed > 0 && !m_table.isEmpty()) {
+        int project = m_project;
+        if (m_projectParameter >= 0) {
+            bool ok = false;
+            const QVariant &value = m_values.at(m_projectParameter);
+            project = value.toInt(&ok);
+            if (!ok || value.isNull())
+                project = TableChange::AnyProject;
+        }
+        m_db->noteChange({m_table, project});
+    }
+    return changed;
 }
 
 Database::Statement Database::statement(const QString &text)
@@ -341,6 +353,20 @@ Database::Statement Database::statement(const QString &text)
     result.m_prepared = cached;
     result.m_names = cached->names;
     result.m_values = QVariantList(result.m_names.size());
+    // The statement runs many times (a bulk import's rows): what it writes is
+    // read from its text once, here. Each placeholder is given a number of
+    // its own, so the project that the text's reading yields tells which
+    // placeholder holds it.
+    constexpr int probeBase = 1 << 30;
+    QVariantMap probe;
+    for (int i = 0; i < result.m_names.size(); ++i)
+        probe.insert(result.m_names.at(i), probeBase + i);
+    const TableChange target = writtenBy(result.m_text, probe);
+    result.m_table = target.table;
+    if (target.project >= probeBase)
+        result.m_projectParameter = target.project - probeBase;
+    else
+        result.m_project = target.project;
     return result;
 }
 
@@ -396,8 +422,12 @@ int Database::exec(const QString &statement, const QVariantMap &params)
 void Database::noteWrite(const QString &statement, const QVariantMap &params)
 {
     const TableChange change = writtenBy(statement, params);
-    if (change.table.isEmpty())
-        return;
+    if (!change.table.isEmpty())
+        noteChange(change);
+}
+
+void Database::noteChange(const TableChange &change)
+{
     if (m_transactionDepth > 0) {
         m_pending.add(change);
         return;

@@ -104,6 +104,11 @@ public:
         std::weak_ptr<Prepared> m_prepared;
         QStringList m_names;
         QVariantList m_values;
+        // What a run that changes rows announces: the table, and the
+        // placeholder that holds the project (-1: the project is m_project).
+        QString m_table;
+        int m_projectParameter = -1;
+        int m_project = -1;
     };
     // Throws DbError for a text that is more than one statement, or one that
     // changes the schema (those run through exec()).
@@ -171,6 +176,7 @@ private:
     // A statement's writes: kept for the running unit's commit, or announced
     // at once outside any unit.
     void noteWrite(const QString &statement, const QVariantMap &params);
+    void noteChange(const TableChange &change);
     void announce(TableChanges changes);
 
     QString m_connectionName;

@@ -49,6 +49,10 @@ struct CalculationContext
     // productivity window prices them, so that the same inputs give the same
     // cost whichever project posted those rows last.
     std::function<void(int projectIndex)> priceExperienceRows;
+    // Before the sums: the refusal of a project's measurement row that breaks
+    // its field's rules (a count stored before the rule held), naming the
+    // table, the row and the field; empty when every row keeps them.
+    std::function<QString(int projectIndex)> rowOutsideRules;
 };
 
 } // namespace quorimet

@@ -12,6 +12,7 @@
 #include "base/status_bar.h"
 
 #include <cmath>
+#include <limits>
 
 namespace quorimet {
 
@@ -138,6 +139,9 @@ void CalculationEngine::Calculate(CalculationContext &context, int projectIndex,
         && (method == Method::Cocomo || method == Method::Cocomo2 || Method::interpolated().contains(method)))
         context.giveDefaultFactorRows(projectIndex, method);
     run.record = readProjectRecord(context.db, projectIndex);
+    if (context.rowOutsideRules)
+        if (const QString refused = context.rowOutsideRules(projectIndex); !refused.isEmpty())
+            stop(refused);
 
     // 6-8: size
     measureSize();
@@ -147,6 +151,18 @@ void CalculationEngine::Calculate(CalculationContext &context, int projectIndex,
                  .replace(QStringLiteral("%f"), formatFixed(m_state.locale(), size, 2)));
     const double changeRate = run.number(QStringLiteral("Requirement_Change_Rate"));
     m_state.setFinalAdjustedSize((changeRate + 1.0) * m_state.value(V::QualityAdjustedSize));
+    // The interpolation and the forward metrics key sizes by 32-bit whole numbers.
+    const std::pair<V, const char *> sizes[] = {{V::UnadjustedSize, "Unadjusted Size"},
+                                                {V::QualityAdjustedSize, "Quality adjusted Size"},
+                                                {V::FinalAdjustedSize, "Final adjusted Size"}};
+    for (const auto &[which, caption] : sizes) {
+        const double value = m_state.value(which);
+        if (value > double(std::numeric_limits<qint32>::max()))
+            stop(QStringLiteral("%1 = %2 %3 is larger than the estimation can carry (at most %4); the counts of the "
+                                "project's tables are too large")
+                     .arg(QString::fromLatin1(caption), formatFixed(m_state.locale(), value, 2), m_state.sizeUnit())
+                     .arg(std::numeric_limits<qint32>::max()));
+    }
 
     // 9: unadjusted effort
     if (method == Method::Cocomo) {

@@ -10,6 +10,7 @@
 #include "base/configuration.h"
 #include "base/progress.h"
 #include "base/run_action.h"
+#include "tables/field_rules.h"
 #include "tables/measurement_tables.h"
 #include "tables/productivity_csv.h"
 #include "xml/measurement_import.h"
@@ -21,7 +22,7 @@ TableWindows::TableWindows(Workspace &workspace, StartupView &view, Progress *pr
     : m_workspace(workspace)
     , m_view(view)
     , m_calculation{workspace.dataModule().db(), workspace.statusBar(), workspace.prompter(), workspace.stateList(),
-                    workspace.settings(), {}, {}, {}, {}, {}, {}}
+                    workspace.settings(), {}, {}, {}, {}, {}, {}, {}}
 {
     const TableContext context = tableContext();
     for (const MeasurementTableDef &def : measurementTables())
@@ -71,6 +72,9 @@ TableWindows::TableWindows(Workspace &workspace, StartupView &view, Progress *pr
         Dataset &rows = m_productivity->dataset();
         if (isShown(*m_productivity) && rows.isOpen() && !rows.isEditing())
             rows.refresh();
+    };
+    m_calculation.rowOutsideRules = [this](int project) {
+        return measurementRowOutsideRules(m_workspace.dataModule().db(), project);
     };
     m_progress = progress;
     m_workspace.setWindows(this);
@@ -142,12 +146,14 @@ Result TableWindows::importMeasurementFile(const QString &file, QString *logFile
 int TableWindows::importProjectFile(ImportFileContext &context, const QString &file)
 {
     // The import, the lists that move to the imported project and the post of
-    // its record are stored together: a process that dies on the way leaves
-    // the database as it was. A step that fails after the import keeps what
-    // was done before it, as a failed post always has.
-    Database::Transaction transaction(m_workspace.dataModule().db());
+    // its record are one unit: a process that dies on the way, or a step that
+    // fails after the import (a record its post refuses), leaves the database
+    // as it was, with a replaced project whole, and the project that was
+    // current before stays current.
+    const int previous = m_workspace.currentProjectIndex();
     int imported = -1;
     try {
+        Database::Transaction transaction(m_workspace.dataModule().db());
         ProjectImportHooks hooks;
         hooks.afterImport = [&imported](int index) { imported = index; };
         ImportProjectFile(context, file, hooks);
@@ -161,12 +167,12 @@ int TableWindows::importProjectFile(ImportFileContext &context, const QString &f
             record.dataset().post();
         }
         show(record);
+        transaction.commit();
     } catch (...) {
         if (imported >= 0)
-            transaction.commit();
+            m_workspace.importUndone(m_view, previous);
         throw;
     }
-    transaction.commit();
     return imported;
 }
 

@@ -130,6 +130,11 @@ void Workspace::startupDisplay(StartupView &view)
     Q_EMIT sessionStarted();
     view.restoreWindowGeometry();
     windows().applyWindowStates();
+    // Shown again after another database was opened: the windows that stay
+    // shown read that database's rows, and their filters follow its project.
+    if (m_displayed)
+        windows().refreshTableWindows();
+    m_displayed = true;
     if (m_placeholderMade)
         SetNewProjectMode(true);
     view.closeSplash();
@@ -358,6 +363,14 @@ void Workspace::previousProjectRestored(StartupView &view)
     LoadStateList(m_currentProjectIndex);
     selectStoredMethod(view);
     refreshWindowsForProject();
+}
+
+void Workspace::importUndone(StartupView &view, int previousProjectIndex)
+{
+    // The imported project no longer exists: nothing is saved for it.
+    m_currentProjectIndex = previousProjectIndex;
+    previousProjectRestored(view);
+    windows().refreshProductProject();
 }
 
 void Workspace::saveProjectAsChecked(StartupView &view, const QString &name)

@@ -131,6 +131,9 @@ public:
     // ... and, with the placeholder gone, the selector, the state list, the
     // method and the windows follow it.
     void previousProjectRestored(StartupView &view);
+    // An import undone after its project had become current: the project
+    // that was current before it is current again, with its lists and windows.
+    void importUndone(StartupView &view, int previousProjectIndex);
     // The method selector's click on the entry at position entry.
     void chooseMethod(int entry);
     // Selects the first method, then the one of the state list, and stores the
@@ -274,6 +277,7 @@ private:
     bool m_newProjectMode = false;
     bool m_messageBoxesForced = false;
     bool m_placeholderMade = false;
+    bool m_displayed = false; // the start-up display ran before
     WindowSide *m_windows = nullptr;
     Dataset *m_projectRecord = nullptr;
 };

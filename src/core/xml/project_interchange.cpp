@@ -12,12 +12,12 @@
 #include "xml/my_xml_node.h"
 #include "xml/my_xml_node_list.h"
 #include "xml/xml_entities.h"
-#include "base/write_all.h"
+#include "base/output_file.h"
+#include "tables/field_rules.h"
 
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <cmath>
 #include <optional>
@@ -248,8 +248,8 @@ void writeLines(const QString &fileName, const QStringList &lines)
         content += "\r\n";
     }
     // The old file is replaced only by a complete new one.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !writeAll(file, content) || !file.commit())
+    OutputFile file(fileName);
+    if (!file.open() || !file.write(content) || !file.commit())
         throw FileError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
 }
 
@@ -368,6 +368,8 @@ void resolveColumns(Database &db, ReadTable &table)
     table.schemaName = db.tableName(table.name);
     if (db.columnName(table.schemaName, ProjectIndexColumn).isEmpty())
         throw Error(QStringLiteral("Table %1 holds no project rows").arg(table.name));
+    // What the table's window refuses, no file stores.
+    const RowRules rules(db, table.schemaName);
     for (const QList<ReadField> &row : std::as_const(table.rows)) {
         QStringList columns;
         QVariantList values;
@@ -389,6 +391,8 @@ void resolveColumns(Database &db, ReadTable &table)
         }
         if (columns.isEmpty())
             throw Error(QStringLiteral("A row of %1 holds no field to import").arg(table.name));
+        if (const QString refused = rules.check(columns, values); !refused.isEmpty())
+            throw Error(QStringLiteral("Row %1 of %2 in the file: %3").arg(table.columns.size() + 1).arg(table.name, refused));
         table.columns << columns;
         table.values << values;
     }

@@ -16,6 +16,7 @@
 #include "base/user_settings.h"
 #include "shell/widget_prompter.h"
 #include "tables/grid_windows.h"
+#include "windows/accuracy_windows.h"
 #include "windows/cocomo2_size_unit_dialog.h"
 #include "windows/form_windows.h"
 #include "windows/results_window.h"
@@ -273,6 +274,7 @@ void DesktopShell::installHandlers()
 void DesktopShell::createResultsWindow()
 {
     m_sizeUnitDialog = new TfrmCocomo_II_SizeUnit(m_window.get());
+    m_accuracyWindows = new AccuracyWindows(*m_window, *m_workspace, *m_tables, *m_prompter, this);
     DockableWindow def;
     def.name = TfrmCalculation::ComponentName;
     def.viewAction = QStringLiteral("ActShowCalculation");
@@ -282,6 +284,7 @@ void DesktopShell::createResultsWindow()
     // it shows the calculation state as it stands when it is made.
     def.create = [this] {
         m_results = new TfrmCalculation(m_tables->engine().state(), *m_window);
+        m_accuracyWindows->attachResults(*m_results);
         m_results->onUndock = [this] { runGesture([this] { m_docks->undock(TfrmCalculation::ComponentName); }); };
         m_results->onHide = [this] { runGesture([this] { m_docks->hideTable(TfrmCalculation::ComponentName); }); };
         return m_results;
@@ -567,6 +570,7 @@ void DesktopShell::setProjectPanelEnabled(bool on)
 
 void DesktopShell::closing()
 {
+    m_docks->setProgramClosing(true);
     if (!m_workspace->dataModule().connected())
         return;
     try {

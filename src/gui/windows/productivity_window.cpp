@@ -5,6 +5,7 @@
 #include "base/run_action.h"
 #include "base/status_bar.h"
 #include "base/user_settings.h"
+#include "database/database.h"
 #include "tables/dataset.h"
 #include "tables/cell_delegate.h"
 #include "tables/dataset_model.h"
@@ -230,6 +231,7 @@ QWidget *TfrmProductivityDG::buildNavigator()
     csv->setAccessibleName(CsvActionCaption);
     connect(csv, &QToolButton::clicked, this, [this] { importCsv(); });
     row->addWidget(csv);
+    m_buttonRow = row;
     row->addStretch(1);
     return panel;
 }
@@ -334,6 +336,19 @@ void TfrmProductivityDG::setMenuActions(QAction *loadProductivity, QAction *expo
         m_popup->insertAction(before, exportProductivity);
 }
 
+void TfrmProductivityDG::setAccuracyAction(QAction *accuracy)
+{
+    if (!accuracy)
+        return;
+    m_popup->addSeparator();
+    m_popup->addAction(accuracy);
+    auto *button = new QToolButton(this);
+    button->setObjectName(QStringLiteral("BtnExperienceAccuracy"));
+    button->setDefaultAction(accuracy);
+    button->setAccessibleName(accuracy->text());
+    m_buttonRow->insertWidget(m_buttonRow->count() - 1, button); // before the stretch
+}
+
 void TfrmProductivityDG::contextMenuEvent(QContextMenuEvent *event)
 {
     m_popup->popup(event->globalPos());
@@ -368,8 +383,12 @@ void TfrmProductivityDG::fillFilters()
 
 void TfrmProductivityDG::showFilters()
 {
-    if (m_sizeUnit->count() == 0)
+    // The combos offer the codes of the database the rows come from.
+    const QString database = m_logic.dataset().database().directory();
+    if (m_sizeUnit->count() == 0 || database != m_filledFrom) {
         fillFilters();
+        m_filledFrom = database;
+    }
     const ProductivityFilter &f = m_logic.filter();
     const auto select = [](QComboBox *combo, const QString &value) {
         const QSignalBlocker blocker(combo);
@@ -521,6 +540,25 @@ void TfrmProductivityDG::importCsvFile(const QString &file)
 {
     gesture([this, file] {
         m_statusBar.ClearMessages();
+        // The rows of the file are shown under their own size unit, type and
+        // technology, so that the grid and the chart show what was stored
+        // under the filter that names it.
+        QStringList lines;
+        if (readTextLines(file, &lines, nullptr, 2) && lines.size() == 2 && isProductivityCsvHeader(lines.first())) {
+            ProductivityFilter shown = m_logic.filter();
+            const QString line = NormalizeProductivityCodes(lines.at(1));
+            if (const QString unit = productivityCsvSizeUnit(line); !unit.isEmpty())
+                shown.sizeUnit = unit;
+            const QStringList values = line.split(u';');
+            if (values.size() > 2) {
+                if (const QString type = values.at(1).trimmed(); !type.isEmpty())
+                    shown.projectType = type;
+                if (const QString technology = values.at(2).trimmed(); !technology.isEmpty())
+                    shown.projectTechnology = technology;
+            }
+            m_logic.setFilter(shown);
+            m_logic.FilterChanged();
+        }
         ImportProductivityCsv(m_logic, file);
         m_logic.dataset().refresh();
         m_statusBar.ShowStatus(QStringLiteral("%1 imported; %2 rows shown")

@@ -9,6 +9,7 @@
 #include <functional>
 
 class QAction;
+class QHBoxLayout;
 class QComboBox;
 class QMenu;
 class QSplitter;
@@ -76,6 +77,9 @@ public:
 
     // The main window's actions that stand in the pop-up menu.
     void setMenuActions(QAction *loadProductivity, QAction *exportProductivity);
+    // The main window's "Experience accuracy", as a button beside the CSV
+    // import and at the end of the pop-up menu.
+    void setAccuracyAction(QAction *accuracy);
     // Run with the one file dropped on the window.
     std::function<void(const QString &file)> onFileDropped;
 
@@ -127,10 +131,13 @@ private:
     QList<QToolButton *> m_buttons;
     QMenu *m_popup = nullptr;
     QAction *m_csvImport = nullptr;
+    QHBoxLayout *m_buttonRow = nullptr;
     QPointer<QAction> m_loadAction;
     QPointer<QAction> m_exportAction;
     QTimer *m_filterTimer = nullptr;
     bool m_filling = false;
+    // The database whose codes the filter combos hold.
+    QString m_filledFrom;
 };
 
 } // namespace quorimet

@@ -442,6 +442,47 @@ private Q_SLOTS:
         QVERIFY(f.shell->tables().productivity().dataset().isEditing());
         QVERIFY(!w->chartShown());
     }
+
+    // The rows shown always match the filter that names them: a CSV file of
+    // another size unit is shown under its own unit (grid and chart), and
+    // another database's filters do not keep the old database's values.
+    void productivityFilterHoldsAfterEveryRefill()
+    {
+        finishProject(QStringLiteral("Tickets"));
+        f.db().exec(QStringLiteral("delete from Productivitys"));
+        experience(QStringLiteral("FCPT"), 100, 10);
+        experience(QStringLiteral("FCPT"), 200, 30);
+        TfrmProductivityDG *w = showProductivity();
+        QVERIFY(w);
+        pickIn(w->sizeUnitCombo(), QStringLiteral("Function"));
+        QCOMPARE(w->sizeUnitCombo()->currentData().toString(), QStringLiteral("FCPT"));
+        const QString file = f.root(QStringLiteral("kloc.csv"));
+        QFile csv(file);
+        QVERIFY(csv.open(QIODevice::WriteOnly));
+        csv.write("SizeUnit;ProjectType;Technology;Name;Units;PM\n"
+                  "locs;DEVL;PROC;Alpha;120;35,5\n"
+                  ";;;Beta;200;50\n"
+                  ";;;Gamma;300;80\n");
+        csv.close();
+        w->importCsvFile(file);
+        QCOMPARE(w->sizeUnitCombo()->currentData().toString(), QStringLiteral("KLOC"));
+        QCOMPARE(w->model()->rowCount(), 3);
+        const int unitColumn = w->model()->columnOf(QStringLiteral("Productivity_Type"));
+        QVERIFY(unitColumn >= 0);
+        for (int row = 0; row < w->model()->rowCount(); ++row)
+            QCOMPARE(w->model()->index(row, unitColumn).data().toString(), QStringLiteral("KLOC"));
+        QCOMPARE(w->chart()->axes(Qt::Horizontal).first()->titleText(), QStringLiteral("Nr Units (KLOC)"));
+        QCOMPARE(points(w->pointSeries()).size(), 3);
+
+        // Another database: its project has no technology yet, so the
+        // filter shows every technology, and the combos hold its codes.
+        QCOMPARE(w->technologyCombo()->currentData().toString(), QStringLiteral("PROC"));
+        f.prompter->queueFile(f.root(QStringLiteral("second/ProductProjects.DB")));
+        f.trigger(QStringLiteral("ActCreDb"));
+        QTRY_VERIFY(f.db().directory().contains(QStringLiteral("second")));
+        QCOMPARE(f.shell->tables().productivity().filter().projectTechnology, ProductivityFilter::All);
+        QCOMPARE(w->technologyCombo()->currentData().toString(), ProductivityFilter::All);
+    }
 };
 
 QTEST_MAIN(TestForms)

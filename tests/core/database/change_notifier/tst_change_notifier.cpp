@@ -142,6 +142,31 @@ private Q_SLOTS:
         QCOMPARE(heard(), (QList<QStringList>{{QStringLiteral("Qualitys/1"), QStringLiteral("Risks/1")}}));
     }
 
+    // A prepared statement run many times (an import's rows) announces each
+    // project it wrote into, read from the value bound to the project's
+    // placeholder at each run.
+    void preparedStatementAnnouncesTheBoundProject()
+    {
+        {
+            Database::Transaction unit(m_db);
+            Database::Statement insert =
+                m_db.statement(QStringLiteral("insert into Qualitys.db (Name, Project_Index) values (:n, :p)"));
+            const int name = insert.parameterIndex(QStringLiteral("n"));
+            const int project = insert.parameterIndex(QStringLiteral("p"));
+            insert.bind(name, QStringLiteral("a"));
+            for (int p : {4, 4, 9}) {
+                insert.bind(project, p);
+                insert.exec();
+            }
+            Database::Statement none = m_db.statement(QStringLiteral("delete from Risks where Project_Index = :p"));
+            none.bind(0, 4);
+            none.exec(); // changes no row: nothing to announce
+            QVERIFY(m_heard.isEmpty());
+            unit.commit();
+        }
+        QCOMPARE(heard(), (QList<QStringList>{{QStringLiteral("Qualitys/4"), QStringLiteral("Qualitys/9")}}));
+    }
+
     void undoneInnerUnitIsNotAnnounced()
     {
         {

@@ -355,6 +355,18 @@ private Q_SLOTS:
                  0);
     }
 
+    // A count stored before its rule held (or by another program) is named
+    // with its table, row and field before anything is summed from it.
+    void rowOutsideTheRulesStopsTheRun()
+    {
+        db().exec(QStringLiteral("update Use_Cases set Nr_Inputs = 2147483647 where Use_Case_Name = 'Refund'"));
+        const QVariant before = record(m_project).value(QStringLiteral("FWD_Nr_UseCase_Points"));
+        QVERIFY(!calculate(QStringLiteral("UCPT")));
+        QCOMPARE(m_ws->statusBar().shownText(),
+                 QStringLiteral("Use_Cases row 'Refund': Nr_Inputs 2147483647 must be between 0 and 99999999"));
+        QCOMPARE(record(m_project).value(QStringLiteral("FWD_Nr_UseCase_Points")), before);
+    }
+
     // Imported while a new project was being started: the placeholder and
     // what was stored for it go, and the selector does not offer it.
     void importFromThePlaceholderLeavesNothingOfIt()
