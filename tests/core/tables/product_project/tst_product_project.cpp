@@ -79,24 +79,9 @@ class TestProductProject : public QObject
 
     TableFixture f;
 
-    QString stopped(const std::function<void()> &operation)
-    {
-        f.statusBar.ClearMessages();
-        try {
-            operation();
-        } catch (const Abort &) {
-            return shown();
-        }
-        return QStringLiteral("<no stopping error>");
-    }
+    QString stopped(const std::function<void()> &operation) { return f.stopped(operation); }
 
-    QString shown() const
-    {
-        const QString text = f.statusBar.shownText();
-        if (text.endsWith(QLatin1String("...")) && !f.statusBar.hint().isEmpty())
-            return QString(f.statusBar.hint()).remove(QStringLiteral("\r\n"));
-        return text;
-    }
+    QString shown() const { return f.stopMessage(); }
 
     // A project record that passes the validation.
     void completeProject(int project, const QString &name)
