@@ -1,5 +1,6 @@
 #include "database.h"
 
+#include "base/table_name.h"
 #include "db_error.h"
 #include "sql_dialect.h"
 
@@ -14,6 +15,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <utility>
 
 namespace quorimet {
 
@@ -61,6 +64,7 @@ DbError serverError(const QSqlError &error)
     return DbError(DbError::Kind::Other, text);
 }
 
+
 QString nextConnectionName()
 {
     static QAtomicInt counter;
@@ -106,7 +110,7 @@ DbError sqliteError(const QSqlError &error)
     return DbError(DbError::Kind::Other, text);
 }
 
-DbError toDbError(const QSqlError &error, bool server)
+DbError toDbError(const QSqlError &error, bool server = false)
 {
     return server ? serverError(error) : sqliteError(error);
 }
@@ -124,8 +128,9 @@ DbError asWritten(const DbError &error, const QString &sql)
     return error;
 }
 
-// The names of the placeholders (":Name") a statement uses, outside literals.
-QStringList placeholders(const QString &sql)
+// The placeholders (":Name") of a statement outside literals, each once, in
+// the order of their first appearance, with their colon.
+QStringList findPlaceholders(const QString &sql)
 {
     QStringList names;
     QChar quote;
@@ -142,7 +147,7 @@ QStringList placeholders(const QString &sql)
             qsizetype j = i + 1;
             while (j < sql.size() && (sql.at(j).isLetterOrNumber() || sql.at(j) == u'_'))
                 ++j;
-            const QString name = sql.mid(i + 1, j - i - 1);
+            const QString name = sql.mid(i, j - i);
             if (!names.contains(name))
                 names.append(name);
             i = j - 1;
@@ -172,6 +177,32 @@ QVariant paramValue(const QVariantMap &params, const QString &name)
 
 } // namespace
 
+struct Database::Prepared
+{
+    // The server's driver reads a forward-only result row by row and loses
+    // it to the next statement; every result is read whole anyway, so on the
+    // server it comes in one piece.
+    explicit Prepared(const QSqlDatabase &db) : query(db), server(db.driver() && db.driver()->dbmsType() == QSqlDriver::PostgreSQL)
+    {
+        query.setForwardOnly(!server);
+    }
+    void prepare(const QString &sql)
+    {
+        if (!query.prepare(sql))
+            throw asWritten(toDbError(query.lastError(), server), sql);
+        holders = findPlaceholders(sql);
+        for (const QString &holder : std::as_const(holders))
+            names.append(holder.mid(1));
+    }
+    QSqlQuery query;
+    bool server = false;
+    // The placeholders in order, with and without their colon. The values go
+    // to the driver by the names made here: the driver's binding by number
+    // makes a name of the number on every call.
+    QStringList holders;
+    QStringList names;
+};
+
 int Rows::columnIndex(const QString &name) const
 {
     for (int i = 0; i < columns.size(); ++i)
@@ -186,7 +217,7 @@ QVariant Rows::value(int row, const QString &column) const
     return index < 0 ? QVariant() : rows.at(row).at(index);
 }
 
-Database::Database() : m_connectionName(nextConnectionName()) {}
+Database::Database() : m_connectionName(nextConnectionName()), m_notifier(std::make_unique<ChangeNotifier>()) {}
 
 Database::~Database()
 {
@@ -394,6 +425,8 @@ void Database::close()
     }
     m_transactionDepth = 0;
     m_transactionFailure.clear();
+    m_pending = {};
+    m_savepointMarks.clear();
     m_directory.clear();
     m_location = {};
     m_hasCatalogue = false;
@@ -410,39 +443,38 @@ void Database::requireOpen() const
         throw DbError(DbError::Kind::Other, QStringLiteral("The database is not open"));
 }
 
-QSqlQuery &Database::prepared(const QString &sql)
+std::shared_ptr<Database::Prepared> Database::prepared(const QString &sql)
 {
     auto it = m_cache.find(sql);
     if (it != m_cache.end())
-        return **it;
+        return *it;
     if (m_cache.size() >= CacheLimit)
         m_cache.clear();
-    auto query = std::make_shared<QSqlQuery>(QSqlDatabase::database(m_connectionName, false));
-    // The server's driver reads a forward-only result row by row and loses
-    // it to the next statement; every result is read whole anyway, so on the
-    // server it comes in one piece.
-    query->setForwardOnly(!isServer());
+    auto statement = std::make_shared<Prepared>(QSqlDatabase::database(m_connectionName, false));
     // A statement the server cannot prepare spoils the transaction like one it refuses to run.
     const bool guarded = isServer() && m_transactionDepth > 0;
     if (guarded)
         execRaw(QStringLiteral("savepoint qm_statement"));
-    if (!query->prepare(sql)) {
-        const DbError error = asWritten(toDbError(query->lastError(), isServer()), sql);
+    try {
+        statement->prepare(sql);
+    } catch (const DbError &) {
         if (guarded) {
             execRaw(QStringLiteral("rollback to savepoint qm_statement"));
             execRaw(QStringLiteral("release savepoint qm_statement"));
         }
-        throw error;
+        throw;
     }
     if (guarded)
         execRaw(QStringLiteral("release savepoint qm_statement"));
-    return **m_cache.insert(sql, query);
+    m_cache.insert(sql, statement);
+    return statement;
 }
 
-void Database::run(QSqlQuery &query, const QString &sql, const QVariantMap &params)
+void Database::run(Prepared &statement, const QVariantList &values)
 {
-    for (const QString &name : placeholders(sql))
-        query.bindValue(u':' + name, paramValue(params, name));
+    QSqlQuery &query = statement.query;
+    for (int i = 0; i < statement.holders.size(); ++i)
+        query.bindValue(statement.holders.at(i), values.at(i));
     // A statement the server refuses spoils its whole transaction, while the
     // embedded engine undoes only that statement and the unit goes on (an
     // import logs a refused row and carries on). A savepoint around each
@@ -454,7 +486,7 @@ void Database::run(QSqlQuery &query, const QString &sql, const QVariantMap &para
         DbError error = toDbError(query.lastError(), isServer());
         query.finish();
         if (isServer())
-            error = asWritten(error, sql);
+            error = asWritten(error, query.lastQuery());
         if (guarded && !error.isStorageFailure()) {
             try {
                 execRaw(QStringLiteral("rollback to savepoint qm_statement"));
@@ -468,6 +500,101 @@ void Database::run(QSqlQuery &query, const QString &sql, const QVariantMap &para
     }
     if (guarded)
         execRaw(QStringLiteral("release savepoint qm_statement"));
+}
+
+void Database::run(Prepared &statement, const QVariantMap &params)
+{
+    QVariantList values;
+    values.reserve(statement.names.size());
+    for (const QString &name : std::as_const(statement.names))
+        values.append(paramValue(params, name));
+    run(statement, values);
+}
+
+// The rows a change statement changed; the statement is done with.
+int Database::finishChange(Prepared &statement)
+{
+    QSqlQuery &query = statement.query;
+    const int changed = qMax(0, query.numRowsAffected());
+    if (isServer()) {
+        // An insert returns the rowids it made; the last is the one kept.
+        while (query.isSelect() && query.next())
+            m_lastInsertId = query.value(0).toLongLong();
+    } else {
+        const QVariant id = query.lastInsertId();
+        if (id.isValid())
+            m_lastInsertId = id.toLongLong();
+    }
+    query.finish();
+    return changed;
+}
+
+int Database::Statement::parameterIndex(const QString &name) const
+{
+    for (int i = 0; i < m_names.size(); ++i)
+        if (m_names.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+int Database::Statement::exec()
+{
+    if (!m_db)
+        throw DbError(DbError::Kind::Other, QStringLiteral("No statement was prepared"));
+    m_db->requireOpen();
+    if (!m_db->m_transactionFailure.isEmpty())
+        throw DbError(DbError::Kind::Storage, m_db->m_transactionFailure);
+    // Prepared again when the cache or the connection dropped it.
+    std::shared_ptr<Prepared> statement = m_prepared.lock();
+    if (!statement) {
+        statement = m_db->prepared(m_text);
+        m_prepared = statement;
+    }
+    m_db->run(*statement, m_values);
+    const int changed = m_db->finishChange(*statement);
+    if (changed > 0 && !m_table.isEmpty()) {
+        int project = m_project;
+        if (m_projectParameter >= 0) {
+            bool ok = false;
+            const QVariant &value = m_values.at(m_projectParameter);
+            project = value.toInt(&ok);
+            if (!ok || value.isNull())
+                project = TableChange::AnyProject;
+        }
+        m_db->noteChange({m_table, project});
+    }
+    return changed;
+}
+
+Database::Statement Database::statement(const QString &text)
+{
+    requireOpen();
+    QStringList statements = translated(text);
+    statements.removeAll(QString());
+    if (statements.size() != 1 || sql::isSchemaChange(statements.constFirst()))
+        throw DbError(DbError::Kind::Other, QStringLiteral("Not a single statement that keeps the schema: ") + text);
+    Statement result;
+    result.m_db = this;
+    result.m_text = statements.constFirst();
+    const std::shared_ptr<Prepared> cached = prepared(result.m_text);
+    result.m_prepared = cached;
+    result.m_names = cached->names;
+    result.m_values = QVariantList(result.m_names.size());
+    // The statement runs many times (a bulk import's rows): what it writes is
+    // read from its text once, here. Each placeholder is given a number of
+    // its own, so the project that the text's reading yields tells which
+    // placeholder holds it.
+    constexpr int probeBase = 1 << 30;
+    QVariantMap probe;
+    for (int i = 0; i < result.m_names.size(); ++i)
+        probe.insert(result.m_names.at(i), probeBase + i);
+    const TableChange target = writtenBy(result.m_text, probe);
+    result.m_table = target.table;
+    if (target.project >= probeBase)
+        result.m_projectParameter = target.project - probeBase;
+    else
+        result.m_project = target.project;
+    return result;
 }
 
 const QStringList &Database::translated(const QString &statement)
@@ -490,6 +617,7 @@ int Database::exec(const QString &statement, const QVariantMap &params)
     if (!m_transactionFailure.isEmpty())
         throw DbError(DbError::Kind::Storage, m_transactionFailure);
     int changed = 0;
+    bool schemaChanged = false;
     const QStringList statements = translated(statement);
     for (const QString &sql : statements) {
         if (sql.isEmpty())
@@ -499,12 +627,13 @@ int Database::exec(const QString &statement, const QVariantMap &params)
             // Schema statements are rare; they run unprepared-cached so that no
             // cached statement outlives the schema it was prepared for.
             forgetSchema();
-            QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+            schemaChanged = true;
             if (isServer()) {
                 // The server prepares only queries and changes of rows.
                 const bool guarded = m_transactionDepth > 0;
                 if (guarded)
                     execRaw(QStringLiteral("savepoint qm_statement"));
+                QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
                 if (!query.exec(sql)) {
                     const DbError error = toDbError(query.lastError(), true);
                     if (guarded) {
@@ -515,48 +644,72 @@ int Database::exec(const QString &statement, const QVariantMap &params)
                 }
                 if (guarded)
                     execRaw(QStringLiteral("release savepoint qm_statement"));
-                continue;
-            }
-            if (!query.prepare(sql))
-                throw toDbError(query.lastError(), isServer());
-            run(query, sql, params);
-            changed += qMax(0, query.numRowsAffected());
-            if (isServer())
                 continue; // the catalogue and the triggers follow the whole statement
+            }
+            Prepared schemaChange(QSqlDatabase::database(m_connectionName, false));
+            schemaChange.prepare(sql);
+            run(schemaChange, params);
+            changed += qMax(0, schemaChange.query.numRowsAffected());
             const QString table = sql::ddlTable(sql);
             if (!table.isEmpty())
                 installLengthTriggers(table);
             continue;
         }
-        QSqlQuery &query = prepared(sql);
-        run(query, sql, params);
-        changed += qMax(0, query.numRowsAffected());
-        if (isServer()) {
-            // An insert returns the rowids it made; the last is the one kept.
-            while (query.isSelect() && query.next())
-                m_lastInsertId = query.value(0).toLongLong();
-        } else {
-            const QVariant id = query.lastInsertId();
-            if (id.isValid())
-                m_lastInsertId = id.toLongLong();
-        }
-        query.finish();
+        Prepared &cached = *prepared(sql);
+        run(cached, params);
+        changed += finishChange(cached);
     }
-    if (isServer() && sql::isSchemaChange(statements.value(0)))
+    if (isServer() && schemaChanged)
         recordDeclaredColumns(statement);
+    if (changed > 0 || schemaChanged)
+        noteWrite(statement, params);
     return changed;
 }
 
+void Database::noteWrite(const QString &statement, const QVariantMap &params)
+{
+    const TableChange change = writtenBy(statement, params);
+    if (!change.table.isEmpty())
+        noteChange(change);
+}
+
+void Database::noteChange(const TableChange &change)
+{
+    if (m_transactionDepth > 0) {
+        m_pending.add(change);
+        return;
+    }
+    TableChanges alone;
+    alone.add(change);
+    announce(std::move(alone));
+}
+
+void Database::announce(TableChanges changes)
+{
+    if (!changes.isEmpty())
+        Q_EMIT m_notifier->committed(changes);
+}
+
 Rows Database::query(const QString &statement, const QVariantMap &params)
+{
+    Rows result;
+    result.columns = queryEach(statement, params, [&](const QStringList &, const QVariantList &row) { result.rows.append(row); });
+    return result;
+}
+
+QStringList Database::queryEach(const QString &statement, const QVariantMap &params,
+                         const std::function<void(const QStringList &columns, const QVariantList &row)> &visit)
 {
     requireOpen();
     const QString sql = translated(statement).value(0);
     if (isServer())
         spelled(QString()); // reads the names before the query runs
-    QSqlQuery &query = prepared(sql);
-    run(query, sql, params);
-    Rows result;
+    const std::shared_ptr<Prepared> keep = prepared(sql);
+    Prepared &cached = *keep;
+    run(cached, params);
+    QSqlQuery &query = cached.query;
     const QSqlRecord record = query.record();
+    QStringList columns;
     // On the server every table has a column rowid that the embedded engine
     // keeps out of sight; a statement that does not ask for it does not see it.
     int hidden = -1;
@@ -568,15 +721,21 @@ Rows Database::query(const QString &statement, const QVariantMap &params)
             hidden = i;
             continue;
         }
-        result.columns.append(isServer() ? spelled(name) : name);
+        columns.append(isServer() ? spelled(name) : name);
     }
-    while (query.next()) {
-        QVariantList row;
-        row.reserve(record.count());
-        for (int i = 0; i < record.count(); ++i)
-            if (i != hidden)
-                row.append(query.value(i));
-        result.rows.append(row);
+    QVariantList row;
+    try {
+        while (query.next()) {
+            row.clear();
+            row.reserve(record.count());
+            for (int i = 0; i < record.count(); ++i)
+                if (i != hidden)
+                    row.append(query.value(i));
+            visit(columns, row);
+        }
+    } catch (...) {
+        query.finish();
+        throw;
     }
     if (query.lastError().isValid()) {
         const DbError error = toDbError(query.lastError(), isServer());
@@ -584,7 +743,7 @@ Rows Database::query(const QString &statement, const QVariantMap &params)
         throw error;
     }
     query.finish();
-    return result;
+    return columns;
 }
 
 QVariant Database::scalar(const QString &statement, const QVariantMap &params)
@@ -597,9 +756,7 @@ QVariant Database::scalar(const QString &statement, const QVariantMap &params)
 
 bool Database::tableExists(const QString &name)
 {
-    QString bare = name.trimmed();
-    if (bare.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
-        bare.chop(3);
+    const QString bare = bareTableName(name.trimmed());
     if (isServer())
         return scalar(QStringLiteral("select count(*) from information_schema.tables where table_schema = current_schema() "
                                      "and table_name = lower(:name)"),
@@ -622,9 +779,7 @@ void Database::forgetSchema()
 
 QString Database::tableName(const QString &name)
 {
-    QString bare = name.trimmed();
-    if (bare.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
-        bare.chop(3);
+    const QString bare = bareTableName(name.trimmed());
     const QString key = bare.toLower();
     const auto known = m_tableNames.constFind(key);
     if (known != m_tableNames.constEnd())
@@ -853,12 +1008,13 @@ Database::Transaction::Transaction(Database &db) : m_db(db)
     db.requireOpen();
     m_level = m_db.m_transactionDepth + 1;
     if (m_level == 1) {
-        QSqlDatabase connection = QSqlDatabase::database(m_db.m_connectionName, false);
-        if (!connection.transaction())
-            throw toDbError(connection.lastError(), m_db.isServer());
+        m_db.beginWriteUnit();
         m_db.m_transactionFailure.clear();
+        m_db.m_pending = {};
+        m_db.m_savepointMarks.clear();
     } else {
         m_db.execRaw(QStringLiteral("SAVEPOINT qm_level_%1").arg(m_level));
+        m_db.m_savepointMarks.append(m_db.m_pending.size());
     }
     m_db.m_transactionDepth = m_level;
 }
@@ -875,8 +1031,12 @@ Database::Transaction::~Transaction()
     if (m_level == 1) {
         connection.rollback();
         m_db.m_transactionFailure.clear();
+        m_db.m_pending = {};
+        m_db.m_savepointMarks.clear();
         return;
     }
+    if (!m_db.m_savepointMarks.isEmpty())
+        m_db.m_pending.truncate(m_db.m_savepointMarks.takeLast());
     if (!m_db.m_transactionFailure.isEmpty())
         return; // nothing is left to roll back to; the outermost scope reports it
     QSqlQuery query(connection);
@@ -897,6 +1057,10 @@ void Database::Transaction::commit()
         if (m_level == 1) {
             QSqlDatabase::database(m_db.m_connectionName, false).rollback();
             m_db.m_transactionFailure.clear();
+            m_db.m_pending = {};
+            m_db.m_savepointMarks.clear();
+        } else if (!m_db.m_savepointMarks.isEmpty()) {
+            m_db.m_savepointMarks.removeLast();
         }
         throw DbError(DbError::Kind::Storage, failure);
     }
@@ -904,18 +1068,50 @@ void Database::Transaction::commit()
         m_db.execRaw(QStringLiteral("RELEASE qm_level_%1").arg(m_level));
         m_ended = true;
         m_db.m_transactionDepth = m_level - 1;
+        // The savepoint's writes now belong to the enclosing unit.
+        if (!m_db.m_savepointMarks.isEmpty())
+            m_db.m_savepointMarks.removeLast();
         return;
     }
     m_ended = true;
     m_db.m_transactionDepth = 0;
+    TableChanges written = std::exchange(m_db.m_pending, {});
+    m_db.m_savepointMarks.clear();
     QSqlDatabase connection = QSqlDatabase::database(m_db.m_connectionName, false);
-    if (connection.commit())
+    if (connection.commit()) {
+        m_db.announce(std::move(written));
         return;
+    }
     const DbError error = toDbError(connection.lastError(), m_db.isServer());
     // A refused commit leaves the transaction open in the engine: undo it, so
     // that nothing of it is written later by another statement or on closing.
     connection.rollback();
     throw error;
+}
+
+// A unit takes the write lock as it begins. Begun deferred, it would take it
+// at its first write while holding a read lock, and the engine refuses that
+// at once when another writer holds the lock (waiting could deadlock), so the
+// busy timeout would never apply. A database that cannot be written at all
+// (a read-only file) still gets a unit: its reads run, its writes fail.
+void Database::beginWriteUnit()
+{
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    if (isServer()) {
+        // The server locks rows, not the database: a plain unit.
+        if (query.exec(QStringLiteral("BEGIN")))
+            return;
+        throw toDbError(query.lastError(), true);
+    }
+    if (query.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return;
+    const QSqlError error = query.lastError();
+    bool numeric = false;
+    const int code = error.nativeErrorCode().toInt(&numeric) & 0xff;
+    constexpr int ReadOnly = 8;
+    if (numeric && code == ReadOnly && query.exec(QStringLiteral("BEGIN")))
+        return;
+    throw toDbError(error);
 }
 
 void Database::execRaw(const QString &sql)
