@@ -2,6 +2,7 @@
 
 #include "base/table_name.h"
 #include "db_error.h"
+#include "server_changes.h"
 #include "sql_dialect.h"
 
 #include <QAtomicInt>
@@ -356,6 +357,7 @@ void Database::openServer(const DatabaseLocation &location, bool create)
     try {
         execRaw(QStringLiteral("set client_min_messages = warning"));
         m_hasCatalogue = scalar(QStringLiteral("select to_regclass('%1') is not null").arg(CatalogueTable)).toBool();
+        m_serverChanges = std::make_unique<ServerChanges>(driver(), *m_notifier);
     } catch (...) {
         close();
         throw;
@@ -409,6 +411,7 @@ void Database::open(const QString &directory, bool create)
 
 void Database::close()
 {
+    m_serverChanges.reset();
     forgetSchema();
     if (QSqlDatabase::contains(m_connectionName)) {
         {
@@ -686,8 +689,18 @@ void Database::noteChange(const TableChange &change)
 
 void Database::announce(TableChanges changes)
 {
-    if (!changes.isEmpty())
-        Q_EMIT m_notifier->committed(changes);
+    if (changes.isEmpty())
+        return;
+    if (isServer() && isOpen()) {
+        // The others on the server hear of it too; a notification that cannot
+        // be sent loses them a refresh, not the committed work.
+        QSqlQuery notify(QSqlDatabase::database(m_connectionName, false));
+        if (notify.prepare(QStringLiteral("select pg_notify('%1', ?)").arg(ServerChanges::Channel))) {
+            notify.addBindValue(ServerChanges::payload(changes));
+            notify.exec();
+        }
+    }
+    Q_EMIT m_notifier->committed(changes);
 }
 
 Rows Database::query(const QString &statement, const QVariantMap &params)

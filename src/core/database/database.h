@@ -226,6 +226,8 @@ private:
     QString m_transactionFailure;
     qint64 m_lastInsertId = -1;
     std::unique_ptr<ChangeNotifier> m_notifier;
+    // Server only: the colleagues' commits, heard on the connection.
+    std::unique_ptr<class ServerChanges> m_serverChanges;
     // What the running unit wrote so far, and where each open savepoint
     // began in it, so that undoing a savepoint forgets only its own writes.
     TableChanges m_pending;

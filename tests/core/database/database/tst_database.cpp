@@ -454,6 +454,40 @@ private Q_SLOTS:
         QCOMPARE(projectRows(), succeeds ? 2 : 1);
     }
 
+    // On a server, what another program commits arrives on this program's
+    // notifier like a change of its own; its undone work and this program's
+    // own commits (announced already) do not arrive a second time.
+    void colleaguesCommitIsHeard()
+    {
+        if (!TestEngine::server())
+            QSKIP("Only programs on a server hear each other");
+        m_db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values ('Shared')"));
+        const int project = int(m_db.lastInsertId());
+        QList<TableChanges> heard;
+        QObject listener; // the connection ends with the test
+        connect(&m_db.notifier(), &ChangeNotifier::committed, &listener, [&heard](const TableChanges &c) { heard.append(c); });
+        Database colleague;
+        colleague.open(m_location);
+        {
+            Database::Transaction undone(colleague);
+            colleague.exec(QStringLiteral("insert into ProductProjects (Project_Name) values ('Undone')"));
+        }
+        {
+            Database::Transaction unit(colleague);
+            colleague.exec(QStringLiteral("update ProductProjects set Product_Type = 'PC' where Project_Index = :p"), {{u"p"_s, project}});
+            colleague.exec(QStringLiteral("insert into Tech_Storage (Bunch_Id) values ('X')"));
+            unit.commit();
+        }
+        QTRY_COMPARE(heard.size(), 1);
+        QVERIFY(heard.first().touches(QStringLiteral("ProductProjects"), project));
+        QVERIFY(!heard.first().touches(QStringLiteral("ProductProjects"), project + 1));
+        QVERIFY(heard.first().touches(QStringLiteral("Tech_Storage")));
+        m_db.exec(QStringLiteral("insert into Tech_Storage (Bunch_Id) values ('Mine')"));
+        QCOMPARE(heard.size(), 2);
+        QTest::qWait(300);
+        QCOMPARE(heard.size(), 2);
+    }
+
     void autoIncrementKey()
     {
         m_db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values ('A')"));
