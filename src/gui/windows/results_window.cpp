@@ -118,6 +118,10 @@ TfrmCalculation::TfrmCalculation(CalculationState &state, TfrmQuorimetMain &main
         grid->setRowStretch(panel->property(NextRowProperty).toInt(), 1);
     }
 
+    // The designed least heights, or the lines' own where they need more:
+    // a row squeezed below its lines draws them over each other.
+    m_top->setMinimumHeight(qMax(TopMinimumHeight, m_top->minimumSizeHint().height()));
+    m_bottom->setMinimumHeight(qMax(BottomMinimumHeight, m_bottom->minimumSizeHint().height()));
     m_rows->setStretchFactor(0, 0);
     m_rows->setStretchFactor(1, 1);
     m_rows->setSizes({DesignTopHeight, DesignTopHeight});
