@@ -154,9 +154,11 @@ QWidget *TfrmCalculation::makePanel(const QString &name, const QString &heading,
     panel->setAccessibleName(heading);
     panel->setAutoFillBackground(true);
     auto *grid = new QGridLayout(panel);
-    grid->setContentsMargins(8, 6, 8, 6);
+    // Tight lines: the eleven effort lines fit the lower row of a main
+    // window of its designed height without scrolling.
+    grid->setContentsMargins(8, 3, 8, 3);
     grid->setHorizontalSpacing(12);
-    grid->setVerticalSpacing(2);
+    grid->setVerticalSpacing(0);
     auto *title = new QLabel(heading, panel);
     title->setObjectName(name + QStringLiteral("_Heading"));
     QFont font = title->font();

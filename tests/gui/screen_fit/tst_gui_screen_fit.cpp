@@ -12,6 +12,8 @@
 
 #include <QProcess>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -111,6 +113,13 @@ private Q_SLOTS:
         TfrmQuorimetMain &w = m_started.window();
         QTest::qWait(50);
 
+        // Where the designed window fits, the panels fit it without scrolling.
+        auto *scroll = w.findChild<QScrollArea *>(QStringLiteral("ScrollRows"));
+        QVERIFY(scroll);
+        if (available().height() >= 800 && available().width() >= 1120) {
+            QVERIFY(!scroll->verticalScrollBar()->isVisible());
+            QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+        }
         QList<QRect> sites;
         for (const char *name : {"PageControlImport", "PageControlProject", "PageControlRow_2_1", "PageControlRow_2_2"}) {
             QTabWidget *site = w.pageControl(QString::fromLatin1(name));
