@@ -1,5 +1,6 @@
 // The estimation run.
 
+#include "accuracy_commands.h"
 #include "cli.h"
 #include "output.h"
 
@@ -21,10 +22,10 @@ QStringList methodCodes()
     return QStringList{Method::Cocomo, Method::Cocomo2} + Method::interpolated();
 }
 
-// An unknown method is a wrong command line; the message lists the methods
-// with the names the database gives them.
 } // namespace
 
+// An unknown method is a wrong command line; the message lists the methods
+// with the names the database gives them.
 void checkMethodName(Cli &cli, const QString &method)
 {
     if (methodCodes().contains(method))
@@ -43,12 +44,13 @@ void checkMethodName(Cli &cli, const QString &method)
                          .arg(cli.inv().command, given, known.join(QStringLiteral(", ")), didYouMean(given, methodCodes()))};
 }
 
-void checkEstimateUsage(const Invocation &, const CommandArguments &args)
+void checkEstimateUsage(const Invocation &inv, const CommandArguments &args)
 {
     const QString method = args.option(QStringLiteral("--method")).toUpper();
     if (!args.option(QStringLiteral("--size-unit")).isEmpty() && method != Method::Cocomo2)
         throw UsageError{QStringLiteral("estimate: --size-unit gives the size unit of COCOMO-II (--method %1), not of %2")
                              .arg(Method::Cocomo2, method)};
+    checkRangeUsage(inv, args);
 }
 
 void estimate(Cli &cli)
@@ -92,9 +94,12 @@ void estimate(Cli &cli)
         if (args.has(QString::fromLatin1(off.flag)))
             engine.switches().setOn(off.which, false);
 
+    const std::optional<RangeOptions> ranges = rangeOptions(cli);
     cli.windows().calculate(method);
 
-    const EstimateReport report{engine.state(), cli.projectName(), cli.collectedErrors()};
+    const EstimateExtras extras = estimateExtras(cli, engine.state(), ranges);
+    const EstimateReport report{engine.state(), cli.projectName(), cli.collectedErrors(), extras.textLines,
+                                extras.jsonMembers};
     if (args.has(QStringLiteral("--json")))
         printEstimateJson(report);
     else

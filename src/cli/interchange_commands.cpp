@@ -4,6 +4,7 @@
 #include "cli.h"
 #include "output.h"
 
+#include "base/output_file.h"
 #include "base/scripted_prompter.h"
 #include "base/status_bar.h"
 #include "database/data_module.h"
@@ -54,7 +55,7 @@ void xmlWrite(Cli &cli)
     TMyXMLNodeList list;
     list.LoadFromFile(cli.args().positional.first(), true);
     const QString output = cli.args().option(QStringLiteral("--output"));
-    if (output.isEmpty())
+    if (output.isEmpty() || OutputFile::isStandardOutput(output))
         writeBytes(list.asBytes());
     else
         list.SaveToFile(output);
@@ -64,11 +65,12 @@ void exportProject(Cli &cli)
 {
     cli.openProject();
     Workspace &ws = cli.ws();
-    const QString file = QFileInfo(cli.args().positional.first()).absoluteFilePath();
+    const QString file = outputTarget(cli.args().positional.first());
     const QString name = ws.projectEntries().at(ws.selectedProjectEntry()).name;
+    out().flush();
     ProjectInterchange(ws.dataModule().db(), ws.prompter(), cli.progress())
         .ExportProject(file, ws.currentProjectIndex(), name);
-    out() << "Project " << name << " exported to " << QDir::toNativeSeparators(file) << Qt::endl;
+    confirmWritten(file, QStringLiteral("Project %1 exported to %2").arg(name, QDir::toNativeSeparators(file)));
 }
 
 namespace {
@@ -134,10 +136,12 @@ void exportProductivity(Cli &cli)
 {
     cli.openDatabase();
     Workspace &ws = cli.ws();
-    const QString file = QFileInfo(cli.args().positional.first()).absoluteFilePath();
+    const QString file = outputTarget(cli.args().positional.first());
+    out().flush();
     ProductivityInterchange(&ws.prompter(), &cli.progress()).ExportProductivity(ws.dataModule().db(), file);
-    out() << productivityRowCount(cli) << " productivity rows exported to " << QDir::toNativeSeparators(file)
-          << Qt::endl;
+    confirmWritten(file, QStringLiteral("%1 productivity rows exported to %2")
+                             .arg(productivityRowCount(cli))
+                             .arg(QDir::toNativeSeparators(file)));
 }
 
 void importProductivity(Cli &cli)

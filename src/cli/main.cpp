@@ -13,6 +13,7 @@
 #include "session/workspace.h"
 #include "commands.h"
 #include "output.h"
+#include "reference.h"
 
 #include "build_info.h"
 
@@ -65,6 +66,18 @@ int main(int argc, char **argv)
     QLocale::setDefault(QLocale::c());
     QCoreApplication::setApplicationName(QStringLiteral("quorimet-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUORIMET_VERSION));
+
+    // Hidden from the help: the build writes the manual page and the shell
+    // completions with it.
+    try {
+        if (const std::optional<QString> text = generatedReference(QCoreApplication::arguments().mid(1))) {
+            out() << *text;
+            out().flush();
+            return ExitOk;
+        }
+    } catch (const UsageError &e) {
+        return usageError(e.message);
+    }
 
     Invocation inv;
     try {

@@ -1,8 +1,12 @@
 #include "output.h"
 
+#include "base/errors.h"
+#include "base/output_file.h"
 #include "estimation/calculation_state.h"
+#include "estimation/size_unit_names.h"
 #include "tables/dataset.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -107,8 +111,20 @@ void printJson(const QJsonValue &value)
 void writeBytes(const QByteArray &bytes)
 {
     out().flush();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    std::fflush(stdout);
+    OutputFile file(QStringLiteral("-"));
+    if (!file.open() || !file.write(bytes) || !file.commit())
+        throw FileError(QStringLiteral("Cannot write to standard output: %1").arg(file.errorString()));
+}
+
+QString outputTarget(const QString &argument)
+{
+    return OutputFile::isStandardOutput(argument) ? argument : QFileInfo(argument).absoluteFilePath();
+}
+
+void confirmWritten(const QString &target, const QString &line)
+{
+    if (!OutputFile::isStandardOutput(target))
+        out() << line << Qt::endl;
 }
 
 void printRows(const Dataset &ds, bool json)
@@ -161,18 +177,11 @@ void printRows(const Dataset &ds, bool json)
 
 namespace {
 
-// What a size unit's sizes are counted in.
+// What a size unit's sizes are counted in (the desktop's results window
+// names them the same way).
 QString sizeUnitName(const QString &code)
 {
-    static const QHash<QString, QString> names{
-        {QStringLiteral("FCPT"), QStringLiteral("function points")},
-        {QStringLiteral("DAPT"), QStringLiteral("data points")},
-        {QStringLiteral("OBPT"), QStringLiteral("object points")},
-        {QStringLiteral("UCPT"), QStringLiteral("use case points")},
-        {QStringLiteral("TEST"), QStringLiteral("test points")},
-        {QStringLiteral("ERRO"), QStringLiteral("error points")},
-    };
-    return names.value(code.trimmed().toUpper(), code.trimmed());
+    return sizeUnitWord(code);
 }
 
 // The results window writes its own unit words after some values.
@@ -247,6 +256,8 @@ void printEstimateText(const EstimateReport &report)
             out() << ' ' << unit;
         out() << '\n';
     }
+    for (const QString &line : report.extraTextLines)
+        out() << line << '\n';
     for (const QString &m : report.messages)
         out() << "Message: " << m << '\n';
     out().flush();
@@ -277,6 +288,7 @@ void printEstimateJson(const EstimateReport &report)
     for (const QString &m : report.messages)
         quoted << jsonString(m);
     members << QStringLiteral("\"messages\": [") + quoted.join(QStringLiteral(", ")) + u']';
+    members << report.extraJsonMembers;
     out() << "{\n  " << members.join(QStringLiteral(",\n  ")) << "\n}" << Qt::endl;
 }
 

@@ -32,8 +32,16 @@ QJsonValue jsonValue(const QVariant &value);
 // One JSON document on standard output, indented, ended by a line break.
 void printJson(const QJsonValue &value);
 
-// Bytes as they are (an XML file's own encoding), after the text written so far.
+// Bytes as they are (an XML file's own encoding), after the text written
+// so far. Throws FileError when standard output does not take them all.
 void writeBytes(const QByteArray &bytes);
+
+// The file an output argument names: "-" stays standard output, any other
+// name is made absolute.
+QString outputTarget(const QString &argument);
+// The line that says a file was written, on standard output, unless that
+// file was standard output itself.
+void confirmWritten(const QString &target, const QString &line);
 
 // The rows of a table as its window shows them: a line of column names, then
 // one tab-separated line per row; a code column shows "CODE = meaning". As
@@ -48,6 +56,9 @@ struct EstimateReport
     const CalculationState &state;
     QString projectName;
     QStringList messages;
+    // Lines after the values, members after the messages: what options add.
+    QStringList extraTextLines = {};
+    QStringList extraJsonMembers = {};
 };
 
 // The unit of a result by its key ("PM", "months", "persons", the size unit,

@@ -3,6 +3,7 @@
 #include "output.h"
 
 #include "base/errors.h"
+#include "base/output_file.h"
 #include "base/job_definition.h"
 #include "base/scripted_prompter.h"
 #include "base/status_bar.h"
@@ -20,7 +21,6 @@
 #include <QFileInfo>
 #include <QTextStream>
 
-#include <cstdio>
 
 namespace quorimet {
 
@@ -34,17 +34,22 @@ QString native(const QString &path)
 // The report goes to one of the two channels the command names.
 void writeReport(Cli &c, const ReportDocument &doc, const QString &what)
 {
-    const QString pdf = c.args().option(QStringLiteral("--pdf"));
-    const QString text = c.args().option(QStringLiteral("--text"));
-    if (!pdf.isEmpty()) {
+    const QString pdf = outputTarget(c.args().option(QStringLiteral("--pdf")));
+    const QString text = outputTarget(c.args().option(QStringLiteral("--text")));
+    out().flush();
+    if (!c.args().option(QStringLiteral("--pdf")).isEmpty()) {
         const int pages = ReportPainter::writePdf(doc, pdf);
-        out() << what << " written to " << native(pdf) << " (" << pages << (pages == 1 ? " page)" : " pages)")
-              << Qt::endl;
+        confirmWritten(pdf, QStringLiteral("%1 written to %2 (%3 %4)")
+                                .arg(what, native(pdf))
+                                .arg(pages)
+                                .arg(pages == 1 ? QStringLiteral("page") : QStringLiteral("pages")));
     } else {
         ReportText::write(doc, text);
         const qsizetype lines = ReportText::lines(doc).size();
-        out() << what << " written to " << native(text) << " (" << lines << (lines == 1 ? " line)" : " lines)")
-              << Qt::endl;
+        confirmWritten(text, QStringLiteral("%1 written to %2 (%3 %4)")
+                                 .arg(what, native(text))
+                                 .arg(lines)
+                                 .arg(lines == 1 ? QStringLiteral("line") : QStringLiteral("lines")));
     }
 }
 
@@ -181,11 +186,8 @@ void taskPlanCommand(Cli &c)
     OutputOperations ops(c.ws(), c.windows());
     const QString text = ops.taskPlan(kinds, delimiter);
     const QString output = c.args().option(QStringLiteral("--output"));
-    if (output.isEmpty()) {
-        out().flush();
-        const QByteArray bytes = text.toUtf8();
-        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-        std::fflush(stdout);
+    if (output.isEmpty() || OutputFile::isStandardOutput(output)) {
+        writeBytes(text.toUtf8());
         return;
     }
     TaskPlan::writeFile(output, text);

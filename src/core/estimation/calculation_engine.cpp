@@ -42,8 +42,15 @@ bool cocomo2Multiplier(const QString &productType, double &k)
     return true;
 }
 
-// The coefficient c of the minimum time by product type.
-bool timeCoefficient(const QString &productType, double &c)
+Rows readProjectRecord(Database &db, int projectIndex)
+{
+    return db.query(QStringLiteral("select * from ProductProjects.db where Project_Index = :Project_Index"),
+                    {{QStringLiteral("Project_Index"), projectIndex}});
+}
+
+} // namespace
+
+bool CalculationEngine::timeCoefficient(const QString &productType, double &c)
 {
     static const QHash<QString, double> table{{QStringLiteral("PC"), 2.0},   {QStringLiteral("INTG"), 2.4},
                                               {QStringLiteral("DIST"), 2.8}, {QStringLiteral("WEB"), 3.0},
@@ -55,8 +62,7 @@ bool timeCoefficient(const QString &productType, double &c)
     return true;
 }
 
-// The exponent of the minimum time by the minimum effort in person-months.
-double timeExponent(double effort)
+double CalculationEngine::timeExponent(double effort)
 {
     if (effort < 50.0)
         return 0.35;
@@ -67,13 +73,10 @@ double timeExponent(double effort)
     return 0.43;
 }
 
-Rows readProjectRecord(Database &db, int projectIndex)
+double CalculationEngine::minimumTime(double c, double effort)
 {
-    return db.query(QStringLiteral("select * from ProductProjects.db where Project_Index = :Project_Index"),
-                    {{QStringLiteral("Project_Index"), projectIndex}});
+    return effort > 0.0 ? c * std::pow(effort, timeExponent(effort)) : 1.0;
 }
-
-} // namespace
 
 CalculationEngine::CalculationEngine() : m_state(&m_switches) {}
 
@@ -189,7 +192,7 @@ void CalculationEngine::Calculate(CalculationContext &context, int projectIndex,
     double c = 0.0;
     if (!timeCoefficient(run.code(QStringLiteral("Product_Type")), c))
         stop(QStringLiteral("Incorrect Product Type ") + run.text(QStringLiteral("Product_Type")));
-    const double time = effort > 0.0 ? c * std::pow(effort, timeExponent(effort)) : 1.0;
+    const double time = minimumTime(c, effort);
     m_state.setMinimumTime(time);
 
     // 13: minimum cost

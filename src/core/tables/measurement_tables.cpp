@@ -1,5 +1,7 @@
 #include "measurement_tables.h"
 
+#include "base/table_name.h"
+
 namespace quorimet {
 
 namespace {
@@ -156,13 +158,6 @@ QList<MeasurementTableDef> buildDefinitions()
          count(QStringLiteral("Nr_Steps"), QStringLiteral("Steps"))}));
 
     return defs;
-}
-
-QString bareTableName(QString name)
-{
-    if (name.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
-        name.chop(3);
-    return name;
 }
 
 } // namespace

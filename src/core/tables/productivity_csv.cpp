@@ -210,6 +210,15 @@ bool runImport(ProductivityRowsLogic &logic, const QString &fileName, bool &rowP
             }
         }
     } keep{transaction};
+    // The rows are posted through the table's rules one by one, but not read
+    // back one by one.
+    struct BulkInsert
+    {
+        Dataset &ds;
+        bool previous = ds.isBulkInsert();
+        explicit BulkInsert(Dataset &d) : ds(d) { ds.setBulkInsert(true); }
+        ~BulkInsert() { ds.setBulkInsert(previous); }
+    } bulk{ds};
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const int lineNumber = int(i + 1);
         QString line = NormalizeProductivityCodes(lines.at(i));
@@ -272,6 +281,33 @@ bool runImport(ProductivityRowsLogic &logic, const QString &fileName, bool &rowP
 
 QString NormalizeProductivityCodes(const QString &line)
 {
+    // Most lines hold codes already: every name either begins with ";" or
+    // ends with it, so a line where none stands at one of its ";" is left as
+    // it is without a pass over it per name.
+    bool named = false;
+    const QStringView text(line);
+    for (qsizetype at = text.indexOf(u';'); at >= 0 && !named; at = text.indexOf(u';', at + 1)) {
+        for (const Replacement &r : Replacements) {
+            const QLatin1StringView name(r.text);
+            const bool leading = name.front() == u';';
+            // The letter next to the ";" first: a character outside ASCII
+            // may fold to a letter, so only ASCII rules a name out here.
+            const qsizetype next = leading ? at + 1 : at - 1;
+            if (next < 0 || next >= text.size())
+                continue;
+            const char16_t c = text.at(next).unicode();
+            const char letter = leading ? name.at(1).toLatin1() : name.at(name.size() - 2).toLatin1();
+            if (c < 0x80 && (c | 0x20) != (letter | 0x20))
+                continue;
+            if (leading ? text.sliced(at).startsWith(name, Qt::CaseInsensitive)
+                        : text.first(at + 1).endsWith(name, Qt::CaseInsensitive)) {
+                named = true;
+                break;
+            }
+        }
+    }
+    if (!named)
+        return line;
     QString result = line;
     for (const Replacement &r : Replacements)
         result.replace(QLatin1String(r.text), QLatin1String(r.code), Qt::CaseInsensitive);

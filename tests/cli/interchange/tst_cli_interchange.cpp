@@ -110,6 +110,51 @@ private Q_SLOTS:
         QCOMPARE(run({u"projects"_s}, other).out.count(u'\n'), 1);
     }
 
+    // An import whose record the post refuses is undone as a whole: an
+    // overwritten project keeps its index, its record and its rows, and a new
+    // one is not made.
+    void refusedImportKeepsTheOldProjectWhole_data()
+    {
+        QTest::addColumn<bool>("overwrite");
+        QTest::newRow("--overwrite") << true;
+        QTest::newRow("into a database without it") << false;
+    }
+
+    void refusedImportKeepsTheOldProjectWhole()
+    {
+        QFETCH(bool, overwrite);
+        makeMeasuredProject();
+        const QString good = m_cli->home(QStringLiteral("tickets.xml"));
+        QCOMPARE(run({u"export-project"_s, good}).exitCode, 0);
+        QFile in(good);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QByteArray content = in.readAll();
+        const QByteArray field = "<DATAFIELD Name=\"Overhead_Rate\" Type=\"float\">0.2</DATAFIELD>";
+        QVERIFY(content.contains(field));
+        content.replace(field, "<DATAFIELD Name=\"Overhead_Rate\" Type=\"float\">0.9</DATAFIELD>");
+        const QString bad = m_cli->home(QStringLiteral("bad.xml"));
+        QFile out(bad);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(content);
+        out.close();
+
+        const QString db = overwrite ? m_db : m_cli->home(QStringLiteral("other"));
+        if (!overwrite)
+            QCOMPARE(m_cli->run({u"create-db"_s, db}).exitCode, 0);
+        const QString projects = run({u"projects"_s}, db).out;
+        const QString record = run({u"show-project"_s}, db).out;
+        const QString rows = run({u"rows"_s, u"Use_Cases"_s}, db).out;
+        QStringList args{u"import-project"_s, bad};
+        if (overwrite)
+            args << u"--overwrite"_s << u"--project"_s << u"Tickets"_s;
+        const CliRunner::Result r = run(args, db);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("Overhead")), qPrintable(r.err));
+        QCOMPARE(run({u"projects"_s}, db).out, projects);
+        QCOMPARE(run({u"show-project"_s}, db).out, record);
+        QCOMPARE(run({u"rows"_s, u"Use_Cases"_s}, db).out, rows);
+    }
+
     // The first estimate after an import gives what every later one gives,
     // and what the exporting database gives: the import posts the record as
     // the desktop's import does, so that no estimate runs on values the

@@ -14,6 +14,12 @@
 #include <QSettings>
 #include <QTest>
 
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 using namespace quorimet;
 
@@ -171,8 +177,9 @@ private Q_SLOTS:
         const QString file = path(QStringLiteral("r.pdf"));
         const CliRunner::Result r = run({u"report"_s, u"results"_s, u"--method"_s, u"FCPT"_s, u"--pdf"_s, file});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
-        QVERIFY(r.out.contains(QLatin1String("(1 page)")));
-        QCOMPARE(PdfReader::pages(file), 1);
+        // The results, then the accuracy page.
+        QVERIFY(r.out.contains(QLatin1String("(2 pages)")));
+        QCOMPARE(PdfReader::pages(file), 2);
         const QString text = PdfReader::text(file);
         QVERIFY(text.contains(QLatin1String("Estimation method: Function Points")));
         QVERIFY(text.contains(QLatin1String("Minimum Effort:")));
@@ -443,6 +450,81 @@ private Q_SLOTS:
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
         QVERIFY(!QFile::exists(m_cli->home(QStringLiteral("missing"))));
         QVERIFY(!QFile::exists(m_cli->home(QStringLiteral("r.txt"))));
+    }
+
+    void targets_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("start");
+        QTest::newRow("report --text") << QStringList{u"report"_s, u"product"_s, u"--text"_s, u"@"_s} << QByteArray("Page : 1");
+        QTest::newRow("report --pdf") << QStringList{u"report"_s, u"product"_s, u"--pdf"_s, u"@"_s} << QByteArray("%PDF-");
+        QTest::newRow("print-table --text") << QStringList{u"print-table"_s, u"Objects"_s, u"--text"_s, u"@"_s} << QByteArray("Page : 1");
+        QTest::newRow("task-plan --output") << QStringList{u"task-plan"_s, u"--output"_s, u"@"_s} << QByteArray("Design");
+        QTest::newRow("export-project") << QStringList{u"export-project"_s, u"@"_s} << QByteArray("<?xml");
+        QTest::newRow("export-productivity") << QStringList{u"export-productivity"_s, u"@"_s} << QByteArray("<?xml");
+    }
+
+    // A target that exists and is not a regular file (here a pipe) gets the
+    // bytes and stays what it was: it is never replaced by a file.
+    void targetThatIsNoFileIsWrittenInPlace_data() { targets_data(); }
+
+    void targetThatIsNoFileIsWrittenInPlace()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, start);
+        const QString fifo = path(QStringLiteral("pipe"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        // The reader is there before the tool, and a writer of the test's
+        // own keeps the pipe from ending before the tool has written.
+        const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+        QVERIFY(reader >= 0);
+        const int holder = ::open(QFile::encodeName(fifo).constData(), O_WRONLY);
+        QVERIFY(holder >= 0);
+        ::fcntl(reader, F_SETFL, ::fcntl(reader, F_GETFL) & ~O_NONBLOCK);
+        QByteArray received;
+        std::thread reading([&] {
+            char buffer[65536];
+            for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;)
+                received.append(buffer, n);
+        });
+        args.replaceInStrings(QRegularExpression(QStringLiteral("^@$")), fifo);
+        const CliRunner::Result r = run(args);
+        ::close(holder);
+        reading.join();
+        ::close(reader);
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QVERIFY2(received.startsWith(start), received.left(80).constData());
+        QVERIFY(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
+        QCOMPARE(QDir(m_cli->home()).entryList({QStringLiteral("pipe*"), QStringLiteral(".pipe*")}, QDir::System | QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("pipe")});
+    }
+
+    // "-" where a file is asked for is standard output: the bytes and
+    // nothing else, and no file named "-".
+    void dashIsStandardOutput_data()
+    {
+        targets_data();
+        QTest::newRow("xml-write --output") << QStringList{u"xml-write"_s, u"@db/../sample.xml"_s, u"--output"_s, u"@"_s} << QByteArray("<CENTITY>");
+    }
+
+    void dashIsStandardOutput()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, start);
+        QVERIFY(QFile::copy(sampleFiles().first(), path(QStringLiteral("sample.xml"))));
+        args.replaceInStrings(QRegularExpression(QStringLiteral("^@$")), QStringLiteral("-"));
+        args.replaceInStrings(QRegularExpression(QStringLiteral("^@db/../")), m_cli->home() + u'/');
+        m_cli->setWorkingDirectory(m_cli->home());
+        QProcess p;
+        p.setProcessEnvironment(m_cli->environment());
+        p.setWorkingDirectory(m_cli->home());
+        p.start(CliRunner::program(), QStringList{u"--db"_s, m_db} + args);
+        QVERIFY(p.waitForFinished(60000));
+        const QByteArray out = p.readAllStandardOutput();
+        QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+        QVERIFY2(out.startsWith(start), out.left(80).constData());
+        QVERIFY(!out.contains("written to") && !out.contains("exported to"));
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("-"))));
     }
 };
 

@@ -124,6 +124,10 @@ private Q_SLOTS:
         QTest::newRow("only after a separator") << "Development;Procedural" << "Development;PROC";
         QTest::newRow("inside a name too") << "KLOC;DEVL;PROC;Development tools" << "KLOC;DEVL;PROC;DEVL tools";
         QTest::newRow("unit without separator stays") << "locs" << "locs";
+        QTest::newRow("codes stay") << "FCPT;DEVL;PROC;Project1;100;5,5" << "FCPT;DEVL;PROC;Project1;100;5,5";
+        QTest::newRow("unit and type share a separator") << "locs;Prototype;x" << "KLOC;PROT;x";
+        QTest::newRow("name at the end") << "KLOC;DEVL;Embedded" << "KLOC;DEVL;REAL";
+        QTest::newRow("letter that folds to s") << u"loc\u017F;DEVL"_s << "KLOC;DEVL";
     }
     void normalize()
     {
