@@ -276,6 +276,7 @@ private:
     int m_previousProjectIndex = -1;
     bool m_newProjectMode = false;
     bool m_messageBoxesForced = false;
+    bool m_displayed = false; // the start-up display ran before
     bool m_placeholderMade = false;
     WindowSide *m_windows = nullptr;
     Dataset *m_projectRecord = nullptr;
