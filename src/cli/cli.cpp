@@ -7,6 +7,7 @@
 #include "base/status_bar.h"
 #include "database/data_module.h"
 #include "database/database.h"
+#include "database/database_check.h"
 #include "database/sql_dialect.h"
 #include "session/table_windows.h"
 #include "session/workspace.h"
@@ -88,8 +89,9 @@ void Cli::openDatabase()
     TDM_BDE &dm = m_ws.dataModule();
     if (m_inv.db) {
         const QString dir = QFileInfo(*m_inv.db).absoluteFilePath();
-        if (!Database::holdsDatabase(dir))
-            fail(QStringLiteral("No Quorimet database in %1").arg(QDir::toNativeSeparators(dir)));
+        // What is wrong with the folder, in words the user can act on.
+        if (const DatabaseCheck check = checkDatabase(dir); !check.opens())
+            fail(check.message);
         dm.commandLine() = {true, dir};
     }
     if (!dm.OpenDatabase())
