@@ -1,5 +1,6 @@
 #include "database.h"
 
+#include "base/table_name.h"
 #include "db_error.h"
 #include "sql_dialect.h"
 
@@ -12,6 +13,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <utility>
 
 namespace quorimet {
 
@@ -146,7 +149,7 @@ QVariant Rows::value(int row, const QString &column) const
     return index < 0 ? QVariant() : rows.at(row).at(index);
 }
 
-Database::Database() : m_connectionName(nextConnectionName()) {}
+Database::Database() : m_connectionName(nextConnectionName()), m_notifier(std::make_unique<ChangeNotifier>()) {}
 
 Database::~Database()
 {
@@ -235,6 +238,8 @@ void Database::close()
     }
     m_transactionDepth = 0;
     m_transactionFailure.clear();
+    m_pending = {};
+    m_savepointMarks.clear();
     m_directory.clear();
 }
 
@@ -319,7 +324,19 @@ int Database::Statement::exec()
         m_prepared = statement;
     }
     m_db->run(*statement, m_values);
-    return m_db->finishChange(*statement);
+    const int changed = m_db->finishChange(*statement);
+    if (changed > 0 && !m_table.isEmpty()) {
+        int project = m_project;
+        if (m_projectParameter >= 0) {
+            bool ok = false;
+            const QVariant &value = m_values.at(m_projectParameter);
+            project = value.toInt(&ok);
+            if (!ok || value.isNull())
+                project = TableChange::AnyProject;
+        }
+        m_db->noteChange({m_table, project});
+    }
+    return changed;
 }
 
 Database::Statement Database::statement(const QString &text)
@@ -336,6 +353,20 @@ Database::Statement Database::statement(const QString &text)
     result.m_prepared = cached;
     result.m_names = cached->names;
     result.m_values = QVariantList(result.m_names.size());
+    // The statement runs many times (a bulk import's rows): what it writes is
+    // read from its text once, here. Each placeholder is given a number of
+    // its own, so the project that the text's reading yields tells which
+    // placeholder holds it.
+    constexpr int probeBase = 1 << 30;
+    QVariantMap probe;
+    for (int i = 0; i < result.m_names.size(); ++i)
+        probe.insert(result.m_names.at(i), probeBase + i);
+    const TableChange target = writtenBy(result.m_text, probe);
+    result.m_table = target.table;
+    if (target.project >= probeBase)
+        result.m_projectParameter = target.project - probeBase;
+    else
+        result.m_project = target.project;
     return result;
 }
 
@@ -359,6 +390,7 @@ int Database::exec(const QString &statement, const QVariantMap &params)
     if (!m_transactionFailure.isEmpty())
         throw DbError(DbError::Kind::Storage, m_transactionFailure);
     int changed = 0;
+    bool schemaChanged = false;
     const QStringList statements = translated(statement);
     for (const QString &sql : statements) {
         if (sql.isEmpty())
@@ -368,6 +400,7 @@ int Database::exec(const QString &statement, const QVariantMap &params)
             // Schema statements are rare; they run unprepared-cached so that no
             // cached statement outlives the schema it was prepared for.
             forgetSchema();
+            schemaChanged = true;
             Prepared schemaChange(QSqlDatabase::database(m_connectionName, false));
             schemaChange.prepare(sql);
             run(schemaChange, params);
@@ -381,7 +414,33 @@ int Database::exec(const QString &statement, const QVariantMap &params)
         run(cached, params);
         changed += finishChange(cached);
     }
+    if (changed > 0 || schemaChanged)
+        noteWrite(statement, params);
     return changed;
+}
+
+void Database::noteWrite(const QString &statement, const QVariantMap &params)
+{
+    const TableChange change = writtenBy(statement, params);
+    if (!change.table.isEmpty())
+        noteChange(change);
+}
+
+void Database::noteChange(const TableChange &change)
+{
+    if (m_transactionDepth > 0) {
+        m_pending.add(change);
+        return;
+    }
+    TableChanges alone;
+    alone.add(change);
+    announce(std::move(alone));
+}
+
+void Database::announce(TableChanges changes)
+{
+    if (!changes.isEmpty())
+        Q_EMIT m_notifier->committed(changes);
 }
 
 Rows Database::query(const QString &statement, const QVariantMap &params)
@@ -436,9 +495,7 @@ QVariant Database::scalar(const QString &statement, const QVariantMap &params)
 
 bool Database::tableExists(const QString &name)
 {
-    QString bare = name.trimmed();
-    if (bare.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
-        bare.chop(3);
+    const QString bare = bareTableName(name.trimmed());
     return scalar(QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = :name collate nocase"),
                   {{QStringLiteral("name"), bare}})
                .toInt()
@@ -454,9 +511,7 @@ void Database::forgetSchema()
 
 QString Database::tableName(const QString &name)
 {
-    QString bare = name.trimmed();
-    if (bare.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
-        bare.chop(3);
+    const QString bare = bareTableName(name.trimmed());
     const QString key = bare.toLower();
     const auto known = m_tableNames.constFind(key);
     if (known != m_tableNames.constEnd())
@@ -544,12 +599,13 @@ Database::Transaction::Transaction(Database &db) : m_db(db)
     db.requireOpen();
     m_level = m_db.m_transactionDepth + 1;
     if (m_level == 1) {
-        QSqlDatabase connection = QSqlDatabase::database(m_db.m_connectionName, false);
-        if (!connection.transaction())
-            throw toDbError(connection.lastError());
+        m_db.beginWriteUnit();
         m_db.m_transactionFailure.clear();
+        m_db.m_pending = {};
+        m_db.m_savepointMarks.clear();
     } else {
         m_db.execRaw(QStringLiteral("SAVEPOINT qm_level_%1").arg(m_level));
+        m_db.m_savepointMarks.append(m_db.m_pending.size());
     }
     m_db.m_transactionDepth = m_level;
 }
@@ -566,8 +622,12 @@ Database::Transaction::~Transaction()
     if (m_level == 1) {
         connection.rollback();
         m_db.m_transactionFailure.clear();
+        m_db.m_pending = {};
+        m_db.m_savepointMarks.clear();
         return;
     }
+    if (!m_db.m_savepointMarks.isEmpty())
+        m_db.m_pending.truncate(m_db.m_savepointMarks.takeLast());
     if (!m_db.m_transactionFailure.isEmpty())
         return; // nothing is left to roll back to; the outermost scope reports it
     QSqlQuery query(connection);
@@ -588,6 +648,10 @@ void Database::Transaction::commit()
         if (m_level == 1) {
             QSqlDatabase::database(m_db.m_connectionName, false).rollback();
             m_db.m_transactionFailure.clear();
+            m_db.m_pending = {};
+            m_db.m_savepointMarks.clear();
+        } else if (!m_db.m_savepointMarks.isEmpty()) {
+            m_db.m_savepointMarks.removeLast();
         }
         throw DbError(DbError::Kind::Storage, failure);
     }
@@ -595,18 +659,44 @@ void Database::Transaction::commit()
         m_db.execRaw(QStringLiteral("RELEASE qm_level_%1").arg(m_level));
         m_ended = true;
         m_db.m_transactionDepth = m_level - 1;
+        // The savepoint's writes now belong to the enclosing unit.
+        if (!m_db.m_savepointMarks.isEmpty())
+            m_db.m_savepointMarks.removeLast();
         return;
     }
     m_ended = true;
     m_db.m_transactionDepth = 0;
+    TableChanges written = std::exchange(m_db.m_pending, {});
+    m_db.m_savepointMarks.clear();
     QSqlDatabase connection = QSqlDatabase::database(m_db.m_connectionName, false);
-    if (connection.commit())
+    if (connection.commit()) {
+        m_db.announce(std::move(written));
         return;
+    }
     const DbError error = toDbError(connection.lastError());
     // A refused commit leaves the transaction open in the engine: undo it, so
     // that nothing of it is written later by another statement or on closing.
     connection.rollback();
     throw error;
+}
+
+// A unit takes the write lock as it begins. Begun deferred, it would take it
+// at its first write while holding a read lock, and the engine refuses that
+// at once when another writer holds the lock (waiting could deadlock), so the
+// busy timeout would never apply. A database that cannot be written at all
+// (a read-only file) still gets a unit: its reads run, its writes fail.
+void Database::beginWriteUnit()
+{
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    if (query.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return;
+    const QSqlError error = query.lastError();
+    bool numeric = false;
+    const int code = error.nativeErrorCode().toInt(&numeric) & 0xff;
+    constexpr int ReadOnly = 8;
+    if (numeric && code == ReadOnly && query.exec(QStringLiteral("BEGIN")))
+        return;
+    throw toDbError(error);
 }
 
 void Database::execRaw(const QString &sql)

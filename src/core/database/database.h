@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/change_notifier.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -103,6 +105,11 @@ public:
         std::weak_ptr<Prepared> m_prepared;
         QStringList m_names;
         QVariantList m_values;
+        // What a run that changes rows announces: the table, and the
+        // placeholder that holds the project (-1: the project is m_project).
+        QString m_table;
+        int m_projectParameter = -1;
+        int m_project = -1;
     };
     // Throws DbError for a text that is more than one statement, or one that
     // changes the schema (those run through exec()).
@@ -122,6 +129,11 @@ public:
     QVariant scalar(const QString &statement, const QVariantMap &params = {});
     qint64 lastInsertId() const { return m_lastInsertId; }
 
+    // Announces, at each outermost commit, the tables of which projects the
+    // unit wrote (see ChangeNotifier). Lives as long as this object, across
+    // closing and opening.
+    ChangeNotifier &notifier() { return *m_notifier; }
+
     bool tableExists(const QString &name);
     // The table's name as the schema spells it; throws DbError for an unknown
     // table. Accepts the ".db" suffix and any letter case.
@@ -136,7 +148,8 @@ public:
     // work for the outer scope to commit, its end without commit undoes only
     // its own work. A commit the engine refuses (a full disk, the file locked
     // by another program) undoes the work and throws DbError with the
-    // engine's text. After an engine failure that ends the transaction (a
+    // engine's text. Only the outermost commit announces what the unit
+    // wrote, after the engine made it permanent. After an engine failure that ends the transaction (a
     // full disk, an I/O error), every further statement of the unit is
     // refused with that failure until the outermost scope ends.
     class Transaction
@@ -165,7 +178,13 @@ private:
     int finishChange(Prepared &statement);
     void installLengthTriggers(const QString &table);
     void execRaw(const QString &sql);
+    void beginWriteUnit();
     void requireOpen() const;
+    // A statement's writes: kept for the running unit's commit, or announced
+    // at once outside any unit.
+    void noteWrite(const QString &statement, const QVariantMap &params);
+    void noteChange(const TableChange &change);
+    void announce(TableChanges changes);
 
     QString m_connectionName;
     QString m_directory;
@@ -179,6 +198,11 @@ private:
     // The failure that ended the running transaction inside the engine.
     QString m_transactionFailure;
     qint64 m_lastInsertId = -1;
+    std::unique_ptr<ChangeNotifier> m_notifier;
+    // What the running unit wrote so far, and where each open savepoint
+    // began in it, so that undoing a savepoint forgets only its own writes.
+    TableChanges m_pending;
+    QList<qsizetype> m_savepointMarks;
 };
 
 } // namespace quorimet

@@ -7,6 +7,7 @@
 #include "base/environment.h"
 #include "base/progress.h"
 #include "base/prompter.h"
+#include "tables/dataset.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -126,9 +127,12 @@ void Workspace::startupDisplay(StartupView &view)
         m_stateList.setValue(ShowProductivityKey, QStringLiteral("Y"));
     windows().showProductProjectWindow();
     windows().showCalculation();
-    windows().restoreSwitches();
+    Q_EMIT sessionStarted();
     view.restoreWindowGeometry();
     windows().applyWindowStates();
+    // Shown again after another database was opened: the windows that stay
+    // shown read that database's rows, and their filters follow its project,
+    // through the current-project announcement at the end of this display.
     if (m_placeholderMade)
         SetNewProjectMode(true);
     view.closeSplash();
@@ -136,13 +140,12 @@ void Workspace::startupDisplay(StartupView &view)
     if (m_newProjectMode)
         return;
 
-    const QString method = selectedMethod();
-    if (m_windows && !MethodsWithoutExperience.contains(method)) {
-        const QVariantMap project = store().record(m_currentProjectIndex);
-        m_windows->productivityFilter(method, project.value(QStringLiteral("Project_Type")).toString(),
-                                      project.value(QStringLiteral("Project_Technology")).toString());
-    }
-    windows().refreshSystemQuantities(m_currentProjectIndex, method);
+    Q_EMIT startupDisplayed(m_currentProjectIndex, selectedMethod());
+}
+
+bool Workspace::usesExperience(const QString &method)
+{
+    return !MethodsWithoutExperience.contains(method);
 }
 
 void Workspace::startOnEmptyDatabase()
@@ -247,7 +250,7 @@ bool Workspace::selectStartProject(StartupView &view, const QString &name)
     selectEntryOrLastUsed(view, selected);
     LoadStateList(m_currentProjectIndex);
     ChooseStartMethod(view);
-    windows().restoreSwitches();
+    Q_EMIT sessionStarted();
     return true;
 }
 
@@ -283,8 +286,7 @@ void Workspace::selectStoredMethod(StartupView &view)
 void Workspace::refreshWindowsForProject()
 {
     windows().applyWindowStates();
-    windows().refreshTableWindows();
-    windows().refreshProductProject();
+    Q_EMIT currentProjectChanged(m_currentProjectIndex);
 }
 
 void Workspace::ChangeProject(StartupView &view, int entry)
@@ -358,8 +360,15 @@ void Workspace::previousProjectRestored(StartupView &view)
     view.fillProjectSelector(m_projectEntries, m_projectSelected);
     LoadStateList(m_currentProjectIndex);
     selectStoredMethod(view);
-    windows().applyWindowStates();
-    windows().refreshTableWindows();
+    refreshWindowsForProject();
+}
+
+void Workspace::importUndone(StartupView &view, int previousProjectIndex)
+{
+    // The imported project no longer exists: nothing is saved for it.
+    m_currentProjectIndex = previousProjectIndex;
+    // The restored project's announcement makes the record read it again.
+    previousProjectRestored(view);
 }
 
 void Workspace::saveProjectAsChecked(StartupView &view, const QString &name)
@@ -385,7 +394,9 @@ void Workspace::SaveProjectAs(StartupView &view, const QString &newName)
     // the retry.
     Database::Transaction transaction(m_dataModule->db());
     SaveStateList(m_currentProjectIndex);
-    windows().refreshProductProjectTable();
+    // The copy takes the record as the user last typed it.
+    if (m_projectRecord && m_projectRecord->isOpen())
+        m_projectRecord->checkBrowseMode();
     Projects projects = store();
     int newIndex = -1;
     try {
@@ -442,7 +453,7 @@ void Workspace::changeToProject(StartupView &view)
 void Workspace::leaveProjectPanel(StartupView &view)
 {
     view.setProjectPanelEnabled(false);
-    windows().refreshSystemQuantities(m_currentProjectIndex, selectedMethod());
+    Q_EMIT projectPanelLeft(m_currentProjectIndex);
 }
 
 void Workspace::chooseMethod(int entry)
@@ -453,9 +464,7 @@ void Workspace::chooseMethod(int entry)
     const QString method = selectedMethod();
     windows().showInfluenceWindowsFor(method);
     m_stateList.setValue(CurrentCalcMethodKey, method);
-    if (!MethodsWithoutExperience.contains(method))
-        windows().productivitySizeUnit(method);
-    windows().refreshTableWindows();
+    Q_EMIT methodChanged(method);
 }
 
 void Workspace::applyJob(const QString &databaseDir, const QString &projectName, bool xmlDebugLog)

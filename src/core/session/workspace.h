@@ -19,6 +19,7 @@
 
 namespace quorimet {
 
+class Dataset;
 class ProductivityInterchange;
 
 class Progress;
@@ -27,8 +28,10 @@ class Progress;
 // the command line, the data module, the current project, what the project and
 // method selectors hold, the state list and the import list; the non-visual
 // steps of starting, connecting and creating databases and of choosing,
-// creating, copying and removing projects. Steps that belong to windows run
-// through the StartupView and the window side (setWindows).
+// creating, copying and removing projects. What the session's events mean to
+// the table logic and the windows travels as this object's signals; the steps
+// only a screen can take run through the StartupView and the window side
+// (setWindows).
 // The desktop program and the command-line tool both run on it.
 class Workspace : public QObject
 {
@@ -128,6 +131,9 @@ public:
     // ... and, with the placeholder gone, the selector, the state list, the
     // method and the windows follow it.
     void previousProjectRestored(StartupView &view);
+    // An import undone after its project had become current: the project
+    // that was current before it is current again, with its lists and windows.
+    void importUndone(StartupView &view, int previousProjectIndex);
     // The method selector's click on the entry at position entry.
     void chooseMethod(int entry);
     // Selects the first method, then the one of the state list, and stores the
@@ -137,6 +143,13 @@ public:
     // Reads the project list again into the selector and selects the entry of
     // the project index; when no entry has it, the first entry.
     void fillProjectSelector(StartupView &view, int projectIndex);
+
+    // The product/project record whose pending edit is posted before the
+    // session copies the current project; null (the default) for none.
+    void setProjectRecord(Dataset *record) { m_projectRecord = record; }
+
+    // True for the methods whose estimate reads the productivity experience.
+    static bool usesExperience(const QString &method);
 
     // The first step of connecting to, creating or opening another database:
     // leaves new-project mode and saves the current project's state list.
@@ -208,6 +221,25 @@ public:
     WindowSide &windows() const { return m_windows ? *m_windows : noWindows(); }
 
 Q_SIGNALS:
+    // The session's events, in the order the windows must follow them. Every
+    // connection is direct: a step of this object goes on once its
+    // listeners have followed.
+
+    // The start project's state list and method are in (a start-up display
+    // or a scripted session's start): the calculation switches follow.
+    void sessionStarted();
+    // The start-up display is done on a real project: the productivity
+    // experience on show and the results' system quantities follow it.
+    void startupDisplayed(int project, const QString &method);
+    // Another project is current (a change in the selector, a new project, a
+    // copy, an import, a new project given up), its window states applied:
+    // every shown table window and the product/project record read it.
+    void currentProjectChanged(int project);
+    // The method selector chose another method: the shown windows follow.
+    void methodChanged(const QString &method);
+    // The project panel was left: the results' system quantities follow the
+    // current project.
+    void projectPanelLeft(int project);
     void newProjectModeChanged(bool on);
     // The import list was replaced as a whole: loaded for the project that
     // became current, or emptied for a new or a removed project.
@@ -246,6 +278,7 @@ private:
     bool m_messageBoxesForced = false;
     bool m_placeholderMade = false;
     WindowSide *m_windows = nullptr;
+    Dataset *m_projectRecord = nullptr;
 };
 
 } // namespace quorimet

@@ -9,6 +9,9 @@
 #include <QLocale>
 #include <QVarLengthArray>
 
+#include <optional>
+#include <type_traits>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -94,6 +97,25 @@ QLocale numberLocale()
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
     return locale;
+}
+
+// A number typed or read as text: in the user's locale (without group
+// separators), else in the C form that files use; none when it is neither.
+template<typename Number>
+std::optional<Number> numberFromText(const QString &text)
+{
+    bool ok = false;
+    Number n{};
+    if constexpr (std::is_floating_point_v<Number>) {
+        n = numberLocale().toDouble(text, &ok);
+        if (!ok)
+            n = text.toDouble(&ok);
+    } else {
+        n = numberLocale().toLongLong(text, &ok);
+        if (!ok)
+            n = text.toLongLong(&ok);
+    }
+    return ok ? std::optional<Number>(n) : std::nullopt;
 }
 
 QString kindName(FieldKind kind)
@@ -536,6 +558,10 @@ void Dataset::checkBrowseMode()
 {
     if (!isEditing())
         return;
+    if (m_hooks.storeInput)
+        m_hooks.storeInput(*this);
+    if (!isEditing())
+        return;
     if (m_modified)
         post();
     else
@@ -772,12 +798,10 @@ QVariant Dataset::convert(const FieldDef &f, const QVariant &value) const
             const QString s = value.toString().trimmed();
             if (s.isEmpty())
                 return QVariant();
-            bool ok = false;
-            n = numberLocale().toLongLong(s, &ok);
-            if (!ok)
-                n = s.toLongLong(&ok);
-            if (!ok)
+            const std::optional<qint64> parsed = numberFromText<qint64>(s);
+            if (!parsed)
                 throw invalid();
+            n = *parsed;
         } else if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
             const double d = value.toDouble();
             if (!std::isfinite(d) || d != std::trunc(d))
@@ -802,12 +826,10 @@ QVariant Dataset::convert(const FieldDef &f, const QVariant &value) const
             const QString s = value.toString().trimmed();
             if (s.isEmpty())
                 return QVariant();
-            bool ok = false;
-            d = numberLocale().toDouble(s, &ok);
-            if (!ok)
-                d = s.toDouble(&ok);
-            if (!ok)
+            const std::optional<double> parsed = numberFromText<double>(s);
+            if (!parsed)
                 throw invalid();
+            d = *parsed;
         } else {
             bool ok = false;
             d = value.toDouble(&ok);

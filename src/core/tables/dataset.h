@@ -93,6 +93,10 @@ public:
         Hook afterDelete;
         Hook afterOpen;    // after open() and refresh() have read the rows
         Hook afterScroll;  // the current row changed
+        // Views store what is still being typed into them, before the record
+        // is left (checkBrowseMode); a view holding a text its field refused
+        // throws, so that the record is neither posted nor dropped.
+        Hook storeInput;
         FieldHook fieldChanged; // after any field's value was set (after the field's own change rule)
     };
 
@@ -164,7 +168,10 @@ public:
     void refresh();
     // Reads the lookups' code tables again (after their filter changed).
     void refreshLookups();
-    // In edit or insert: posts when something was changed, cancels otherwise.
+    // In edit or insert: the views store what is still being typed
+    // (Hooks::storeInput), then the record is posted when something was
+    // changed and cancelled otherwise, so that only an untouched record is
+    // dropped. A refused text or post throws and leaves the record in edit.
     void checkBrowseMode();
 
     // --- state and navigation -------------------------------------------------

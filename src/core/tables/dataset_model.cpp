@@ -33,12 +33,23 @@ DatasetModel::DatasetModel(Dataset &dataset, TMyStatusBarBase &statusBar, Prompt
         if (previous)
             previous(d);
     };
+    // Nor is a row holding a refused text left as if it were untouched: the
+    // row stays, and the status bar says why, until the text is corrected
+    // or the row cancelled.
+    m_previousStoreInput = hooks.storeInput;
+    hooks.storeInput = [this, previous = m_previousStoreInput](Dataset &d) {
+        refusePost(d);
+        if (previous)
+            previous(d);
+    };
 }
 
 DatasetModel::~DatasetModel()
 {
-    if (m_dataset)
+    if (m_dataset) {
         m_dataset->hooks().beforePost = m_previousBeforePost;
+        m_dataset->hooks().storeInput = m_previousStoreInput;
+    }
 }
 
 void DatasetModel::connectDataset()

@@ -29,9 +29,10 @@ class TMyStatusBarBase;
 // field refuses (text in a number field, a type that is no choice) leaves the
 // field as it was, keeps the typed text in the cell so that the user can
 // correct it, and reports "<column title> <reason>" in the status bar as a
-// stopping error; the row stays in editing, and posting it is refused with
-// the same message until the text is corrected or the row is cancelled, so
-// that no row is stored with half of what the user typed. Every gesture runs
+// stopping error; the row stays in editing, and posting or leaving it is
+// refused with the same message until the text is corrected or the row is
+// cancelled, so that no row is stored with half of what the user typed and
+// no typed text is dropped without a word. Every gesture runs
 // through runAction, the one place that ends a stopped operation.
 class DatasetModel : public QAbstractTableModel
 {
@@ -111,6 +112,7 @@ private:
     int m_indicatorRow = -1;
     bool m_resetting = false;
     Dataset::Hook m_previousBeforePost;
+    Dataset::Hook m_previousStoreInput;
 };
 
 } // namespace quorimet

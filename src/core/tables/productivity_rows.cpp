@@ -1,5 +1,7 @@
 #include "productivity_rows.h"
 
+#include <algorithm>
+
 #include "database/database.h"
 #include "estimation/backward_calculation.h"
 #include "estimation/rounding.h"
@@ -167,17 +169,21 @@ void ProductivityRowsLogic::applyFilter()
 
 void ProductivityRowsLogic::RefreshForProject()
 {
-    if (m_filter.sizeUnit.isEmpty()) {
-        const QList<LookupChoice> units = sizeUnitChoices(*m_context.db);
-        if (!units.isEmpty())
-            m_filter.sizeUnit = units.first().key.toString();
-    }
+    // A size unit this database does not know (another database was
+    // connected) gives way to its first one, as none chosen does.
+    const QList<LookupChoice> units = sizeUnitChoices(*m_context.db);
+    const bool known = std::any_of(units.cbegin(), units.cend(),
+                                   [this](const LookupChoice &c) { return c.key.toString() == m_filter.sizeUnit; });
+    if (!known)
+        m_filter.sizeUnit = units.isEmpty() ? QString() : units.first().key.toString();
     if (m_context.projectIndex() != -1) {
+        // The filters follow the project; a project without a type or a
+        // technology yet (a new one) shows every type or technology, not
+        // the values of whatever was shown before.
         const ProjectProfile profile = projectProfile();
-        if (!profile.projectType.isEmpty())
-            m_filter.projectType = profile.projectType;
-        if (!profile.projectTechnology.isEmpty())
-            m_filter.projectTechnology = profile.projectTechnology;
+        m_filter.projectType = profile.projectType.isEmpty() ? ProductivityFilter::All : profile.projectType;
+        m_filter.projectTechnology =
+            profile.projectTechnology.isEmpty() ? ProductivityFilter::All : profile.projectTechnology;
     }
     applyFilter();
     dataset().open();

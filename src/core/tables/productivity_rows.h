@@ -95,8 +95,9 @@ public:
     void setFilter(const ProductivityFilter &filter) { m_filter = filter; }
 
     // Opens (or re-reads) the rows: the type and technology combos follow the
-    // current project, the size unit stays (the first size unit when none
-    // was chosen yet). No default rows are inserted.
+    // current project ("All" while it has none), the size unit stays (the
+    // first size unit of the database when none was chosen yet or the
+    // database does not know it). No default rows are inserted.
     void RefreshForProject() override;
     void CopyProjectRows(int, int) override {}
 

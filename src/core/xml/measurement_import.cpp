@@ -2,6 +2,7 @@
 
 #include "import_dictionary.h"
 #include "xml/my_xml_node_list.h"
+#include "xml/project_interchange.h"
 
 #include "database/database.h"
 #include "database/db_error.h"
@@ -12,6 +13,7 @@
 #include "base/status_bar.h"
 #include "base/write_all.h"
 #include "tables/dataset.h"
+#include "tables/field_rules.h"
 #include "tables/measurement_tables.h"
 #include "tables/validation.h"
 
@@ -308,6 +310,13 @@ void MeasurementImport::run(const QString &fileName)
     file.LoadFromFile(fileName, false);
     if (file.Count() < 2 || !isMeasurementDocType(file.Items(1)->RawText()))
         throw ImportFailure{QStringLiteral("This file is not valid for import due to missing or invalid DOCTYPE")};
+    // A file cut between two elements parses, with its last elements open:
+    // it is refused like a file cut inside one, not imported in part.
+    bool hasElement = false;
+    for (int i = 0; i < file.Count() && !hasElement; ++i)
+        hasElement = file.Items(i)->isElement();
+    if (hasElement)
+        interchange::requireComplete(file);
 
     file.Structure();
     file.SetUpperCaseTags(true);
@@ -533,7 +542,8 @@ MeasurementImport::Definition &MeasurementImport::definition(int index)
         const QString table = sql::quoteIdentifier(def.table);
         const QString project = sql::quoteIdentifier(m_columns.value(def.table).value(ProjectIndexColumn.toUpper()));
         const QList<ColumnInfo> columns = m_db.columns(def.table);
-        const MeasurementTableDef *window = findMeasurementTable(def.table);
+        // The project record's counts too (errors, procedures): one set of rules.
+        const QList<FieldDef> *windowFields = windowFieldsOf(def.table);
 
         const int level = node.Level();
         for (int i = index + 1; i < dict.Count() && dict.Items(i)->Level() > level; ++i) {
@@ -557,9 +567,10 @@ MeasurementImport::Definition &MeasurementImport::definition(int index)
             for (const ColumnInfo &c : columns)
                 if (c.name == entry.column && c.declaredType.toUpper().contains(QLatin1String("INT")))
                     entry.wholeNumber = true;
-            if (window)
-                for (const FieldDef &field : window->fields)
-                    if (field.name.compare(entry.column, Qt::CaseInsensitive) == 0)
+            if (windowFields)
+                for (const FieldDef &field : *windowFields)
+                    if (!field.isLookup() && !field.readOnly && field.gridColumn
+                        && field.name.compare(entry.column, Qt::CaseInsensitive) == 0)
                         entry.rules.append(&field);
             if (def.update) {
                 entry.intended = QStringLiteral("update ") + table + QStringLiteral(" set ") + sql::quoteIdentifier(entry.column);

@@ -12,12 +12,12 @@
 #include "xml/my_xml_node.h"
 #include "xml/my_xml_node_list.h"
 #include "xml/xml_entities.h"
-#include "base/write_all.h"
+#include "base/output_file.h"
+#include "tables/field_rules.h"
 
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
-#include <QSaveFile>
 #include <QSet>
 
 #include <cmath>
@@ -245,9 +245,11 @@ namespace {
 constexpr qsizetype WriteChunk = 1 << 20;
 }
 
-LineWriter::LineWriter(const QString &fileName) : m_fileName(fileName), m_file(std::make_unique<QSaveFile>(fileName))
+// The old file is replaced only by a complete new one; a device or a pipe is
+// written in place.
+LineWriter::LineWriter(const QString &fileName) : m_fileName(fileName), m_file(std::make_unique<OutputFile>(fileName))
 {
-    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    if (!m_file->open())
         fail();
     m_buffer.reserve(WriteChunk + 4096);
 }
@@ -264,7 +266,7 @@ void LineWriter::line(const QString &text)
 
 void LineWriter::flush()
 {
-    if (!writeAll(*m_file, m_buffer))
+    if (!m_file->write(m_buffer))
         fail();
     m_buffer.truncate(0);
 }
@@ -414,6 +416,8 @@ void resolveColumns(Database &db, ReadTable &table)
     table.schemaName = db.tableName(table.name);
     if (db.columnName(table.schemaName, ProjectIndexColumn).isEmpty())
         throw Error(QStringLiteral("Table %1 holds no project rows").arg(table.name));
+    // What the table's window refuses, no file stores.
+    const RowRules rules(db, table.schemaName);
     for (const QList<ReadField> &row : std::as_const(table.rows)) {
         QStringList columns;
         QVariantList values;
@@ -435,6 +439,8 @@ void resolveColumns(Database &db, ReadTable &table)
         }
         if (columns.isEmpty())
             throw Error(QStringLiteral("A row of %1 holds no field to import").arg(table.name));
+        if (const QString refused = rules.check(columns, values); !refused.isEmpty())
+            throw Error(QStringLiteral("Row %1 of %2 in the file: %3").arg(table.columns.size() + 1).arg(table.name, refused));
         table.columns << columns;
         table.values << values;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/output_file.h"
 #include "base/result.h"
 #include "xml/import_header.h"
 
@@ -9,7 +10,6 @@
 #include <QVariant>
 
 #include <QByteArray>
-#include <QSaveFile>
 
 #include <exception>
 #include <functional>
@@ -186,7 +186,7 @@ private:
     void flush();
     [[noreturn]] void fail();
     QString m_fileName;
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<OutputFile> m_file;
     QByteArray m_buffer;
 };
 // Writes the lines through a LineWriter.

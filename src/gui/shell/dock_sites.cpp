@@ -714,6 +714,8 @@ bool DockSites::acceptTabDrop(QTabWidget *target, QEvent *event)
 
 bool DockSites::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_programClosing)
+        return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto *bar = qobject_cast<QTabBar *>(watched);

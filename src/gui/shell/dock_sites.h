@@ -134,6 +134,10 @@ public:
     void hideTable(const QString &name);
     // Closes (hides) the window without touching its View action.
     void closeWindow(const QString &name);
+    // The program is ending: the layout stored for the project stays as the
+    // user left it, whatever the windows go through while they are closed
+    // and destroyed (a floating window closed then is not docked back).
+    void setProgramClosing(bool on) { m_programClosing = on; }
     // Every View action as the state list says (ApplyWindowStates).
     void applyWindowStates();
     // ActShowAllWindows / ActHideAllWindows.
@@ -184,6 +188,7 @@ private:
         QPointer<QWidget> window;
     };
     bool m_applyingStates = false;
+    bool m_programClosing = false;
     LastDocked m_lastDocked;
     // The tab a press on a tab bar may start dragging.
     QPointer<QTabWidget> m_pressSite;

@@ -154,9 +154,6 @@ void TfrmQuorimetMain::executeAction(QAction *action)
         }
         return;
     }
-    if (action == this->action(QStringLiteral("ActProduceTaskPlanCSV"))
-        || action == this->action(QStringLiteral("ActProduceTaskPlanClipboard")))
-        updateTaskPlanCaption();
     const auto handler = m_handlers.constFind(action->objectName());
     if (handler != m_handlers.constEnd() && *handler)
         runGuarded(*handler);
@@ -373,14 +370,24 @@ void TfrmQuorimetMain::createToolBar()
     m_taskPlanButton->setMenu(m_taskPlanMenu);
     m_taskPlanButton->setPopupMode(QToolButton::MenuButtonPopup);
     m_taskPlanButton->setEnabled(false);
+    // Queued: a press through the accessibility interface returns at once,
+    // and the plan (with the file dialog of the CSV mode) follows, as after
+    // a click.
     connect(m_taskPlanButton, &QToolButton::clicked, this, [this] {
-        if (!m_taskPlanHandler)
-            return;
-        if (actionHook && !actionHook(action(QStringLiteral("ActProduceTaskPlanCSV"))))
-            return;
-        runGuarded(m_taskPlanHandler);
+        QTimer::singleShot(0, this, [this] {
+            if (!m_taskPlanHandler)
+                return;
+            if (actionHook && !actionHook(action(QStringLiteral("ActProduceTaskPlanCSV"))))
+                return;
+            runGuarded(m_taskPlanHandler);
+        });
     });
     m_toolBar->addWidget(m_taskPlanButton);
+    // The caption follows the mode however it is set: by its actions, or
+    // by the settings at start.
+    for (const char *mode : {"ActProduceTaskPlanCSV", "ActProduceTaskPlanClipboard"})
+        if (QAction *a = action(QString::fromLatin1(mode)))
+            connect(a, &QAction::toggled, this, [this] { updateTaskPlanCaption(); });
     updateTaskPlanCaption();
 }
 
@@ -675,6 +682,10 @@ void TfrmQuorimetMain::runFirstShow()
 
 void TfrmQuorimetMain::closeEvent(QCloseEvent *event)
 {
+    if (canClose && !canClose()) {
+        event->ignore();
+        return;
+    }
     if (onClose) {
         try {
             onClose();

@@ -68,6 +68,9 @@ public:
     std::function<bool(QAction *)> actionHook;
     // Run once, after the first showing has been painted.
     std::function<void()> onFirstShow;
+    // Asked before the window closes; false keeps it open (the user kept
+    // changes that could not be saved).
+    std::function<bool()> canClose;
     // Run when the window closes; its errors do not keep the window open.
     std::function<void()> onClose;
 

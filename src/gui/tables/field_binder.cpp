@@ -37,25 +37,40 @@ FieldBinder::FieldBinder(Dataset &dataset, TMyStatusBarBase &statusBar, Prompter
     Dataset::Hooks &hooks = dataset.hooks();
     m_previousBeforePost = hooks.beforePost;
     hooks.beforePost = [this, previous = m_previousBeforePost](Dataset &d) {
-        for (Binding &b : m_bindings) {
-            if ((b.dirty || b.refused) && b.edit)
-                store(b, b.edit->text());
-        }
-        for (const Binding &b : std::as_const(m_bindings)) {
-            if (b.refused) {
-                d.requestFocus(b.field);
-                m_statusBar.StopWithError(b.message);
-            }
-        }
+        storeTyped(d);
+        if (previous)
+            previous(d);
+    };
+    // Leaving the record (closing, another project) keeps what was typed:
+    // the record then counts as changed and is posted.
+    m_previousStoreInput = hooks.storeInput;
+    hooks.storeInput = [this, previous = m_previousStoreInput](Dataset &d) {
+        storeTyped(d);
         if (previous)
             previous(d);
     };
 }
 
+void FieldBinder::storeTyped(Dataset &d)
+{
+    for (Binding &b : m_bindings) {
+        if ((b.dirty || b.refused) && b.edit)
+            store(b, b.edit->text());
+    }
+    for (const Binding &b : std::as_const(m_bindings)) {
+        if (b.refused) {
+            d.requestFocus(b.field);
+            m_statusBar.StopWithError(b.message);
+        }
+    }
+}
+
 FieldBinder::~FieldBinder()
 {
-    if (m_dataset)
+    if (m_dataset) {
         m_dataset->hooks().beforePost = m_previousBeforePost;
+        m_dataset->hooks().storeInput = m_previousStoreInput;
+    }
 }
 
 void FieldBinder::connectDataset()

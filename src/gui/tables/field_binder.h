@@ -34,7 +34,8 @@ class TMyStatusBarBase;
 //     box it passes is not left either, so the message of the refusal stays;
 //   - Escape in a box whose record is being edited empties the field (null);
 //   - a focus request of the dataset (validation) gives the box the focus;
-//   - a post first stores whatever is still being typed into a box;
+//   - a post, and leaving the record, first store whatever is still being
+//     typed into a box;
 //   - with setEnterPosts, Enter in a box leaves it and posts the record.
 // Combo boxes bound to a lookup field list its choices (an incremental-search
 // box through its own entries) and set the field as soon as the user selects
@@ -98,12 +99,15 @@ private:
     // Gives the box the focus; a box the focus passes on its way is not left.
     void returnFocus(const QString &field);
     void post(const QString &field);
+    // Stores every box typed into; a refused text stops with its message.
+    void storeTyped(Dataset &dataset);
 
     QPointer<Dataset> m_dataset;
     TMyStatusBarBase &m_statusBar;
     Prompter &m_prompter;
     QList<Binding> m_bindings;
     Dataset::Hook m_previousBeforePost;
+    Dataset::Hook m_previousStoreInput;
     bool m_showing = false;
     bool m_enterPosts = false;
     bool m_inFocusOut = false;     // a box is being left

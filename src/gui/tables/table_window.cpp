@@ -1,5 +1,6 @@
 #include "table_window.h"
 
+#include "tables/cell_delegate.h"
 #include "tables/record_navigator.h"
 
 #include "base/prompter.h"
@@ -36,12 +37,12 @@ constexpr int BorderWidth = 1;
 // limited to the field's size for the others. Starting an editor puts the
 // row into edit state first, so that a window's refusal of the edit comes
 // before anything is typed; Enter in an editor stores the cell and posts the
-// row; a cell holding a refused text shows it in red.
-class GridDelegate : public QStyledItemDelegate
+// row; a cell holding a refused text shows it in red and keeps the cursor.
+class GridDelegate : public CellDelegate
 {
 public:
     GridDelegate(TableWindow &window, DatasetModel &model)
-        : QStyledItemDelegate(&window), m_window(window), m_model(model)
+        : CellDelegate(&window), m_window(window), m_model(model)
     {
     }
 
@@ -61,6 +62,7 @@ public:
             combo->addItems(choices.toStringList());
             // The whole list at once, however long the code table is.
             combo->setMaxVisibleItems(qMax(1, int(combo->count())));
+            markCell(combo, index);
             return combo;
         }
         auto *edit = qobject_cast<QLineEdit *>(QStyledItemDelegate::createEditor(parent, option, index));
@@ -70,6 +72,7 @@ public:
         const int size = index.data(DatasetModel::FieldSizeRole).toInt();
         if (size > 0)
             edit->setMaxLength(size);
+        markCell(edit, index);
         return edit;
     }
 
@@ -123,7 +126,7 @@ protected:
                 return true;
             }
         }
-        return QStyledItemDelegate::eventFilter(object, event);
+        return CellDelegate::eventFilter(object, event);
     }
 
 private:
@@ -520,12 +523,34 @@ bool TableWindow::insideGrid(const QWidget *widget) const
 
 void TableWindow::focusChanged(QWidget *old, QWidget *now)
 {
-    // Only a move to another control of the same window leaves the grid: a
-    // message box, a menu or another application taking the focus does not.
-    if (!insideGrid(old) || insideGrid(now) || !now || now->window() != old->window())
+    // A move to another control or another of the program's windows leaves
+    // the grid; a message box, a menu, a drop-down list or another
+    // application taking the focus does not: the user comes back.
+    if (!insideGrid(old) || insideGrid(now) || !now)
+        return;
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
         return;
     if (dataset().isEditing())
-        cancelRow();
+        leaveRow();
+}
+
+bool TableWindow::leaveRow()
+{
+    Dataset &ds = dataset();
+    if (!ds.isEditing())
+        return true;
+    // What was typed is posted; only an untouched new row goes. A refused
+    // post keeps the row, and the status bar says why.
+    return runGesture([&ds] { ds.checkBrowseMode(); }, false);
+}
+
+void TableWindow::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // Another tab chosen in the window's page, or the window hidden: the
+    // row is left as when the focus leaves the grid.
+    if (!event->spontaneous() && dataset().isEditing())
+        leaveRow();
 }
 
 bool TableWindow::gridKey(QKeyEvent *event)

@@ -32,7 +32,8 @@ class TMyStatusBarBase;
 //
 //   Enter while the row is edited         post (from a cell editor: the cell first)
 //   Escape in the grid while edited       cancel the row
-//   focus leaving the grid while edited   cancel the row
+//   focus leaving the grid while edited   post the row (an untouched new row
+//   or the window hidden                  is dropped; a refused post keeps it)
 //   Insert, Ctrl+Delete in the grid       the navigator's insert and delete
 //   Down on the last row                  append a row (where rows may be inserted)
 //   a navigator button                    pressNavigatorButton
@@ -82,11 +83,15 @@ public:
     bool runGesture(const std::function<void()> &work, bool clearStatus = true);
     bool postRow();
     bool cancelRow();
+    // Leaves the edited row: posts what was typed, drops an untouched new row.
+    bool leaveRow();
     bool pressButton(NavigatorButton button);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
     void resizeEvent(QResizeEvent *event) override;
 
 private:

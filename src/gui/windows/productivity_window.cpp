@@ -5,7 +5,9 @@
 #include "base/run_action.h"
 #include "base/status_bar.h"
 #include "base/user_settings.h"
+#include "database/database.h"
 #include "tables/dataset.h"
+#include "tables/cell_delegate.h"
 #include "tables/dataset_model.h"
 #include "tables/productivity_csv.h"
 #include "tables/productivity_rows.h"
@@ -79,6 +81,7 @@ TfrmProductivityDG::TfrmProductivityDG(ProductivityRowsLogic &logic, TMyStatusBa
     m_grid->setAccessibleName(ProductivityRowsLogic::Caption);
     m_model = new DatasetModel(logic.dataset(), statusBar, prompter, this);
     m_grid->setModel(m_model);
+    m_grid->setItemDelegate(new CellDelegate(m_grid));
     m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->horizontalHeader()->setSectionsClickable(true);
@@ -332,6 +335,14 @@ void TfrmProductivityDG::setMenuActions(QAction *loadProductivity, QAction *expo
         m_popup->insertAction(before, exportProductivity);
 }
 
+void TfrmProductivityDG::setAccuracyAction(QAction *accuracy)
+{
+    if (!accuracy)
+        return;
+    m_popup->addSeparator();
+    m_popup->addAction(accuracy);
+}
+
 void TfrmProductivityDG::contextMenuEvent(QContextMenuEvent *event)
 {
     m_popup->popup(event->globalPos());
@@ -366,8 +377,12 @@ void TfrmProductivityDG::fillFilters()
 
 void TfrmProductivityDG::showFilters()
 {
-    if (m_sizeUnit->count() == 0)
+    // The combos offer the codes of the database the rows come from.
+    const QString database = m_logic.dataset().database().directory();
+    if (m_sizeUnit->count() == 0 || database != m_filledFrom) {
         fillFilters();
+        m_filledFrom = database;
+    }
     const ProductivityFilter &f = m_logic.filter();
     const auto select = [](QComboBox *combo, const QString &value) {
         const QSignalBlocker blocker(combo);
@@ -519,6 +534,25 @@ void TfrmProductivityDG::importCsvFile(const QString &file)
 {
     gesture([this, file] {
         m_statusBar.ClearMessages();
+        // The rows of the file are shown under their own size unit, type and
+        // technology, so that the grid and the chart show what was stored
+        // under the filter that names it.
+        QStringList lines;
+        if (readTextLines(file, &lines, nullptr, 2) && lines.size() == 2 && isProductivityCsvHeader(lines.first())) {
+            ProductivityFilter shown = m_logic.filter();
+            const QString line = NormalizeProductivityCodes(lines.at(1));
+            if (const QString unit = productivityCsvSizeUnit(line); !unit.isEmpty())
+                shown.sizeUnit = unit;
+            const QStringList values = line.split(u';');
+            if (values.size() > 2) {
+                if (const QString type = values.at(1).trimmed(); !type.isEmpty())
+                    shown.projectType = type;
+                if (const QString technology = values.at(2).trimmed(); !technology.isEmpty())
+                    shown.projectTechnology = technology;
+            }
+            m_logic.setFilter(shown);
+            m_logic.FilterChanged();
+        }
         ImportProductivityCsv(m_logic, file);
         m_logic.dataset().refresh();
         m_statusBar.ShowStatus(QStringLiteral("%1 imported; %2 rows shown")

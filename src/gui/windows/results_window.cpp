@@ -3,6 +3,7 @@
 #include "output/output_actions.h"
 
 #include "estimation/calculation_state.h"
+#include "estimation/size_unit_names.h"
 #include "shell/main_window.h"
 
 #include <QAction>
@@ -26,6 +27,11 @@ constexpr int TopMinimumHeight = 174;
 constexpr int BottomMinimumHeight = 105;
 constexpr int DesignTopHeight = 190;
 constexpr int DesignLeftWidth = 240;
+
+// The figures counted in the run's size unit, which they name after the
+// figure ("23.94 KDSI", "291.50 function points").
+const QStringList SizeLabels{QStringLiteral("LUnadjustedSize"), QStringLiteral("LComplexityAdjustedSize"),
+                             QStringLiteral("LQualityAdjustedSize"), QStringLiteral("LFinalAdjustedSize")};
 
 } // namespace
 
@@ -128,9 +134,27 @@ TfrmCalculation::TfrmCalculation(CalculationState &state, TfrmQuorimetMain &main
     for (auto it = m_labels.constBegin(); it != m_labels.constEnd(); ++it)
         showLabel(it.key());
     connect(&m_state, &CalculationState::labelChanged, this, &TfrmCalculation::showLabel);
+    connect(&m_state, &CalculationState::identityChanged, this, [this] {
+        for (const QString &name : SizeLabels)
+            showLabel(name);
+    });
 }
 
 TfrmCalculation::~TfrmCalculation() = default;
+
+void TfrmCalculation::addBesideEstimates(QWidget *panel)
+{
+    // The bottom row keeps its two panes (its left width is a saved layout
+    // value): the project estimates and the new panel share the right one.
+    QWidget *estimates = m_bottom->widget(1);
+    auto *beside = new QSplitter(Qt::Horizontal);
+    beside->setObjectName(QStringLiteral("SplitterBesideEstimates"));
+    beside->setChildrenCollapsible(false);
+    m_bottom->replaceWidget(1, beside);
+    beside->addWidget(estimates);
+    beside->addWidget(panel);
+    beside->setStretchFactor(1, 1);
+}
 
 QWidget *TfrmCalculation::makePanel(const QString &name, const QString &heading, int helpContext)
 {
@@ -220,10 +244,13 @@ void TfrmCalculation::showLabel(const QString &name)
     if (!l)
         return;
     const CalculationState::Label state = m_state.label(name);
-    l->setText(state.text);
+    QString text = state.text;
+    if (SizeLabels.contains(name) && !text.isEmpty() && !m_state.sizeUnit().isEmpty())
+        text += u' ' + sizeUnitWord(m_state.sizeUnit());
+    l->setText(text);
     const QString caption = l->property("captionText").toString();
     if (!caption.isEmpty())
-        l->setAccessibleName(caption + u' ' + state.text);
+        l->setAccessibleName(caption + u' ' + text);
     // A hidden label keeps its grid cell, so lines do not jump.
     QSizePolicy policy = l->sizePolicy();
     policy.setRetainSizeWhenHidden(true);

@@ -248,7 +248,13 @@ private Q_SLOTS:
         QCOMPARE(states.value(Resources + QStringLiteral(".Left")), QStringLiteral("20"));
         QCOMPARE(states.value(Resources + QStringLiteral(".Top")), QStringLiteral("60"));
 
-        ShellFixture::quit(s);
+        // The program ends: the main window closes first, then the floating
+        // window is closed with the rest (the application's quit closes
+        // every window); it is not docked back on its way out.
+        QVERIFY(w.close());
+        floating->close();
+        QCOMPARE(states.value(Resources + QStringLiteral(".DockName")), DockSites::Floating);
+        s.shell.reset();
         auto again = start();
         DockSites &restored = again.shell->docks();
         QVERIFY(restored.isFloating(Resources));

@@ -252,6 +252,70 @@ private Q_SLOTS:
         QCOMPARE(f.count(QStringLiteral("select count(*) from ProductProjects")), 1);
     }
 
+    // A value typed into a box and not yet stored (the focus still in the
+    // box) reaches the database whatever leaves the record: closing the
+    // window, choosing another project, connecting another database.
+    void typedValueIsPostedWhenTheRecordIsLeft_data()
+    {
+        QTest::addColumn<QString>("leaveBy");
+        QTest::newRow("closing") << "close";
+        QTest::newRow("another project") << "project";
+        QTest::newRow("another database") << "connect";
+    }
+    void typedValueIsPostedWhenTheRecordIsLeft()
+    {
+        QFETCH(QString, leaveBy);
+        finishProject(QStringLiteral("Tickets"));
+        f.trigger(QStringLiteral("ActCreateProject"));
+        finishProject(QStringLiteral("Second"));
+        QLineEdit *cost = edit(QStringLiteral("Monthly_Personnel_Cost"));
+        cost->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(cost->hasFocus());
+        cost->selectAll();
+        QTest::keyClicks(cost, QStringLiteral("9000"));
+        QCOMPARE(stored(QStringLiteral("Monthly_Personnel_Cost"), QStringLiteral("Second")).toInt(), 8);
+
+        if (leaveBy == u"close") {
+            QVERIFY(f.window().close());
+        } else if (leaveBy == u"project") {
+            QVERIFY(f.window().projectSelector()->findText(QStringLiteral("Tickets")) >= 0);
+            QComboBox *selector = f.window().projectSelector();
+            const int entry = selector->findText(QStringLiteral("Tickets"));
+            selector->setCurrentIndex(entry);
+            Q_EMIT selector->activated(entry);
+            QCOMPARE(f.window().projectSelector()->currentText(), QStringLiteral("Tickets"));
+        } else {
+            f.trigger(QStringLiteral("ActConnectDb")); // the file dialog is cancelled
+        }
+        QCOMPARE(stored(QStringLiteral("Monthly_Personnel_Cost"), QStringLiteral("Second")).toInt(), 9000);
+    }
+
+    // A typed value the record refuses is not dropped by closing: the user
+    // is asked, No keeps the window open with the text for correction, Yes
+    // closes it and stores nothing of it.
+    void closingWithARefusedValueAsks()
+    {
+        finishProject(QStringLiteral("Tickets"));
+        QLineEdit *effort = edit(QStringLiteral("Maximum_Effort"));
+        effort->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(effort->hasFocus());
+        effort->selectAll();
+        QTest::keyClicks(effort, QStringLiteral("12x"));
+        f.prompter->clear();
+        f.prompter->queueAnswer(false);
+        QVERIFY(!f.window().close());
+        QVERIFY(f.window().isVisible());
+        const QString question = f.prompter->texts().join(u'\n');
+        QVERIFY2(question.contains(QStringLiteral("Product/Project data")), qPrintable(question));
+        QVERIFY2(question.contains(QStringLiteral("Maximum  effort (PMS) '12x' is not a valid")), qPrintable(question));
+        QCOMPARE(effort->text(), QStringLiteral("12x"));
+        QVERIFY(f.shell->tables().productProject().dataset().isEditing());
+
+        f.prompter->queueAnswer(true);
+        QVERIFY(f.window().close());
+        QCOMPARE(stored(QStringLiteral("Maximum_Effort"), QStringLiteral("Tickets")).toInt(), 20);
+    }
+
     void navigatorCancelGivesUpTheNewProject()
     {
         finishProject(QStringLiteral("Tickets"));
@@ -377,6 +441,47 @@ private Q_SLOTS:
         QCOMPARE(w->model()->rowCount(), 3);
         QVERIFY(f.shell->tables().productivity().dataset().isEditing());
         QVERIFY(!w->chartShown());
+    }
+
+    // The rows shown always match the filter that names them: a CSV file of
+    // another size unit is shown under its own unit (grid and chart), and
+    // another database's filters do not keep the old database's values.
+    void productivityFilterHoldsAfterEveryRefill()
+    {
+        finishProject(QStringLiteral("Tickets"));
+        f.db().exec(QStringLiteral("delete from Productivitys"));
+        experience(QStringLiteral("FCPT"), 100, 10);
+        experience(QStringLiteral("FCPT"), 200, 30);
+        TfrmProductivityDG *w = showProductivity();
+        QVERIFY(w);
+        pickIn(w->sizeUnitCombo(), QStringLiteral("Function"));
+        QCOMPARE(w->sizeUnitCombo()->currentData().toString(), QStringLiteral("FCPT"));
+        const QString file = f.root(QStringLiteral("kloc.csv"));
+        QFile csv(file);
+        QVERIFY(csv.open(QIODevice::WriteOnly));
+        csv.write("SizeUnit;ProjectType;Technology;Name;Units;PM\n"
+                  "locs;DEVL;PROC;Alpha;120;35,5\n"
+                  ";;;Beta;200;50\n"
+                  ";;;Gamma;300;80\n");
+        csv.close();
+        w->importCsvFile(file);
+        QCOMPARE(w->sizeUnitCombo()->currentData().toString(), QStringLiteral("KLOC"));
+        QCOMPARE(w->model()->rowCount(), 3);
+        const int unitColumn = w->model()->columnOf(QStringLiteral("Productivity_Type"));
+        QVERIFY(unitColumn >= 0);
+        for (int row = 0; row < w->model()->rowCount(); ++row)
+            QCOMPARE(w->model()->index(row, unitColumn).data().toString(), QStringLiteral("KLOC"));
+        QCOMPARE(w->chart()->axes(Qt::Horizontal).first()->titleText(), QStringLiteral("Nr Units (KLOC)"));
+        QCOMPARE(points(w->pointSeries()).size(), 3);
+
+        // Another database: its project has no technology yet, so the
+        // filter shows every technology, and the combos hold its codes.
+        QCOMPARE(w->technologyCombo()->currentData().toString(), QStringLiteral("PROC"));
+        f.prompter->queueFile(f.root(QStringLiteral("second/ProductProjects.DB")));
+        f.trigger(QStringLiteral("ActCreDb"));
+        QTRY_VERIFY(f.db().directory().contains(QStringLiteral("second")));
+        QCOMPARE(f.shell->tables().productivity().filter().projectTechnology, ProductivityFilter::All);
+        QCOMPARE(w->technologyCombo()->currentData().toString(), ProductivityFilter::All);
     }
 };
 

@@ -13,9 +13,11 @@
 #include "output/print_control.h"
 #include "session/table_windows.h"
 #include "session/workspace.h"
-#include "shell/desktop_shell.h"
+#include "desktop/desktop_shell.h"
 #include "shell/main_window.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -218,7 +220,7 @@ private Q_SLOTS:
         trigger("ActPreViewResultTable");
         QVERIFY(seen);
         QCOMPARE(helpPages, QStringList{u"51.html"_s});
-        QCOMPARE(PdfReader::pages(pdf), 1);
+        QCOMPARE(PdfReader::pages(pdf), 2); // the results, then the accuracy page
         QVERIFY(PdfReader::text(pdf).contains(QLatin1String("Estimation method:")));
     }
 
@@ -302,7 +304,7 @@ private Q_SLOTS:
         QCOMPARE(window().taskPlanButton()->text(), QStringLiteral("Task Plan to CSV file"));
         m_prompter->queueFile(csv);
         window().taskPlanButton()->click();
-        QVERIFY2(!m_prompter->dialogs().isEmpty(), qPrintable(m_prompter->texts().join(u'|')));
+        QTRY_VERIFY2(!m_prompter->dialogs().isEmpty(), qPrintable(m_prompter->texts().join(u'|')));
         QCOMPARE(m_prompter->dialogs().last().title, QStringLiteral("Specify file name for Test Plan CSV!"));
         QCOMPARE(m_prompter->dialogs().last().fileName, QStringLiteral("Tickets"));
         QFile file(csv);
@@ -316,9 +318,10 @@ private Q_SLOTS:
         trigger("ActProduceTaskPlanClipboard");
         QCOMPARE(window().taskPlanButton()->text(), QStringLiteral("Task Plan to clipboard"));
         const int dialogs = int(m_prompter->dialogs().size());
+        QGuiApplication::clipboard()->clear();
         window().taskPlanButton()->click();
+        QTRY_COMPARE(QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts), lines);
         QCOMPARE(int(m_prompter->dialogs().size()), dialogs);
-        QCOMPARE(QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts), lines);
         QVERIFY(output().dragText().startsWith(QLatin1String("Design\r\nDesign\tObject\t")));
 
         // The picture of the button shows the hand; a click on it produces the plan.
@@ -341,6 +344,42 @@ private Q_SLOTS:
         QVERIFY(design);
         QTest::mouseClick(design, Qt::LeftButton);
         QVERIFY(!window().action(QStringLiteral("ActTaskPlanDesign"))->isChecked());
+    }
+
+    // With the settings preferring the clipboard the button says so from the
+    // start, and a click on its text, or its accessible press action, puts
+    // the plan on the clipboard without asking for a file.
+    void taskPlanButtonReadsAndActsAsTheSettingsSay_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("click on the text") << "text";
+        QTest::newRow("accessible press") << "accessible";
+    }
+    void taskPlanButtonReadsAndActsAsTheSettingsSay()
+    {
+        QFETCH(QString, how);
+        QFile ini(programDir() + QStringLiteral("Quorimet.INI"));
+        QVERIFY(ini.open(QIODevice::Append));
+        ini.write("\nPreferClipBoardToCSV=Y\n");
+        ini.close();
+        start({QStringLiteral("-DB=") + m_db, QStringLiteral("-PN=Tickets")});
+        QToolButton *button = window().taskPlanButton();
+        QVERIFY(window().action(QStringLiteral("ActProduceTaskPlanClipboard"))->isChecked());
+        QCOMPARE(button->text(), QStringLiteral("Task Plan to clipboard"));
+        QGuiApplication::clipboard()->clear();
+        m_prompter->clear();
+        if (how == u"text") {
+            // Beside the picture, on the caption.
+            const QPoint onText(button->iconSize().width() + 20, button->height() / 2);
+            QTest::mouseClick(button, Qt::LeftButton, {}, onText);
+        } else {
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(button);
+            QVERIFY(face && face->actionInterface());
+            QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Task Plan to clipboard"));
+            face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        }
+        QTRY_VERIFY(QGuiApplication::clipboard()->text().startsWith(QLatin1String("Design\r\nDesign;;Object;;")));
+        QVERIFY(m_prompter->dialogs().isEmpty());
     }
 
     void compressedExportFollowsTheFileType()

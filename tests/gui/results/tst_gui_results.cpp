@@ -2,6 +2,7 @@
 
 #include "base/state_list.h"
 #include "estimation/calculation_state.h"
+#include "estimation/size_unit_names.h"
 #include "estimation/cocomo2_size_unit.h"
 #include "session/table_windows.h"
 #include "shell/dock_sites.h"
@@ -87,7 +88,11 @@ class TestResults : public QObject
             QLabel *label = window.label(name);
             QVERIFY2(label, qPrintable(name));
             const CalculationState::Label expected = state.label(name);
-            QVERIFY2(label->text() == expected.text, qPrintable(name + u' ' + label->text() + u'/' + expected.text));
+            // The sizes name the run's size unit after the figure.
+            QString text = expected.text;
+            if (name.endsWith(QLatin1String("Size")) && !text.isEmpty() && !state.sizeUnit().isEmpty())
+                text += u' ' + sizeUnitWord(state.sizeUnit());
+            QVERIFY2(label->text() == text, qPrintable(name + u' ' + label->text() + u'/' + text));
             QVERIFY2(label->isVisibleTo(&window) == expected.visible, qPrintable(name));
         }
     }
@@ -121,13 +126,21 @@ private Q_SLOTS:
     void calculateShowsEveryValueWithItsFormat_data()
     {
         QTest::addColumn<QString>("method");
-        for (const char *method : {"COMO", "COM2", "FCPT", "DAPT", "OBPT", "UCPT", "TEST", "ERRO"})
-            QTest::newRow(method) << QString::fromLatin1(method);
+        QTest::addColumn<QString>("unit"); // what the sizes are counted in, as the command line names it
+        QTest::newRow("COMO") << "COMO" << "KLOC";
+        QTest::newRow("COM2") << "COM2" << "KDSI";
+        QTest::newRow("FCPT") << "FCPT" << "function points";
+        QTest::newRow("DAPT") << "DAPT" << "data points";
+        QTest::newRow("OBPT") << "OBPT" << "object points";
+        QTest::newRow("UCPT") << "UCPT" << "use case points";
+        QTest::newRow("TEST") << "TEST" << "test points";
+        QTest::newRow("ERRO") << "ERRO" << "error points";
     }
 
     void calculateShowsEveryValueWithItsFormat()
     {
         QFETCH(QString, method);
+        QFETCH(QString, unit);
         auto s = start();
         QVERIFY(ShellFixture::chooseMethod(s, method));
         SizeUnitAnswer answer;
@@ -148,9 +161,12 @@ private Q_SLOTS:
                  qPrintable(text("LOptimalStaff")));
         QVERIFY2(QRegularExpression(QStringLiteral("^\\d{1,3}(,\\d{3})*$")).match(text("LMinimumCost")).hasMatch(),
                  qPrintable(text("LMinimumCost")));
-        QVERIFY2(QRegularExpression(QStringLiteral("^\\d+\\.\\d\\d$")).match(text("LFinalAdjustedSize")).hasMatch(),
-                 qPrintable(text("LFinalAdjustedSize")));
+        const QRegularExpression size(QStringLiteral("^\\d+\\.\\d\\d ") + QRegularExpression::escape(unit) + u'$');
+        for (const char *name : {"LUnadjustedSize", "LQualityAdjustedSize", "LFinalAdjustedSize"})
+            QVERIFY2(size.match(text(name)).hasMatch(), qPrintable(QString::fromLatin1(name) + u' ' + text(name)));
         QVERIFY(window.label(QStringLiteral("LFinalAdjustedSize"))->isVisibleTo(&window));
+        QCOMPARE(window.label(QStringLiteral("LFinalAdjustedSize"))->accessibleName(),
+                 QStringLiteral("Final adjusted Size: ") + text("LFinalAdjustedSize"));
         // The project's overhead rate is 0.2.
         const double minimum = state.value(CalculationState::Value::MinimumEffort);
         QCOMPARE(text("LFinalAdjustedEffort"), QLocale().toString(minimum * 1.2, 'f', 1) + QStringLiteral(" PMs"));

@@ -31,6 +31,7 @@
 #include <QListView>
 #include <QSignalSpy>
 #include <QMenu>
+#include <QTabBar>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -394,19 +395,106 @@ private Q_SLOTS:
         QCOMPARE(db().scalar(QStringLiteral("select Nr_Keys from Objects where Object_Name = 'Object 00002'")).toInt(), 9);
     }
 
-    // Leaving the grid for another control of the window drops the pending row.
-    void leavingTheGridCancelsTheRow()
+    // Leaving the grid keeps what was typed into a new row: a whole row is
+    // posted, a row the window refuses stays with the reason in the status
+    // bar, and only an untouched row goes. The grid is left for another
+    // control, for another tab of its page, or for another window.
+    void leavingTheGridPostsWhatWasTyped_data()
     {
+        QTest::addColumn<QString>("leaveBy");
+        QTest::addColumn<QString>("typed");
+        for (const char *leave : {"control", "tab", "window"}) {
+            QTest::addRow("%s, whole row", leave) << leave << "whole";
+            QTest::addRow("%s, row without type", leave) << leave << "name only";
+            QTest::addRow("%s, untouched row", leave) << leave << "nothing";
+        }
+    }
+    void leavingTheGridPostsWhatWasTyped()
+    {
+        QFETCH(QString, leaveBy);
+        QFETCH(QString, typed);
         QVERIFY(start(1));
+        TableWindow *other = show(QStringLiteral("ActShowUse_Cases"), QStringLiteral("frmUse_CasesDG"));
+        QVERIFY(other);
+        if (leaveBy == u"window") {
+            m_started.shell->docks().undock(QStringLiteral("frmUse_CasesDG"));
+            QTRY_VERIFY(other->isWindow() && other->isVisible());
+        }
         TableWindow *w = show(QStringLiteral("ActShowObjects"), QStringLiteral("frmObjectsDG"));
         QVERIFY(w);
+        QTabWidget *site = m_started.window().pageControl(QStringLiteral("PageControlProject"));
+        site->setCurrentWidget(w);
+        m_started.window().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&m_started.window()));
         press(w, NavigatorButton::Insert);
-        clickCell(w, 0, 0);
-        typeIntoCell(w, QStringLiteral("Half typed"));
+        if (typed != u"nothing") {
+            clickCell(w, 0, 0);
+            typeIntoCell(w, QStringLiteral("Half typed"));
+            if (typed == u"whole")
+                QVERIFY(chooseInCell(w, w->dataset().lookupChoices(QStringLiteral("l_Object_Type")).first().text));
+        }
         QCOMPARE(w->model()->rowCount(), 2);
-        m_started.window().methodSelector()->setFocus();
-        QTRY_COMPARE(w->model()->rowCount(), 1);
-        QCOMPARE(count(QStringLiteral("select count(*) from Objects where Object_Name = 'Half typed'")), 0);
+        if (leaveBy == u"control") {
+            m_started.window().methodSelector()->setFocus();
+        } else if (leaveBy == u"tab") {
+            QTabBar *tabs = site->tabBar();
+            const int index = site->indexOf(m_started.shell->docks().window(QStringLiteral("frmProductProjects")));
+            QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(index).center());
+            QTRY_VERIFY(!w->isVisible());
+        } else {
+            other->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(other));
+            other->grid()->setFocus(Qt::MouseFocusReason);
+        }
+        QTest::qWait(20);
+        const int stored = count(QStringLiteral("select count(*) from Objects where Object_Name = 'Half typed'"));
+        if (typed == u"whole") {
+            QCOMPARE(stored, 1);
+            QCOMPARE(w->dataset().state(), Dataset::State::Browse);
+            QCOMPARE(w->model()->rowCount(), 2);
+        } else if (typed == u"name only") {
+            QCOMPARE(stored, 0);
+            QCOMPARE(w->dataset().state(), Dataset::State::Insert);
+            QCOMPARE(w->model()->rowCount(), 2);
+            QCOMPARE(cell(w, 0, QStringLiteral("Object_Name")), QStringLiteral("Half typed"));
+            QCOMPARE(statusBar().shownText(), QStringLiteral("Object Type must have a value"));
+        } else {
+            QCOMPARE(w->dataset().state(), Dataset::State::Browse);
+            QCOMPARE(w->model()->rowCount(), 1);
+        }
+    }
+
+    // A text the field refuses keeps the cursor in its cell when Tab is
+    // pressed, so that the next value does not land one column to the right
+    // and a wrap-around does not reach the name of the row below.
+    void aRefusedValueKeepsTheCursorInItsCell_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Tab") << int(Qt::Key_Tab);
+        QTest::newRow("Backtab") << int(Qt::Key_Backtab);
+    }
+    void aRefusedValueKeepsTheCursorInItsCell()
+    {
+        QFETCH(int, key);
+        QVERIFY(start(2));
+        TableWindow *w = show(QStringLiteral("ActShowObjects"), QStringLiteral("frmObjectsDG"));
+        QVERIFY(w);
+        const int relations = column(w, QStringLiteral("Nr_Relations"));
+        clickCell(w, 0, relations);
+        typeIntoCell(w, QStringLiteral("many"), Qt::Key(key));
+        QCOMPARE(statusBar().shownText(), QStringLiteral("# Relations 'many' is not a valid integer value"));
+        QCOMPARE(w->grid()->currentIndex(), w->model()->index(0, relations));
+        // What is typed next corrects the cell, and only then does Tab move on.
+        auto *editor = qobject_cast<QLineEdit *>(focused());
+        QVERIFY(editor);
+        QCOMPARE(editor->selectedText(), QStringLiteral("many"));
+        QTest::keyClicks(editor, QStringLiteral("4"));
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QCOMPARE(w->grid()->currentIndex(), w->model()->index(0, relations + 1));
+        QCOMPARE(cell(w, 0, QStringLiteral("Nr_Relations")), QStringLiteral("4"));
+        QCOMPARE(cell(w, 0, QStringLiteral("Object_Name")), QStringLiteral("Object 00001"));
+        press(w, NavigatorButton::Post);
+        QCOMPARE(db().scalar(QStringLiteral("select Nr_Relations from Objects where Object_Name = 'Object 00001'")).toInt(), 4);
     }
 
     // Delete asks first; Cancel keeps the row, OK deletes it.

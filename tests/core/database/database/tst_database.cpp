@@ -8,6 +8,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 using namespace Qt::StringLiterals;
 using namespace quorimet;
 
@@ -355,8 +359,52 @@ private Q_SLOTS:
         reader.close();
         reader = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("reader"));
+        // The refused unit is over: later work is not part of it and is kept.
+        m_db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values ('Later')"));
         reopen();
-        QCOMPARE(projectRows(), 2);
+        QCOMPARE(projectRows(), 3);
+        QCOMPARE(m_db.scalar(QStringLiteral("select count(*) from ProductProjects where Project_Name = 'During'")).toInt(), 0);
+    }
+
+    // A unit that reads before it writes waits while another program holds
+    // the write lock, up to the busy timeout, instead of failing at once.
+    void writerWaitsForAnotherWriter_data()
+    {
+        QTest::addColumn<int>("holdMs");
+        QTest::addColumn<bool>("succeeds");
+        QTest::newRow("lock released after 400 ms") << 400 << true;
+        QTest::newRow("lock held beyond the timeout") << 5600 << false;
+    }
+
+    void writerWaitsForAnotherWriter()
+    {
+        QFETCH(int, holdMs);
+        QFETCH(bool, succeeds);
+        std::atomic<bool> locked = false;
+        std::thread other([&] {
+            Database db;
+            db.open(m_dir.path());
+            Database::Transaction unit(db);
+            db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values ('Other')"));
+            locked = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+            unit.commit();
+        });
+        while (!locked)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        try {
+            Database::Transaction unit(m_db);
+            const int before = projectRows();
+            m_db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values ('Mine')"));
+            unit.commit();
+            QVERIFY(succeeds);
+            QCOMPARE(before, 1); // it began after the other's commit
+        } catch (const DbError &e) {
+            QVERIFY2(!succeeds, qPrintable(e.message()));
+            QCOMPARE(e.kind(), DbError::Kind::Locked);
+        }
+        other.join();
+        QCOMPARE(projectRows(), succeeds ? 2 : 1);
     }
 
     void autoIncrementKey()

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -121,6 +122,7 @@ private Q_SLOTS:
         QDir().mkpath(root(QStringLiteral("tmp")));
         qputenv("TMPDIR", root(QStringLiteral("tmp")).toLocal8Bit());
         QDir().mkpath(root(QStringLiteral("run")));
+        QFile::setPermissions(root(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", root(QStringLiteral("run")).toLocal8Bit());
         QVERIFY(QFile::copy(QStringLiteral(QUORIMET_BIN_DIR "/Quorimet.scr"), programDir() + QStringLiteral("Quorimet.scr")));
         writeSettingsFile({QStringLiteral("PDOXUSRLocation=") + root(QStringLiteral("net")),
@@ -403,6 +405,62 @@ private Q_SLOTS:
         QVERIFY(ws->dataModule().connected());
         QCOMPARE(QDir(base).entryList({QStringLiteral("~execsql*")}, QDir::Files), QStringList());
         QCOMPARE(QDir(root(QStringLiteral("tmp"))).entryList(QDir::Files), QStringList());
+    }
+
+    // A runtime folder that others can enter or write is not used: the
+    // private folder goes to the cache folder instead.
+    void runtimeFolderOfOthersIsRefused()
+    {
+        QFile::setPermissions(root(QStringLiteral("run")), QFileDevice::Permissions(0x7777));
+        qputenv("XDG_CACHE_HOME", root(QStringLiteral("cache")).toLocal8Bit());
+        const QString scratch = UniqueScratchFile(QStringLiteral("x_XXXXXX"));
+        qunsetenv("XDG_CACHE_HOME");
+        QFile::remove(scratch);
+        QVERIFY2(scratch.startsWith(root(QStringLiteral("cache/quorimet/"))), qPrintable(scratch));
+        QVERIFY(!QFileInfo::exists(root(QStringLiteral("run/quorimet"))));
+    }
+
+    // The empty private folders and the scratch files of runs that were
+    // killed are removed at the next start; a running one's are kept.
+    void leftoversOfKilledRunsAreRemoved()
+    {
+        const QString parent = root(QStringLiteral("run/quorimet/QuorimetPrivateDir"));
+        QDir().mkpath(parent);
+        QProcess ended;
+        ended.start(QStringLiteral("true"));
+        QVERIFY(ended.waitForStarted());
+        const QString gone = QString::number(ended.processId());
+        QVERIFY(ended.waitForFinished());
+        const QString running = QString::number(QCoreApplication::applicationPid());
+        QVERIFY(QDir().mkpath(parent + QStringLiteral("/Dir_1234_") + gone + QStringLiteral("_aBcDeF")));
+        QVERIFY(QDir().mkpath(parent + QStringLiteral("/Dir_1234_") + running + QStringLiteral("_aBcDeF")));
+        QVERIFY(QDir().mkpath(parent + QStringLiteral("/Dir_1234_") + gone + QStringLiteral("_full00/inside")));
+        QFile scratch(root(QStringLiteral("run/quorimet/QuorimetProductivity_")) + gone + QStringLiteral("_xYz123.xml"));
+        QVERIFY(scratch.open(QIODevice::WriteOnly));
+        scratch.close();
+        auto ws = makeWorkspace();
+        QVERIFY(ws->dataModule().sessionActive());
+        QStringList left = QDir(parent).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QVERIFY(left.removeOne(QDir(ws->dataModule().privateDirectory()).dirName()));
+        QStringList kept{QStringLiteral("Dir_1234_") + gone + QStringLiteral("_full00"),
+                         QStringLiteral("Dir_1234_") + running + QStringLiteral("_aBcDeF")};
+        left.sort();
+        kept.sort();
+        QCOMPARE(left, kept);
+        QVERIFY(!scratch.exists());
+    }
+
+    // A private folder that cannot be made is a fatal error naming its path.
+    void refusedPrivateFolderIsFatalWithItsPath()
+    {
+        QVERIFY(QFile::link(root(QStringLiteral("tmp")), root(QStringLiteral("run/quorimet"))));
+        auto ws = std::make_unique<Workspace>(Locations(programDir()), std::make_unique<UserSettings>(userIni()), m_prompter,
+                                              m_progress);
+        QVERIFY(!runAction(m_prompter, [&] { ws->create({}); }));
+        QCOMPARE(m_prompter.messages().last().kind, ScriptedPrompter::Message::Kind::Fatal);
+        QCOMPARE(m_prompter.messages().last().text, QStringLiteral("Could not create ParadoxPrivateDir at ")
+                                                        + root(QStringLiteral("run/quorimet"))
+                                                        + QStringLiteral(" (it is not a folder of its own)"));
     }
 
     void uncreatableNetFileDirectoryIsFatal()

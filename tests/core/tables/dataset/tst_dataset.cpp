@@ -68,17 +68,7 @@ class TestDataset : public QObject
         return logic;
     }
 
-    // Runs an operation that must end in a stopping error; returns the bar's text.
-    QString stopped(const std::function<void()> &operation)
-    {
-        f.statusBar.ClearMessages();
-        try {
-            operation();
-        } catch (const Abort &) {
-            return f.statusBar.hint().isEmpty() ? f.statusBar.shownText() : f.statusBar.hint();
-        }
-        return QStringLiteral("<no stopping error>");
-    }
+    QString stopped(const std::function<void()> &operation) { return f.stopped(operation); }
 
 private Q_SLOTS:
     void initTestCase()

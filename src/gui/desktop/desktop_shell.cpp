@@ -4,7 +4,7 @@
 #include "session/calculation_run.h"
 #include "base/locations.h"
 #include "output/output_actions.h"
-#include "shell/desktop_window_side.h"
+#include "desktop/desktop_window_side.h"
 #include "shell/dock_sites.h"
 #include "shell/main_window.h"
 #include "shell/progress_window.h"
@@ -16,6 +16,7 @@
 #include "base/user_settings.h"
 #include "shell/widget_prompter.h"
 #include "tables/grid_windows.h"
+#include "windows/accuracy_windows.h"
 #include "windows/cocomo2_size_unit_dialog.h"
 #include "windows/form_windows.h"
 #include "windows/results_window.h"
@@ -50,6 +51,19 @@ const QStringList ResultsPanelSizes{
 };
 
 constexpr int FatalLevel = 3;
+
+// The actions that leave the records being edited (another database or
+// project), or work on the stored project or productivity rows (copy,
+// remove, export, imports).
+const QSet<QString> RecordLeavingActions{
+    QStringLiteral("ActConnectDb"),        QStringLiteral("ActCreDb"),
+    QStringLiteral("ActOpenJobDefinition"), QStringLiteral("ActCreateProject"),
+    QStringLiteral("ActSaveProjectAs"),     QStringLiteral("ActRemoveProject"),
+    QStringLiteral("ActImportLoadXML"),     QStringLiteral("ActImportLoadAllXML"),
+    QStringLiteral("ActExportDB"),          QStringLiteral("ActLoadExported"),
+    QStringLiteral("ActExportProductivity"), QStringLiteral("ActLoadProductivity"),
+    QStringLiteral("ActExportCompressed"),
+};
 
 // The selectors carry each entry's key as its value, and a name the selector
 // would show twice (letter case ignored) is shown once: the workspace's entry
@@ -187,6 +201,7 @@ DesktopShell::DesktopShell(const Locations &locations, const QStringList &argume
     installDocking();
     connect(m_workspace.get(), &Workspace::newProjectModeChanged, this, [this](bool on) { showNewProjectMode(on); });
     m_window->onFirstShow = [this] { runStartupDisplay(); };
+    m_window->canClose = [this] { return m_failed || !m_workspace->dataModule().connected() || m_tables->leaveRecords(); };
     m_window->onClose = [this] { closing(); };
 }
 
@@ -204,10 +219,8 @@ DesktopShell::~DesktopShell()
     // The window goes before the workspace whose status bar it shows; the
     // dock sites before the window whose page controls they manage. The
     // workspace's window steps go back to the core's before the real windows go.
-    if (m_tables) {
+    if (m_tables)
         m_workspace->setWindows(&m_tables->windowSide());
-        m_tables->productProject().setWindows(&m_tables->windowSide());
-    }
     m_windowSide.reset();
     m_docks.reset();
     m_window.reset();
@@ -234,7 +247,11 @@ void DesktopShell::installHandlers()
         // button leaves the focus in the selector).
         m_window->projectSelector()->takeTypedChoice();
         m_window->methodSelector()->takeTypedChoice();
-        return m_workspace->beforeAction(action->property("category").toString());
+        if (!m_workspace->beforeAction(action->property("category").toString()))
+            return false;
+        // What was typed into a record reaches the database before the
+        // action leaves the record or works on the stored project.
+        return !RecordLeavingActions.contains(action->objectName()) || m_tables->leaveRecords();
     };
     m_window->setActionHandler(QStringLiteral("ActConnectDb"), [this] { connectDatabase(); });
     m_window->setActionHandler(QStringLiteral("ActCreDb"), [this] { createDatabase(); });
@@ -257,6 +274,7 @@ void DesktopShell::installHandlers()
 void DesktopShell::createResultsWindow()
 {
     m_sizeUnitDialog = new TfrmCocomo_II_SizeUnit(m_window.get());
+    m_accuracyWindows = new AccuracyWindows(*m_window, *m_workspace, *m_tables, *m_prompter, this);
     DockableWindow def;
     def.name = TfrmCalculation::ComponentName;
     def.viewAction = QStringLiteral("ActShowCalculation");
@@ -266,6 +284,7 @@ void DesktopShell::createResultsWindow()
     // it shows the calculation state as it stands when it is made.
     def.create = [this] {
         m_results = new TfrmCalculation(m_tables->engine().state(), *m_window);
+        m_accuracyWindows->attachResults(*m_results);
         m_results->onUndock = [this] { runGesture([this] { m_docks->undock(TfrmCalculation::ComponentName); }); };
         m_results->onHide = [this] { runGesture([this] { m_docks->hideTable(TfrmCalculation::ComponentName); }); };
         return m_results;
@@ -298,10 +317,8 @@ int DesktopShell::askSizeUnit(const ChoiceRequest &request)
 void DesktopShell::installDocking()
 {
     m_docks->installActionHandlers();
-    // The workspace and the product/project record run their window steps
-    // through the real windows from now on.
+    // The workspace runs its window steps through the real windows from now on.
     m_workspace->setWindows(m_windowSide.get());
-    m_tables->productProject().setWindows(m_windowSide.get());
 }
 
 void DesktopShell::connectSwitches()
@@ -342,7 +359,19 @@ void DesktopShell::connectSelectors()
     // or by leaving the selector.
     TIncCombo *projects = m_window->projectSelector();
     connect(projects, &QComboBox::activated, this, [this, projects](int entry) {
-        const int chosen = projectEntryOf(*m_workspace, *projects, entry);
+        const QString key = projects->itemData(entry).toString();
+        m_workspace->statusBar().ClearMessages();
+        if (!m_tables->leaveRecords()) {
+            // The changes stay; so does the project they belong to.
+            setProjectPanelEnabled(false);
+            return;
+        }
+        // Posting the record refills the selector on the current project.
+        if (projects->secondInd() != key) {
+            const QSignalBlocker blocker(projects);
+            projects->setSecondInd(key);
+        }
+        const int chosen = projectEntryOf(*m_workspace, *projects, projects->findData(key));
         runGesture([this, chosen] { m_workspace->ChangeProject(*this, chosen); });
     });
     TIncCombo *methods = m_window->methodSelector();
@@ -541,6 +570,7 @@ void DesktopShell::setProjectPanelEnabled(bool on)
 
 void DesktopShell::closing()
 {
+    m_docks->setProgramClosing(true);
     if (!m_workspace->dataModule().connected())
         return;
     try {
