@@ -133,7 +133,7 @@ void Workspace::startupDisplay(StartupView &view)
     // Shown again after another database was opened: the windows that stay
     // shown read that database's rows, and their filters follow its project.
     if (m_displayed)
-        windows().refreshTableWindows();
+        Q_EMIT databaseReopened();
     m_displayed = true;
     if (m_placeholderMade)
         SetNewProjectMode(true);
@@ -369,8 +369,8 @@ void Workspace::importUndone(StartupView &view, int previousProjectIndex)
 {
     // The imported project no longer exists: nothing is saved for it.
     m_currentProjectIndex = previousProjectIndex;
+    // The record follows with the other windows.
     previousProjectRestored(view);
-    windows().refreshProductProject();
 }
 
 void Workspace::saveProjectAsChecked(StartupView &view, const QString &name)
