@@ -21,6 +21,7 @@
 #include <QGuiApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QTextStream>
 
 #include <cstdio>
@@ -60,6 +61,9 @@ int main(int argc, char **argv)
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
+    // Numbers a script reads (results, messages, reports) look the same under
+    // any locale: "." and no grouping. The desktop program keeps the user's.
+    QLocale::setDefault(QLocale::c());
     QCoreApplication::setApplicationName(QStringLiteral("quorimet-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUORIMET_VERSION));
 

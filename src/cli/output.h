@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonValue>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -26,8 +27,13 @@ QString scriptText(const QVariant &value);
 // A JSON string literal of the text.
 QString jsonString(const QString &text);
 
-// Bytes as they are (an XML file's own encoding), after the text written so
-// far. Throws FileError when standard output does not take them all.
+// A value as JSON: numbers as numbers, nothing as null, everything else as text.
+QJsonValue jsonValue(const QVariant &value);
+// One JSON document on standard output, indented, ended by a line break.
+void printJson(const QJsonValue &value);
+
+// Bytes as they are (an XML file's own encoding), after the text written
+// so far. Throws FileError when standard output does not take them all.
 void writeBytes(const QByteArray &bytes);
 
 // The file an output argument names: "-" stays standard output, any other
@@ -38,8 +44,10 @@ QString outputTarget(const QString &argument);
 void confirmWritten(const QString &target, const QString &line);
 
 // The rows of a table as its window shows them: a line of column names, then
-// one tab-separated line per row; a code column shows "CODE = meaning".
-void printRows(const Dataset &ds);
+// one tab-separated line per row; a code column shows "CODE = meaning". As
+// JSON: the table's name, the columns and one object per row, a code column's
+// value an object of its code and its meaning.
+void printRows(const Dataset &ds, bool json = false);
 
 // What an estimate prints: the run's values, the project they belong to and
 // the errors the run collected, in order.

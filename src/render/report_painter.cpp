@@ -178,7 +178,7 @@ public:
             if (band.kind == ReportBand::Kind::ColumnHeader)
                 columnHeader = &band;
             const double h = bandHeight(band);
-            if (bandsOnPage && y + h > pageHeight) {
+            if (bandsOnPage && (band.pageBreakBefore || y + h > pageHeight)) {
                 if (!device.newPage())
                     throw Error(QStringLiteral("The printer refused a new page"));
                 ++page;

@@ -76,6 +76,12 @@ struct PredictorRatios
 PredictorRatios interpolationRatios(const QList<ExperienceCell> &unitCells, const CellKey &key)
 {
     PredictorRatios result;
+    // A full cell draws on itself alone; only a thin one needs its whole unit judged.
+    for (const ExperienceCell &cell : unitCells)
+        if (cell.key == key && cell.rows.size() >= ThinCellRows) {
+            const CellAccuracy own = cellAccuracy(cell);
+            return {true, own.interpolationRatios, own.interpolation.coverage, false};
+        }
     for (const CellAccuracy &cell : experienceAccuracy(unitCells))
         if (cell.key == key)
             return {true, cell.interpolationRatios, cell.interpolation.coverage, cell.thin};

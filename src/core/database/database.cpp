@@ -445,22 +445,36 @@ void Database::announce(TableChanges changes)
 
 Rows Database::query(const QString &statement, const QVariantMap &params)
 {
+    Rows result;
+    result.columns = queryEach(statement, params, [&](const QStringList &, const QVariantList &row) { result.rows.append(row); });
+    return result;
+}
+
+QStringList Database::queryEach(const QString &statement, const QVariantMap &params,
+                         const std::function<void(const QStringList &columns, const QVariantList &row)> &visit)
+{
     requireOpen();
     const QString sql = translated(statement).value(0);
     const std::shared_ptr<Prepared> keep = prepared(sql);
     Prepared &cached = *keep;
     run(cached, params);
     QSqlQuery &query = cached.query;
-    Rows result;
     const QSqlRecord record = query.record();
+    QStringList columns;
     for (int i = 0; i < record.count(); ++i)
-        result.columns.append(record.fieldName(i));
-    while (query.next()) {
-        QVariantList row;
-        row.reserve(record.count());
-        for (int i = 0; i < record.count(); ++i)
-            row.append(query.value(i));
-        result.rows.append(row);
+        columns.append(record.fieldName(i));
+    QVariantList row;
+    try {
+        while (query.next()) {
+            row.clear();
+            row.reserve(record.count());
+            for (int i = 0; i < record.count(); ++i)
+                row.append(query.value(i));
+            visit(columns, row);
+        }
+    } catch (...) {
+        query.finish();
+        throw;
     }
     if (query.lastError().isValid()) {
         const DbError error = toDbError(query.lastError());
@@ -468,7 +482,7 @@ Rows Database::query(const QString &statement, const QVariantMap &params)
         throw error;
     }
     query.finish();
-    return result;
+    return columns;
 }
 
 QVariant Database::scalar(const QString &statement, const QVariantMap &params)

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 
 class QSqlQuery;
@@ -118,6 +119,12 @@ public:
     int exec(const QString &statement, const QVariantMap &params = {});
     // Runs a query and reads all its rows.
     Rows query(const QString &statement, const QVariantMap &params = {});
+    // Runs a query and hands its rows to visit one by one, as they are read,
+    // so that a table of any size goes through in the memory of one row.
+    // Returns the result's column names, which visit gets with every row.
+    // Nothing else may run on the database from inside visit.
+    QStringList queryEach(const QString &statement, const QVariantMap &params,
+                   const std::function<void(const QStringList &columns, const QVariantList &row)> &visit);
     // The first column of the first row, or an invalid QVariant when there is none.
     QVariant scalar(const QString &statement, const QVariantMap &params = {});
     qint64 lastInsertId() const { return m_lastInsertId; }

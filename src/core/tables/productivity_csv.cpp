@@ -170,7 +170,8 @@ bool runImport(ProductivityRowsLogic &logic, const QString &fileName, bool &rowP
     if (lines.size() < 2)
         return true;
 
-    const QString sizeUnit = productivityCsvSizeUnit(NormalizeProductivityCodes(lines.at(1)));
+    // Codes are upper case; a file may write them in any.
+    const QString sizeUnit = productivityCsvSizeUnit(NormalizeProductivityCodes(lines.at(1))).toUpper();
     Dataset &ds = logic.dataset();
     if (!ds.isOpen())
         logic.RefreshForProject();
@@ -235,9 +236,20 @@ bool runImport(ProductivityRowsLogic &logic, const QString &fileName, bool &rowP
             continue;
         }
         if (const QString t = trimBlanks(values.at(1)); !t.isEmpty())
-            projectType = t;
+            projectType = t.toUpper();
         if (const QString t = trimBlanks(values.at(2)); !t.isEmpty())
-            technology = t;
+            technology = t.toUpper();
+        // A value that is no number is named with its line and field.
+        const auto number = [&](auto convert, const QString &text, const char *field, const char *expected) {
+            try {
+                return convert(text);
+            } catch (const Error &e) {
+                throw Error(QStringLiteral("%1 - line %2 of %3, %4: %5 is expected")
+                                .arg(e.message())
+                                .arg(lineNumber)
+                                .arg(fileName, QLatin1String(field), QLatin1String(expected)));
+            }
+        };
 
         ds.insert();
         rowPending = true;
@@ -245,8 +257,9 @@ bool runImport(ProductivityRowsLogic &logic, const QString &fileName, bool &rowP
         ds.setValue(SizeUnitField, sizeUnit);
         ds.setValue(TechnologyField, technology);
         ds.setValue(TypeField, projectType);
-        ds.setValue(UnitsField, wholeNumber(trimBlanks(values.at(4))));
-        ds.setValue(PersonMonthsField, decimalNumber(trimBlanks(values.at(5))));
+        ds.setValue(UnitsField, number(wholeNumber, trimBlanks(values.at(4)), "units", "a whole number"));
+        ds.setValue(PersonMonthsField, number(decimalNumber, trimBlanks(values.at(5)), "person months",
+                                              "a number with a decimal comma or point"));
         try {
             ds.post();
         } catch (...) {

@@ -240,17 +240,54 @@ QString errorText(const std::exception &e)
     return QString::fromLocal8Bit(e.what());
 }
 
+namespace {
+constexpr qsizetype WriteChunk = 1 << 20;
+}
+
+// The old file is replaced only by a complete new one; a device or a pipe is
+// written in place.
+LineWriter::LineWriter(const QString &fileName) : m_fileName(fileName), m_file(std::make_unique<OutputFile>(fileName))
+{
+    if (!m_file->open())
+        fail();
+    m_buffer.reserve(WriteChunk + 4096);
+}
+
+LineWriter::~LineWriter() = default;
+
+void LineWriter::line(const QString &text)
+{
+    m_buffer += text.toUtf8();
+    m_buffer += "\r\n";
+    if (m_buffer.size() >= WriteChunk)
+        flush();
+}
+
+void LineWriter::flush()
+{
+    if (!m_file->write(m_buffer))
+        fail();
+    m_buffer.truncate(0);
+}
+
+void LineWriter::commit()
+{
+    flush();
+    if (!m_file->commit())
+        fail();
+}
+
+void LineWriter::fail()
+{
+    throw FileError(QStringLiteral("Cannot create file \"%1\". %2").arg(m_fileName, m_file->errorString()));
+}
+
 void writeLines(const QString &fileName, const QStringList &lines)
 {
-    QByteArray content;
-    for (const QString &line : lines) {
-        content += line.toUtf8();
-        content += "\r\n";
-    }
-    // The old file is replaced only by a complete new one.
-    OutputFile file(fileName);
-    if (!file.open() || !file.write(content) || !file.commit())
-        throw FileError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
+    LineWriter writer(fileName);
+    for (const QString &line : lines)
+        writer.line(line);
+    writer.commit();
 }
 
 QString cutToWidth(const QString &text, int width)
@@ -488,42 +525,53 @@ ProjectInterchange::ProjectInterchange(Database &db, Prompter &prompter, Progres
 QStringList ProjectInterchange::ExportProjectTable(const QString &table, int projectIndex)
 {
     QStringList lines;
-    lines << QStringLiteral("<QUORIMET_DATATABLE Name=\"%1\">").arg(table);
-    const QList<ColumnInfo> columns = m_db.columns(table);
-    const Rows rows
-        = m_db.query(QStringLiteral("select * from %1 where Project_Index = %2").arg(table).arg(projectIndex));
-    QList<FieldKind> kinds;
-    for (const QString &name : rows.columns) {
-        FieldKind kind = FieldKind::None;
-        for (const ColumnInfo &c : columns)
-            if (c.name.compare(name, Qt::CaseInsensitive) == 0)
-                kind = fieldKind(c);
-        if (name == ProjectIndexColumn || (kind == FieldKind::Integer && name == QLatin1String("Internal_Index")))
-            kind = FieldKind::None;
-        kinds << kind;
-    }
-    for (const QVariantList &row : rows.rows) {
-        lines << QStringLiteral("<ROW>");
-        for (int i = 0; i < row.size(); ++i) {
-            if (kinds.at(i) == FieldKind::None || row.at(i).isNull())
-                continue;
-            lines << fieldLine(QStringLiteral("DATAFIELD"), rows.columns.at(i), kinds.at(i), row.at(i));
-        }
-        lines << QStringLiteral("</ROW>");
-    }
-    lines << QStringLiteral("</QUORIMET_DATATABLE>");
+    ExportProjectTable(table, projectIndex, [&lines](const QString &line) { lines << line; });
     return lines;
 }
 
+void ProjectInterchange::ExportProjectTable(const QString &table, int projectIndex,
+                                            const std::function<void(const QString &line)> &write)
+{
+    write(QStringLiteral("<QUORIMET_DATATABLE Name=\"%1\">").arg(table));
+    const QList<ColumnInfo> columns = m_db.columns(table);
+    QList<FieldKind> kinds;
+    m_db.queryEach(QStringLiteral("select * from %1 where Project_Index = %2").arg(table).arg(projectIndex), {},
+                   [&](const QStringList &names, const QVariantList &row) {
+                       if (kinds.isEmpty()) {
+                           for (const QString &name : names) {
+                               FieldKind kind = FieldKind::None;
+                               for (const ColumnInfo &c : columns)
+                                   if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+                                       kind = fieldKind(c);
+                               if (name == ProjectIndexColumn
+                                   || (kind == FieldKind::Integer && name == QLatin1String("Internal_Index")))
+                                   kind = FieldKind::None;
+                               kinds << kind;
+                           }
+                       }
+                       write(QStringLiteral("<ROW>"));
+                       for (int i = 0; i < row.size(); ++i) {
+                           if (kinds.at(i) == FieldKind::None || row.at(i).isNull())
+                               continue;
+                           write(fieldLine(QStringLiteral("DATAFIELD"), names.at(i), kinds.at(i), row.at(i)));
+                       }
+                       write(QStringLiteral("</ROW>"));
+                   });
+    write(QStringLiteral("</QUORIMET_DATATABLE>"));
+}
+
+// Rows are written as they are read: the file's size does not decide the
+// memory the export takes.
 void ProjectInterchange::ExportProject(const QString &fileName, int projectIndex, const QString &projectName)
 {
-    QStringList lines;
-    lines << QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>") << DocType
-          << QStringLiteral("<EXPORTED_PROJECT Project_Name=\"%1\">").arg(xmlEscape(projectName));
+    LineWriter writer(fileName);
+    writer.line(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>"));
+    writer.line(DocType);
+    writer.line(QStringLiteral("<EXPORTED_PROJECT Project_Name=\"%1\">").arg(xmlEscape(projectName)));
     for (const QString &table : exportedTables())
-        lines << ExportProjectTable(table, projectIndex);
-    lines << QStringLiteral("</EXPORTED_PROJECT>");
-    writeLines(fileName, lines);
+        ExportProjectTable(table, projectIndex, [&writer](const QString &line) { writer.line(line); });
+    writer.line(QStringLiteral("</EXPORTED_PROJECT>"));
+    writer.commit();
 }
 
 // A project file, read and checked completely.

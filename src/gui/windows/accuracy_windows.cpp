@@ -7,6 +7,7 @@
 
 #include "base/run_action.h"
 #include "database/data_module.h"
+#include "estimation/productivity_interpolation.h"
 #include "session/table_windows.h"
 #include "session/workspace.h"
 #include "shell/main_window.h"
@@ -47,7 +48,7 @@ ExperienceAccuracyWindow &AccuracyWindows::showAccuracy()
         QStringLiteral("select Project_Type, Project_Technology from ProductProjects.db where Project_Index = :p"),
         {{QStringLiteral("p"), m_workspace.currentProjectIndex()}});
     if (!record.isEmpty())
-        m_accuracy->selectCell({m_workspace.selectedMethod(), record.value(0, 0).toString(),
+        m_accuracy->selectCell({experienceUnit(m_workspace.selectedMethod()), record.value(0, 0).toString(),
                                 record.value(0, 1).toString()});
     m_accuracy->show();
     m_accuracy->raise();

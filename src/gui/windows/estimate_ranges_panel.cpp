@@ -60,6 +60,9 @@ EstimateRangesPanel::EstimateRangesPanel(CalculationState &state, std::function<
     scroll->setObjectName(QStringLiteral("ScrollRanges"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The panel must not widen a results window sized for the estimates alone.
+    scroll->setMinimumSize(24, 24);
+    setMinimumSize(24, 24);
     outer->addWidget(scroll);
     auto *content = new QWidget(scroll);
     scroll->setWidget(content);

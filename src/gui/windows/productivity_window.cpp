@@ -231,7 +231,6 @@ QWidget *TfrmProductivityDG::buildNavigator()
     csv->setAccessibleName(CsvActionCaption);
     connect(csv, &QToolButton::clicked, this, [this] { importCsv(); });
     row->addWidget(csv);
-    m_buttonRow = row;
     row->addStretch(1);
     return panel;
 }
@@ -342,11 +341,6 @@ void TfrmProductivityDG::setAccuracyAction(QAction *accuracy)
         return;
     m_popup->addSeparator();
     m_popup->addAction(accuracy);
-    auto *button = new QToolButton(this);
-    button->setObjectName(QStringLiteral("BtnExperienceAccuracy"));
-    button->setDefaultAction(accuracy);
-    button->setAccessibleName(accuracy->text());
-    m_buttonRow->insertWidget(m_buttonRow->count() - 1, button); // before the stretch
 }
 
 void TfrmProductivityDG::contextMenuEvent(QContextMenuEvent *event)

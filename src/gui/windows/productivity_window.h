@@ -9,7 +9,6 @@
 #include <functional>
 
 class QAction;
-class QHBoxLayout;
 class QComboBox;
 class QMenu;
 class QSplitter;
@@ -77,8 +76,8 @@ public:
 
     // The main window's actions that stand in the pop-up menu.
     void setMenuActions(QAction *loadProductivity, QAction *exportProductivity);
-    // The main window's "Experience accuracy", as a button beside the CSV
-    // import and at the end of the pop-up menu.
+    // The main window's "Experience accuracy", at the end of the pop-up menu
+    // (a button would widen the window's button row beyond its saved width).
     void setAccuracyAction(QAction *accuracy);
     // Run with the one file dropped on the window.
     std::function<void(const QString &file)> onFileDropped;
@@ -131,7 +130,6 @@ private:
     QList<QToolButton *> m_buttons;
     QMenu *m_popup = nullptr;
     QAction *m_csvImport = nullptr;
-    QHBoxLayout *m_buttonRow = nullptr;
     QPointer<QAction> m_loadAction;
     QPointer<QAction> m_exportAction;
     QTimer *m_filterTimer = nullptr;

@@ -6,6 +6,8 @@
 #include <QSettings>
 #include <QTest>
 
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 using namespace quorimet;
 
@@ -108,6 +110,46 @@ private Q_SLOTS:
         r = cli({QStringLiteral("create-db"), dir, QStringLiteral("--force")});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(cli({QStringLiteral("--db"), dir, QStringLiteral("projects")}).out, QString());
+    }
+
+    // A database file that cannot be read is not "already a database": it is
+    // said as what it is, and --force replaces it.
+    void damagedDatabaseIsReplacedWithForce()
+    {
+        const QString dir = home(QStringLiteral("damaged"));
+        QVERIFY(QDir().mkpath(dir));
+        {
+            QFile f(Database::databaseFile(dir));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("half a database");
+        }
+        Result r = cli({QStringLiteral("--db"), dir, QStringLiteral("projects")});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QLatin1String("cannot be read as one (create-db --force replaces it)")), qPrintable(r.err));
+        r = cli({QStringLiteral("create-db"), dir});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QLatin1String("is not a readable Quorimet database; use --force to replace it")),
+                 qPrintable(r.err));
+        r = cli({QStringLiteral("create-db"), dir, QStringLiteral("--force")});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QVERIFY(Database::holdsDatabase(dir));
+        QCOMPARE(cli({QStringLiteral("--db"), dir, QStringLiteral("projects")}).exitCode, 0);
+    }
+
+    // A folder the tool cannot write into is said so once, and nothing is
+    // reported as created.
+    void readOnlyFolderIsRefused()
+    {
+        if (geteuid() == 0)
+            QSKIP("root writes into read-only folders");
+        const QString dir = home(QStringLiteral("readonly"));
+        QVERIFY(QDir().mkpath(dir));
+        QVERIFY(QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner));
+        const Result r = cli({QStringLiteral("create-db"), dir});
+        QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QLatin1String("the folder is not writable")), qPrintable(r.err));
+        QVERIFY(!r.out.contains(QLatin1String("Database created")));
     }
 
     void badDatabaseDirectories_data()

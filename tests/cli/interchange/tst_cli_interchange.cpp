@@ -261,6 +261,8 @@ private Q_SLOTS:
         QTest::newRow("missing file") << "missing.csv" << "doesn't exist";
         QTest::newRow("a directory") << "db" << "doesn't exist";
         QTest::newRow("not a productivity CSV") << "other.csv" << "File is not a Quorimet productivity csv - ";
+        QTest::newRow("not a productivity CSV, what line 1 must be")
+            << "other.csv" << ": line 1 reads \"Name;Units\"; it must begin with the header SizeUnit;ProjectType;Technology;";
     }
 
     // The table is emptied only when every file can be imported: a good file
@@ -283,6 +285,51 @@ private Q_SLOTS:
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(run({u"export-productivity"_s, m_cli->home(QStringLiteral("p2.xml"))}).out.section(u' ', 0, 0), before);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    }
+
+    // A row refused in the second file: with --clear the clearing and both
+    // files are one unit and the table stays as it was; without it the rows
+    // stored before the refusal stay, and the message counts them.
+    void refusedRowInALaterFile_data()
+    {
+        QTest::addColumn<bool>("clear");
+        QTest::newRow("with --clear") << true;
+        QTest::newRow("without --clear") << false;
+    }
+
+    void refusedRowInALaterFile()
+    {
+        QFETCH(bool, clear);
+        const auto write = [&](const QString &name, const QByteArray &content) {
+            QFile f(m_cli->home(name));
+            if (f.open(QIODevice::WriteOnly))
+                f.write(content);
+            return f.fileName();
+        };
+        const QByteArray header = "SizeUnit;ProjectType;Technology;Name;Units;PersonMonths\n";
+        const QString a = write(u"a.csv"_s, header + "FCPT;DEVL;PROC;A1;10;2\nFCPT;DEVL;PROC;A2;20;4\n");
+        const QString b = write(u"b.csv"_s, header + "FCPT;DEVL;PROC;B1;30;6\nFCPT;DEVL;PROC;B2;12.5;3\n");
+        const int before = run({u"export-productivity"_s, m_cli->home(u"p1.xml"_s)}).out.section(u' ', 0, 0).toInt();
+        QVERIFY(before > 100);
+        QStringList args{u"import-csv"_s, a, b};
+        if (clear)
+            args << u"--clear"_s;
+        const CliRunner::Result r = run(args);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("'12.5' is not a valid integer value - line 3 of %1, units: a whole "
+                                               "number is expected")
+                                    .arg(b)),
+                 qPrintable(r.err));
+        const int after = run({u"export-productivity"_s, m_cli->home(u"p2.xml"_s)}).out.section(u' ', 0, 0).toInt();
+        if (clear) {
+            QVERIFY2(r.err.contains(QStringLiteral("nothing was imported and the productivity table is as it was")),
+                     qPrintable(r.err));
+            QCOMPARE(after, before);
+        } else {
+            QVERIFY2(r.err.contains(QStringLiteral("1 row(s) of %1 were stored before the refusal").arg(b)),
+                     qPrintable(r.err));
+            QCOMPARE(after, before + 3);
+        }
     }
 
     // A file that is not there is reported as missing, once, and nothing is

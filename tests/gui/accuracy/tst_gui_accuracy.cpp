@@ -70,7 +70,7 @@ private Q_SLOTS:
         QVERIFY(captions.contains(QStringLiteral("Compare methods")));
     }
 
-    // From the productivity window's button: the cells in the table, the
+    // From the productivity window's pop-up menu: the cells in the table, the
     // chosen cell on the chart with its lines, band and outliers.
     void accuracyWindowFromTheProductivityWindow()
     {
@@ -78,10 +78,12 @@ private Q_SLOTS:
         s.window().action(QStringLiteral("ActShowProductivity"))->trigger();
         auto *productivity = s.window().findChild<TfrmProductivityDG *>();
         QVERIFY(productivity);
-        auto *button = productivity->findChild<QToolButton *>(QStringLiteral("BtnExperienceAccuracy"));
-        QVERIFY(button);
-        QCOMPARE(button->accessibleName(), QStringLiteral("Experience accuracy"));
-        button->click();
+        QAction *entry = nullptr;
+        for (QAction *a : productivity->popupMenu()->actions())
+            if (a->text() == QLatin1String("Experience accuracy"))
+                entry = a;
+        QVERIFY(entry);
+        entry->trigger();
         auto *window = s.window().findChild<ExperienceAccuracyWindow *>();
         QVERIFY(window);
         QVERIFY(window->isVisible());

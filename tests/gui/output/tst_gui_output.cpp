@@ -220,7 +220,7 @@ private Q_SLOTS:
         trigger("ActPreViewResultTable");
         QVERIFY(seen);
         QCOMPARE(helpPages, QStringList{u"51.html"_s});
-        QCOMPARE(PdfReader::pages(pdf), 1);
+        QCOMPARE(PdfReader::pages(pdf), 2); // the results, then the accuracy page
         QVERIFY(PdfReader::text(pdf).contains(QLatin1String("Estimation method:")));
     }
 
