@@ -183,11 +183,10 @@ void Workspace::startupDisplay(StartupView &view)
     Q_EMIT sessionStarted();
     view.restoreWindowGeometry();
     windows().applyWindowStates();
-    // Shown again after another database was opened: another project is
-    // current, so the windows that stay shown read that database's rows and
-    // their filters follow its project.
+    // Shown again after another database was opened: the windows that stay
+    // shown read that database's rows, and their filters follow its project.
     if (m_displayed)
-        Q_EMIT currentProjectChanged(m_currentProjectIndex);
+        Q_EMIT databaseReopened();
     m_displayed = true;
     if (m_placeholderMade)
         SetNewProjectMode(true);
@@ -423,7 +422,7 @@ void Workspace::importUndone(StartupView &view, int previousProjectIndex)
 {
     // The imported project no longer exists: nothing is saved for it.
     m_currentProjectIndex = previousProjectIndex;
-    // The restored project's announcement makes the record read it again.
+    // The record follows with the other windows.
     previousProjectRestored(view);
 }
 

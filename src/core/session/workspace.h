@@ -234,6 +234,9 @@ Q_SIGNALS:
     // The start-up display is done on a real project: the productivity
     // experience on show and the results' system quantities follow it.
     void startupDisplayed(int project, const QString &method);
+    // The start-up display runs again, on another database: the table windows
+    // that stay shown read its rows.
+    void databaseReopened();
     // Another project is current (a change in the selector, a new project, a
     // copy, an import, a new project given up), its window states applied:
     // every shown table window and the product/project record read it.
@@ -285,6 +288,7 @@ private:
     bool m_messageBoxesForced = false;
     bool m_displayed = false; // the start-up display ran before
     bool m_placeholderMade = false;
+    bool m_displayed = false; // the start-up display ran before
     WindowSide *m_windows = nullptr;
     Dataset *m_projectRecord = nullptr;
 };
