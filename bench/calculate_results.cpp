@@ -7,7 +7,7 @@
 
 #include "estimation/calculation_state.h"
 #include "session/table_windows.h"
-#include "shell/desktop_shell.h"
+#include "desktop/desktop_shell.h"
 #include "shell/main_window.h"
 #include "windows/results_window.h"
 

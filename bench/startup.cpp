@@ -7,7 +7,7 @@
 #include "bench_util.h"
 #include "desktop_bench.h"
 
-#include "shell/desktop_shell.h"
+#include "desktop/desktop_shell.h"
 #include "shell/dock_sites.h"
 #include "shell/main_window.h"
 

@@ -7,7 +7,7 @@
 #include "desktop_bench.h"
 
 #include "session/table_windows.h"
-#include "shell/desktop_shell.h"
+#include "desktop/desktop_shell.h"
 #include "shell/dock_sites.h"
 #include "shell/main_window.h"
 #include "tables/table_logic.h"

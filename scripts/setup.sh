@@ -10,6 +10,10 @@ packages=(
   fonts-dejavu-core xvfb xauth
   libpugixml-dev
   arj poppler-utils fonts-liberation2
+  # The install tree's checks and the Debian package: icon rendering, the
+  # desktop's and the software centres' validators, manual pages, zsh for its
+  # completion, cpack's dependency finder and lintian.
+  librsvg2-bin desktop-file-utils appstream man-db zsh dpkg-dev file lintian
 )
 
 missing=()

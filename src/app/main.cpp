@@ -1,10 +1,12 @@
 // The desktop program: the splash, the shell around the main window, the loop.
-#include "shell/desktop_shell.h"
+#include "desktop/desktop_shell.h"
 #include "base/locations.h"
 #include "shell/main_window.h"
 #include "widgets/splash_window.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QIcon>
 
 int main(int argc, char **argv)
 {
@@ -16,6 +18,16 @@ int main(int argc, char **argv)
     QApplication::setOrganizationName(QStringLiteral("Mireva"));
 
     const quorimet::Locations locations(QCoreApplication::applicationDirPath());
+
+    // The launcher and the icon an installed copy ships: the desktop matches
+    // the windows to the launcher by its name, and the icon comes from the
+    // icon theme, else from the install tree beside the executable.
+    QGuiApplication::setDesktopFileName(QStringLiteral("quorimet"));
+    const QString treeIcon = locations.programDir() + QStringLiteral("../share/icons/hicolor/256x256/apps/quorimet.png");
+    const QIcon icon = QIcon::fromTheme(QStringLiteral("quorimet"),
+                                        QFileInfo::exists(treeIcon) ? QIcon(treeIcon) : QIcon());
+    if (!icon.isNull())
+        QApplication::setWindowIcon(icon);
 
     // The splash paints before the database and the main window are made.
     auto *splash = new quorimet::TfrmQuorimetSplash(locations.shippedFile(QString::fromLatin1(quorimet::TfrmQuorimetSplash::PictureFile)));

@@ -7,11 +7,13 @@
 #include "base/status_bar.h"
 #include "database/data_module.h"
 #include "database/database.h"
+#include "database/database_check.h"
 #include "database/sql_dialect.h"
 #include "session/table_windows.h"
 #include "session/workspace.h"
 #include "tables/dataset.h"
 #include "tables/record_edit.h"
+#include "tables/validation.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace quorimet {
 
@@ -88,8 +91,15 @@ void Cli::openDatabase()
     TDM_BDE &dm = m_ws.dataModule();
     if (m_inv.db) {
         const QString dir = QFileInfo(*m_inv.db).absoluteFilePath();
-        if (!Database::holdsDatabase(dir))
-            fail(QStringLiteral("No Quorimet database in %1").arg(QDir::toNativeSeparators(dir)));
+        // What is wrong with the folder, in words the user can act on; a file
+        // that is there but no usable database can be replaced.
+        if (const DatabaseCheck check = checkDatabase(dir); !check.opens()) {
+            const bool replaceable = check.kind == DatabaseCheck::Kind::NotDatabase
+                                     || check.kind == DatabaseCheck::Kind::Damaged
+                                     || check.kind == DatabaseCheck::Kind::OtherSchema;
+            fail(replaceable ? check.message + QStringLiteral(": it cannot be read as one (create-db --force replaces it)")
+                             : check.message);
+        }
         dm.commandLine() = {true, dir};
     }
     if (!dm.OpenDatabase())
@@ -131,7 +141,7 @@ void Cli::nameRefusedColumn(const Dataset &ds)
     // A code's text is shown by a lookup field; the script sets the code column.
     const FieldDef *field = ds.findField(ds.selectedField());
     const QString column = field ? field->storageColumn() : ds.selectedField();
-    err() << "quorimet-cli: (column " << column << ")" << Qt::endl;
+    err() << "quorimet-cli: (column " << column << " of " << rowPlace(ds) << ")" << Qt::endl;
 }
 
 const FieldDef &Cli::fieldNamed(const Dataset &ds, const QString &name)
@@ -147,7 +157,22 @@ const FieldDef &Cli::fieldNamed(const Dataset &ds, const QString &name)
     for (const FieldDef &f : ds.fields())
         if (!f.isLookup())
             columns << f.name;
-    fail(QStringLiteral("%1 has no column %2%3").arg(ds.schemaTableName(), name, didYouMean(name, columns)));
+    // A name the user typed wrong is wrong usage, as a wrong option is.
+    throw UsageError{QStringLiteral("%1 has no column %2%3 ('fields %1' lists them)")
+                         .arg(ds.schemaTableName(), name, didYouMean(name, columns))};
+}
+
+QString Cli::rowPlace(const Dataset &ds)
+{
+    const QString table = ds.schemaTableName();
+    if (table.compare(QLatin1String("ProductProjects"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("the project record");
+    if (ds.state() == Dataset::State::Insert)
+        return QStringLiteral("the new row of %1").arg(table);
+    for (const FieldDef &f : ds.gridFields())
+        if (f.kind == FieldKind::String && !f.isLookup())
+            return QStringLiteral("row '%1' of %2").arg(ds.value(f.name).toString().trimmed(), table);
+    return QStringLiteral("row %1 of %2").arg(ds.currentRow() + 1).arg(table);
 }
 
 void Cli::assign(Dataset &ds, const Assignment &a, bool runExitRule)
@@ -159,6 +184,18 @@ void Cli::assign(Dataset &ds, const Assignment &a, bool runExitRule)
     if (!ds.isColumnModifiable(name))
         fail(QStringLiteral("%1 is assigned by the database and cannot be set").arg(name));
 
+    // Where the value goes and what the field takes, for every refusal.
+    const auto refuse = [&](const QString &problem) {
+        const IntegerRange *range = integerRange(field->rule);
+        QString accepted;
+        if (field->kind == FieldKind::Integer && range)
+            accepted = QStringLiteral("; it takes a whole number from %1 to %2").arg(range->min).arg(range->max);
+        else if (field->kind == FieldKind::Integer)
+            accepted = QStringLiteral("; it takes a whole number");
+        else if (field->kind == FieldKind::Float)
+            accepted = QStringLiteral("; it takes a number with \".\" as decimal separator");
+        fail(QStringLiteral("%1 (field %2 of %3)%4").arg(problem, name, rowPlace(ds), accepted));
+    };
     QVariant value;
     if (!a.value.isEmpty()) {
         switch (field->kind) {
@@ -167,7 +204,10 @@ void Cli::assign(Dataset &ds, const Assignment &a, bool runExitRule)
             bool ok = false;
             const qlonglong n = QLocale::c().toLongLong(a.value.trimmed(), &ok);
             if (!ok)
-                fail(QStringLiteral("'%1' is not a whole number (field %2)").arg(a.value, name));
+                refuse(QStringLiteral("'%1' is not a whole number").arg(a.value));
+            // The columns hold 32 bits; the conversion below would refuse it without a word on where.
+            if (n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
+                refuse(QStringLiteral("'%1' is too large").arg(a.value));
             value = n;
             break;
         }
@@ -175,8 +215,7 @@ void Cli::assign(Dataset &ds, const Assignment &a, bool runExitRule)
             bool ok = false;
             const double d = QLocale::c().toDouble(a.value.trimmed(), &ok);
             if (!ok || !std::isfinite(d))
-                fail(QStringLiteral("'%1' is not a number (field %2); use \".\" as decimal separator")
-                         .arg(a.value, name));
+                refuse(QStringLiteral("'%1' is not a number").arg(a.value));
             value = d;
             break;
         }
@@ -184,9 +223,13 @@ void Cli::assign(Dataset &ds, const Assignment &a, bool runExitRule)
             value = a.value;
             break;
         }
-        checkCode(ds, *field, value);
+        value = checkCode(ds, *field, value);
     }
-    ds.setValue(name, value);
+    try {
+        ds.setValue(name, value);
+    } catch (const Error &e) {
+        refuse(e.message());
+    }
     if (runExitRule)
         ds.fieldExit(name);
 }
@@ -206,9 +249,10 @@ bool sameCode(const QVariant &a, const QVariant &b)
 
 } // namespace
 
-// A code column takes one of its code table's codes; an influence level one
-// of the levels of the table's sub-type.
-void Cli::checkCode(Dataset &ds, const FieldDef &column, const QVariant &code)
+// A code column takes one of its code table's codes, in any letter case, and
+// stores it as the code table spells it; an influence level one of the
+// levels of the table's sub-type.
+QVariant Cli::checkCode(Dataset &ds, const FieldDef &column, const QVariant &code)
 {
     for (const FieldDef &f : ds.fields()) {
         if (!f.isLookup() || f.lookup.keyField.compare(column.name, Qt::CaseInsensitive) != 0)
@@ -216,7 +260,7 @@ void Cli::checkCode(Dataset &ds, const FieldDef &column, const QVariant &code)
         QList<CodeChoice> choices;
         for (const LookupChoice &choice : ds.lookupChoices(f.name)) {
             if (sameCode(choice.key, code))
-                return;
+                return choice.key.typeId() == QMetaType::QString ? QVariant(choice.key.toString().trimmed()) : code;
             choices.append({choice.key.toString(), choice.text});
         }
         const QString given = code.toString();
@@ -225,6 +269,7 @@ void Cli::checkCode(Dataset &ds, const FieldDef &column, const QVariant &code)
                      .arg(given, column.name, f.lookup.filterValue.toString(), codeList(choices)));
         fail(QStringLiteral("'%1' is not a code of %2; codes: %3").arg(given, column.name, codeList(choices)));
     }
+    return code;
 }
 
 void Cli::assignAndPost(Dataset &ds, const QList<Assignment> &values, bool runExitRules)

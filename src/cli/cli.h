@@ -157,13 +157,18 @@ public:
     // Sets the values of the record being edited or inserted and posts it;
     // a refused value or post leaves nothing half-written.
     void assignAndPost(Dataset &ds, const QList<Assignment> &values, bool runExitRules);
-    // The field a command line names, or a failure that names the nearest one.
+    // The field a command line names; a name the table lacks is wrong usage
+    // (UsageError) that names the nearest one.
     const FieldDef &fieldNamed(const Dataset &ds, const QString &name);
     // A refused record names its field by its title; a script needs the column.
     static void nameRefusedColumn(const Dataset &ds);
+    // Which record a message is about: "the project record", "the new row of
+    // Objects", "row 'Customer' of Objects".
+    static QString rowPlace(const Dataset &ds);
 
 private:
-    void checkCode(Dataset &ds, const FieldDef &column, const QVariant &code);
+    // The code as the code table spells it; fails naming the valid codes.
+    QVariant checkCode(Dataset &ds, const FieldDef &column, const QVariant &code);
     void followCollectedErrors();
 
     Workspace &m_ws;
@@ -226,6 +231,9 @@ void xmlWrite(Cli &cli);
 
 void estimate(Cli &cli);
 void checkEstimateUsage(const Invocation &inv, const CommandArguments &args);
+// An estimation method the database does not offer is wrong usage; the
+// message lists the methods.
+void checkMethodName(Cli &cli, const QString &method);
 
 void fields(Cli &cli);
 void codes(Cli &cli);

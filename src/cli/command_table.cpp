@@ -1,6 +1,7 @@
 // The table of commands, and what is made from it: the help, the checks of a
 // command's arguments and the dispatch to its handler.
 
+#include "accuracy_commands.h"
 #include "commands.h"
 #include "output_commands.h"
 
@@ -73,6 +74,8 @@ const char *const HelpTail =
     "  --verbose       also show the questions the tool answers itself\n"
     "  -h, --help      show this help, or after a command that command's help\n"
     "  --version       show the program version and exit\n"
+    "  --              end of the options: every word after it is an argument\n"
+    "                  (a project or file name that begins with \"-\")\n"
     "\n"
     "'quorimet-cli help COMMAND' or 'quorimet-cli COMMAND --help' shows a command's\n"
     "syntax, what it does and an example; docs/cli.md scripts a whole estimate.\n"
@@ -110,9 +113,14 @@ CommandArguments commandArguments(const Invocation &inv, const Command &command)
 {
     CommandArguments result;
     const QStringList &args = inv.arguments;
+    bool optionsEnded = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &a = args.at(i);
-        if (!a.startsWith(QLatin1String("--"))) {
+        if (!optionsEnded && a == QLatin1String("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        if (optionsEnded || !a.startsWith(QLatin1String("--"))) {
             result.positional.append(a);
             continue;
         }
@@ -210,41 +218,48 @@ const QList<Command> &commands()
          .handler = createDb},
         {.name = s("info"),
          .group = s(Databases),
+         .syntax = s("[--json]"),
          .summary = s("print the database version and directory"),
          .details = lines({
              "Prints the version and the directory of the database that --db names, or",
-             "without --db of the one the desktop program would open.",
+             "without --db of the one the desktop program would open; --json prints one",
+             "JSON object (version, directory).",
          }),
-         .example = s("info --db estimates/db1"),
+         .example = s("info --json --db estimates/db1"),
+         .flags = {s("--json")},
          .handler = info},
         {.name = s("projects"),
          .group = s(Databases),
+         .syntax = s("[--json]"),
          .summary = s("list the projects and their indexes"),
          .details = lines({
              "Prints one line per project: its name, a tab and its project index, ordered",
-             "by name.",
+             "by name; --json prints a JSON array of objects (name, index).",
          }),
          .example = s("projects --db estimates/db1"),
+         .flags = {s("--json")},
          .handler = projects},
 
         {.name = s("fields"),
          .group = s(Vocabulary),
-         .syntax = s("TABLE"),
+         .syntax = s("TABLE [--json]"),
          .summary = s("list a table's fields: type, rules, codes"),
          .details = lines({
              "Prints one tab-separated line per field a script can set: its name, its type",
              "(text, integer, number or code), whether it is required (\"computed\" fields",
              "are set by the program), its range or length, and the code table of a code",
              "field, whose codes 'codes FIELD' lists. TABLE is ProductProjects for the",
-             "project record, or a table of rows (see 'help rows').",
+             "project record, or a table of rows (see 'help rows'). --json prints a JSON",
+             "array of objects (field, type, required, range, code_table).",
          }),
          .example = s("fields ProductProjects --db estimates/db1"),
          .minPositional = 1,
          .maxPositional = 1,
+         .flags = {s("--json")},
          .handler = fields},
         {.name = s("codes"),
          .group = s(Vocabulary),
-         .syntax = s("FIELD [--sub-type S]"),
+         .syntax = s("FIELD [--sub-type S] [--json]"),
          .summary = s("list a code field's codes and meanings"),
          .details = lines({
              "Prints one line per valid code of FIELD: the code, a tab and its meaning.",
@@ -252,11 +267,12 @@ const QList<Command> &commands()
              "Object_Type, ...), or method (the estimation methods), size-unit (the size",
              "units of COCOMO-II) or sub-type (the influence sub-types). The levels of an",
              "influence (Planned_Influence, Actual_Influence) belong to a sub-type: give",
-             "--sub-type S.",
+             "--sub-type S. --json prints a JSON array of objects (code, meaning).",
          }),
          .example = s("codes Planned_Influence --sub-type FCPT --db estimates/db1"),
          .minPositional = 1,
          .maxPositional = 1,
+         .flags = {s("--json")},
          .valueOptions = {option("--sub-type", "S")},
          .handler = codes},
 
@@ -292,9 +308,12 @@ const QList<Command> &commands()
          .handler = setProject},
         {.name = s("show-project"),
          .group = s(Projects),
+         .syntax = s("[--json]"),
          .summary = s("print the project record"),
-         .details = lines({"Prints the project record, one FIELD=VALUE line per column."}),
+         .details = lines({"Prints the project record, one FIELD=VALUE line per column; --json prints",
+                           "one JSON object of the columns."}),
          .example = s("show-project --project Tickets --db estimates/db1"),
+         .flags = {s("--json")},
          .handler = showProject},
         {.name = s("save-project-as"),
          .group = s(Projects),
@@ -316,18 +335,20 @@ const QList<Command> &commands()
 
         {.name = s("rows"),
          .group = s(Tables),
-         .syntax = s("TABLE [--sub-type S]"),
+         .syntax = s("TABLE [--sub-type S] [--json]"),
          .summary = s("print a table's rows"),
          .details = lines({
                         "Prints the project's rows of TABLE as its window shows them: a line of column",
                         "names, then one tab-separated line per row. A code column shows its code and",
-                        "its meaning (\"DATA = Data table\").",
+                        "its meaning (\"DATA = Data table\"). --json prints one JSON object: the table,",
+                        "its columns and its rows, a code column's value as {code, meaning}.",
                         "",
                     })
                     + TableNames,
          .example = s("rows Influences --sub-type FCPT --project Tickets --db estimates/db1"),
          .minPositional = 1,
          .maxPositional = 1,
+         .flags = {s("--json")},
          .valueOptions = {option("--sub-type", "S")},
          .handler = rows},
         {.name = s("add-row"),
@@ -363,14 +384,17 @@ const QList<Command> &commands()
          .handler = setRow},
         {.name = s("delete-rows"),
          .group = s(Tables),
-         .syntax = s("TABLE [--sub-type S]"),
+         .syntax = s("TABLE [--sub-type S] [--where FIELD=VALUE ...]"),
+         .brief = s("delete-rows TABLE [--where F=V]"),
          .summary = s("delete a project's rows of a table"),
-         .details = lines({"Deletes the rows of TABLE that belong to the project named with --project.", ""})
+         .details = lines({"Deletes the rows of TABLE that belong to the project named with --project;",
+                           "with --where only those that match every --where (as set-row matches them).",
+                           ""})
                     + TableNames,
-         .example = s("delete-rows Objects --project Tickets --db estimates/db1"),
+         .example = s("delete-rows Objects --where Object_Name=Customer --project Tickets --db estimates/db1"),
          .minPositional = 1,
          .maxPositional = 1,
-         .valueOptions = {option("--sub-type", "S")},
+         .valueOptions = {option("--sub-type", "S"), ValueOption{s("--where"), s("FIELD=VALUE"), false, true}},
          .namedProjectOnly = true,
          .handler = deleteRows},
 
@@ -425,8 +449,30 @@ const QList<Command> &commands()
          .group = s(Interchange),
          .syntax = s("FILE ... [--clear]"),
          .summary = s("load productivity experience from CSV"),
-         .details = lines({"Loads productivity experience from CSV files; --clear empties the table",
-                           "first. Every file is checked before anything is changed."}),
+         .details = lines({
+             "Loads productivity experience from CSV files. Every file's header is checked",
+             "before anything is changed. With --clear the table is emptied first and the",
+             "clearing and all files are one unit: a refused row leaves the table as it was.",
+             "Without --clear a refused row ends the import; the rows stored before it stay,",
+             "and the message says how many of which file.",
+             "",
+             "The file is text (UTF-8 or Latin-1). Line 1 is a header that begins with",
+             "  SizeUnit;ProjectType;Technology;",
+             "and every further line gives six values separated by \";\":",
+             "  size unit;project type;technology;name;units;person months",
+             "for example",
+             "  FCPT;DEVL;PROC;Billing;120;35,5",
+             "  FCPT;;;\"Order entry\";300;80",
+             "- size unit: a code (KLOC, KDSI, FCPT, DAPT, OBPT, UCPT, TEST, ERRO) or its long",
+             "  name (locs, stmts, fcpts, dapts, obpts, ucpts, testpts, errors); line 2's",
+             "  size unit holds for the whole file;",
+             "- project type and technology: a code ('codes Project_Type', 'codes",
+             "  Project_Technology') in any letter case, or its long name (Development,",
+             "  Procedural, Object-oriented, ...); an empty value repeats the line before;",
+             "- name: a name with a blank is written in double quotes;",
+             "- units: a whole number; person months: a decimal comma or point.",
+             "A line that does not give six values is skipped with a warning naming it.",
+         }),
          .example = s("import-csv experience.csv --db estimates/db1"),
          .minPositional = 1,
          .maxPositional = -1,
@@ -467,27 +513,82 @@ const QList<Command> &commands()
 
         {.name = s("estimate"),
          .group = s(Estimation),
-         .syntax = s("--method CODE [--size-unit CODE] [--no-influence] [--no-resource] [--no-risk] [--json]"),
+         .syntax = s("--method CODE [--size-unit CODE] [--no-influence] [--no-resource] [--no-risk] [--ranges "
+                     "[--trials N] [--seed S] [--size-range LOW,HIGH|none]] [--json]"),
          .brief = s("estimate --method CODE [OPTIONS]"),
          .summary = s("run the estimation for the project"),
          .details = lines({
              "Runs the estimation of the project with the method CODE ('codes method' lists",
-             "the eight methods) and prints one \"Caption: value unit\" line per result, then",
-             "the errors the run collected; --json prints one JSON object instead, with the",
-             "project's name, the units of the values and the messages.",
+             "the eight methods) and prints one \"Caption: value unit\" line per result, the",
+             "second opinion of another model for the same size, then the errors the run",
+             "collected; --json prints one JSON object instead, with the project's name, the",
+             "units of the values, the messages and \"second_opinion\".",
              "",
              "  --size-unit CODE  the size unit of COCOMO-II ('codes size-unit'); only with",
              "                    --method COM2",
              "  --no-influence, --no-resource, --no-risk",
              "                    turn a factor off for this run (otherwise the project's",
              "                    own switches hold)",
+             "  --ranges          also P10, P50, P80 and P90 of effort, time and cost, drawn",
+             "                    from how far the experience's own estimates were off",
+             "                    (docs/accuracy.md)",
+             "  --trials N        Monte Carlo trials of the ranges (default 10000)",
+             "  --seed S          the seed of the trials (default 20170101): the same seed",
+             "                    gives the same ranges",
+             "  --size-range LOW,HIGH",
+             "                    how far the measured size may be off, in percent of it",
+             "                    (80,130); stored with the project, 'none' removes it",
              "  --json            one JSON object",
          }),
-         .example = s("estimate --method FCPT --json --project Tickets --db estimates/db1"),
-         .flags = {s("--no-influence"), s("--no-resource"), s("--no-risk"), s("--json")},
-         .valueOptions = {requiredOption("--method", "CODE"), option("--size-unit", "CODE")},
+         .example = s("estimate --method FCPT --ranges --json --project Tickets --db estimates/db1"),
+         .flags = {s("--no-influence"), s("--no-resource"), s("--no-risk"), s("--ranges"), s("--json")},
+         .valueOptions = {requiredOption("--method", "CODE"), option("--size-unit", "CODE"), option("--trials", "N"),
+                          option("--seed", "S"), option("--size-range", "LOW,HIGH")},
          .check = checkEstimateUsage,
          .handler = estimate},
+        {.name = s("accuracy"),
+         .group = s(Estimation),
+         .syntax = s("[--unit CODE] [--type CODE] [--technology CODE] [--json]"),
+         .brief = s("accuracy [OPTIONS]"),
+         .summary = s("how well the experience estimates its own projects"),
+         .details = lines({
+             "For every cell of the productivity table (size unit, project type and",
+             "technology): its rows and, for the interpolation the run uses and for a line",
+             "fitted through ln(person-months) against ln(units), the figures of each row",
+             "estimated from the others: MMRE, MdMRE, PRED(25), bias and the share of rows",
+             "inside their P10-P90 range; the fitted line's a, b and residual standard",
+             "deviation; the outliers. A cell of fewer than 5 rows is thin: its line is",
+             "fitted through every row of its size unit. docs/accuracy.md explains them.",
+             "",
+             "  --unit CODE, --type CODE, --technology CODE",
+             "                    only the cells of that size unit, project type, technology",
+             "  --json            one JSON object {\"cells\": [...]}",
+         }),
+         .example = s("accuracy --unit FCPT --json --db estimates/db1"),
+         .flags = {s("--json")},
+         .valueOptions = {option("--unit", "CODE"), option("--type", "CODE"), option("--technology", "CODE")},
+         .handler = accuracy},
+        {.name = s("compare"),
+         .group = s(Estimation),
+         .syntax = s("[--ranges [--trials N] [--seed S] [--size-range LOW,HIGH|none]] [--json]"),
+         .brief = s("compare [OPTIONS]"),
+         .summary = s("every method for the project, side by side"),
+         .details = lines({
+             "Runs each of the eight methods for the project as estimate runs it (the",
+             "remembered COCOMO-II size unit, the project's switches) and prints its size,",
+             "minimum effort, time and cost, or why it cannot run, then the spread between",
+             "the methods that ran. It changes nothing in the database: what the runs write",
+             "is undone.",
+             "",
+             "  --ranges, --trials N, --seed S, --size-range LOW,HIGH",
+             "                    also each method's P10 and P90 of effort (as estimate)",
+             "  --json            one JSON object {\"methods\": [...], \"spread\": {...}}",
+         }),
+         .example = s("compare --ranges --json --project Tickets --db estimates/db1"),
+         .flags = {s("--ranges"), s("--json")},
+         .valueOptions = {option("--trials", "N"), option("--seed", "S"), option("--size-range", "LOW,HIGH")},
+         .check = checkRangeUsage,
+         .handler = compare},
 
         {.name = s("report"),
          .group = s(Output),
@@ -526,14 +627,16 @@ const QList<Command> &commands()
          .handler = printTableCommand},
         {.name = s("print-selected"),
          .group = s(Output),
-         .syntax = s("DIR"),
+         .syntax = s("DIR [--method CODE]"),
          .summary = s("both printouts as text files in DIR"),
          .details = lines({"Writes the product/project printout and the results printout of the",
-                           "project's current method into DIR, named as the desktop program names them",
-                           "(PROJECT_ProductProjects.DB.TXT, PROJECT_METHOD_Results.TXT)."}),
-         .example = s("print-selected printouts --project Tickets --db estimates/db1"),
+                           "method CODE (without --method the project's current method) into DIR,",
+                           "named as the desktop program names them (PROJECT_ProductProjects.DB.TXT,",
+                           "PROJECT_METHOD_Results.TXT)."}),
+         .example = s("print-selected printouts --method FCPT --project Tickets --db estimates/db1"),
          .minPositional = 1,
          .maxPositional = 1,
+         .valueOptions = {option("--method", "CODE")},
          .handler = printSelectedCommand},
         {.name = s("task-plan"),
          .group = s(Output),
@@ -591,8 +694,25 @@ const QList<Command> &commands()
 Invocation parseInvocation(const QStringList &args)
 {
     Invocation inv;
+    bool optionsEnded = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &a = args.at(i);
+        // After "--" every word is an argument, even one that begins with "-".
+        if (optionsEnded) {
+            if (inv.command.isEmpty()) {
+                inv.command = a;
+                inv.arguments.append(QStringLiteral("--")); // nor do the command's own options follow
+            } else {
+                inv.arguments.append(a);
+            }
+            continue;
+        }
+        if (a == QLatin1String("--")) {
+            optionsEnded = true;
+            if (!inv.command.isEmpty())
+                inv.arguments.append(a); // the command's own arguments end their options here too
+            continue;
+        }
         auto valueOf = [&](const QString &option) -> QString {
             if (a.startsWith(option + u'='))
                 return a.mid(option.size() + 1);
@@ -622,6 +742,7 @@ Invocation parseInvocation(const QStringList &args)
         }
     }
     if (inv.command == QLatin1String("help")) {
+        inv.arguments.removeAll(QStringLiteral("--"));
         if (inv.arguments.size() > 1)
             throw UsageError{QStringLiteral("help takes one command, got %1").arg(inv.arguments.join(u' '))};
         // "help --help" is the help of help.

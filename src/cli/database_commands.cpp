@@ -9,7 +9,10 @@
 #include "xml/productivity_interchange.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
 
 namespace quorimet {
 
@@ -18,38 +21,63 @@ void createDb(Cli &cli)
     Workspace &ws = cli.ws();
     const CommandArguments &args = cli.args();
     const QString dir = QFileInfo(args.positional.first()).absoluteFilePath();
+    const QString native = QDir::toNativeSeparators(dir);
     const QString file = Database::databaseFile(dir);
-    if (QFileInfo::exists(file) && !args.has(QStringLiteral("--force")))
-        cli.fail(QStringLiteral("There is already a Quorimet database at %1; use --force to recreate it")
-                     .arg(QDir::toNativeSeparators(dir)));
+    const bool force = args.has(QStringLiteral("--force"));
     if (QFileInfo(dir).exists() && !QFileInfo(dir).isDir())
-        cli.fail(QStringLiteral("%1 is not a directory").arg(QDir::toNativeSeparators(dir)));
+        cli.fail(QStringLiteral("%1 is not a directory").arg(native));
+    if (QFileInfo::exists(file)) {
+        // Only a database that opens is "already there"; a damaged file is
+        // what --force is for.
+        const bool readable = Database::holdsDatabase(dir);
+        if (!force)
+            cli.fail(readable ? QStringLiteral("There is already a Quorimet database at %1; use --force to recreate it")
+                                    .arg(native)
+                              : QStringLiteral("%1 is not a readable Quorimet database; use --force to replace it")
+                                    .arg(QDir::toNativeSeparators(file)));
+        if (!readable) {
+            for (const QString &part : {file, file + QStringLiteral("-journal"), file + QStringLiteral("-wal"),
+                                        file + QStringLiteral("-shm")})
+                if (QFileInfo::exists(part) && !QFile::remove(part))
+                    cli.fail(QStringLiteral("Cannot replace %1: it cannot be removed").arg(QDir::toNativeSeparators(part)));
+        }
+    }
+    if (QFileInfo(dir).isDir() && !QFileInfo(dir).isWritable())
+        cli.fail(QStringLiteral("Cannot create a database in %1: the folder is not writable").arg(native));
     ws.dataModule().CreateDatabase(file);
     if (!Database::holdsDatabase(dir))
-        cli.fail(QStringLiteral("The database could not be created in %1").arg(QDir::toNativeSeparators(dir)));
-    out() << "Database created in " << QDir::toNativeSeparators(dir) << Qt::endl;
-    if (args.has(QStringLiteral("--no-sample")))
+        cli.fail(QStringLiteral("The database could not be created in %1").arg(native));
+    if (args.has(QStringLiteral("--no-sample"))) {
+        out() << "Database created in " << native << Qt::endl;
         return;
+    }
     // As the desktop program's first start does: the shipped experience.
     const QString sample = ws.locations().shippedFile(Workspace::ProductivitySampleFile);
     Database db;
     db.open(dir);
     QString message;
-    if (importProductivitySampleIfEmpty(db, sample, nullptr, &message)) {
-        out() << "Productivity sample loaded: "
-              << db.scalar(QStringLiteral("select count(*) from Productivitys")).toInt() << " rows" << Qt::endl;
-    } else if (!QFileInfo::exists(sample)) {
-        cli.fail(QStringLiteral("The productivity sample %1 is missing; the database has no productivity rows")
-                     .arg(QDir::toNativeSeparators(sample)));
-    } else {
-        cli.fail(QStringLiteral("The productivity sample could not be loaded: %1").arg(message));
+    if (!importProductivitySampleIfEmpty(db, sample, nullptr, &message)) {
+        if (!QFileInfo::exists(sample))
+            cli.fail(QStringLiteral("Database created in %1, but the productivity sample %2 is missing; it has no "
+                                    "productivity rows")
+                         .arg(native, QDir::toNativeSeparators(sample)));
+        cli.fail(QStringLiteral("Database created in %1, but the productivity sample could not be loaded: %2")
+                     .arg(native, message.isEmpty() ? QStringLiteral("the database cannot be written") : message));
     }
+    out() << "Database created in " << native << '\n'
+          << "Productivity sample loaded: "
+          << db.scalar(QStringLiteral("select count(*) from Productivitys")).toInt() << " rows" << Qt::endl;
 }
 
 void info(Cli &cli)
 {
     cli.openDatabase();
     TDM_BDE &dm = cli.ws().dataModule();
+    if (cli.args().has(QStringLiteral("--json"))) {
+        printJson(QJsonObject{{QStringLiteral("version"), dm.GetDBVersion()},
+                              {QStringLiteral("directory"), QDir::toNativeSeparators(dm.path())}});
+        return;
+    }
     out() << "Database version: " << dm.GetDBVersion() << '\n'
           << "Database directory: " << QDir::toNativeSeparators(dm.path()) << Qt::endl;
 }
@@ -57,8 +85,16 @@ void info(Cli &cli)
 void projects(Cli &cli)
 {
     cli.openDatabase();
-    for (const ProjectEntry &p : cli.ws().projects())
-        out() << p.name << '\t' << p.index << '\n';
+    const bool json = cli.args().has(QStringLiteral("--json"));
+    QJsonArray list;
+    for (const ProjectEntry &p : cli.ws().projects()) {
+        if (json)
+            list.append(QJsonObject{{QStringLiteral("name"), p.name}, {QStringLiteral("index"), p.index}});
+        else
+            out() << p.name << '\t' << p.index << '\n';
+    }
+    if (json)
+        printJson(list);
     out().flush();
 }
 

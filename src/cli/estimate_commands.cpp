@@ -1,5 +1,6 @@
 // The estimation run.
 
+#include "accuracy_commands.h"
 #include "cli.h"
 #include "output.h"
 
@@ -21,9 +22,11 @@ QStringList methodCodes()
     return QStringList{Method::Cocomo, Method::Cocomo2} + Method::interpolated();
 }
 
+} // namespace
+
 // An unknown method is a wrong command line; the message lists the methods
 // with the names the database gives them.
-void checkMethod(Cli &cli, const QString &method)
+void checkMethodName(Cli &cli, const QString &method)
 {
     if (methodCodes().contains(method))
         return;
@@ -36,18 +39,18 @@ void checkMethod(Cli &cli, const QString &method)
                 name = m.name.trimmed();
         known << (name.isEmpty() ? code : code + QStringLiteral(" = ") + name);
     }
-    throw UsageError{QStringLiteral("estimate: unknown method '%1'; methods: %2")
-                         .arg(cli.args().option(QStringLiteral("--method")), known.join(QStringLiteral(", ")))};
+    const QString given = cli.args().option(QStringLiteral("--method"));
+    throw UsageError{QStringLiteral("%1: unknown method '%2'; methods: %3%4")
+                         .arg(cli.inv().command, given, known.join(QStringLiteral(", ")), didYouMean(given, methodCodes()))};
 }
 
-} // namespace
-
-void checkEstimateUsage(const Invocation &, const CommandArguments &args)
+void checkEstimateUsage(const Invocation &inv, const CommandArguments &args)
 {
     const QString method = args.option(QStringLiteral("--method")).toUpper();
     if (!args.option(QStringLiteral("--size-unit")).isEmpty() && method != Method::Cocomo2)
         throw UsageError{QStringLiteral("estimate: --size-unit gives the size unit of COCOMO-II (--method %1), not of %2")
                              .arg(Method::Cocomo2, method)};
+    checkRangeUsage(inv, args);
 }
 
 void estimate(Cli &cli)
@@ -57,7 +60,7 @@ void estimate(Cli &cli)
     if (method.isEmpty())
         throw UsageError{QStringLiteral("estimate needs --method CODE")};
     cli.openDatabase();
-    checkMethod(cli, method);
+    checkMethodName(cli, method);
     cli.openProject();
     CalculationEngine &engine = cli.windows().engine();
     const QString sizeUnit = args.option(QStringLiteral("--size-unit")).toUpper();
@@ -71,7 +74,8 @@ void estimate(Cli &cli)
             choices.append({row.at(0).toString().trimmed(), row.at(1).toString().trimmed()});
         }
         if (!codes.contains(sizeUnit, Qt::CaseInsensitive))
-            cli.fail(QStringLiteral("'%1' is not a size unit; size units: %2").arg(sizeUnit, codeList(choices)));
+            throw UsageError{QStringLiteral("estimate: '%1' is not a size unit; size units: %2%3")
+                                 .arg(sizeUnit, codeList(choices), didYouMean(sizeUnit, codes))};
         cli.prompter().setChoiceAnswer([&engine, sizeUnit](const ChoiceRequest &) {
             const auto &entries = engine.sizeUnit().entries();
             for (int i = 0; i < entries.size(); ++i)
@@ -90,9 +94,12 @@ void estimate(Cli &cli)
         if (args.has(QString::fromLatin1(off.flag)))
             engine.switches().setOn(off.which, false);
 
+    const std::optional<RangeOptions> ranges = rangeOptions(cli);
     cli.windows().calculate(method);
 
-    const EstimateReport report{engine.state(), cli.projectName(), cli.collectedErrors()};
+    const EstimateExtras extras = estimateExtras(cli, engine.state(), ranges);
+    const EstimateReport report{engine.state(), cli.projectName(), cli.collectedErrors(), extras.textLines,
+                                extras.jsonMembers};
     if (args.has(QStringLiteral("--json")))
         printEstimateJson(report);
     else

@@ -4,6 +4,7 @@
 #include "cli.h"
 #include "output.h"
 
+#include "base/output_file.h"
 #include "base/scripted_prompter.h"
 #include "base/status_bar.h"
 #include "database/data_module.h"
@@ -54,7 +55,7 @@ void xmlWrite(Cli &cli)
     TMyXMLNodeList list;
     list.LoadFromFile(cli.args().positional.first(), true);
     const QString output = cli.args().option(QStringLiteral("--output"));
-    if (output.isEmpty())
+    if (output.isEmpty() || OutputFile::isStandardOutput(output))
         writeBytes(list.asBytes());
     else
         list.SaveToFile(output);
@@ -64,11 +65,12 @@ void exportProject(Cli &cli)
 {
     cli.openProject();
     Workspace &ws = cli.ws();
-    const QString file = QFileInfo(cli.args().positional.first()).absoluteFilePath();
+    const QString file = outputTarget(cli.args().positional.first());
     const QString name = ws.projectEntries().at(ws.selectedProjectEntry()).name;
+    out().flush();
     ProjectInterchange(ws.dataModule().db(), ws.prompter(), cli.progress())
         .ExportProject(file, ws.currentProjectIndex(), name);
-    out() << "Project " << name << " exported to " << QDir::toNativeSeparators(file) << Qt::endl;
+    confirmWritten(file, QStringLiteral("Project %1 exported to %2").arg(name, QDir::toNativeSeparators(file)));
 }
 
 namespace {
@@ -134,10 +136,12 @@ void exportProductivity(Cli &cli)
 {
     cli.openDatabase();
     Workspace &ws = cli.ws();
-    const QString file = QFileInfo(cli.args().positional.first()).absoluteFilePath();
+    const QString file = outputTarget(cli.args().positional.first());
+    out().flush();
     ProductivityInterchange(&ws.prompter(), &cli.progress()).ExportProductivity(ws.dataModule().db(), file);
-    out() << productivityRowCount(cli) << " productivity rows exported to " << QDir::toNativeSeparators(file)
-          << Qt::endl;
+    confirmWritten(file, QStringLiteral("%1 productivity rows exported to %2")
+                             .arg(productivityRowCount(cli))
+                             .arg(QDir::toNativeSeparators(file)));
 }
 
 void importProductivity(Cli &cli)
@@ -157,6 +161,22 @@ void importProductivity(Cli &cli)
     out() << "Productivity table: " << productivityRowCount(cli) << " rows" << Qt::endl;
 }
 
+namespace {
+
+// Why a file is no productivity CSV file, with what its first line must be.
+QString notProductivityCsv(const QString &file)
+{
+    QStringList lines;
+    readTextLines(file, &lines, nullptr, 1);
+    const QString first = lines.value(0).left(60);
+    return NotProductivityCsvMessage + file
+           + QStringLiteral(": line 1 %1; it must begin with the header %2 ('help import-csv' shows the layout)")
+                 .arg(first.trimmed().isEmpty() ? QStringLiteral("is empty") : QStringLiteral("reads \"%1\"").arg(first),
+                      ProductivityCsvHeader);
+}
+
+} // namespace
+
 void importCsv(Cli &cli)
 {
     cli.openProject(false);
@@ -171,13 +191,14 @@ void importCsv(Cli &cli)
     // Nor a file that is no productivity CSV: every file is checked before the table is emptied.
     for (const QString &file : files)
         if (!productivityCsvEntryHeader(file))
-            cli.fail(NotProductivityCsvMessage + file);
-    // The clearing and the files are one unit: a database that cannot be
-    // written keeps the experience it had. A refused row ends the import
-    // and keeps what was read before it.
+            cli.fail(notProductivityCsv(file));
+    // With --clear the clearing and the files are one unit: a refused row
+    // leaves the table as it was. Without it, a refused row ends the import
+    // and keeps what was stored before it, which the message counts.
+    const bool clear = cli.args().has(QStringLiteral("--clear"));
     Database &db = cli.ws().dataModule().db();
     Database::Transaction transaction(db);
-    if (cli.args().has(QStringLiteral("--clear")))
+    if (clear)
         db.exec(QStringLiteral("delete from Productivitys"));
     ProductivityRowsLogic &rows = cli.windows().productivity();
     cli.windows().show(rows);
@@ -187,11 +208,20 @@ void importCsv(Cli &cli)
             out() << "Imported " << QDir::toNativeSeparators(file) << Qt::endl;
     };
     for (const QString &file : files) {
+        const int before = productivityRowCount(cli);
         const Result result = importProductivityCsvFile(rows, file);
         if (!result.ok) {
+            const QString reason
+                = result.message.isEmpty() ? QStringLiteral("%1 was not imported").arg(file) : result.message;
+            if (clear)
+                cli.fail(reason + QStringLiteral("; nothing was imported and the productivity table is as it was"));
+            const int stored = productivityRowCount(cli) - before;
             transaction.commit();
             reportImported();
-            cli.fail(result.message.isEmpty() ? QStringLiteral("%1 was not imported").arg(file) : result.message);
+            cli.fail(reason
+                     + QStringLiteral("; %1 row(s) of %2 were stored before the refusal")
+                           .arg(stored)
+                           .arg(QDir::toNativeSeparators(file)));
         }
         imported << file;
     }

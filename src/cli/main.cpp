@@ -13,6 +13,7 @@
 #include "session/workspace.h"
 #include "commands.h"
 #include "output.h"
+#include "reference.h"
 
 #include "build_info.h"
 
@@ -20,6 +21,7 @@
 #include <QGuiApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QTextStream>
 
 #include <cstdio>
@@ -59,8 +61,23 @@ int main(int argc, char **argv)
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
+    // Numbers a script reads (results, messages, reports) look the same under
+    // any locale: "." and no grouping. The desktop program keeps the user's.
+    QLocale::setDefault(QLocale::c());
     QCoreApplication::setApplicationName(QStringLiteral("quorimet-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUORIMET_VERSION));
+
+    // Hidden from the help: the build writes the manual page and the shell
+    // completions with it.
+    try {
+        if (const std::optional<QString> text = generatedReference(QCoreApplication::arguments().mid(1))) {
+            out() << *text;
+            out().flush();
+            return ExitOk;
+        }
+    } catch (const UsageError &e) {
+        return usageError(e.message);
+    }
 
     Invocation inv;
     try {

@@ -1,10 +1,16 @@
 #include "output.h"
 
+#include "base/errors.h"
+#include "base/output_file.h"
 #include "estimation/calculation_state.h"
 #include "estimation/size_unit_names.h"
 #include "tables/dataset.h"
 
+#include <QFileInfo>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocale>
 #include <QStringList>
 
@@ -73,20 +79,85 @@ QString jsonString(const QString &text)
     return result + u'"';
 }
 
+QJsonValue jsonValue(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return QJsonValue(QJsonValue::Null);
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return QJsonValue(value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = value.toDouble();
+        return std::isfinite(d) ? QJsonValue(d) : QJsonValue(QJsonValue::Null);
+    }
+    case QMetaType::Bool:
+        return QJsonValue(value.toBool());
+    default:
+        return QJsonValue(value.toString());
+    }
+}
+
+void printJson(const QJsonValue &value)
+{
+    const QJsonDocument doc = value.isArray() ? QJsonDocument(value.toArray()) : QJsonDocument(value.toObject());
+    out() << QString::fromUtf8(doc.toJson(QJsonDocument::Indented));
+    out().flush();
+}
+
 void writeBytes(const QByteArray &bytes)
 {
     out().flush();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    std::fflush(stdout);
+    OutputFile file(QStringLiteral("-"));
+    if (!file.open() || !file.write(bytes) || !file.commit())
+        throw FileError(QStringLiteral("Cannot write to standard output: %1").arg(file.errorString()));
 }
 
-void printRows(const Dataset &ds)
+QString outputTarget(const QString &argument)
+{
+    return OutputFile::isStandardOutput(argument) ? argument : QFileInfo(argument).absoluteFilePath();
+}
+
+void confirmWritten(const QString &target, const QString &line)
+{
+    if (!OutputFile::isStandardOutput(target))
+        out() << line << Qt::endl;
+}
+
+void printRows(const Dataset &ds, bool json)
 {
     const QList<FieldDef> fields = ds.gridFields();
     // A code is shown with its meaning, under the column a script sets.
     QStringList header;
     for (const FieldDef &f : fields)
         header << (f.isLookup() ? f.lookup.keyField : f.name);
+    if (json) {
+        QJsonArray rows;
+        for (int r = 0; r < ds.recordCount(); ++r) {
+            QJsonObject row;
+            for (int c = 0; c < fields.size(); ++c) {
+                const FieldDef &f = fields.at(c);
+                if (!f.isLookup()) {
+                    row.insert(header.at(c), jsonValue(ds.value(r, f.name)));
+                    continue;
+                }
+                const QVariant code = ds.value(r, f.lookup.keyField);
+                row.insert(header.at(c),
+                           QJsonObject{{QStringLiteral("code"), code.typeId() == QMetaType::QString
+                                                                    ? QJsonValue(code.toString().trimmed())
+                                                                    : jsonValue(code)},
+                                       {QStringLiteral("meaning"), jsonValue(ds.value(r, f.name))}});
+            }
+            rows.append(row);
+        }
+        printJson(QJsonObject{{QStringLiteral("table"), ds.schemaTableName()},
+                              {QStringLiteral("columns"), QJsonArray::fromStringList(header)},
+                              {QStringLiteral("rows"), rows}});
+        return;
+    }
     out() << header.join(u'\t') << '\n';
     for (int r = 0; r < ds.recordCount(); ++r) {
         QStringList line;
@@ -174,13 +245,19 @@ void printEstimateText(const EstimateReport &report)
         // "Function Points: 26.00" names its unit already.
         if (title.chopped(1).compare(unit, Qt::CaseInsensitive) == 0)
             unit.clear();
-        out() << title << ' ' << withoutWindowUnit(e.text);
+        QString text = withoutWindowUnit(e.text);
+        // The results window groups thousands; a script reads plain numbers.
+        if (e.value.typeId() != QMetaType::QString)
+            text.remove(QLocale::c().groupSeparator());
+        out() << title << ' ' << text;
         if (unit == CostUnit)
             out() << " (" << unit << ')';
         else if (!unit.isEmpty())
             out() << ' ' << unit;
         out() << '\n';
     }
+    for (const QString &line : report.extraTextLines)
+        out() << line << '\n';
     for (const QString &m : report.messages)
         out() << "Message: " << m << '\n';
     out().flush();
@@ -211,6 +288,7 @@ void printEstimateJson(const EstimateReport &report)
     for (const QString &m : report.messages)
         quoted << jsonString(m);
     members << QStringLiteral("\"messages\": [") + quoted.join(QStringLiteral(", ")) + u']';
+    members << report.extraJsonMembers;
     out() << "{\n  " << members.join(QStringLiteral(",\n  ")) << "\n}" << Qt::endl;
 }
 

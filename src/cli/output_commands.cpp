@@ -3,6 +3,7 @@
 #include "output.h"
 
 #include "base/errors.h"
+#include "base/output_file.h"
 #include "base/job_definition.h"
 #include "base/scripted_prompter.h"
 #include "base/status_bar.h"
@@ -20,7 +21,6 @@
 #include <QFileInfo>
 #include <QTextStream>
 
-#include <cstdio>
 
 namespace quorimet {
 
@@ -34,17 +34,22 @@ QString native(const QString &path)
 // The report goes to one of the two channels the command names.
 void writeReport(Cli &c, const ReportDocument &doc, const QString &what)
 {
-    const QString pdf = c.args().option(QStringLiteral("--pdf"));
-    const QString text = c.args().option(QStringLiteral("--text"));
-    if (!pdf.isEmpty()) {
+    const QString pdf = outputTarget(c.args().option(QStringLiteral("--pdf")));
+    const QString text = outputTarget(c.args().option(QStringLiteral("--text")));
+    out().flush();
+    if (!c.args().option(QStringLiteral("--pdf")).isEmpty()) {
         const int pages = ReportPainter::writePdf(doc, pdf);
-        out() << what << " written to " << native(pdf) << " (" << pages << (pages == 1 ? " page)" : " pages)")
-              << Qt::endl;
+        confirmWritten(pdf, QStringLiteral("%1 written to %2 (%3 %4)")
+                                .arg(what, native(pdf))
+                                .arg(pages)
+                                .arg(pages == 1 ? QStringLiteral("page") : QStringLiteral("pages")));
     } else {
         ReportText::write(doc, text);
         const qsizetype lines = ReportText::lines(doc).size();
-        out() << what << " written to " << native(text) << " (" << lines << (lines == 1 ? " line)" : " lines)")
-              << Qt::endl;
+        confirmWritten(text, QStringLiteral("%1 written to %2 (%3 %4)")
+                                 .arg(what, native(text))
+                                 .arg(lines)
+                                 .arg(lines == 1 ? QStringLiteral("line") : QStringLiteral("lines")));
     }
 }
 
@@ -61,7 +66,8 @@ bool answerSizeUnit(Cli &c)
     for (const QVariantList &row : units.rows)
         codes << row.at(0).toString().trimmed();
     if (!codes.contains(sizeUnit, Qt::CaseInsensitive))
-        c.fail(QStringLiteral("'%1' is not a size unit (size units: %2)").arg(sizeUnit, codes.join(QStringLiteral(", "))));
+        throw UsageError{QStringLiteral("%1: '%2' is not a size unit; size units: %3%4")
+                             .arg(c.inv().command, sizeUnit, codes.join(QStringLiteral(", ")), didYouMean(sizeUnit, codes))};
     CalculationEngine &engine = c.windows().engine();
     c.prompter().setChoiceAnswer([&engine, sizeUnit](const ChoiceRequest &) {
         const auto &entries = engine.sizeUnit().entries();
@@ -71,16 +77,6 @@ bool answerSizeUnit(Cli &c)
         return -1;
     });
     return true;
-}
-
-void checkMethod(Cli &c, const QString &method)
-{
-    OutputOperations ops(c.ws(), c.windows());
-    try {
-        ops.methodDisplayName(method);
-    } catch (const Error &e) {
-        c.fail(e.message());
-    }
 }
 
 // Exactly one of --pdf FILE and --text FILE.
@@ -106,7 +102,7 @@ void reportCommand(Cli &c)
         return;
     }
     const QString method = c.args().option(QStringLiteral("--method")).toUpper();
-    checkMethod(c, method);
+    checkMethodName(c, method);
     const bool ask = answerSizeUnit(c);
     const ReportDocument doc = ops.resultsReport(method, ask);
     c.prompter().setChoiceAnswer({});
@@ -148,12 +144,18 @@ void printSelectedCommand(Cli &c)
         c.fail(QStringLiteral("The folder %1 does not exist").arg(native(dir)));
     if (!QFileInfo(dir).isWritable())
         c.fail(QStringLiteral("Cannot write into the folder %1").arg(native(dir)));
-    const QString method = c.ws().selectedMethod();
-    // The selector's rows whose print action is available.
+    QString method = c.ws().selectedMethod();
+    const bool methodGiven = c.args().options.contains(QStringLiteral("--method"));
+    if (methodGiven) {
+        method = c.args().option(QStringLiteral("--method")).toUpper();
+        checkMethodName(c, method);
+    }
+    // The selector's rows whose print action is available; the results of a
+    // method named on the command line are run for the printout.
     QList<int> rows;
     const QList<OutputOperations::SelectorRow> selector = ops.selectorRows();
     for (int i = 0; i < selector.size(); ++i)
-        if (selector.at(i).enabled && (i != 1 || !method.isEmpty()))
+        if ((selector.at(i).enabled || (i == 1 && methodGiven)) && (i != 1 || !method.isEmpty()))
             rows << i;
     for (const QString &file : ops.printSelectedToDirectory(dir, rows, method))
         out() << "Written " << native(file) << Qt::endl;
@@ -184,11 +186,8 @@ void taskPlanCommand(Cli &c)
     OutputOperations ops(c.ws(), c.windows());
     const QString text = ops.taskPlan(kinds, delimiter);
     const QString output = c.args().option(QStringLiteral("--output"));
-    if (output.isEmpty()) {
-        out().flush();
-        const QByteArray bytes = text.toUtf8();
-        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-        std::fflush(stdout);
+    if (output.isEmpty() || OutputFile::isStandardOutput(output)) {
+        writeBytes(text.toUtf8());
         return;
     }
     TaskPlan::writeFile(output, text);
@@ -224,7 +223,7 @@ void checkTaskPlanUsage(const Invocation &, const CommandArguments &args)
             throw UsageError{QStringLiteral("task-plan: '%1' is not a task kind (design, code, test, document)").arg(name)};
 }
 
-void applyJobFile(Workspace &workspace, Invocation &inv)
+void applyJobFile(Workspace &, Invocation &inv)
 {
     if (!inv.job)
         return;
@@ -233,36 +232,31 @@ void applyJobFile(Workspace &workspace, Invocation &inv)
         throw Error(QStringLiteral("%1 is no job definition: a job file exists and ends with \".Quorimet\"")
                         .arg(QDir::toNativeSeparators(file)));
     const JobDefinition job = JobDefinition::read(file);
-    TMyStatusBarBase &status = workspace.statusBar();
+    // A script that names a job means its database and project: going on with
+    // another one would change a project nobody named.
     QString dir = QDir::fromNativeSeparators(job.commandLineDbDir.trimmed());
-    if (!inv.db) {
-        if (dir.isEmpty()) {
-            status.ShowWarning(QStringLiteral("The job %1 names no database; the default database is opened")
-                                   .arg(QDir::toNativeSeparators(file)));
-        } else if (!Database::holdsDatabase(dir)) {
-            status.ShowWarning(QStringLiteral("The job's database %1 does not exist; the default database is opened")
-                                   .arg(QDir::toNativeSeparators(dir)));
-            dir.clear();
-        } else {
-            inv.db = dir;
-        }
-    } else {
+    if (inv.db) {
         dir = *inv.db;
+    } else if (dir.isEmpty()) {
+        throw Error(QStringLiteral("The job %1 names no database; give --db DIR").arg(QDir::toNativeSeparators(file)));
+    } else if (!Database::holdsDatabase(dir)) {
+        throw Error(QStringLiteral("The job %1 names the database %2, which does not exist")
+                        .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(dir)));
+    } else {
+        inv.db = dir;
     }
     const QString project = job.commandProjectName.trimmed();
-    if (inv.project || project.isEmpty())
-        return;
-    if (dir.isEmpty() || !Database::holdsDatabase(dir))
-        return; // another database: its last project, as without a job
+    if (inv.project || project.isEmpty() || !Database::holdsDatabase(dir))
+        return; // --db names its own database, whose check says what is wrong with it
     Database db;
     db.open(dir);
     const QVariant found = db.scalar(QStringLiteral("select count(*) from ProductProjects where upper(Project_Name) = upper(:n)"),
                                      {{QStringLiteral("n"), project}});
     db.close();
-    if (found.toInt() > 0)
-        inv.project = project;
-    else
-        status.ShowWarning(QStringLiteral("The job's project \"%1\" does not exist; the last project is used").arg(project));
+    if (found.toInt() == 0)
+        throw Error(QStringLiteral("The job %1 names the project \"%2\", which is not in the database %3")
+                        .arg(QDir::toNativeSeparators(file), project, QDir::toNativeSeparators(dir)));
+    inv.project = project;
 }
 
 } // namespace quorimet

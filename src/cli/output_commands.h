@@ -27,9 +27,10 @@ void exportCompressedCommand(Cli &cli);
 void saveJobCommand(Cli &cli);
 
 // The global --job FILE: the job's database and project become those of the
-// invocation unless --db or --project name their own. A job naming a database
-// or project that does not exist is reported and the tool goes on as
-// without it. Throws Error for a file that is no job definition.
+// invocation unless --db or --project name their own. Throws Error for a file
+// that is no job definition, and for a job that names no database, a
+// database that does not exist or a project the database does not hold (the
+// desktop program warns and falls back; a script must not).
 void applyJobFile(Workspace &workspace, Invocation &invocation);
 
 } // namespace quorimet

@@ -12,6 +12,8 @@
 #include "tables/dataset.h"
 #include "tables/validation.h"
 
+#include <QJsonObject>
+
 namespace quorimet {
 
 namespace {
@@ -89,6 +91,13 @@ void showProject(Cli &cli)
         {{QStringLiteral("p"), cli.ws().currentProjectIndex()}});
     if (rows.isEmpty())
         cli.fail(QStringLiteral("The project record cannot be read"));
+    if (cli.args().has(QStringLiteral("--json"))) {
+        QJsonObject record;
+        for (int c = 0; c < rows.columns.size(); ++c)
+            record.insert(rows.columns.at(c), jsonValue(rows.value(0, c)));
+        printJson(record);
+        return;
+    }
     for (int c = 0; c < rows.columns.size(); ++c)
         out() << rows.columns.at(c) << '=' << scriptText(rows.value(0, c)) << '\n';
     out().flush();

@@ -19,11 +19,14 @@ namespace {
 
 void checkSubType(Cli &cli, const QString &subType)
 {
-    const Rows known = cli.ws().dataModule().db().query(
-        QStringLiteral("select Influence_Sub_Type from Influences_Type_L where Influence_Sub_Type = :s"),
-        {{QStringLiteral("s"), subType.toUpper()}});
-    if (known.isEmpty() || subType.compare(QLatin1String("ERRO"), Qt::CaseInsensitive) == 0)
-        cli.fail(QStringLiteral("'%1' is not an influence sub-type").arg(subType));
+    QStringList known;
+    for (const QVariantList &row : cli.ws().dataModule().db().query(
+             QStringLiteral("select Influence_Sub_Type from Influences_Type_L order by Influence_Name_i")).rows)
+        if (const QString code = row.at(0).toString().trimmed(); code != QLatin1String("ERRO"))
+            known << code;
+    if (!known.contains(subType, Qt::CaseInsensitive))
+        throw UsageError{QStringLiteral("'%1' is not an influence sub-type; sub-types: %2%3")
+                             .arg(subType, known.join(QStringLiteral(", ")), didYouMean(subType, known))};
 }
 
 // A row matches when its value reads as the given text: numbers compared
@@ -49,15 +52,16 @@ SimpleGridLogic &showTable(Cli &cli)
     TableWindows &windows = cli.windows();
     const QString table = cli.args().positional.first();
     SimpleGridLogic *logic = windows.find(table);
-    if (!logic || logic == &windows.productProject())
-        cli.fail(QStringLiteral("Unknown table '%1'; tables: %2")
-                     .arg(table, TableWindows::tableNames()
-                                     .filter(QRegularExpression(QStringLiteral("^(?!ProductProjects$)")))
-                                     .join(QStringLiteral(", "))));
+    if (!logic || logic == &windows.productProject()) {
+        const QStringList tables
+            = TableWindows::tableNames().filter(QRegularExpression(QStringLiteral("^(?!ProductProjects$)")));
+        throw UsageError{QStringLiteral("unknown table '%1'; tables: %2%3")
+                             .arg(table, tables.join(QStringLiteral(", ")), didYouMean(table, tables))};
+    }
     const QString subType = cli.args().option(QStringLiteral("--sub-type"));
     if (!subType.isEmpty()) {
         if (logic != &windows.influence(InfluenceWindow::A) && logic != &windows.influence(InfluenceWindow::B))
-            cli.fail(QStringLiteral("--sub-type belongs to the Influences table"));
+            throw UsageError{QStringLiteral("--sub-type belongs to the Influences table")};
         checkSubType(cli, subType);
         return windows.showInfluenceSubType(subType);
     }
@@ -69,7 +73,7 @@ void rows(Cli &cli)
 {
     cli.openProject();
     SimpleGridLogic &logic = showTable(cli);
-    printRows(logic.dataset());
+    printRows(logic.dataset(), cli.args().has(QStringLiteral("--json")));
 }
 
 void addRow(Cli &cli)
@@ -123,11 +127,38 @@ void deleteRows(Cli &cli)
     if (&logic == &cli.windows().productivity())
         cli.fail(QStringLiteral("The productivity rows belong to no project; import-productivity or import-csv --clear "
                                 "replace them"));
+    const QList<Assignment> where
+        = parseAssignments(cli.inv().command, cli.args().options.values(QStringLiteral("--where")));
+    Dataset &ds = logic.dataset();
+    if (!where.isEmpty()) {
+        for (const Assignment &w : where)
+            cli.fieldNamed(ds, w.field);
+        // The rows are chosen first, then deleted one by one as the window's
+        // Delete button deletes them (its rules, such as standard entries, hold).
+        QList<qint64> chosen;
+        for (int r = 0; r < ds.recordCount(); ++r) {
+            bool all = true;
+            for (const Assignment &w : where)
+                all = all && matches(ds, r, w);
+            if (all)
+                chosen.append(ds.rowId(r));
+        }
+        if (chosen.isEmpty())
+            cli.fail(QStringLiteral("No row of %1 matches the --where conditions").arg(ds.schemaTableName()));
+        // One unit: a row the table refuses to delete keeps all of them.
+        Database::Transaction transaction(cli.db());
+        for (qint64 id : chosen)
+            if (ds.locateRowId(id))
+                ds.deleteRecord();
+        transaction.commit();
+        out() << chosen.size() << " row(s) deleted from " << ds.schemaTableName() << Qt::endl;
+        return;
+    }
     const int count = logic.projectRowCount();
     cli.prompter().queueAnswer(true); // the command is the confirmation
     if (count > 0 && !logic.DeleteProjectContent())
-        cli.fail(QStringLiteral("The rows of %1 were not deleted").arg(logic.dataset().schemaTableName()));
-    out() << count << " row(s) deleted from " << logic.dataset().schemaTableName() << Qt::endl;
+        cli.fail(QStringLiteral("The rows of %1 were not deleted").arg(ds.schemaTableName()));
+    out() << count << " row(s) deleted from " << ds.schemaTableName() << Qt::endl;
 }
 
 } // namespace quorimet

@@ -11,6 +11,8 @@
 #include "tables/dataset.h"
 #include "tables/validation.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLocale>
 
 #include <cstdlib>
@@ -81,9 +83,9 @@ SimpleGridLogic &tableNamed(Cli &cli, const QString &table)
 {
     SimpleGridLogic *logic = cli.windows().find(table);
     if (!logic)
-        cli.fail(QStringLiteral("Unknown table '%1'%2; tables: %3")
-                     .arg(table, didYouMean(table, TableWindows::tableNames()),
-                          TableWindows::tableNames().join(QStringLiteral(", "))));
+        throw UsageError{QStringLiteral("unknown table '%1'; tables: %2%3")
+                             .arg(table, TableWindows::tableNames().join(QStringLiteral(", ")),
+                                  didYouMean(table, TableWindows::tableNames()))};
     return *logic;
 }
 
@@ -126,10 +128,17 @@ QList<CodeChoice> sizeUnits(Database &db)
     return result;
 }
 
-void printChoices(const QList<CodeChoice> &choices)
+void printChoices(const QList<CodeChoice> &choices, bool json)
 {
-    for (const CodeChoice &c : choices)
-        out() << c.code << '\t' << c.meaning << '\n';
+    QJsonArray list;
+    for (const CodeChoice &c : choices) {
+        if (json)
+            list.append(QJsonObject{{QStringLiteral("code"), c.code}, {QStringLiteral("meaning"), c.meaning}});
+        else
+            out() << c.code << '\t' << c.meaning << '\n';
+    }
+    if (json)
+        printJson(list);
     out().flush();
 }
 
@@ -139,7 +148,10 @@ void fields(Cli &cli)
 {
     cli.openTables();
     const Dataset &ds = tableNamed(cli, cli.args().positional.first()).dataset();
-    out() << "Field\tType\tRequired\tRange or length\tCode table\n";
+    const bool json = cli.args().has(QStringLiteral("--json"));
+    QJsonArray list;
+    if (!json)
+        out() << "Field\tType\tRequired\tRange or length\tCode table\n";
     for (const FieldDef &f : ds.fields()) {
         if (f.isLookup() || f.name.compare(QLatin1String("Project_Index"), Qt::CaseInsensitive) == 0)
             continue;
@@ -161,9 +173,18 @@ void fields(Cli &cli)
             if (!lookup->lookup.filterColumn.isEmpty())
                 codes += QStringLiteral(" (levels per sub-type)");
         }
-        out() << f.name << '\t' << (lookup ? QStringLiteral("code") : kindName(f.kind)) << '\t' << required << '\t'
-              << rangeOf(f) << '\t' << codes << '\n';
+        const QString type = lookup ? QStringLiteral("code") : kindName(f.kind);
+        if (json)
+            list.append(QJsonObject{{QStringLiteral("field"), f.name},
+                                    {QStringLiteral("type"), type},
+                                    {QStringLiteral("required"), required},
+                                    {QStringLiteral("range"), rangeOf(f)},
+                                    {QStringLiteral("code_table"), codes}});
+        else
+            out() << f.name << '\t' << type << '\t' << required << '\t' << rangeOf(f) << '\t' << codes << '\n';
     }
+    if (json)
+        printJson(list);
     out().flush();
 }
 
@@ -173,12 +194,13 @@ void codes(Cli &cli)
     Database &db = cli.db();
     const QString name = cli.args().positional.first();
     const QString word = QString(name).replace(u'_', u'-').toLower();
+    const bool json = cli.args().has(QStringLiteral("--json"));
     if (word == QLatin1String("method") || word == QLatin1String("methods"))
-        return printChoices(methods(db));
+        return printChoices(methods(db), json);
     if (word == QLatin1String("size-unit") || word == QLatin1String("size-units") || word == QLatin1String("sizeunits"))
-        return printChoices(sizeUnits(db));
+        return printChoices(sizeUnits(db), json);
     if (word == QLatin1String("sub-type") || word == QLatin1String("influence-sub-type"))
-        return printChoices(subTypes(db));
+        return printChoices(subTypes(db), json);
 
     // A code column of any table, or its lookup field.
     QStringList codeFields;
@@ -201,8 +223,11 @@ void codes(Cli &cli)
         }
     }
     if (!found)
-        cli.fail(QStringLiteral("'%1' is not a code field; code fields: %2, and method, size-unit, sub-type%3")
-                     .arg(name, codeFields.join(QStringLiteral(", ")), didYouMean(name, codeFields)));
+        throw UsageError{QStringLiteral("'%1' is not a code field; code fields: %2, and method, size-unit, sub-type%3")
+                             .arg(name, codeFields.join(QStringLiteral(", ")),
+                                  didYouMean(name, codeFields + QStringList{QStringLiteral("method"),
+                                                                            QStringLiteral("size-unit"),
+                                                                            QStringLiteral("sub-type")}))};
     if (!found->filterColumn.isEmpty()) {
         // Influence levels differ from sub-type to sub-type.
         const QString subType = cli.args().option(QStringLiteral("--sub-type")).toUpper();
@@ -211,11 +236,11 @@ void codes(Cli &cli)
         for (const CodeChoice &c : known)
             valid = valid || c.code == subType;
         if (!valid)
-            cli.fail(QStringLiteral("%1 has levels per influence sub-type; give --sub-type S (%2)")
-                         .arg(column, codeList(known)));
+            throw UsageError{QStringLiteral("%1 has levels per influence sub-type; give --sub-type S (%2)")
+                                 .arg(column, codeList(known))};
         found->filterValue = subType;
     }
-    printChoices(codeChoices(db, *found));
+    printChoices(codeChoices(db, *found), json);
 }
 
 } // namespace quorimet

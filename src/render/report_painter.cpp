@@ -1,6 +1,7 @@
 #include "report_painter.h"
 
 #include "base/errors.h"
+#include "base/output_file.h"
 
 #include <QDir>
 #include <QFont>
@@ -10,7 +11,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 namespace quorimet {
 
@@ -178,7 +178,7 @@ public:
             if (band.kind == ReportBand::Kind::ColumnHeader)
                 columnHeader = &band;
             const double h = bandHeight(band);
-            if (bandsOnPage && y + h > pageHeight) {
+            if (bandsOnPage && (band.pageBreakBefore || y + h > pageHeight)) {
                 if (!device.newPage())
                     throw Error(QStringLiteral("The printer refused a new page"));
                 ++page;
@@ -228,13 +228,13 @@ int writePdf(const ReportDocument &document, const QString &path)
 {
     if (!document.printWhenEmpty && !document.hasDetail())
         throw Error(QStringLiteral("Nothing to print: the table holds no rows"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    OutputFile file(path);
+    if (!file.open())
         throw FileError(QStringLiteral("Cannot write the file %1: %2")
                             .arg(QDir::toNativeSeparators(path), file.errorString()));
     int pages = 0;
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&file.device());
         writer.setResolution(300);
         writer.setCreator(QStringLiteral("Quorimet"));
         writer.setTitle(document.headerCentre);

@@ -2,6 +2,7 @@
 
 #include "database/database.h"
 #include "database/script_runner.h"
+#include "base/abort.h"
 #include "base/progress.h"
 #include "base/scripted_prompter.h"
 #include "base/status_bar.h"
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 // A real database built from the shipped creation script, once per test
@@ -59,6 +61,30 @@ public:
     quorimet::TableContext context()
     {
         return {&db, &statusBar, &prompter, [this] { return project; }};
+    }
+
+    // The message of a stopping error as the status bar holds it: the whole
+    // text where the bar shows it shortened, else the text it shows.
+    QString stopMessage() const
+    {
+        const QString shown = statusBar.shownText();
+        if (shown.endsWith(QLatin1String("...")) && !statusBar.hint().isEmpty())
+            return QString(statusBar.hint()).remove(QStringLiteral("\r\n"));
+        return shown;
+    }
+
+    // Runs an operation on a cleared status bar: the message of the stopping
+    // error it ends with, or ranThrough when it ends without one.
+    QString stopped(const std::function<void()> &operation,
+                    const QString &ranThrough = QStringLiteral("<no stopping error>"))
+    {
+        statusBar.ClearMessages();
+        try {
+            operation();
+        } catch (const quorimet::Abort &) {
+            return stopMessage();
+        }
+        return ranThrough;
     }
 
     quorimet::Database db;

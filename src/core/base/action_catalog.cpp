@@ -122,6 +122,8 @@ ActionCatalog::ActionCatalog()
         A("ActUseInfluenceFactor", QStringLiteral("Influence Factor"), Calculation).checkable(true),
         A("ActUseResourceFactor", QStringLiteral("Resource Factor"), Calculation).checkable(true),
         A("ActUseRiskFactor", QStringLiteral("Risk Factor"), Calculation).checkable(true),
+        A("ActExperienceAccuracy", QStringLiteral("Experience accuracy"), Calculation),
+        A("ActCompareMethods", QStringLiteral("Compare methods"), Calculation),
 
         // Results printouts and the print selector
         A("ActPreViewResultTable", QStringLiteral("Preview results printout"), Print),
@@ -185,7 +187,9 @@ ActionCatalog::ActionCatalog()
               separator(),
               item("ActUseInfluenceFactor", QStringLiteral("Use Influence Factor")),
               item("ActUseResourceFactor", QStringLiteral("Use Resource Factor")),
-              item("ActUseRiskFactor", QStringLiteral("Use Risk Factor"))},
+              item("ActUseRiskFactor", QStringLiteral("Use Risk Factor")),
+              separator(),
+              item("ActExperienceAccuracy"), item("ActCompareMethods")},
              "ActSelectEstimationlMethod"),
         menu("MenuPrint", QStringLiteral("Print"), 8,
              {item("ActPreViewResultTable"), item("ActPrintResultTable"), item("ActPrintToFile"),

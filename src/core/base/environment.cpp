@@ -9,7 +9,15 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <QCoreApplication>
+#include <QRegularExpression>
+
 #ifdef Q_OS_UNIX
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -137,37 +145,142 @@ QString TempFile(const QString &name)
     return makeAbsolute(TempDirectory() + toLocalPath(name));
 }
 
+namespace {
+
+#ifdef Q_OS_UNIX
+// A folder that only this user can reach: a directory (not a link) owned by
+// the user, with no rights for the group or others.
+bool isOwnPrivateFolder(const struct stat &st)
+{
+    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+}
+
+// The runtime folder the environment names, when it is what such a folder
+// must be; a folder another user could write would let that user choose
+// where our private files go.
+QString ownRuntimeFolder()
+{
+    const QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (base.isEmpty() || !QDir::isAbsolutePath(base))
+        return {};
+    struct stat st {};
+    if (::lstat(QFile::encodeName(base).constData(), &st) != 0 || !isOwnPrivateFolder(st))
+        return {};
+    return QDir::cleanPath(base);
+}
+#endif
+
+// The path first, so that the messages that quote it read "... at PATH (why)".
+FileError refusedFolder(const QString &dir, const QString &reason)
+{
+    return FileError(QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(dir), reason));
+}
+
+} // namespace
+
 QString PrivateFilesDirectory()
 {
+#ifdef Q_OS_UNIX
+    QString base = ownRuntimeFolder();
+#else
     QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (base.isEmpty() || !QFileInfo(base).isDir() || !QFileInfo(base).isWritable())
+#endif
+    if (base.isEmpty())
         base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     if (base.isEmpty())
         base = QDir::homePath() + QStringLiteral("/.cache");
-    const QString dir = QDir::cleanPath(makeAbsolute(base) + QStringLiteral("/quorimet"));
-    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-    const QFileInfo info(dir);
-    if (info.isSymLink() || (info.exists() && !info.isDir()))
-        throw FileError(QStringLiteral("%1 is not a private folder").arg(QDir::toNativeSeparators(dir)));
-    if (!info.exists() && !QDir().mkpath(dir))
-        throw FileError(QStringLiteral("Cannot create the private folder %1").arg(QDir::toNativeSeparators(dir)));
+    base = QDir::cleanPath(makeAbsolute(base));
+    const QString dir = base + QStringLiteral("/quorimet");
 #ifdef Q_OS_UNIX
-    if (QFileInfo(dir).ownerId() != uint(::geteuid()))
-        throw FileError(QStringLiteral("The private folder %1 belongs to another user").arg(QDir::toNativeSeparators(dir)));
+    if (!QDir().mkpath(base))
+        throw refusedFolder(dir, QStringLiteral("its parent folder cannot be created"));
+    // Made in one step with its final mode, then examined through a handle
+    // that cannot follow a link, so that nothing can be put in its place
+    // between the check and the use; the mode is set on that handle.
+    const QByteArray encoded = QFile::encodeName(dir);
+    if (::mkdir(encoded.constData(), 0700) != 0 && errno != EEXIST)
+        throw refusedFolder(dir, QString::fromLocal8Bit(std::strerror(errno)));
+    const int fd = ::open(encoded.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        throw refusedFolder(dir, errno == ELOOP || errno == ENOTDIR ? QStringLiteral("it is not a folder of its own")
+                                                                    : QString::fromLocal8Bit(std::strerror(errno)));
+    struct stat st {};
+    const bool examined = ::fstat(fd, &st) == 0;
+    QString problem;
+    if (!examined || !S_ISDIR(st.st_mode))
+        problem = QStringLiteral("it is not a folder of its own");
+    else if (st.st_uid != ::geteuid())
+        problem = QStringLiteral("it belongs to another user");
+    else if ((st.st_mode & 07077) != 0 && ::fchmod(fd, 0700) != 0)
+        problem = QString::fromLocal8Bit(std::strerror(errno));
+    ::close(fd);
+    if (!problem.isEmpty())
+        throw refusedFolder(dir, problem);
+    // Nobody else may be able to move the folder away and put one of theirs
+    // in its place: the parent belongs to this user (or the system), and
+    // everyone can write it only where a sticky bit protects our entries.
+    struct stat parent {};
+    if (::stat(QFile::encodeName(base).constData(), &parent) != 0 || !S_ISDIR(parent.st_mode)
+        || (parent.st_uid != ::geteuid() && parent.st_uid != 0)
+        || ((parent.st_mode & S_IWOTH) != 0 && (parent.st_mode & S_ISVTX) == 0))
+        throw refusedFolder(dir, QStringLiteral("another user can replace it"));
+#else
+    if (!QDir().mkpath(dir))
+        throw refusedFolder(dir, QStringLiteral("it cannot be created"));
 #endif
-    // Owner, group and others; the "user" bits repeat the owner's for its owner.
-    if ((QFile::permissions(dir) & QFileDevice::Permissions(0x7077)) != ownerOnly && !QFile::setPermissions(dir, ownerOnly))
-        throw FileError(QStringLiteral("Cannot make the folder %1 private").arg(QDir::toNativeSeparators(dir)));
     return dir;
+}
+
+QString ScratchPattern(const QString &pattern)
+{
+    QString unique = pattern;
+    const qsizetype at = unique.lastIndexOf(QLatin1String("XXXXXX"));
+    if (at >= 0)
+        unique.insert(at, QString::number(QCoreApplication::applicationPid()) + u'_');
+    return unique;
 }
 
 QString UniqueScratchFile(const QString &pattern)
 {
-    QTemporaryFile file(PrivateFilesDirectory() + u'/' + pattern);
+    QString folder;
+    try {
+        folder = PrivateFilesDirectory();
+    } catch (const FileError &e) {
+        throw FileError(QStringLiteral("Cannot create a scratch file in the private folder %1").arg(e.message()));
+    }
+    QTemporaryFile file(folder + u'/' + ScratchPattern(pattern));
     file.setAutoRemove(false);
     if (!file.open())
         throw FileError(QStringLiteral("Cannot create a scratch file %1: %2").arg(pattern, file.errorString()));
     return file.fileName();
+}
+
+bool RunHasEnded(qint64 pid)
+{
+#ifdef Q_OS_UNIX
+    return pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+#else
+    Q_UNUSED(pid);
+    return false;
+#endif
+}
+
+int RemoveLeftoversOfEndedRuns(const QString &folder)
+{
+    // The names ScratchPattern makes: the run's process number before the
+    // unique part.
+    static const QRegularExpression stamped(QStringLiteral("_(\\d+)_[A-Za-z0-9]{6}(\\.[A-Za-z0-9]+)?$"));
+    int removed = 0;
+    QDir dir(folder);
+    for (const QFileInfo &entry : dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+        const QRegularExpressionMatch m = stamped.match(entry.fileName());
+        if (!m.hasMatch() || !RunHasEnded(m.captured(1).toLongLong()))
+            continue;
+        // A folder is removed only when empty, as at the end of its run.
+        if (entry.isDir() ? dir.rmdir(entry.fileName()) : dir.remove(entry.fileName()))
+            ++removed;
+    }
+    return removed;
 }
 
 QString FileVersionText(const QString &name)

@@ -38,16 +38,28 @@ QString TempFile(const QString &name);
 
 // The user's own folder for the session's private directory and scratch
 // files, without trailing separator: "quorimet" in the runtime folder
-// (XDG_RUNTIME_DIR) or, without one, in the user's cache folder. It is made
-// when missing and kept at mode 0700; a folder of that name that belongs to
-// another user or is a link is refused. Throws FileError when it cannot be
-// made or is refused.
+// (XDG_RUNTIME_DIR, used only when it is this user's folder of mode 0700)
+// or else in the user's cache folder. It is made in one step with mode 0700
+// and examined through a handle that follows no link; a folder of that name
+// that belongs to another user or is a link is refused. Throws FileError
+// "PATH (reason)" when it cannot be made or is refused.
 QString PrivateFilesDirectory();
 
+// The pattern with the process number of this run put before its "XXXXXX",
+// so that what a killed run leaves can be told from what a running one uses.
+QString ScratchPattern(const QString &pattern);
+
 // A new, empty file of the private files folder (mode 0600) whose name is
-// pattern with its "XXXXXX" replaced by a unique part; the caller removes it.
-// Throws FileError.
+// pattern with its "XXXXXX" replaced by this run's number and a unique part;
+// the caller removes it. Throws FileError.
 QString UniqueScratchFile(const QString &pattern);
+
+// True when no process of that number runs any longer.
+bool RunHasEnded(qint64 pid);
+
+// Removes the files and empty folders of a folder that runs which have ended
+// left behind (named by ScratchPattern); returns how many went.
+int RemoveLeftoversOfEndedRuns(const QString &folder);
 
 // The program's version strings, compiled in: "FileVersion" and
 // "ProductVersion" give the build's version, "ProductName", "FileDescription"

@@ -77,21 +77,23 @@ const QStringList &TDM_BDE::codeTables()
 
 // The private directory lies in the user's own folder (mode 0700), never in
 // the shared temporary directory where another user's folder of the same name
-// would block this one; the time stamp is followed by a unique part, so two
-// starts within the same two seconds get directories of their own.
+// would block this one; the time stamp is followed by this run's number and a
+// unique part, so two starts within the same two seconds get directories of
+// their own, and the empty folders of runs that were killed are removed at
+// the next start. Returns the directory, or throws FileError naming the path
+// that could not be made.
 QString TDM_BDE::privateDirectoryName() const
 {
-    QString parent;
-    try {
-        parent = PrivateFilesDirectory() + QStringLiteral("/QuorimetPrivateDir");
-    } catch (const FileError &) {
-        return {};
-    }
+    const QString files = PrivateFilesDirectory();
+    const QString parent = files + QStringLiteral("/QuorimetPrivateDir");
     if (!QDir().mkpath(parent))
-        return {};
-    QTemporaryDir dir(parent + QStringLiteral("/Dir_%1_XXXXXX").arg(packedTimeStamp(QDateTime::currentDateTime())));
+        throw FileError(QDir::toNativeSeparators(parent));
+    RemoveLeftoversOfEndedRuns(files);
+    RemoveLeftoversOfEndedRuns(parent);
+    const QString pattern = parent + u'/' + ScratchPattern(QStringLiteral("Dir_%1_XXXXXX").arg(packedTimeStamp(QDateTime::currentDateTime())));
+    QTemporaryDir dir(pattern);
     if (!dir.isValid())
-        return {};
+        throw FileError(QDir::toNativeSeparators(pattern) + QStringLiteral(": ") + dir.errorString());
     dir.setAutoRemove(false);
     return withTrailingSeparator(dir.path());
 }
@@ -109,9 +111,12 @@ void TDM_BDE::SetupSession(const QString &netFileSetting)
         m_statusBar.ShowFatal(QStringLiteral("Could not create Paradox Netfiledir at ") + QDir::toNativeSeparators(netDir));
     m_netFileDirectory = netDir;
 
-    const QString privateDir = privateDirectoryName();
-    if (privateDir.isEmpty() || !QFileInfo(privateDir).isDir())
-        m_statusBar.ShowFatal(QStringLiteral("Could not create ParadoxPrivateDir at ") + QDir::toNativeSeparators(privateDir));
+    QString privateDir;
+    try {
+        privateDir = privateDirectoryName();
+    } catch (const FileError &e) {
+        m_statusBar.ShowFatal(QStringLiteral("Could not create ParadoxPrivateDir at ") + e.message());
+    }
     m_privateDirectory = privateDir;
     m_sessionActive = true;
 }

@@ -71,10 +71,10 @@ public:
     void SetDBVersion(const QString &version);
     void clearVersionCache() { m_versionCache.clear(); }
 
-    // Brings an older database to the current layout, one version step at a
-    // time; run by OpenDatabase right after the connection opens. A failing
-    // step is reported ("Failed to apply patch due to ...") and re-thrown; the
-    // version stays at the last step completed.
+    // Brings an older database to the current layout, one version step after
+    // the other in one unit of work; run by OpenDatabase right after the
+    // connection opens. A failing step is reported ("Failed to apply patch due
+    // to ...") and re-thrown; the database stays as it was before the upgrade.
     void ApplyPatches();
     // Carries the productivity rows across the re-creation of their table.
     void setProductivityTransfer(ProductivityTransfer *transfer) { m_productivityTransfer = transfer; }

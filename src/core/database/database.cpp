@@ -1,5 +1,6 @@
 #include "database.h"
 
+#include "base/table_name.h"
 #include "db_error.h"
 #include "sql_dialect.h"
 
@@ -12,6 +13,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <utility>
 
 namespace quorimet {
 
@@ -64,8 +67,9 @@ DbError toDbError(const QSqlError &error)
     return DbError(DbError::Kind::Other, text);
 }
 
-// The names of the placeholders (":Name") a statement uses, outside literals.
-QStringList placeholders(const QString &sql)
+// The placeholders (":Name") of a statement outside literals, each once, in
+// the order of their first appearance, with their colon.
+QStringList findPlaceholders(const QString &sql)
 {
     QStringList names;
     QChar quote;
@@ -82,7 +86,7 @@ QStringList placeholders(const QString &sql)
             qsizetype j = i + 1;
             while (j < sql.size() && (sql.at(j).isLetterOrNumber() || sql.at(j) == u'_'))
                 ++j;
-            const QString name = sql.mid(i + 1, j - i - 1);
+            const QString name = sql.mid(i, j - i);
             if (!names.contains(name))
                 names.append(name);
             i = j - 1;
@@ -112,6 +116,25 @@ QVariant paramValue(const QVariantMap &params, const QString &name)
 
 } // namespace
 
+struct Database::Prepared
+{
+    explicit Prepared(const QSqlDatabase &db) : query(db) { query.setForwardOnly(true); }
+    void prepare(const QString &sql)
+    {
+        if (!query.prepare(sql))
+            throw toDbError(query.lastError());
+        holders = findPlaceholders(sql);
+        for (const QString &holder : std::as_const(holders))
+            names.append(holder.mid(1));
+    }
+    QSqlQuery query;
+    // The placeholders in order, with and without their colon. The values go
+    // to the driver by the names made here: the driver's binding by number
+    // makes a name of the number on every call.
+    QStringList holders;
+    QStringList names;
+};
+
 int Rows::columnIndex(const QString &name) const
 {
     for (int i = 0; i < columns.size(); ++i)
@@ -126,7 +149,7 @@ QVariant Rows::value(int row, const QString &column) const
     return index < 0 ? QVariant() : rows.at(row).at(index);
 }
 
-Database::Database() : m_connectionName(nextConnectionName()) {}
+Database::Database() : m_connectionName(nextConnectionName()), m_notifier(std::make_unique<ChangeNotifier>()) {}
 
 Database::~Database()
 {
@@ -215,6 +238,8 @@ void Database::close()
     }
     m_transactionDepth = 0;
     m_transactionFailure.clear();
+    m_pending = {};
+    m_savepointMarks.clear();
     m_directory.clear();
 }
 
@@ -229,24 +254,24 @@ void Database::requireOpen() const
         throw DbError(DbError::Kind::Other, QStringLiteral("The database is not open"));
 }
 
-QSqlQuery &Database::prepared(const QString &sql)
+std::shared_ptr<Database::Prepared> Database::prepared(const QString &sql)
 {
     auto it = m_cache.find(sql);
     if (it != m_cache.end())
-        return **it;
+        return *it;
     if (m_cache.size() >= CacheLimit)
         m_cache.clear();
-    auto query = std::make_shared<QSqlQuery>(QSqlDatabase::database(m_connectionName, false));
-    query->setForwardOnly(true);
-    if (!query->prepare(sql))
-        throw toDbError(query->lastError());
-    return **m_cache.insert(sql, query);
+    auto statement = std::make_shared<Prepared>(QSqlDatabase::database(m_connectionName, false));
+    statement->prepare(sql);
+    m_cache.insert(sql, statement);
+    return statement;
 }
 
-void Database::run(QSqlQuery &query, const QString &sql, const QVariantMap &params)
+void Database::run(Prepared &statement, const QVariantList &values)
 {
-    for (const QString &name : placeholders(sql))
-        query.bindValue(u':' + name, paramValue(params, name));
+    QSqlQuery &query = statement.query;
+    for (int i = 0; i < statement.holders.size(); ++i)
+        query.bindValue(statement.holders.at(i), values.at(i));
     if (!query.exec()) {
         const DbError error = toDbError(query.lastError());
         query.finish();
@@ -254,6 +279,95 @@ void Database::run(QSqlQuery &query, const QString &sql, const QVariantMap &para
             m_transactionFailure = error.message();
         throw error;
     }
+}
+
+void Database::run(Prepared &statement, const QVariantMap &params)
+{
+    QVariantList values;
+    values.reserve(statement.names.size());
+    for (const QString &name : std::as_const(statement.names))
+        values.append(paramValue(params, name));
+    run(statement, values);
+}
+
+// The rows a change statement changed; the statement is done with.
+int Database::finishChange(Prepared &statement)
+{
+    QSqlQuery &query = statement.query;
+    const int changed = qMax(0, query.numRowsAffected());
+    const QVariant id = query.lastInsertId();
+    if (id.isValid())
+        m_lastInsertId = id.toLongLong();
+    query.finish();
+    return changed;
+}
+
+int Database::Statement::parameterIndex(const QString &name) const
+{
+    for (int i = 0; i < m_names.size(); ++i)
+        if (m_names.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+int Database::Statement::exec()
+{
+    if (!m_db)
+        throw DbError(DbError::Kind::Other, QStringLiteral("No statement was prepared"));
+    m_db->requireOpen();
+    if (!m_db->m_transactionFailure.isEmpty())
+        throw DbError(DbError::Kind::Storage, m_db->m_transactionFailure);
+    // Prepared again when the cache or the connection dropped it.
+    std::shared_ptr<Prepared> statement = m_prepared.lock();
+    if (!statement) {
+        statement = m_db->prepared(m_text);
+        m_prepared = statement;
+    }
+    m_db->run(*statement, m_values);
+    const int changed = m_db->finishChange(*statement);
+    if (changed > 0 && !m_table.isEmpty()) {
+        int project = m_project;
+        if (m_projectParameter >= 0) {
+            bool ok = false;
+            const QVariant &value = m_values.at(m_projectParameter);
+            project = value.toInt(&ok);
+            if (!ok || value.isNull())
+                project = TableChange::AnyProject;
+        }
+        m_db->noteChange({m_table, project});
+    }
+    return changed;
+}
+
+Database::Statement Database::statement(const QString &text)
+{
+    requireOpen();
+    QStringList statements = translated(text);
+    statements.removeAll(QString());
+    if (statements.size() != 1 || sql::isSchemaChange(statements.constFirst()))
+        throw DbError(DbError::Kind::Other, QStringLiteral("Not a single statement that keeps the schema: ") + text);
+    Statement result;
+    result.m_db = this;
+    result.m_text = statements.constFirst();
+    const std::shared_ptr<Prepared> cached = prepared(result.m_text);
+    result.m_prepared = cached;
+    result.m_names = cached->names;
+    result.m_values = QVariantList(result.m_names.size());
+    // The statement runs many times (a bulk import's rows): what it writes is
+    // read from its text once, here. Each placeholder is given a number of
+    // its own, so the project that the text's reading yields tells which
+    // placeholder holds it.
+    constexpr int probeBase = 1 << 30;
+    QVariantMap probe;
+    for (int i = 0; i < result.m_names.size(); ++i)
+        probe.insert(result.m_names.at(i), probeBase + i);
+    const TableChange target = writtenBy(result.m_text, probe);
+    result.m_table = target.table;
+    if (target.project >= probeBase)
+        result.m_projectParameter = target.project - probeBase;
+    else
+        result.m_project = target.project;
+    return result;
 }
 
 const QStringList &Database::translated(const QString &statement)
@@ -276,6 +390,7 @@ int Database::exec(const QString &statement, const QVariantMap &params)
     if (!m_transactionFailure.isEmpty())
         throw DbError(DbError::Kind::Storage, m_transactionFailure);
     int changed = 0;
+    bool schemaChanged = false;
     const QStringList statements = translated(statement);
     for (const QString &sql : statements) {
         if (sql.isEmpty())
@@ -285,43 +400,81 @@ int Database::exec(const QString &statement, const QVariantMap &params)
             // Schema statements are rare; they run unprepared-cached so that no
             // cached statement outlives the schema it was prepared for.
             forgetSchema();
-            QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
-            if (!query.prepare(sql))
-                throw toDbError(query.lastError());
-            run(query, sql, params);
-            changed += qMax(0, query.numRowsAffected());
+            schemaChanged = true;
+            Prepared schemaChange(QSqlDatabase::database(m_connectionName, false));
+            schemaChange.prepare(sql);
+            run(schemaChange, params);
+            changed += qMax(0, schemaChange.query.numRowsAffected());
             const QString table = sql::ddlTable(sql);
             if (!table.isEmpty())
                 installLengthTriggers(table);
             continue;
         }
-        QSqlQuery &query = prepared(sql);
-        run(query, sql, params);
-        changed += qMax(0, query.numRowsAffected());
-        const QVariant id = query.lastInsertId();
-        if (id.isValid())
-            m_lastInsertId = id.toLongLong();
-        query.finish();
+        Prepared &cached = *prepared(sql);
+        run(cached, params);
+        changed += finishChange(cached);
     }
+    if (changed > 0 || schemaChanged)
+        noteWrite(statement, params);
     return changed;
+}
+
+void Database::noteWrite(const QString &statement, const QVariantMap &params)
+{
+    const TableChange change = writtenBy(statement, params);
+    if (!change.table.isEmpty())
+        noteChange(change);
+}
+
+void Database::noteChange(const TableChange &change)
+{
+    if (m_transactionDepth > 0) {
+        m_pending.add(change);
+        return;
+    }
+    TableChanges alone;
+    alone.add(change);
+    announce(std::move(alone));
+}
+
+void Database::announce(TableChanges changes)
+{
+    if (!changes.isEmpty())
+        Q_EMIT m_notifier->committed(changes);
 }
 
 Rows Database::query(const QString &statement, const QVariantMap &params)
 {
+    Rows result;
+    result.columns = queryEach(statement, params, [&](const QStringList &, const QVariantList &row) { result.rows.append(row); });
+    return result;
+}
+
+QStringList Database::queryEach(const QString &statement, const QVariantMap &params,
+                         const std::function<void(const QStringList &columns, const QVariantList &row)> &visit)
+{
     requireOpen();
     const QString sql = translated(statement).value(0);
-    QSqlQuery &query = prepared(sql);
-    run(query, sql, params);
-    Rows result;
+    const std::shared_ptr<Prepared> keep = prepared(sql);
+    Prepared &cached = *keep;
+    run(cached, params);
+    QSqlQuery &query = cached.query;
     const QSqlRecord record = query.record();
+    QStringList columns;
     for (int i = 0; i < record.count(); ++i)
-        result.columns.append(record.fieldName(i));
-    while (query.next()) {
-        QVariantList row;
-        row.reserve(record.count());
-        for (int i = 0; i < record.count(); ++i)
-            row.append(query.value(i));
-        result.rows.append(row);
+        columns.append(record.fieldName(i));
+    QVariantList row;
+    try {
+        while (query.next()) {
+            row.clear();
+            row.reserve(record.count());
+            for (int i = 0; i < record.count(); ++i)
+                row.append(query.value(i));
+            visit(columns, row);
+        }
+    } catch (...) {
+        query.finish();
+        throw;
     }
     if (query.lastError().isValid()) {
         const DbError error = toDbError(query.lastError());
@@ -329,7 +482,7 @@ Rows Database::query(const QString &statement, const QVariantMap &params)
         throw error;
     }
     query.finish();
-    return result;
+    return columns;
 }
 
 QVariant Database::scalar(const QString &statement, const QVariantMap &params)
@@ -342,9 +495,7 @@ QVariant Database::scalar(const QString &statement, const QVariantMap &params)
 
 bool Database::tableExists(const QString &name)
 {
-    QString bare = name.trimmed();
-    if (bare.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
-        bare.chop(3);
+    const QString bare = bareTableName(name.trimmed());
     return scalar(QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = :name collate nocase"),
                   {{QStringLiteral("name"), bare}})
                .toInt()
@@ -360,9 +511,7 @@ void Database::forgetSchema()
 
 QString Database::tableName(const QString &name)
 {
-    QString bare = name.trimmed();
-    if (bare.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
-        bare.chop(3);
+    const QString bare = bareTableName(name.trimmed());
     const QString key = bare.toLower();
     const auto known = m_tableNames.constFind(key);
     if (known != m_tableNames.constEnd())
@@ -450,12 +599,13 @@ Database::Transaction::Transaction(Database &db) : m_db(db)
     db.requireOpen();
     m_level = m_db.m_transactionDepth + 1;
     if (m_level == 1) {
-        QSqlDatabase connection = QSqlDatabase::database(m_db.m_connectionName, false);
-        if (!connection.transaction())
-            throw toDbError(connection.lastError());
+        m_db.beginWriteUnit();
         m_db.m_transactionFailure.clear();
+        m_db.m_pending = {};
+        m_db.m_savepointMarks.clear();
     } else {
         m_db.execRaw(QStringLiteral("SAVEPOINT qm_level_%1").arg(m_level));
+        m_db.m_savepointMarks.append(m_db.m_pending.size());
     }
     m_db.m_transactionDepth = m_level;
 }
@@ -472,8 +622,12 @@ Database::Transaction::~Transaction()
     if (m_level == 1) {
         connection.rollback();
         m_db.m_transactionFailure.clear();
+        m_db.m_pending = {};
+        m_db.m_savepointMarks.clear();
         return;
     }
+    if (!m_db.m_savepointMarks.isEmpty())
+        m_db.m_pending.truncate(m_db.m_savepointMarks.takeLast());
     if (!m_db.m_transactionFailure.isEmpty())
         return; // nothing is left to roll back to; the outermost scope reports it
     QSqlQuery query(connection);
@@ -494,6 +648,10 @@ void Database::Transaction::commit()
         if (m_level == 1) {
             QSqlDatabase::database(m_db.m_connectionName, false).rollback();
             m_db.m_transactionFailure.clear();
+            m_db.m_pending = {};
+            m_db.m_savepointMarks.clear();
+        } else if (!m_db.m_savepointMarks.isEmpty()) {
+            m_db.m_savepointMarks.removeLast();
         }
         throw DbError(DbError::Kind::Storage, failure);
     }
@@ -501,18 +659,44 @@ void Database::Transaction::commit()
         m_db.execRaw(QStringLiteral("RELEASE qm_level_%1").arg(m_level));
         m_ended = true;
         m_db.m_transactionDepth = m_level - 1;
+        // The savepoint's writes now belong to the enclosing unit.
+        if (!m_db.m_savepointMarks.isEmpty())
+            m_db.m_savepointMarks.removeLast();
         return;
     }
     m_ended = true;
     m_db.m_transactionDepth = 0;
+    TableChanges written = std::exchange(m_db.m_pending, {});
+    m_db.m_savepointMarks.clear();
     QSqlDatabase connection = QSqlDatabase::database(m_db.m_connectionName, false);
-    if (connection.commit())
+    if (connection.commit()) {
+        m_db.announce(std::move(written));
         return;
+    }
     const DbError error = toDbError(connection.lastError());
     // A refused commit leaves the transaction open in the engine: undo it, so
     // that nothing of it is written later by another statement or on closing.
     connection.rollback();
     throw error;
+}
+
+// A unit takes the write lock as it begins. Begun deferred, it would take it
+// at its first write while holding a read lock, and the engine refuses that
+// at once when another writer holds the lock (waiting could deadlock), so the
+// busy timeout would never apply. A database that cannot be written at all
+// (a read-only file) still gets a unit: its reads run, its writes fail.
+void Database::beginWriteUnit()
+{
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    if (query.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return;
+    const QSqlError error = query.lastError();
+    bool numeric = false;
+    const int code = error.nativeErrorCode().toInt(&numeric) & 0xff;
+    constexpr int ReadOnly = 8;
+    if (numeric && code == ReadOnly && query.exec(QStringLiteral("BEGIN")))
+        return;
+    throw toDbError(error);
 }
 
 void Database::execRaw(const QString &sql)

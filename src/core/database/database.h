@@ -1,11 +1,14 @@
 #pragma once
 
+#include "database/change_notifier.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 
 class QSqlQuery;
@@ -39,10 +42,13 @@ struct ColumnInfo
 // SQLite file ProductProjects.DB inside that directory. Statements are written
 // in the system's own dialect and translated once (see sql_dialect.h); values
 // are always bound by name (":Name"); names of tables and columns that come
-// from outside are checked against the schema and quoted. Text columns declared
+// from outside are checked against the schema and quoted (Statement binds by
+// position for work that runs one statement many times). Text columns declared
 // CHAR(n) keep at most n characters. Engine errors become DbError.
 class Database
 {
+    struct Prepared;
+
 public:
     static inline const QString FileName = QStringLiteral("ProductProjects.DB");
 
@@ -70,13 +76,63 @@ public:
     bool isOpen() const;
     QString directory() const { return m_directory; }
 
+    // A statement of the system's dialect prepared for running many times:
+    // translated, prepared and its placeholders found once; its values are
+    // bound by position, in the order in which the placeholders first appear
+    // (parameterNames()), so that a run binds and steps and nothing else.
+    // Statements are cached by the database: one that the cache dropped, or
+    // whose connection was opened again, is prepared again on its next run.
+    class Statement
+    {
+    public:
+        Statement() = default;
+        bool isValid() const { return m_db != nullptr; }
+        const QString &text() const { return m_text; }
+        // The placeholders' names without the colon, each once.
+        const QStringList &parameterNames() const { return m_names; }
+        // Letter case ignored; -1 when the statement has no such placeholder.
+        int parameterIndex(const QString &name) const;
+        // The value of a placeholder for the next runs (kept between runs).
+        void bind(int parameter, const QVariant &value) { m_values[parameter] = value; }
+        // Runs the statement; returns the number of rows changed. Throws
+        // DbError as Database::exec does.
+        int exec();
+
+    private:
+        friend class Database;
+        Database *m_db = nullptr;
+        QString m_text; // translated
+        std::weak_ptr<Prepared> m_prepared;
+        QStringList m_names;
+        QVariantList m_values;
+        // What a run that changes rows announces: the table, and the
+        // placeholder that holds the project (-1: the project is m_project).
+        QString m_table;
+        int m_projectParameter = -1;
+        int m_project = -1;
+    };
+    // Throws DbError for a text that is more than one statement, or one that
+    // changes the schema (those run through exec()).
+    Statement statement(const QString &statement);
+
     // Runs a statement of the system's dialect; returns the number of rows changed.
     int exec(const QString &statement, const QVariantMap &params = {});
     // Runs a query and reads all its rows.
     Rows query(const QString &statement, const QVariantMap &params = {});
+    // Runs a query and hands its rows to visit one by one, as they are read,
+    // so that a table of any size goes through in the memory of one row.
+    // Returns the result's column names, which visit gets with every row.
+    // Nothing else may run on the database from inside visit.
+    QStringList queryEach(const QString &statement, const QVariantMap &params,
+                   const std::function<void(const QStringList &columns, const QVariantList &row)> &visit);
     // The first column of the first row, or an invalid QVariant when there is none.
     QVariant scalar(const QString &statement, const QVariantMap &params = {});
     qint64 lastInsertId() const { return m_lastInsertId; }
+
+    // Announces, at each outermost commit, the tables of which projects the
+    // unit wrote (see ChangeNotifier). Lives as long as this object, across
+    // closing and opening.
+    ChangeNotifier &notifier() { return *m_notifier; }
 
     bool tableExists(const QString &name);
     // The table's name as the schema spells it; throws DbError for an unknown
@@ -92,7 +148,8 @@ public:
     // work for the outer scope to commit, its end without commit undoes only
     // its own work. A commit the engine refuses (a full disk, the file locked
     // by another program) undoes the work and throws DbError with the
-    // engine's text. After an engine failure that ends the transaction (a
+    // engine's text. Only the outermost commit announces what the unit
+    // wrote, after the engine made it permanent. After an engine failure that ends the transaction (a
     // full disk, an I/O error), every further statement of the unit is
     // refused with that failure until the outermost scope ends.
     class Transaction
@@ -111,18 +168,27 @@ public:
     };
 
 private:
-    QSqlQuery &prepared(const QString &sql);
+    // The cached prepared statement of a text, its placeholders found once.
+    std::shared_ptr<Prepared> prepared(const QString &sql);
     void forgetSchema();
     // The statement in the engine's dialect, translated once per text.
     const QStringList &translated(const QString &statement);
-    void run(QSqlQuery &query, const QString &sql, const QVariantMap &params);
+    void run(Prepared &statement, const QVariantList &values);
+    void run(Prepared &statement, const QVariantMap &params);
+    int finishChange(Prepared &statement);
     void installLengthTriggers(const QString &table);
     void execRaw(const QString &sql);
+    void beginWriteUnit();
     void requireOpen() const;
+    // A statement's writes: kept for the running unit's commit, or announced
+    // at once outside any unit.
+    void noteWrite(const QString &statement, const QVariantMap &params);
+    void noteChange(const TableChange &change);
+    void announce(TableChanges changes);
 
     QString m_connectionName;
     QString m_directory;
-    QHash<QString, std::shared_ptr<QSqlQuery>> m_cache;
+    QHash<QString, std::shared_ptr<Prepared>> m_cache;
     QHash<QString, QStringList> m_translations;
     // The schema as last read, by lower-case table name; forgotten whenever a
     // statement changes the schema and when the connection changes.
@@ -132,6 +198,11 @@ private:
     // The failure that ended the running transaction inside the engine.
     QString m_transactionFailure;
     qint64 m_lastInsertId = -1;
+    std::unique_ptr<ChangeNotifier> m_notifier;
+    // What the running unit wrote so far, and where each open savepoint
+    // began in it, so that undoing a savepoint forgets only its own writes.
+    TableChanges m_pending;
+    QList<qsizetype> m_savepointMarks;
 };
 
 } // namespace quorimet

@@ -9,6 +9,8 @@
 
 #include <QFile>
 
+#include <memory>
+
 namespace quorimet {
 
 namespace {
@@ -21,10 +23,17 @@ bool atOrBelow(const QString &version, const QString &limit)
 
 } // namespace
 
+// The upgrade is one unit of work: a failing step or a sudden end leaves the
+// database as it was before the first step (a database without a version
+// table keeps having none), never a later version with a step half done.
 void TDM_BDE::ApplyPatches()
 {
     m_versionCache.clear();
+    // A current database is not locked for writing at every opening.
+    if (m_db.tableExists(QStringLiteral("DBVersion")) && !atOrBelow(GetDBVersion(), QStringLiteral("2.2")))
+        return;
     try {
+        Database::Transaction unit(m_db);
         if (atOrBelow(GetDBVersion(), QStringLiteral("2.0"))) {
             patchTo21();
             SetDBVersion(QStringLiteral("2.1"));
@@ -37,7 +46,9 @@ void TDM_BDE::ApplyPatches()
             patchTo23();
             SetDBVersion(QStringLiteral("2.3"));
         }
+        unit.commit();
     } catch (const Error &e) {
+        m_versionCache.clear();
         m_statusBar.setUseMessageBox(true);
         m_statusBar.ShowError(QStringLiteral("Failed to apply patch due to \r\n") + e.message(), true);
         throw;
@@ -65,6 +76,11 @@ void TDM_BDE::patchTo21()
     if (!m_productivityTransfer)
         throw Error(QStringLiteral("The productivity table cannot be carried across: no productivity transfer is set up"));
     const QString scratch = UniqueScratchFile(QStringLiteral("QuorimetProductivity_XXXXXX.xml"));
+    // The rows stay in the database until the unit commits: the copy is of
+    // no use once this step ends, whichever way.
+    const std::unique_ptr<const QString, void (*)(const QString *)> removeScratch(&scratch, [](const QString *file) {
+        QFile::remove(*file);
+    });
     m_productivityTransfer->exportProductivity(m_db, scratch);
 
     m_db.exec(QStringLiteral("drop table Productivitys"));
@@ -77,8 +93,6 @@ void TDM_BDE::patchTo21()
     const Result reloaded = m_productivityTransfer->importProductivity(m_db, scratch);
     if (!reloaded.ok)
         throw Error(QStringLiteral("Failed to reload productivities - %1").arg(reloaded.message));
-    // On failure the scratch file stays for the user to recover the rows from.
-    QFile::remove(scratch);
 }
 
 void TDM_BDE::patchTo22()

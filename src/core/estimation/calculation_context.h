@@ -44,6 +44,15 @@ struct CalculationContext
     // no row of the project gets its default rows, as showing its window gives
     // them, so that an estimate never depends on which windows were shown.
     std::function<void(int projectIndex, const QString &method)> giveDefaultFactorRows;
+    // Before the cost look-up: the experience rows the project's estimate reads
+    // are priced with the project's own monthly personnel cost, as a post of the
+    // productivity window prices them, so that the same inputs give the same
+    // cost whichever project posted those rows last.
+    std::function<void(int projectIndex)> priceExperienceRows;
+    // Before the sums: the refusal of a project's measurement row that breaks
+    // its field's rules (a count stored before the rule held), naming the
+    // table, the row and the field; empty when every row keeps them.
+    std::function<QString(int projectIndex)> rowOutsideRules;
 };
 
 } // namespace quorimet

@@ -12,6 +12,7 @@
 #include "base/status_bar.h"
 
 #include <cmath>
+#include <limits>
 
 namespace quorimet {
 
@@ -41,8 +42,15 @@ bool cocomo2Multiplier(const QString &productType, double &k)
     return true;
 }
 
-// The coefficient c of the minimum time by product type.
-bool timeCoefficient(const QString &productType, double &c)
+Rows readProjectRecord(Database &db, int projectIndex)
+{
+    return db.query(QStringLiteral("select * from ProductProjects.db where Project_Index = :Project_Index"),
+                    {{QStringLiteral("Project_Index"), projectIndex}});
+}
+
+} // namespace
+
+bool CalculationEngine::timeCoefficient(const QString &productType, double &c)
 {
     static const QHash<QString, double> table{{QStringLiteral("PC"), 2.0},   {QStringLiteral("INTG"), 2.4},
                                               {QStringLiteral("DIST"), 2.8}, {QStringLiteral("WEB"), 3.0},
@@ -54,8 +62,7 @@ bool timeCoefficient(const QString &productType, double &c)
     return true;
 }
 
-// The exponent of the minimum time by the minimum effort in person-months.
-double timeExponent(double effort)
+double CalculationEngine::timeExponent(double effort)
 {
     if (effort < 50.0)
         return 0.35;
@@ -66,13 +73,10 @@ double timeExponent(double effort)
     return 0.43;
 }
 
-Rows readProjectRecord(Database &db, int projectIndex)
+double CalculationEngine::minimumTime(double c, double effort)
 {
-    return db.query(QStringLiteral("select * from ProductProjects.db where Project_Index = :Project_Index"),
-                    {{QStringLiteral("Project_Index"), projectIndex}});
+    return effort > 0.0 ? c * std::pow(effort, timeExponent(effort)) : 1.0;
 }
-
-} // namespace
 
 CalculationEngine::CalculationEngine() : m_state(&m_switches) {}
 
@@ -135,6 +139,9 @@ void CalculationEngine::Calculate(CalculationContext &context, int projectIndex,
         && (method == Method::Cocomo || method == Method::Cocomo2 || Method::interpolated().contains(method)))
         context.giveDefaultFactorRows(projectIndex, method);
     run.record = readProjectRecord(context.db, projectIndex);
+    if (context.rowOutsideRules)
+        if (const QString refused = context.rowOutsideRules(projectIndex); !refused.isEmpty())
+            stop(refused);
 
     // 6-8: size
     measureSize();
@@ -144,6 +151,18 @@ void CalculationEngine::Calculate(CalculationContext &context, int projectIndex,
                  .replace(QStringLiteral("%f"), formatFixed(m_state.locale(), size, 2)));
     const double changeRate = run.number(QStringLiteral("Requirement_Change_Rate"));
     m_state.setFinalAdjustedSize((changeRate + 1.0) * m_state.value(V::QualityAdjustedSize));
+    // The interpolation and the forward metrics key sizes by 32-bit whole numbers.
+    const std::pair<V, const char *> sizes[] = {{V::UnadjustedSize, "Unadjusted Size"},
+                                                {V::QualityAdjustedSize, "Quality adjusted Size"},
+                                                {V::FinalAdjustedSize, "Final adjusted Size"}};
+    for (const auto &[which, caption] : sizes) {
+        const double value = m_state.value(which);
+        if (value > double(std::numeric_limits<qint32>::max()))
+            stop(QStringLiteral("%1 = %2 %3 is larger than the estimation can carry (at most %4); the counts of the "
+                                "project's tables are too large")
+                     .arg(QString::fromLatin1(caption), formatFixed(m_state.locale(), value, 2), m_state.sizeUnit())
+                     .arg(std::numeric_limits<qint32>::max()));
+    }
 
     // 9: unadjusted effort
     if (method == Method::Cocomo) {
@@ -173,10 +192,12 @@ void CalculationEngine::Calculate(CalculationContext &context, int projectIndex,
     double c = 0.0;
     if (!timeCoefficient(run.code(QStringLiteral("Product_Type")), c))
         stop(QStringLiteral("Incorrect Product Type ") + run.text(QStringLiteral("Product_Type")));
-    const double time = effort > 0.0 ? c * std::pow(effort, timeExponent(effort)) : 1.0;
+    const double time = minimumTime(c, effort);
     m_state.setMinimumTime(time);
 
     // 13: minimum cost
+    if (context.priceExperienceRows)
+        context.priceExperienceRows(projectIndex);
     const QString costUnit = method == Method::Cocomo2 ? m_state.sizeUnit() : method;
     const ProductivityProfile profile{run.text(QStringLiteral("Project_Type")),
                                       run.text(QStringLiteral("Project_Technology"))};

@@ -57,6 +57,12 @@ public:
     // COCOMO 81 intermediate, nominal equation: effort = a x KLOC^b in
     // person-months, (a, b) by product type; false for another type.
     static bool cocomo1Coefficients(const QString &productType, double &a, double &b);
+    // The coefficient c of the minimum time by product type; false for another type.
+    static bool timeCoefficient(const QString &productType, double &c);
+    // The exponent of the minimum time by the minimum effort in person-months.
+    static double timeExponent(double effort);
+    // Minimum time c x effort^exponent in months; 1 for an effort of 0.
+    static double minimumTime(double c, double effort);
 
 private:
     struct Run;
@@ -66,6 +72,13 @@ private:
 
     // size measurement
     double partialResult(const QString &select, const QString &condition);
+    auto partialReader()
+    {
+        return [this](const QString &select, const QString &condition) { return partialResult(select, condition); };
+    }
+    // A size routine's points: the metric's own value, the unadjusted size
+    // and the quality step that adjusts it.
+    void measuredPoints(double points, void (CalculationState::*setPoints)(double));
     void measureSize();
     void qualityStep();
     void MeasureCodeSize();

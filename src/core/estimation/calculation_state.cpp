@@ -258,28 +258,34 @@ void CalculationState::writeForwardMetrics(Value which, double value)
 {
     if (!m_forwardWriter)
         return;
+    // A size beyond the 32-bit column is not written cut to its largest value:
+    // the stored metric stays, and a run refuses such a size of its method.
+    const auto write = [this](const QString &field, double size) {
+        if (std::abs(size) < double(std::numeric_limits<int>::max()))
+            m_forwardWriter(field, roundHalfEvenToInt(size));
+    };
     switch (which) {
     case Value::Kdsi:
-        m_forwardWriter(QStringLiteral("FWD_Nr_Stmts"), roundHalfEvenToInt(value));
-        m_forwardWriter(QStringLiteral("FWD_Nr_Error_Points"), roundHalfEvenToInt(7.0 * value));
+        write(QStringLiteral("FWD_Nr_Stmts"), value);
+        write(QStringLiteral("FWD_Nr_Error_Points"), 7.0 * value);
         break;
     case Value::Kloc:
-        m_forwardWriter(QStringLiteral("FWD_Nr_Locs"), roundHalfEvenToInt(value));
+        write(QStringLiteral("FWD_Nr_Locs"), value);
         break;
     case Value::DataPoints:
-        m_forwardWriter(QStringLiteral("FWD_Nr_Data_Points"), roundHalfEvenToInt(value));
+        write(QStringLiteral("FWD_Nr_Data_Points"), value);
         break;
     case Value::ObjectPoints:
-        m_forwardWriter(QStringLiteral("FWD_Nr_Objt_Points"), roundHalfEvenToInt(value));
+        write(QStringLiteral("FWD_Nr_Objt_Points"), value);
         break;
     case Value::FunctionPoints:
-        m_forwardWriter(QStringLiteral("FWD_Nr_Funct_Points"), roundHalfEvenToInt(value));
+        write(QStringLiteral("FWD_Nr_Funct_Points"), value);
         break;
     case Value::UseCasePoints:
-        m_forwardWriter(QStringLiteral("FWD_Nr_UseCase_Points"), roundHalfEvenToInt(value));
+        write(QStringLiteral("FWD_Nr_UseCase_Points"), value);
         break;
     case Value::TestPoints:
-        m_forwardWriter(QStringLiteral("FWD_Nr_Test_Points"), roundHalfEvenToInt(value));
+        write(QStringLiteral("FWD_Nr_Test_Points"), value);
         break;
     default:
         break;

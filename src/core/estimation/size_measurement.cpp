@@ -189,59 +189,55 @@ bool CalculationEngine::runSizeRoutine(const QString &code)
     return true;
 }
 
-void CalculationEngine::MeasureFunctionPoints()
+namespace {
+
+// The sum of a routine's partial results, each read by read(select, condition).
+template<typename Read, std::size_t N>
+double sumOf(const Partial (&partials)[N], Read read)
 {
-    double points = 0.0;
-    for (const Partial &p : FunctionPointPartials)
-        points += partialResult(QLatin1String(p.select), QLatin1String(p.condition));
-    m_state.setFunctionPoints(points);
+    double sum = 0.0;
+    for (const Partial &p : partials)
+        sum += read(QLatin1String(p.select), QLatin1String(p.condition));
+    return sum;
+}
+
+} // namespace
+
+void CalculationEngine::measuredPoints(double points, void (CalculationState::*setPoints)(double))
+{
+    (m_state.*setPoints)(points);
     m_state.setUnadjustedSize(points);
     qualityStep();
+}
+
+void CalculationEngine::MeasureFunctionPoints()
+{
+    measuredPoints(sumOf(FunctionPointPartials, partialReader()), &CalculationState::setFunctionPoints);
 }
 
 void CalculationEngine::MeasureDataPoints()
 {
-    double points = 0.0;
-    for (const Partial &p : DataPointPartials)
-        points += partialResult(QLatin1String(p.select), QLatin1String(p.condition));
-    m_state.setDataPoints(points);
-    m_state.setUnadjustedSize(points);
-    qualityStep();
+    measuredPoints(sumOf(DataPointPartials, partialReader()), &CalculationState::setDataPoints);
 }
 
 void CalculationEngine::MeasureObjectPoints()
 {
-    double points = 0.0;
-    for (const Partial &p : ObjectPointPartials)
-        points += partialResult(QLatin1String(p.select), QLatin1String(p.condition));
-    m_state.setObjectPoints(points);
-    m_state.setUnadjustedSize(points);
-    qualityStep();
+    measuredPoints(sumOf(ObjectPointPartials, partialReader()), &CalculationState::setObjectPoints);
 }
 
 void CalculationEngine::MeasureUseCasePoints()
 {
-    double useCaseWeight = 0.0;
-    for (const Partial &p : UseCaseWeightPartials)
-        useCaseWeight += partialResult(QLatin1String(p.select), QLatin1String(p.condition));
+    const double useCaseWeight = sumOf(UseCaseWeightPartials, partialReader());
     const double actorWeight =
         partialResult(QLatin1String(ActorWeightPartial.select), QLatin1String(ActorWeightPartial.condition));
     const double unadjustedPoints = useCaseWeight + actorWeight;
     const double technicalFactor = 0.6 + 0.01 * WeightedInfluenceSum(InfluenceSubType::UseCaseTechnical);
-    const double points = unadjustedPoints * technicalFactor;
-    m_state.setUseCasePoints(points);
-    m_state.setUnadjustedSize(points);
-    qualityStep();
+    measuredPoints(unadjustedPoints * technicalFactor, &CalculationState::setUseCasePoints);
 }
 
 void CalculationEngine::MeasureTestPoints()
 {
-    double points = 0.0;
-    for (const Partial &p : TestPointPartials)
-        points += partialResult(QLatin1String(p.select), QLatin1String(p.condition));
-    m_state.setTestPoints(points);
-    m_state.setUnadjustedSize(points);
-    qualityStep();
+    measuredPoints(sumOf(TestPointPartials, partialReader()), &CalculationState::setTestPoints);
 }
 
 void CalculationEngine::MeasureCodeSize()

@@ -1,7 +1,9 @@
 #include "compressed_export.h"
 
+#include "base/environment.h"
 #include "base/status_bar.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -11,6 +13,12 @@
 #include <QUuid>
 
 #include <cstdio>
+
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+#endif
 
 namespace quorimet {
 
@@ -77,6 +85,21 @@ bool replaceFile(const QString &from, const QString &to)
     return QFile::rename(from, to);
 }
 
+// The temporary archives of this target that runs which were killed left
+// behind (their run's number is in the name); a running export's stays.
+void removeLeftPartials(const QString &folder, const QString &fileName)
+{
+    const QString start = u'.' + fileName + u'_';
+    QDir dir(folder);
+    for (const QString &name : dir.entryList({start + QStringLiteral("*.partial")}, QDir::Files | QDir::Hidden)) {
+        const QString pid = name.mid(start.size()).section(u'_', 0, 0);
+        bool numeric = false;
+        const qint64 number = pid.toLongLong(&numeric);
+        if (numeric && RunHasEnded(number))
+            dir.remove(name);
+    }
+}
+
 } // namespace
 
 QString run(const QString &databaseDir, const QString &chosenFile, bool selfExtracting, TMyStatusBarBase &statusBar)
@@ -95,9 +118,21 @@ QString run(const QString &databaseDir, const QString &chosenFile, bool selfExtr
     // The archiver would add to an archive of the name it is given; the
     // temporary name is new, and has an extension of its own so that the
     // archiver keeps it as it stands.
-    const QString partial = folder + QStringLiteral("/.") + chosen.fileName() + u'.'
-                            + QUuid::createUuid().toString(QUuid::Id128).left(8) + QStringLiteral(".partial");
+    removeLeftPartials(folder, chosen.fileName());
+    const QString partial = folder + QStringLiteral("/.") + chosen.fileName() + u'_'
+                            + QString::number(QCoreApplication::applicationPid()) + u'_'
+                            + QUuid::createUuid().toString(QUuid::Id128).left(6) + QStringLiteral(".partial");
     QProcess process;
+#ifdef Q_OS_LINUX
+    // The archiver ends with the program: killed, the program leaves no
+    // archiver writing on behind it.
+    const pid_t parent = ::getpid();
+    process.setChildProcessModifier([parent] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127);
+    });
+#endif
     process.setProgram(archiver);
     process.setArguments(arguments(partial, target, selfExtracting));
     process.setWorkingDirectory(databaseDir);

@@ -1,13 +1,13 @@
 #include "desktop_integration.h"
 
 #include "base/errors.h"
+#include "base/output_file.h"
 #include "output/file_name.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace quorimet {
@@ -34,9 +34,8 @@ QString escapeValue(const QString &text)
 
 bool writeText(const QString &path, const QString &text)
 {
-    QSaveFile file(path);
-    const QByteArray bytes = text.toUtf8();
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    OutputFile file(path);
+    return file.open() && file.write(text.toUtf8()) && file.commit();
 }
 
 void runIfPresent(const QString &tool, const QStringList &args)

@@ -5,6 +5,7 @@
 #include "base/job_definition.h"
 #include "base/user_settings.h"
 #include "database/data_module.h"
+#include "output/accuracy_report.h"
 #include "output/compressed_export.h"
 #include "output/file_name.h"
 #include "output/reports.h"
@@ -102,8 +103,10 @@ ReportDocument OutputOperations::resultsReport(const QString &methodCode, bool a
     ProductProjectLogic &record = m_tables.productProject();
     if (!record.dataset().isOpen())
         m_tables.show(record);
-    return Reports::results(record.dataset(), engine.state(),
-                            Reports::methodName(displayed, methodCode, engine.sizeUnit().longName()));
+    ReportDocument report = Reports::results(record.dataset(), engine.state(),
+                                             Reports::methodName(displayed, methodCode, engine.sizeUnit().longName()));
+    Reports::appendAccuracyPage(report, m_ws.dataModule().db(), engine.state(), m_ws.stateList());
+    return report;
 }
 
 QString OutputOperations::resultsTextFileName(const QString &methodCode)

@@ -1,9 +1,9 @@
 #include "report_document.h"
 
 #include "base/errors.h"
+#include "base/output_file.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -144,8 +144,8 @@ void write(const ReportDocument &document, const QString &path)
         bytes += line.toUtf8();
         bytes += '\n';
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    OutputFile file(path);
+    if (!file.open() || !file.write(bytes) || !file.commit())
         throw FileError(QStringLiteral("Cannot write the file %1: %2")
                             .arg(QDir::toNativeSeparators(path), file.errorString()));
 }

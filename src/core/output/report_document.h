@@ -58,6 +58,7 @@ struct ReportBand
     QList<ReportSection> sections;
     bool framed = false;    // a frame around the whole band
     bool lineBelow = false; // a line under the band
+    bool pageBreakBefore = false; // starts a new page (unless it is the first band)
 };
 
 struct ReportDocument

@@ -1,10 +1,10 @@
 #include "task_plan.h"
 
 #include "base/errors.h"
+#include "base/output_file.h"
 #include "database/database.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 namespace quorimet {
 
@@ -87,8 +87,8 @@ QString text(Database &db, int projectIndex, const QList<Kind> &chosen, const QS
 void writeFile(const QString &path, const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    OutputFile file(path);
+    if (!file.open() || !file.write(bytes) || !file.commit())
         throw FileError(QStringLiteral("Cannot write the file %1: %2")
                             .arg(QDir::toNativeSeparators(path), file.errorString()));
 }

@@ -1,13 +1,16 @@
 #include "table_windows.h"
 
+#include "base/table_name.h"
 #include "database/data_module.h"
 #include "database/database.h"
+#include "database/projects.h"
 #include "session/calculation_run.h"
 #include "session/startup_view.h"
 #include "session/workspace.h"
 #include "base/configuration.h"
 #include "base/progress.h"
 #include "base/run_action.h"
+#include "tables/field_rules.h"
 #include "tables/measurement_tables.h"
 #include "tables/productivity_csv.h"
 #include "xml/measurement_import.h"
@@ -15,22 +18,11 @@
 
 namespace quorimet {
 
-namespace {
-
-QString bareTableName(QString name)
-{
-    if (name.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
-        name.chop(3);
-    return name;
-}
-
-} // namespace
-
 TableWindows::TableWindows(Workspace &workspace, StartupView &view, Progress *progress)
     : m_workspace(workspace)
     , m_view(view)
     , m_calculation{workspace.dataModule().db(), workspace.statusBar(), workspace.prompter(), workspace.stateList(),
-                    workspace.settings(), {}, {}, {}, {}, {}}
+                    workspace.settings(), {}, {}, {}, {}, {}, {}, {}}
 {
     const TableContext context = tableContext();
     for (const MeasurementTableDef &def : measurementTables())
@@ -44,9 +36,9 @@ TableWindows::TableWindows(Workspace &workspace, StartupView &view, Progress *pr
     m_influenceA = std::make_unique<InfluenceTableLogic>(context, InfluenceWindow::A, influenceMethod);
     m_influenceB = std::make_unique<InfluenceTableLogic>(context, InfluenceWindow::B, influenceMethod);
 
-    // The record reaches the main window through this object's window side.
-    WindowSide *windowSide = this;
-    m_productProject = std::make_unique<ProductProjectLogic>(context, windowSide);
+    // The record reaches the session through this object.
+    ProjectSession *session = this;
+    m_productProject = std::make_unique<ProductProjectLogic>(context, session);
     m_productivity = std::make_unique<ProductivityRowsLogic>(context, [this] { return m_productProject->projectProfile(); });
 
     m_calculation.projectRecordEditing = [this] { return m_productProject->dataset().isEditing(); };
@@ -74,8 +66,19 @@ TableWindows::TableWindows(Workspace &workspace, StartupView &view, Progress *pr
             if (given.contains(table) && isShown(*logic))
                 logic->RefreshForProject();
     };
+    m_calculation.priceExperienceRows = [this](int project) {
+        ProductivityRowsLogic::RepostProfileRows(tableContext(),
+                                                 readProjectProfile(m_workspace.dataModule().db(), project));
+        Dataset &rows = m_productivity->dataset();
+        if (isShown(*m_productivity) && rows.isOpen() && !rows.isEditing())
+            rows.refresh();
+    };
+    m_calculation.rowOutsideRules = [this](int project) {
+        return measurementRowOutsideRules(m_workspace.dataModule().db(), project);
+    };
     m_progress = progress;
     m_workspace.setWindows(this);
+    m_workspace.setProjectRecord(&m_productProject->dataset());
 
     m_importList = std::make_unique<ImportFileList>(m_workspace.importList(), context, &m_workspace.settings());
     m_importList->projectProduct = [this] {
@@ -99,6 +102,7 @@ TableWindows::TableWindows(Workspace &workspace, StartupView &view, Progress *pr
     m_importList->reopenProductProject = [this] { show(*m_productProject); };
     // Whoever shows the list hears of a project's list as soon as it is in.
     QObject::connect(&m_workspace, &Workspace::importListReplaced, m_importList.get(), &ImportFileList::listLoaded);
+    followWorkspace();
 }
 
 QString TableWindows::readProjectProduct()
@@ -142,12 +146,14 @@ Result TableWindows::importMeasurementFile(const QString &file, QString *logFile
 int TableWindows::importProjectFile(ImportFileContext &context, const QString &file)
 {
     // The import, the lists that move to the imported project and the post of
-    // its record are stored together: a process that dies on the way leaves
-    // the database as it was. A step that fails after the import keeps what
-    // was done before it, as a failed post always has.
-    Database::Transaction transaction(m_workspace.dataModule().db());
+    // its record are one unit: a process that dies on the way, or a step that
+    // fails after the import (a record its post refuses), leaves the database
+    // as it was, with a replaced project whole, and the project that was
+    // current before stays current.
+    const int previous = m_workspace.currentProjectIndex();
     int imported = -1;
     try {
+        Database::Transaction transaction(m_workspace.dataModule().db());
         ProjectImportHooks hooks;
         hooks.afterImport = [&imported](int index) { imported = index; };
         ImportProjectFile(context, file, hooks);
@@ -161,12 +167,12 @@ int TableWindows::importProjectFile(ImportFileContext &context, const QString &f
             record.dataset().post();
         }
         show(record);
+        transaction.commit();
     } catch (...) {
         if (imported >= 0)
-            transaction.commit();
+            m_workspace.importUndone(m_view, previous);
         throw;
     }
-    transaction.commit();
     return imported;
 }
 
@@ -174,6 +180,33 @@ TableWindows::~TableWindows()
 {
     // The workspace outlives this object; its steps must not reach it afterwards.
     m_workspace.setWindows(nullptr);
+    m_workspace.setProjectRecord(nullptr);
+    QObject::disconnect(&m_workspace, nullptr, m_importList.get(), nullptr);
+}
+
+void TableWindows::followWorkspace()
+{
+    // The connections end with the import list, which lives as long as this object.
+    QObject *lifetime = m_importList.get();
+    QObject::connect(&m_workspace, &Workspace::sessionStarted, lifetime,
+                     [this] { RestoreSwitches(m_engine, m_workspace.stateList(), m_workspace.statusBar()); });
+    QObject::connect(&m_workspace, &Workspace::startupDisplayed, lifetime, [this](int project, const QString &method) {
+        if (Workspace::usesExperience(method) && isShown(*m_productivity)) {
+            const QVariantMap record = Projects(m_workspace.dataModule().db()).record(project);
+            productivityFilter(method, record.value(QStringLiteral("Project_Type")).toString(),
+                               record.value(QStringLiteral("Project_Technology")).toString());
+        }
+        m_engine.RefreshSystemQuantities(m_workspace.dataModule().db(), project);
+    });
+    QObject::connect(&m_workspace, &Workspace::databaseReopened, lifetime, [this] { refreshTableWindows(); });
+    QObject::connect(&m_workspace, &Workspace::currentProjectChanged, lifetime, [this] {
+        refreshTableWindows();
+        show(*m_productProject);
+    });
+    QObject::connect(&m_workspace, &Workspace::methodChanged, lifetime,
+                     [this](const QString &method) { methodChosen(method); });
+    QObject::connect(&m_workspace, &Workspace::projectPanelLeft, lifetime,
+                     [this](int project) { m_engine.RefreshSystemQuantities(m_workspace.dataModule().db(), project); });
 }
 
 TableContext TableWindows::tableContext()
@@ -191,23 +224,6 @@ TableContext TableWindows::tableContext()
 void TableWindows::showProductProjectWindow()
 {
     show(*m_productProject);
-}
-
-void TableWindows::restoreSwitches()
-{
-    RestoreSwitches(m_engine, m_workspace.stateList(), m_workspace.statusBar());
-}
-
-void TableWindows::refreshProductProject()
-{
-    show(*m_productProject);
-}
-
-void TableWindows::refreshProductProjectTable()
-{
-    Dataset &record = m_productProject->dataset();
-    if (record.isOpen())
-        record.refresh(); // posts a pending edit first
 }
 
 void TableWindows::hideAllTables()
@@ -233,8 +249,6 @@ void TableWindows::showInfluenceWindowsFor(const QString &method)
 
 void TableWindows::productivityFilter(const QString &unit, const QString &type, const QString &technology)
 {
-    if (!isShown(*m_productivity))
-        return;
     ProductivityFilter filter;
     filter.sizeUnit = unit;
     filter.projectType = type.isEmpty() ? ProductivityFilter::All : type;
@@ -243,15 +257,11 @@ void TableWindows::productivityFilter(const QString &unit, const QString &type, 
     m_productivity->FilterChanged();
 }
 
-void TableWindows::productivitySizeUnit(const QString &unit)
+void TableWindows::methodChosen(const QString &method)
 {
-    if (isShown(*m_productivity))
-        m_productivity->MethodChanged(unit);
-}
-
-void TableWindows::refreshSystemQuantities(int project, const QString &)
-{
-    m_engine.RefreshSystemQuantities(m_workspace.dataModule().db(), project);
+    if (Workspace::usesExperience(method) && isShown(*m_productivity))
+        m_productivity->MethodChanged(method);
+    refreshTableWindows();
 }
 
 bool TableWindows::newProjectMode()
@@ -305,6 +315,11 @@ void TableWindows::previousProjectRestored()
 void TableWindows::repostProductivityRows()
 {
     m_productivity->RepostProductivityRows(isShown(*m_productivity));
+}
+
+WindowSide &TableWindows::screen()
+{
+    return m_workspace.windows();
 }
 
 // --- the windows ---------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "tables/product_project.h"
 #include "tables/productivity_rows.h"
 #include "tables/table_logic.h"
+#include "tables/project_session.h"
 #include "tables/window_side.h"
 #include "xml/import_dictionary.h"
 #include "xml/import_header.h"
@@ -27,10 +28,11 @@ class Workspace;
 // run and bound to the workspace: the desktop program shows these objects in
 // its windows, the command-line tool drives them directly. A window counts as
 // shown from its first RefreshForProject until it is closed, as the windows'
-// own state would say; only shown windows follow changes of project. It is the
-// window side of the workspace and of the product/project record for as long
-// as it lives.
-class TableWindows : private WindowSide
+// own state would say; only shown windows follow changes of project and of
+// method, which it hears as the workspace's signals. It is the session of the
+// product/project record, and the workspace's window side for a caller
+// without windows, for as long as it lives.
+class TableWindows : private WindowSide, private ProjectSession
 {
 public:
     // view receives the project selector refills that posting the project
@@ -52,8 +54,9 @@ public:
     ProductivityRowsLogic &productivity() { return *m_productivity; }
     InfluenceTableLogic &influence(InfluenceWindow window);
     CalculationEngine &engine() { return m_engine; }
-    // The window side this object is of the workspace; a desktop wraps its
-    // own round it (ForwardingWindowSide) and sets that into the workspace.
+    // The window side of a caller without windows (showing a window is
+    // reading its table); a desktop sets its own into the workspace and
+    // falls back on this one where its windows are not made yet.
     WindowSide &windowSide() { return *this; }
     CalculationContext &calculationContext() { return m_calculation; }
 
@@ -64,6 +67,8 @@ public:
 
     // RefreshForProject of every shown window except the product/project record.
     void refreshTableWindows() override;
+    // Every window but the product/project record counts as closed.
+    void hideAllTables() override;
 
     // Leaving the records before the program closes, another project or
     // database is opened, or a project is made, copied, removed, exported or
@@ -104,17 +109,16 @@ public:
     Result importMeasurementFile(const QString &file, QString *logFile = nullptr);
 
 private:
-    // WindowSide: the workspace's steps of the windows ...
+    // WindowSide, without windows: showing a window reads its table.
     void showProductProjectWindow() override;
-    void restoreSwitches() override;
-    void refreshProductProject() override;
-    void refreshProductProjectTable() override;
-    void hideAllTables() override;
     void showInfluenceWindowsFor(const QString &method) override;
-    void productivityFilter(const QString &sizeUnit, const QString &projectType, const QString &technology) override;
-    void productivitySizeUnit(const QString &sizeUnit) override;
-    void refreshSystemQuantities(int project, const QString &method) override;
-    // ... and the main window as the product/project record reaches it.
+
+    // What the workspace's signals mean to the table logic.
+    void followWorkspace();
+    void productivityFilter(const QString &sizeUnit, const QString &projectType, const QString &technology);
+    void methodChosen(const QString &method);
+
+    // ProjectSession: the session as the product/project record reaches it.
     bool newProjectMode() override;
     void leaveNewProjectMode() override;
     void refillProjectSelector(const QList<ProjectEntry> &entries, int selectProject) override;
@@ -124,6 +128,7 @@ private:
     void restorePreviousProject() override;
     void previousProjectRestored() override;
     void repostProductivityRows() override;
+    WindowSide &screen() override;
 
     void postProjectRecord();
     QString readProjectProduct();

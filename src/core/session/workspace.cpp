@@ -3,10 +3,13 @@
 #include "xml/productivity_interchange.h"
 
 #include "database/database.h"
+#include "database/database_check.h"
 #include "database/db_error.h"
+#include "base/abort.h"
 #include "base/environment.h"
 #include "base/progress.h"
 #include "base/prompter.h"
+#include "tables/dataset.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -94,11 +97,62 @@ void Workspace::create(const QStringList &arguments)
     m_stateList.clear();
 }
 
+const QStringList &Workspace::unusableDatabaseChoices()
+{
+    static const QStringList choices{QStringLiteral("Connect to an existing database"),
+                                     QStringLiteral("Create a new database"), QStringLiteral("Quit")};
+    return choices;
+}
+
+bool Workspace::settleCommandLineDatabase(StartupView &view)
+{
+    CommandLineDatabase &named = m_dataModule->commandLine();
+    while (named.flag) {
+        const DatabaseCheck check = checkDatabase(named.directory);
+        if (check.opens())
+            return true;
+        view.closeSplash();
+        ChoiceRequest request;
+        request.caption = check.message + QStringLiteral(".\r\nWhich database do you want to work with?");
+        request.items = unusableDatabaseChoices();
+        request.current = 0;
+        const int choice = m_prompter.chooseItem(request);
+        if (choice == 0) {
+            FileDialogOptions options = connectDialogOptions();
+            options.startDirectory = named.directory;
+            const QString chosen = m_prompter.chooseOpenFile(options);
+            if (!chosen.isEmpty())
+                named.directory = withoutTrailingSeparator(QFileInfo(chosen).absolutePath());
+        } else if (choice == 1) {
+            const QString chosen = m_prompter.chooseSaveFile(createDialogOptions());
+            if (!chosen.isEmpty()) {
+                m_dataModule->CreateDatabase(chosen);
+                named.directory = m_dataModule->path();
+            }
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 void Workspace::startupDisplay(StartupView &view)
 {
     m_placeholderMade = false;
     view.hideActionsExceptDatabaseAndHelp();
+    // A database named on the command line is the one the user means: when
+    // it cannot be used, the user chooses; no other database opens silently
+    // in its place.
+    if (!settleCommandLineDatabase(view)) {
+        view.quitProgram();
+        throw Abort();
+    }
     m_dataModule->EnsureDatabase([&view] { view.closeSplash(); });
+    if (m_dataModule->connected()) {
+        if (const DatabaseCheck check = checkDatabase(m_dataModule->path()); check.kind == DatabaseCheck::Kind::ReadOnly)
+            m_prompter.inform(check.message + QStringLiteral(": you can look at its projects, but no change can be stored."),
+                              Prompter::Icon::Warning);
+    }
     if (!m_dataModule->connected()) {
         // The installation ran but left no usable database (for example a script
         // whose statements were all refused): report it like any opening failure.
@@ -126,13 +180,13 @@ void Workspace::startupDisplay(StartupView &view)
         m_stateList.setValue(ShowProductivityKey, QStringLiteral("Y"));
     windows().showProductProjectWindow();
     windows().showCalculation();
-    windows().restoreSwitches();
+    Q_EMIT sessionStarted();
     view.restoreWindowGeometry();
     windows().applyWindowStates();
     // Shown again after another database was opened: the windows that stay
     // shown read that database's rows, and their filters follow its project.
     if (m_displayed)
-        windows().refreshTableWindows();
+        Q_EMIT databaseReopened();
     m_displayed = true;
     if (m_placeholderMade)
         SetNewProjectMode(true);
@@ -141,13 +195,12 @@ void Workspace::startupDisplay(StartupView &view)
     if (m_newProjectMode)
         return;
 
-    const QString method = selectedMethod();
-    if (m_windows && !MethodsWithoutExperience.contains(method)) {
-        const QVariantMap project = store().record(m_currentProjectIndex);
-        m_windows->productivityFilter(method, project.value(QStringLiteral("Project_Type")).toString(),
-                                      project.value(QStringLiteral("Project_Technology")).toString());
-    }
-    windows().refreshSystemQuantities(m_currentProjectIndex, method);
+    Q_EMIT startupDisplayed(m_currentProjectIndex, selectedMethod());
+}
+
+bool Workspace::usesExperience(const QString &method)
+{
+    return !MethodsWithoutExperience.contains(method);
 }
 
 void Workspace::startOnEmptyDatabase()
@@ -252,7 +305,7 @@ bool Workspace::selectStartProject(StartupView &view, const QString &name)
     selectEntryOrLastUsed(view, selected);
     LoadStateList(m_currentProjectIndex);
     ChooseStartMethod(view);
-    windows().restoreSwitches();
+    Q_EMIT sessionStarted();
     return true;
 }
 
@@ -288,8 +341,7 @@ void Workspace::selectStoredMethod(StartupView &view)
 void Workspace::refreshWindowsForProject()
 {
     windows().applyWindowStates();
-    windows().refreshTableWindows();
-    windows().refreshProductProject();
+    Q_EMIT currentProjectChanged(m_currentProjectIndex);
 }
 
 void Workspace::ChangeProject(StartupView &view, int entry)
@@ -363,8 +415,15 @@ void Workspace::previousProjectRestored(StartupView &view)
     view.fillProjectSelector(m_projectEntries, m_projectSelected);
     LoadStateList(m_currentProjectIndex);
     selectStoredMethod(view);
-    windows().applyWindowStates();
-    windows().refreshTableWindows();
+    refreshWindowsForProject();
+}
+
+void Workspace::importUndone(StartupView &view, int previousProjectIndex)
+{
+    // The imported project no longer exists: nothing is saved for it.
+    m_currentProjectIndex = previousProjectIndex;
+    // The record follows with the other windows.
+    previousProjectRestored(view);
 }
 
 void Workspace::saveProjectAsChecked(StartupView &view, const QString &name)
@@ -390,7 +449,9 @@ void Workspace::SaveProjectAs(StartupView &view, const QString &newName)
     // the retry.
     Database::Transaction transaction(m_dataModule->db());
     SaveStateList(m_currentProjectIndex);
-    windows().refreshProductProjectTable();
+    // The copy takes the record as the user last typed it.
+    if (m_projectRecord && m_projectRecord->isOpen())
+        m_projectRecord->checkBrowseMode();
     Projects projects = store();
     int newIndex = -1;
     try {
@@ -447,7 +508,7 @@ void Workspace::changeToProject(StartupView &view)
 void Workspace::leaveProjectPanel(StartupView &view)
 {
     view.setProjectPanelEnabled(false);
-    windows().refreshSystemQuantities(m_currentProjectIndex, selectedMethod());
+    Q_EMIT projectPanelLeft(m_currentProjectIndex);
 }
 
 void Workspace::chooseMethod(int entry)
@@ -458,9 +519,7 @@ void Workspace::chooseMethod(int entry)
     const QString method = selectedMethod();
     windows().showInfluenceWindowsFor(method);
     m_stateList.setValue(CurrentCalcMethodKey, method);
-    if (!MethodsWithoutExperience.contains(method))
-        windows().productivitySizeUnit(method);
-    windows().refreshTableWindows();
+    Q_EMIT methodChanged(method);
 }
 
 void Workspace::applyJob(const QString &databaseDir, const QString &projectName, bool xmlDebugLog)

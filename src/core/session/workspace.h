@@ -19,6 +19,7 @@
 
 namespace quorimet {
 
+class Dataset;
 class ProductivityInterchange;
 
 class Progress;
@@ -27,8 +28,10 @@ class Progress;
 // the command line, the data module, the current project, what the project and
 // method selectors hold, the state list and the import list; the non-visual
 // steps of starting, connecting and creating databases and of choosing,
-// creating, copying and removing projects. Steps that belong to windows run
-// through the StartupView and the window side (setWindows).
+// creating, copying and removing projects. What the session's events mean to
+// the table logic and the windows travels as this object's signals; the steps
+// only a screen can take run through the StartupView and the window side
+// (setWindows).
 // The desktop program and the command-line tool both run on it.
 class Workspace : public QObject
 {
@@ -58,6 +61,9 @@ public:
     // its method, loads its state list and runs the window steps through the
     // view and the window side.
     void startupDisplay(StartupView &view);
+    // The choices offered when the database named on the command line cannot
+    // be used: connect to another, create one, quit.
+    static const QStringList &unusableDatabaseChoices();
 
     // The action hook: clears the status bar; in new-project mode refuses the
     // actions of the category "Window". Returns whether the action may run.
@@ -128,6 +134,9 @@ public:
     // ... and, with the placeholder gone, the selector, the state list, the
     // method and the windows follow it.
     void previousProjectRestored(StartupView &view);
+    // An import undone after its project had become current: the project
+    // that was current before it is current again, with its lists and windows.
+    void importUndone(StartupView &view, int previousProjectIndex);
     // The method selector's click on the entry at position entry.
     void chooseMethod(int entry);
     // Selects the first method, then the one of the state list, and stores the
@@ -137,6 +146,13 @@ public:
     // Reads the project list again into the selector and selects the entry of
     // the project index; when no entry has it, the first entry.
     void fillProjectSelector(StartupView &view, int projectIndex);
+
+    // The product/project record whose pending edit is posted before the
+    // session copies the current project; null (the default) for none.
+    void setProjectRecord(Dataset *record) { m_projectRecord = record; }
+
+    // True for the methods whose estimate reads the productivity experience.
+    static bool usesExperience(const QString &method);
 
     // The first step of connecting to, creating or opening another database:
     // leaves new-project mode and saves the current project's state list.
@@ -208,12 +224,38 @@ public:
     WindowSide &windows() const { return m_windows ? *m_windows : noWindows(); }
 
 Q_SIGNALS:
+    // The session's events, in the order the windows must follow them. Every
+    // connection is direct: a step of this object goes on once its
+    // listeners have followed.
+
+    // The start project's state list and method are in (a start-up display
+    // or a scripted session's start): the calculation switches follow.
+    void sessionStarted();
+    // The start-up display is done on a real project: the productivity
+    // experience on show and the results' system quantities follow it.
+    void startupDisplayed(int project, const QString &method);
+    // The start-up display runs again, on another database: the table windows
+    // that stay shown read its rows.
+    void databaseReopened();
+    // Another project is current (a change in the selector, a new project, a
+    // copy, an import, a new project given up), its window states applied:
+    // every shown table window and the product/project record read it.
+    void currentProjectChanged(int project);
+    // The method selector chose another method: the shown windows follow.
+    void methodChanged(const QString &method);
+    // The project panel was left: the results' system quantities follow the
+    // current project.
+    void projectPanelLeft(int project);
     void newProjectModeChanged(bool on);
     // The import list was replaced as a whole: loaded for the project that
     // became current, or emptied for a new or a removed project.
     void importListReplaced();
 
 private:
+    // When the database named on the command line cannot be used, says what
+    // is wrong and lets the user connect to another one or create one;
+    // false when the user chooses to quit.
+    bool settleCommandLineDatabase(StartupView &view);
     void startOnEmptyDatabase();
     void readStoredLists(int project);
     Projects store();
@@ -244,9 +286,11 @@ private:
     int m_previousProjectIndex = -1;
     bool m_newProjectMode = false;
     bool m_messageBoxesForced = false;
+    bool m_displayed = false; // the start-up display ran before
     bool m_placeholderMade = false;
     bool m_displayed = false; // the start-up display ran before
     WindowSide *m_windows = nullptr;
+    Dataset *m_projectRecord = nullptr;
 };
 
 } // namespace quorimet

@@ -7,6 +7,10 @@
 #include "base/errors.h"
 
 #include <QLocale>
+#include <QVarLengthArray>
+
+#include <optional>
+#include <type_traits>
 
 #include <algorithm>
 #include <cmath>
@@ -95,6 +99,25 @@ QLocale numberLocale()
     return locale;
 }
 
+// A number typed or read as text: in the user's locale (without group
+// separators), else in the C form that files use; none when it is neither.
+template<typename Number>
+std::optional<Number> numberFromText(const QString &text)
+{
+    bool ok = false;
+    Number n{};
+    if constexpr (std::is_floating_point_v<Number>) {
+        n = numberLocale().toDouble(text, &ok);
+        if (!ok)
+            n = text.toDouble(&ok);
+    } else {
+        n = numberLocale().toLongLong(text, &ok);
+        if (!ok)
+            n = text.toLongLong(&ok);
+    }
+    return ok ? std::optional<Number>(n) : std::nullopt;
+}
+
 QString kindName(FieldKind kind)
 {
     switch (kind) {
@@ -131,6 +154,14 @@ void Dataset::setTableName(const QString &name)
     m_columns.clear();
     m_readRowSql.clear();
     m_quotedColumns.clear();
+    forgetNames();
+}
+
+void Dataset::forgetNames()
+{
+    m_columnIndexCache.clear();
+    m_fieldCache.clear();
+    m_insertStatements.clear();
 }
 
 void Dataset::setFields(const QList<FieldDef> &fields)
@@ -138,6 +169,7 @@ void Dataset::setFields(const QList<FieldDef> &fields)
     if (isOpen())
         throw Error(QStringLiteral("Cannot perform this operation on an open dataset"));
     m_fields = fields;
+    forgetNames();
 }
 
 void Dataset::addField(const FieldDef &field)
@@ -145,17 +177,25 @@ void Dataset::addField(const FieldDef &field)
     if (isOpen())
         throw Error(QStringLiteral("Cannot perform this operation on an open dataset"));
     m_fields.append(field);
+    forgetNames();
 }
 
 const FieldDef *Dataset::findField(const QString &name) const
 {
+    if (const auto it = m_fieldCache.constFind(name); it != m_fieldCache.cend())
+        return *it;
+    const FieldDef *found = nullptr;
     for (const FieldDef &f : m_fields)
-        if (f.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &f;
+        if (!found && f.name.compare(name, Qt::CaseInsensitive) == 0)
+            found = &f;
     for (const FieldDef &f : m_schemaFields)
-        if (f.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &f;
-    return nullptr;
+        if (!found && f.name.compare(name, Qt::CaseInsensitive) == 0)
+            found = &f;
+    // Names come from the program's own texts, so the set stays small.
+    if (m_fieldCache.size() > 1024)
+        m_fieldCache.clear();
+    m_fieldCache.insert(name, found);
+    return found;
 }
 
 const FieldDef &Dataset::field(const QString &name) const
@@ -167,6 +207,9 @@ const FieldDef &Dataset::field(const QString &name) const
 
 FieldDef &Dataset::fieldRef(const QString &name)
 {
+    // Iterating for writing may copy a shared list: the resolved names would
+    // point into the old one.
+    m_fieldCache.clear();
     for (FieldDef &f : m_fields)
         if (f.name.compare(name, Qt::CaseInsensitive) == 0)
             return f;
@@ -195,10 +238,16 @@ bool Dataset::isColumnModifiable(const QString &column) const
 
 int Dataset::columnIndex(const QString &name) const
 {
-    for (int i = 0; i < m_columns.size(); ++i)
+    if (const auto it = m_columnIndexCache.constFind(name); it != m_columnIndexCache.cend())
+        return *it;
+    int found = -1;
+    for (int i = 0; i < m_columns.size() && found < 0; ++i)
         if (m_columns.at(i).compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+            found = i;
+    if (m_columnIndexCache.size() > 1024)
+        m_columnIndexCache.clear();
+    m_columnIndexCache.insert(name, found);
+    return found;
 }
 
 int Dataset::storageIndex(const FieldDef &field) const
@@ -274,11 +323,14 @@ void Dataset::readSchema()
     m_readRowSql.clear();
     m_quotedColumns.clear();
     m_autoInc.clear();
+    m_charWidth.clear();
     m_primaryKey.clear();
     m_schemaFields.clear();
+    forgetNames();
     for (const ColumnInfo &c : columns) {
         m_columns.append(c.name);
         m_autoInc.append(c.autoIncrement);
+        m_charWidth.append(c.charWidth);
         if (c.primaryKey)
             m_primaryKey.append(c.name);
     }
@@ -746,12 +798,10 @@ QVariant Dataset::convert(const FieldDef &f, const QVariant &value) const
             const QString s = value.toString().trimmed();
             if (s.isEmpty())
                 return QVariant();
-            bool ok = false;
-            n = numberLocale().toLongLong(s, &ok);
-            if (!ok)
-                n = s.toLongLong(&ok);
-            if (!ok)
+            const std::optional<qint64> parsed = numberFromText<qint64>(s);
+            if (!parsed)
                 throw invalid();
+            n = *parsed;
         } else if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
             const double d = value.toDouble();
             if (!std::isfinite(d) || d != std::trunc(d))
@@ -776,12 +826,10 @@ QVariant Dataset::convert(const FieldDef &f, const QVariant &value) const
             const QString s = value.toString().trimmed();
             if (s.isEmpty())
                 return QVariant();
-            bool ok = false;
-            d = numberLocale().toDouble(s, &ok);
-            if (!ok)
-                d = s.toDouble(&ok);
-            if (!ok)
+            const std::optional<double> parsed = numberFromText<double>(s);
+            if (!parsed)
                 throw invalid();
+            d = *parsed;
         } else {
             bool ok = false;
             d = value.toDouble(&ok);
@@ -949,29 +997,47 @@ void Dataset::writeRow()
                 m_columnParameters.append(QStringLiteral("qm_v%1").arg(i));
             }
         }
-        QStringList names;
-        QStringList places;
-        QVariantMap params;
+        // One prepared statement per set of columns written (the null ones
+        // are left out, so that a column keeps what the database gives it).
+        const bool cacheable = m_columns.size() <= 64;
+        quint64 written = 0;
+        QVarLengthArray<int, 64> bound;
         for (int i = 0; i < m_columns.size(); ++i) {
             if (m_autoInc.at(i) || m_buffer.values.at(i).isNull())
                 continue;
-            const QString &p = m_columnParameters.at(i);
-            names.append(m_quotedColumns.at(i));
-            places.append(u':' + p);
-            params.insert(p, m_buffer.values.at(i));
+            bound.append(i);
+            if (cacheable)
+                written |= quint64(1) << i;
         }
-        const QString sql = names.isEmpty() ? QStringLiteral("insert into %1 default values").arg(table)
-                                            : QStringLiteral("insert into %1 (%2) values (%3)")
-                                                  .arg(table, names.join(QLatin1String(", ")), places.join(QLatin1String(", ")));
-        m_db.exec(sql, params);
+        Database::Statement *statement = nullptr;
+        Database::Statement uncached;
+        if (cacheable)
+            if (const auto it = m_insertStatements.find(written); it != m_insertStatements.end())
+                statement = &*it;
+        if (!statement) {
+            QStringList names;
+            QStringList places;
+            for (const int i : bound) {
+                names.append(m_quotedColumns.at(i));
+                places.append(u':' + m_columnParameters.at(i));
+            }
+            const QString sql = names.isEmpty() ? QStringLiteral("insert into %1 default values").arg(table)
+                                                : QStringLiteral("insert into %1 (%2) values (%3)")
+                                                      .arg(table, names.join(QLatin1String(", ")), places.join(QLatin1String(", ")));
+            uncached = m_db.statement(sql);
+            statement = cacheable ? &*m_insertStatements.insert(written, uncached) : &uncached;
+        }
+        for (int p = 0; p < bound.size(); ++p)
+            statement->bind(p, m_buffer.values.at(bound.at(p)));
+        statement->exec();
         const qint64 id = m_db.lastInsertId();
         m_lastInsertId = id;
-        Row written = readRow(id);
-        if (written.id < 0) {
-            written = m_buffer;
-            written.id = id;
+        Row row = m_bulkInsert ? writtenRow(id) : readRow(id);
+        if (row.id < 0) {
+            row = m_buffer;
+            row.id = id;
         }
-        m_rows[m_current] = written;
+        m_rows[m_current] = row;
         return;
     }
     QStringList assignments;
@@ -992,6 +1058,33 @@ void Dataset::writeRow()
         throw DbError(DbError::Kind::Other, QStringLiteral("Record/Key deleted."));
     Row written = readRow(m_buffer.id);
     m_rows[m_current] = written.id < 0 ? m_buffer : written;
+}
+
+// The inserted row as the database holds it, made without reading it: the
+// identity and auto-increment key it was given, and a text longer than its
+// CHAR(n) column cut to n characters, as the database's length rule cuts it.
+Dataset::Row Dataset::writtenRow(qint64 id) const
+{
+    Row row = m_buffer;
+    row.id = id;
+    for (int i = 0; i < m_columns.size(); ++i) {
+        QVariant &value = row.values[i];
+        if (m_autoInc.at(i)) {
+            value = id;
+        } else if (m_charWidth.at(i) > 0 && value.typeId() == QMetaType::QString) {
+            const QString text = value.toString();
+            // The database counts characters, not UTF-16 units.
+            qsizetype units = 0;
+            int characters = 0;
+            while (units < text.size() && characters < m_charWidth.at(i)) {
+                units += (text.at(units).isHighSurrogate() && units + 1 < text.size() && text.at(units + 1).isLowSurrogate()) ? 2 : 1;
+                ++characters;
+            }
+            if (units < text.size())
+                value = text.left(units);
+        }
+    }
+    return row;
 }
 
 void Dataset::post()

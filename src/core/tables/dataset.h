@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/database.h"
 #include "tables/field_def.h"
 
 #include <QHash>
@@ -14,7 +15,6 @@
 
 namespace quorimet {
 
-class Database;
 class DbError;
 
 // One term of a dataset's filter: the rows whose column equals the value. The
@@ -219,6 +219,14 @@ public:
     QString displayText(int row, const QString &field) const;
     QString displayText(const QString &field) const { return displayText(m_current, field); }
 
+    // Posting rows by the hundred thousand (an import): while on, a posted
+    // insert is not read back; the row kept in the list is the row written,
+    // given what the database gives it (its identity, the auto-increment
+    // key, the cut of a text longer than its CHAR(n) column), so that it
+    // equals what reading it back would give. Off by default.
+    void setBulkInsert(bool on) { m_bulkInsert = on; }
+    bool isBulkInsert() const { return m_bulkInsert; }
+
     // Sets a field of the current record; needs edit or insert state (throws
     // Error otherwise). The value is converted to the field's kind: text to a
     // number by the locale and by "." notation; a value that does not convert
@@ -326,6 +334,8 @@ private:
     void setState(State state);
     void startInsert(int position);
     void writeRow();
+    Row writtenRow(qint64 id) const;
+    void forgetNames();
     QString selectList() const;
     QString whereClause(QVariantMap &params) const;
 
@@ -339,6 +349,14 @@ private:
     QStringList m_quotedColumns;      // m_columns quoted, and their parameter names
     QStringList m_columnParameters;
     QList<bool> m_autoInc;            // per column
+    QList<int> m_charWidth;           // per column: n of CHAR(n), else 0
+    // The insert statements by the set of columns written (bit i: column i).
+    QHash<quint64, Database::Statement> m_insertStatements;
+    bool m_bulkInsert = false;
+    // Names resolved as callers spell them: rules and imports ask for the
+    // same few fields once per row.
+    mutable QHash<QString, int> m_columnIndexCache;
+    mutable QHash<QString, const FieldDef *> m_fieldCache;
     QStringList m_primaryKey;
     QList<FilterTerm> m_filter;
     QStringList m_orderBy;

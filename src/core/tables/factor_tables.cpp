@@ -1,5 +1,6 @@
 #include "factor_tables.h"
 
+#include "base/table_name.h"
 #include "database/database.h"
 #include "estimation/rounding.h"
 #include "base/abort.h"
@@ -174,14 +175,6 @@ FactorTableDef makeInfluence(InfluenceWindow window)
     return d;
 }
 
-QString bareTableName(const QString &name)
-{
-    QString n = name;
-    if (n.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
-        n.chop(3);
-    return n;
-}
-
 // The weight sum and the number of weights of a project's rows.
 struct WeightSum
 {
@@ -314,47 +307,55 @@ double resourceAdjustmentFactor(double dependability, double availability, doubl
 
 // --- weighted factors -------------------------------------------------------------------
 
-RecalcOutcome recalculateQualityFactors(Database &db, int projectIndex)
+namespace {
+
+// A factor table whose weighted factor is its factor times its weight over
+// the project's average weight.
+struct WeightedColumns
+{
+    QLatin1String table;
+    QLatin1String weight;
+    QLatin1String factor;
+    QLatin1String weighted;
+};
+
+RecalcOutcome recalculateWeighted(Database &db, int projectIndex, const WeightedColumns &c)
 {
     const QVariantMap project{{QStringLiteral("project_index"), projectIndex}};
-    const WeightSum w = readWeights(
-        db, QStringLiteral("select sum(Weight) as sum_, count(Weight) count_ from Qualitys.db where project_index = :project_index"),
-        project);
+    const WeightSum w = readWeights(db,
+                                    QStringLiteral("select sum(%1) as sum_, count(%1) count_ from %2.db where project_index = :project_index")
+                                        .arg(c.weight, c.table),
+                                    project);
     if (!w.any)
         return RecalcOutcome::NoRows;
     // Both are whole numbers; the average is a true division.
     const double average = double(qint64(w.sum)) / double(w.count);
     if (average == 0.0) {
-        db.exec(QStringLiteral("update Qualitys.db set W_Adjustment_Factor = 1 where project_index = :project_index"), project);
+        db.exec(QStringLiteral("update %1.db set %2 = 1 where project_index = :project_index").arg(c.table, c.weighted), project);
         return RecalcOutcome::ZeroWeights;
     }
     QVariantMap params = project;
-    params.insert(QStringLiteral("SulyPerAdjust"), average);
-    db.exec(QStringLiteral("update Qualitys.db set W_Adjustment_Factor = Adjustment_Factor * weight / :SulyPerAdjust  "
-                           "where project_index = :project_index"),
+    params.insert(QStringLiteral("average"), average);
+    db.exec(QStringLiteral("update %1.db set %2 = %3 * %4 / :average where project_index = :project_index")
+                .arg(c.table, c.weighted, c.factor, c.weight),
             params);
     return RecalcOutcome::Weighted;
 }
 
+} // namespace
+
+RecalcOutcome recalculateQualityFactors(Database &db, int projectIndex)
+{
+    return recalculateWeighted(db, projectIndex,
+                               {QLatin1String("Qualitys"), QLatin1String("Weight"), QLatin1String("Adjustment_Factor"),
+                                QLatin1String("W_Adjustment_Factor")});
+}
+
 RecalcOutcome recalculateRiskFactors(Database &db, int projectIndex)
 {
-    const QVariantMap project{{QStringLiteral("project_index"), projectIndex}};
-    const WeightSum w = readWeights(
-        db, QStringLiteral("select sum(Risk_Weight) as sum_, count(Risk_Weight) count_ from Risks.db where project_index = :project_index"),
-        project);
-    if (!w.any)
-        return RecalcOutcome::NoRows;
-    const double average = double(qint64(w.sum)) / double(w.count);
-    if (average == 0.0) {
-        db.exec(QStringLiteral("update Risks.db set Adj_Risk_Factor = 1 where project_index = :project_index"), project);
-        return RecalcOutcome::ZeroWeights;
-    }
-    QVariantMap params = project;
-    params.insert(QStringLiteral("SulyPerRisk"), average);
-    db.exec(QStringLiteral("update Risks.db set Adj_Risk_Factor = Risk_Factor * Risk_Weight / :SulyPerRisk  "
-                           "where project_index = :project_index"),
-            params);
-    return RecalcOutcome::Weighted;
+    return recalculateWeighted(db, projectIndex,
+                               {QLatin1String("Risks"), QLatin1String("Risk_Weight"), QLatin1String("Risk_Factor"),
+                                QLatin1String("Adj_Risk_Factor")});
 }
 
 RecalcOutcome recalculateInfluenceFactors(Database &db, int projectIndex, const QString &subType)
@@ -502,6 +503,24 @@ QStringList giveDefaultFactorRows(Database &db, int projectIndex, const QString 
     return given;
 }
 
+namespace {
+
+// A window's factors recalculated for the current project; a window that
+// shows them reads them again, unless the project has no rows to recalculate.
+template<typename Recalculation>
+void recalculateAndShow(SimpleGridLogic &logic, Recalculation recalculate)
+{
+    const int project = logic.context().projectIndex();
+    if (project == -1)
+        return;
+    if (recalculate(*logic.context().db, project) == RecalcOutcome::NoRows)
+        return;
+    if (logic.dataset().isOpen())
+        logic.dataset().refresh();
+}
+
+} // namespace
+
 // --- quality window ---------------------------------------------------------------------------
 
 QualityTableLogic::QualityTableLogic(const TableContext &context)
@@ -584,13 +603,7 @@ void QualityTableLogic::QualityAfterPost(Dataset &)
 
 void QualityTableLogic::Recalculate()
 {
-    const int project = m_context.projectIndex();
-    if (project == -1)
-        return;
-    if (recalculateQualityFactors(*m_context.db, project) == RecalcOutcome::NoRows)
-        return;
-    if (dataset().isOpen())
-        dataset().refresh();
+    recalculateAndShow(*this, [](Database &db, int project) { return recalculateQualityFactors(db, project); });
 }
 
 // --- risk window --------------------------------------------------------------------------------
@@ -621,13 +634,7 @@ void RiskTableLogic::RiskAfterPost(Dataset &)
 
 void RiskTableLogic::Recalculate()
 {
-    const int project = m_context.projectIndex();
-    if (project == -1)
-        return;
-    if (recalculateRiskFactors(*m_context.db, project) == RecalcOutcome::NoRows)
-        return;
-    if (dataset().isOpen())
-        dataset().refresh();
+    recalculateAndShow(*this, [](Database &db, int project) { return recalculateRiskFactors(db, project); });
 }
 
 // --- resource window ----------------------------------------------------------------------------
@@ -700,13 +707,9 @@ void InfluenceTableLogic::InfluenceAfterPost(Dataset &)
 
 void InfluenceTableLogic::Recalculate()
 {
-    const int project = m_context.projectIndex();
-    if (project == -1 || m_subType.isEmpty())
+    if (m_subType.isEmpty())
         return;
-    if (recalculateInfluenceFactors(*m_context.db, project, m_subType) == RecalcOutcome::NoRows)
-        return;
-    if (dataset().isOpen())
-        dataset().refresh();
+    recalculateAndShow(*this, [this](Database &db, int project) { return recalculateInfluenceFactors(db, project, m_subType); });
 }
 
 } // namespace quorimet

@@ -1,5 +1,7 @@
 #include "measurement_tables.h"
 
+#include "base/table_name.h"
+
 namespace quorimet {
 
 namespace {
@@ -10,12 +12,15 @@ const QString RateFormat = QStringLiteral("##0.##");
 constexpr int CountWidth = 6;
 constexpr int NameRule = -40;    // required, at most 40 characters
 constexpr int RateRule = 1;      // 0..1
+// Counts are never negative, and stay far enough below the 32-bit range that
+// the sizes summed from them can be carried by the estimation.
+constexpr int CountRule = 3;     // 0..99999999
 constexpr int NameSize = 40;
 constexpr int CodeSize = 4;
 
 FieldDef count(const QString &name, const QString &label, bool withWidth = true)
 {
-    FieldDef f = FieldDef::integer(name, label, 0, CountFormat);
+    FieldDef f = FieldDef::integer(name, label, CountRule, CountFormat);
     if (withWidth)
         f.displayWidth = CountWidth;
     return f;
@@ -69,7 +74,7 @@ QList<MeasurementTableDef> buildDefinitions()
     QList<MeasurementTableDef> defs;
 
     // Actors: no labels (titles are the field names), no formats, no rules
-    // besides the type lookup's requirement.
+    // besides the type lookup's requirement and the counts' range.
     {
         MeasurementTableDef def;
         def.windowClass = QStringLiteral("TfrmActorsDG");
@@ -85,8 +90,8 @@ QList<MeasurementTableDef> buildDefinitions()
         type.displayWidth = 10;
         type.lookupSize = 15;
         def.fields.append(type);
-        def.fields.append(FieldDef::integer(QStringLiteral("Nr_Roles")));
-        def.fields.append(FieldDef::integer(QStringLiteral("Nr_Views")));
+        def.fields.append(FieldDef::integer(QStringLiteral("Nr_Roles"), {}, CountRule));
+        def.fields.append(FieldDef::integer(QStringLiteral("Nr_Views"), {}, CountRule));
         def.fields.append(changeRateField());
         def.fields.append(projectIndexField());
         def.fields.append(typeCodeField(QStringLiteral("Actor_Type"), {}));
@@ -153,13 +158,6 @@ QList<MeasurementTableDef> buildDefinitions()
          count(QStringLiteral("Nr_Steps"), QStringLiteral("Steps"))}));
 
     return defs;
-}
-
-QString bareTableName(QString name)
-{
-    if (name.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
-        name.chop(3);
-    return name;
 }
 
 } // namespace

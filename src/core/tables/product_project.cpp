@@ -8,6 +8,7 @@
 #include "base/status_bar.h"
 #include "tables/dataset.h"
 #include "tables/validation.h"
+#include "tables/window_side.h"
 
 namespace quorimet {
 
@@ -132,9 +133,9 @@ const QList<FieldDef> &productProjectFields()
     return fields;
 }
 
-ProductProjectLogic::ProductProjectLogic(const TableContext &context, WindowSide *windows)
+ProductProjectLogic::ProductProjectLogic(const TableContext &context, ProjectSession *session)
     : SimpleGridLogic(context, ProductProjectText::Caption, QStringLiteral("ProductProjects.DB"), productProjectFields()),
-      m_windows(windows)
+      m_session(session)
 {
     setHelpContext(HelpContext);
     for (int i = 0; i < backwardFields().size(); ++i)
@@ -165,7 +166,7 @@ ProductProjectLogic::ProductProjectLogic(const TableContext &context, WindowSide
 
 void ProductProjectLogic::refillSelector()
 {
-    windows().refillProjectSelector(Projects(*m_context.db).list(), m_context.projectIndex());
+    session().refillProjectSelector(Projects(*m_context.db).list(), m_context.projectIndex());
 }
 
 void ProductProjectLogic::RefreshForProject()
@@ -174,7 +175,7 @@ void ProductProjectLogic::RefreshForProject()
     Dataset &ds = dataset();
     if (!ds.isOpen() || ds.state() != Dataset::State::Browse)
         return;
-    const QString shown = windows().selectorText().value_or(ds.value(ProjectName).toString());
+    const QString shown = session().selectorText().value_or(ds.value(ProjectName).toString());
     if (shown == Projects::PlaceholderName)
         ds.edit();
 }
@@ -243,7 +244,7 @@ void ProductProjectLogic::BackwardCalculation(Dataset &ds)
     // The productivity rows' costs follow this record's personnel cost: the
     // rows the window shows, and the rows this project's cost estimate reads,
     // also while the window is closed.
-    windows().repostProductivityRows();
+    session().repostProductivityRows();
     const ProjectProfile profile = projectProfile();
     ProductivityRowsLogic::RepostProfileRows(m_context, profile);
 
@@ -253,10 +254,10 @@ void ProductProjectLogic::BackwardCalculation(Dataset &ds)
         ds.setValue(backwardFields().at(i).field, result.values.at(i));
     ds.setValue(ErrorPoints, result.errorPoints);
 
-    windows().refreshTableWindows();
+    session().refreshTableWindows();
 
     m_colours = result.colours;
-    windows().showBackwardColours(m_colours);
+    session().screen().showBackwardColours(m_colours);
 
     if (!m_context.statusBar)
         return;
@@ -284,45 +285,45 @@ void ProductProjectLogic::ProductProjectPostError(Dataset &ds, const DbError &er
 
 void ProductProjectLogic::ProductProjectAfterPost(Dataset &)
 {
-    windows().leaveNewProjectMode();
+    session().leaveNewProjectMode();
     refillSelector();
     RefreshForProject();
 }
 
 void ProductProjectLogic::ProductProjectAfterCancel(Dataset &ds)
 {
-    if (!windows().newProjectMode())
+    if (!session().newProjectMode())
         return;
     if (ds.isOpen() && ds.recordCount() <= 1)
         return;
-    windows().leaveNewProjectMode();
+    session().leaveNewProjectMode();
     Projects projects(*m_context.db);
-    if (windows().selectorCount() > 1)
+    if (session().selectorCount() > 1)
         projects.deletePlaceholder();
     const QList<ProjectEntry> entries = projects.list();
     const int first = entries.isEmpty() ? -1 : entries.first().index;
-    windows().refillProjectSelector(entries, first);
+    session().refillProjectSelector(entries, first);
     if (first != -1)
-        windows().switchToProject(first);
+        session().switchToProject(first);
 }
 
 void ProductProjectLogic::NavigatorCancel()
 {
     Dataset &ds = dataset();
-    if (!windows().newProjectMode()) {
+    if (!session().newProjectMode()) {
         ds.cancel();
         return;
     }
-    windows().leaveNewProjectMode();
-    windows().restorePreviousProject();
+    session().leaveNewProjectMode();
+    session().restorePreviousProject();
     ds.cancel();
     try {
         Projects(*m_context.db).deletePlaceholder();
     } catch (const DbError &) {
         // The placeholder may already be gone; the previous project is current either way.
     }
-    windows().previousProjectRestored();
-    RefreshForProject();
+    // The session's restoring refreshes the record with the other windows.
+    session().previousProjectRestored();
 }
 
 void ProductProjectLogic::FieldExitCheck(Dataset &ds, const FieldDef &field)

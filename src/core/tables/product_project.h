@@ -5,7 +5,7 @@
 #include "tables/field_def.h"
 #include "tables/productivity_rows.h"
 #include "tables/table_logic.h"
-#include "tables/window_side.h"
+#include "tables/project_session.h"
 
 #include <QList>
 #include <QString>
@@ -35,11 +35,11 @@ class ProductProjectLogic : public SimpleGridLogic
 public:
     static constexpr int HelpContext = 15;
 
-    // windows: where the record reaches the main window; none when null.
-    explicit ProductProjectLogic(const TableContext &context, WindowSide *windows = nullptr);
+    // session: the session the record belongs to; none when null.
+    explicit ProductProjectLogic(const TableContext &context, ProjectSession *session = nullptr);
 
-    // The main window's side from now on; null takes it away.
-    void setWindows(WindowSide *windows) { m_windows = windows; }
+    // The session from now on; null takes it away.
+    void setSession(ProjectSession *session) { m_session = session; }
 
     // The framework's refresh; then, while the selector shows the placeholder
     // project and the record is merely browsed, the record goes into edit.
@@ -76,10 +76,10 @@ public:
     void MaximumEffortExit(Dataset &dataset, const FieldDef &field);
 
 private:
-    WindowSide &windows() const { return m_windows ? *m_windows : noWindows(); }
+    ProjectSession &session() const { return m_session ? *m_session : noSession(); }
     void refillSelector();
 
-    WindowSide *m_windows = nullptr;
+    ProjectSession *m_session = nullptr;
     QList<BackwardColour> m_colours;
     // Maximum_Effort when its box was last left (or the record entered edit):
     // the maximum time follows only a changed effort.

@@ -170,7 +170,8 @@ bool runImport(ProductivityRowsLogic &logic, const QString &fileName, bool &rowP
     if (lines.size() < 2)
         return true;
 
-    const QString sizeUnit = productivityCsvSizeUnit(NormalizeProductivityCodes(lines.at(1)));
+    // Codes are upper case; a file may write them in any.
+    const QString sizeUnit = productivityCsvSizeUnit(NormalizeProductivityCodes(lines.at(1))).toUpper();
     Dataset &ds = logic.dataset();
     if (!ds.isOpen())
         logic.RefreshForProject();
@@ -209,6 +210,15 @@ bool runImport(ProductivityRowsLogic &logic, const QString &fileName, bool &rowP
             }
         }
     } keep{transaction};
+    // The rows are posted through the table's rules one by one, but not read
+    // back one by one.
+    struct BulkInsert
+    {
+        Dataset &ds;
+        bool previous = ds.isBulkInsert();
+        explicit BulkInsert(Dataset &d) : ds(d) { ds.setBulkInsert(true); }
+        ~BulkInsert() { ds.setBulkInsert(previous); }
+    } bulk{ds};
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const int lineNumber = int(i + 1);
         QString line = NormalizeProductivityCodes(lines.at(i));
@@ -226,9 +236,20 @@ bool runImport(ProductivityRowsLogic &logic, const QString &fileName, bool &rowP
             continue;
         }
         if (const QString t = trimBlanks(values.at(1)); !t.isEmpty())
-            projectType = t;
+            projectType = t.toUpper();
         if (const QString t = trimBlanks(values.at(2)); !t.isEmpty())
-            technology = t;
+            technology = t.toUpper();
+        // A value that is no number is named with its line and field.
+        const auto number = [&](auto convert, const QString &text, const char *field, const char *expected) {
+            try {
+                return convert(text);
+            } catch (const Error &e) {
+                throw Error(QStringLiteral("%1 - line %2 of %3, %4: %5 is expected")
+                                .arg(e.message())
+                                .arg(lineNumber)
+                                .arg(fileName, QLatin1String(field), QLatin1String(expected)));
+            }
+        };
 
         ds.insert();
         rowPending = true;
@@ -236,8 +257,9 @@ bool runImport(ProductivityRowsLogic &logic, const QString &fileName, bool &rowP
         ds.setValue(SizeUnitField, sizeUnit);
         ds.setValue(TechnologyField, technology);
         ds.setValue(TypeField, projectType);
-        ds.setValue(UnitsField, wholeNumber(trimBlanks(values.at(4))));
-        ds.setValue(PersonMonthsField, decimalNumber(trimBlanks(values.at(5))));
+        ds.setValue(UnitsField, number(wholeNumber, trimBlanks(values.at(4)), "units", "a whole number"));
+        ds.setValue(PersonMonthsField, number(decimalNumber, trimBlanks(values.at(5)), "person months",
+                                              "a number with a decimal comma or point"));
         try {
             ds.post();
         } catch (...) {
@@ -259,6 +281,33 @@ bool runImport(ProductivityRowsLogic &logic, const QString &fileName, bool &rowP
 
 QString NormalizeProductivityCodes(const QString &line)
 {
+    // Most lines hold codes already: every name either begins with ";" or
+    // ends with it, so a line where none stands at one of its ";" is left as
+    // it is without a pass over it per name.
+    bool named = false;
+    const QStringView text(line);
+    for (qsizetype at = text.indexOf(u';'); at >= 0 && !named; at = text.indexOf(u';', at + 1)) {
+        for (const Replacement &r : Replacements) {
+            const QLatin1StringView name(r.text);
+            const bool leading = name.front() == u';';
+            // The letter next to the ";" first: a character outside ASCII
+            // may fold to a letter, so only ASCII rules a name out here.
+            const qsizetype next = leading ? at + 1 : at - 1;
+            if (next < 0 || next >= text.size())
+                continue;
+            const char16_t c = text.at(next).unicode();
+            const char letter = leading ? name.at(1).toLatin1() : name.at(name.size() - 2).toLatin1();
+            if (c < 0x80 && (c | 0x20) != (letter | 0x20))
+                continue;
+            if (leading ? text.sliced(at).startsWith(name, Qt::CaseInsensitive)
+                        : text.first(at + 1).endsWith(name, Qt::CaseInsensitive)) {
+                named = true;
+                break;
+            }
+        }
+    }
+    if (!named)
+        return line;
     QString result = line;
     for (const Replacement &r : Replacements)
         result.replace(QLatin1String(r.text), QLatin1String(r.code), Qt::CaseInsensitive);

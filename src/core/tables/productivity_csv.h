@@ -17,7 +17,8 @@ class TMyStatusBarBase;
 // values separated by ";":
 //   size unit;project type;technology;project name;units;person months
 // for example "KLOC;DEVL;PROC;Billing;120;35,5". Long names may stand for the
-// codes (NormalizeProductivityCodes turns them into codes), the person months
+// codes (NormalizeProductivityCodes turns them into codes), codes may be
+// written in any letter case (they are stored in upper case), the person months
 // take a decimal comma or a decimal point, the size unit of every record is
 // the one of line 2, and an empty type or technology repeats the previous
 // record's. Lines that do not give exactly six values are skipped. Because
@@ -79,7 +80,8 @@ std::optional<QString> productivityCsvEntryHeader(const QString &fileName);
 // - before any record (a missing file, a file that cannot be read, a first
 //   line without the header): Error with its message, nothing touched;
 // - a value that is no number (units must be whole): Error "'12.5' is not a
-//   valid integer value" (or "... floating point value"), no message box;
+//   valid integer value - line 3 of FILE, units: a whole number is expected"
+//   (or "... floating point value ..."), no message box;
 // - a refused post (validation, database): the message box "Error: " + the
 //   failure's text + CR LF + productivityCsvLineText(...) (error icon), then
 //   the failure itself (Abort after a validation's stopping message, DbError).

@@ -1,5 +1,6 @@
 #include "table_window_defs.h"
 
+#include "base/table_name.h"
 #include "base/abort.h"
 #include "base/prompter.h"
 #include "base/status_bar.h"
@@ -58,13 +59,6 @@ QList<NavigatorButton> allButtons()
     return {NavigatorButton::First, NavigatorButton::Prior, NavigatorButton::Next,
             NavigatorButton::Last,  NavigatorButton::Insert, NavigatorButton::Delete,
             NavigatorButton::Edit,  NavigatorButton::Post,  NavigatorButton::Cancel};
-}
-
-QString bareTableName(QString name)
-{
-    if (name.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
-        name.chop(3);
-    return name;
 }
 
 QList<TableWindowDef> buildWindows()

@@ -2,6 +2,7 @@
 
 #include "import_dictionary.h"
 #include "xml/my_xml_node_list.h"
+#include "xml/project_interchange.h"
 
 #include "database/database.h"
 #include "database/db_error.h"
@@ -12,6 +13,7 @@
 #include "base/status_bar.h"
 #include "base/write_all.h"
 #include "tables/dataset.h"
+#include "tables/field_rules.h"
 #include "tables/measurement_tables.h"
 #include "tables/validation.h"
 
@@ -19,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringBuilder>
 
 #include <cmath>
 #include <limits>
@@ -39,17 +42,6 @@ bool isMeasurementDocType(const QString &rawText)
     const QString lower = rawText.toLower();
     return lower.startsWith(QLatin1String("<!--doctype")) && lower.contains(QLatin1String("entity system \""))
            && lower.contains(QLatin1String("entity.xsd\"-->"));
-}
-
-// The dictionary compares upper-cased letters a to z only; so does the cache
-// of its lookups.
-QString asciiUpper(const QString &text)
-{
-    QString out = text;
-    for (QChar &c : out)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - (u'a' - u'A'));
-    return out;
 }
 
 // The text without the characters of codes 0 to 32, wherever they stand.
@@ -170,6 +162,11 @@ struct MeasurementImport::Entry
     QString divideBy;
     bool key = true;   // insert mode: part of the replace key
     bool add = false;  // update mode: added to the column
+    // The rules its values pass, found once per import: a whole-number
+    // column, the window's field rules of the column.
+    bool wholeNumber = false;
+    QList<const FieldDef *> rules;
+    QString intended; // update mode: the statement named in its errors
     // update mode: the statements of the entry
     QString setSql;
     QString zeroSql;
@@ -187,6 +184,12 @@ struct MeasurementImport::Definition
     QList<Entry> steps;      // update mode: every stored entry, in order
     QString deleteSql;
     QString insertSql;
+    // Insert mode's statements, prepared once; for each of their parameters
+    // the index of its value, -1 for the project index.
+    Database::Statement deleteStatement;
+    Database::Statement insertStatement;
+    QList<int> deleteSources;
+    QList<int> insertSources;
     QString intended; // the statement a value is read for, named in its conversion error
 };
 
@@ -307,6 +310,13 @@ void MeasurementImport::run(const QString &fileName)
     file.LoadFromFile(fileName, false);
     if (file.Count() < 2 || !isMeasurementDocType(file.Items(1)->RawText()))
         throw ImportFailure{QStringLiteral("This file is not valid for import due to missing or invalid DOCTYPE")};
+    // A file cut between two elements parses, with its last elements open:
+    // it is refused like a file cut inside one, not imported in part.
+    bool hasElement = false;
+    for (int i = 0; i < file.Count() && !hasElement; ++i)
+        hasElement = file.Items(i)->isElement();
+    if (hasElement)
+        interchange::requireComplete(file);
 
     file.Structure();
     file.SetUpperCaseTags(true);
@@ -445,9 +455,9 @@ void MeasurementImport::importEntity(TMyXMLNode &entity)
     const QString tag = entity.TagName();
     const QString entityKind = entity.GetAttribute(QStringLiteral("Entity"));
     const QString entityType = entity.GetAttribute(QStringLiteral("EType"));
-    addLog(QStringLiteral("Trying ") + tag + QStringLiteral(" Entity=\"") + entityKind + QStringLiteral("\" EType=\"")
-                 + entityType + QStringLiteral("\" EName=\"") + entity.GetAttribute(QStringLiteral("EName"))
-                 + QStringLiteral("\", Index=") + QString::number(entity.Index()) + u' ');
+    addLog(QStringLiteral("Trying ") % tag % QStringLiteral(" Entity=\"") % entityKind % QStringLiteral("\" EType=\"")
+           % entityType % QStringLiteral("\" EName=\"") % entity.GetAttribute(QStringLiteral("EName"))
+           % QStringLiteral("\", Index=") % QString::number(entity.Index()) % u' ');
 
     const auto pairs = [&](const QStringList &keys) {
         QStringList result;
@@ -465,10 +475,10 @@ void MeasurementImport::importEntity(TMyXMLNode &entity)
             QStringLiteral("Definition for SUB_ENTITY Name=\"%1\" Entity=\"%2\" EType=\"%3\" is missing from dicionary (Last dict position:%4)!")
                 .arg(tag, entityKind, entityType)
                 .arg(m_home));
-    addLog(QStringLiteral("Processing SUB_ENTITY Name=\"") + tag + QStringLiteral("\" Entity=\"") + entityKind
-                 + QStringLiteral("\" EType=\"") + entityType + QStringLiteral("\", Index=") + QString::number(index) + u' ');
+    addLog(QStringLiteral("Processing SUB_ENTITY Name=\"") % tag % QStringLiteral("\" Entity=\"") % entityKind
+           % QStringLiteral("\" EType=\"") % entityType % QStringLiteral("\", Index=") % QString::number(index) % u' ');
 
-    const Definition &def = definition(index);
+    Definition &def = definition(index);
     if (!def.refused.isEmpty())
         throw EntityFailure(def.refused);
     if (def.update)
@@ -479,12 +489,25 @@ void MeasurementImport::importEntity(TMyXMLNode &entity)
 
 // The dictionary's Locate from the home position (the MAIN_ENTITY's children
 // and their entries), remembered for the import: the dictionary does not
-// change while a file is imported. Returns the index found or -1.
+// change while a file is imported. Locate compares upper-cased letters a to z
+// only; so does the key of the remembered lookups. Returns the index found or -1.
 int MeasurementImport::lookUp(const QString &name, const QStringList &keys)
 {
-    QString key = name;
-    for (const QString &k : keys)
-        key += QChar(0x1f) + asciiUpper(k);
+    // The key is made in a buffer that keeps its capacity: one is looked up
+    // per entity, and nearly all are found.
+    QString &key = m_lookupKey;
+    key.truncate(0);
+    key += name;
+    for (const QString &k : keys) {
+        key += QChar(0x1f);
+        const qsizetype start = key.size();
+        key += k;
+        for (qsizetype i = start; i < key.size(); ++i) {
+            const char16_t c = key.at(i).unicode();
+            if (c >= u'a' && c <= u'z')
+                key[i] = QChar(char16_t(c - (u'a' - u'A')));
+        }
+    }
     if (const auto it = m_lookups.constFind(key); it != m_lookups.cend())
         return *it;
     TMyXMLNodeList &dict = m_dictionary.nodes();
@@ -498,9 +521,9 @@ int MeasurementImport::lookUp(const QString &name, const QStringList &keys)
 // A definition read and checked once per import. Names the schema does not
 // have, and the project index column as a target, refuse the definition, so
 // that no statement is made of them.
-const MeasurementImport::Definition &MeasurementImport::definition(int index)
+MeasurementImport::Definition &MeasurementImport::definition(int index)
 {
-    if (const auto it = m_definitions.constFind(index); it != m_definitions.cend())
+    if (const auto it = m_definitions.find(index); it != m_definitions.end())
         return *it;
     const TMyXMLNodeList &dict = m_dictionary.nodes();
     const TMyXMLNode &node = *dict.Items(index);
@@ -518,6 +541,9 @@ const MeasurementImport::Definition &MeasurementImport::definition(int index)
                     .arg(index));
         const QString table = sql::quoteIdentifier(def.table);
         const QString project = sql::quoteIdentifier(m_columns.value(def.table).value(ProjectIndexColumn.toUpper()));
+        const QList<ColumnInfo> columns = m_db.columns(def.table);
+        // The project record's counts too (errors, procedures): one set of rules.
+        const QList<FieldDef> *windowFields = windowFieldsOf(def.table);
 
         const int level = node.Level();
         for (int i = index + 1; i < dict.Count() && dict.Items(i)->Level() > level; ++i) {
@@ -538,7 +564,16 @@ const MeasurementImport::Definition &MeasurementImport::definition(int index)
             entry.defaultValue = child.GetAttribute(QStringLiteral("Default_Value"));
             entry.defaultForZero = child.GetAttribute(QStringLiteral("Default_For_Zero"));
             entry.key = child.GetAttribute(QStringLiteral("IsKey")) != QLatin1String("N");
+            for (const ColumnInfo &c : columns)
+                if (c.name == entry.column && c.declaredType.toUpper().contains(QLatin1String("INT")))
+                    entry.wholeNumber = true;
+            if (windowFields)
+                for (const FieldDef &field : *windowFields)
+                    if (!field.isLookup() && !field.readOnly && field.gridColumn
+                        && field.name.compare(entry.column, Qt::CaseInsensitive) == 0)
+                        entry.rules.append(&field);
             if (def.update) {
+                entry.intended = QStringLiteral("update ") + table + QStringLiteral(" set ") + sql::quoteIdentifier(entry.column);
                 // DivideBy and Type act in update mode only.
                 entry.divideBy = entry.attribute ? QString() : child.GetAttribute(QStringLiteral("DivideBy"));
                 if (!entry.divideBy.isEmpty()) {
@@ -586,6 +621,16 @@ const MeasurementImport::Definition &MeasurementImport::definition(int index)
             def.deleteSql = remove;
             def.insertSql = QStringLiteral("insert into %1 (%2) values (%3)")
                                 .arg(table, names.join(QStringLiteral(", ")), places.join(QStringLiteral(", ")));
+            const auto prepare = [this](const QString &text, Database::Statement &statement, QList<int> &sources) {
+                statement = m_db.statement(text);
+                for (const QString &name : statement.parameterNames())
+                    sources.append(name == QLatin1String("p") ? -1 : name.mid(1).toInt());
+                const int project = statement.parameterIndex(QStringLiteral("p"));
+                if (project >= 0)
+                    statement.bind(project, m_projectIndex);
+            };
+            prepare(def.deleteSql, def.deleteStatement, def.deleteSources);
+            prepare(def.insertSql, def.insertStatement, def.insertSources);
         }
     } catch (const EntityFailure &f) {
         def = Definition();
@@ -594,11 +639,10 @@ const MeasurementImport::Definition &MeasurementImport::definition(int index)
     return *m_definitions.insert(index, def);
 }
 
-void MeasurementImport::insertMode(TMyXMLNode &entity, const Definition &def)
+void MeasurementImport::insertMode(TMyXMLNode &entity, Definition &def)
 {
     // Every value is read and checked before the first statement runs, so an
     // entity that fails on its values leaves the rows it would replace.
-    QVariantMap params{{QStringLiteral("p"), m_projectIndex}};
     QVariantList values;
     values.reserve(def.attributes.size() + def.fields.size());
     bool first = true;
@@ -611,14 +655,18 @@ void MeasurementImport::insertMode(TMyXMLNode &entity, const Definition &def)
     }
     for (const Entry &e : def.fields) {
         values.append(fieldValue(entity, e, def.intended).number);
-        checkValue(def, e, values.constLast(), def.intended);
+        checkValue(e, values.constLast(), def.intended);
     }
-    for (int v = 0; v < values.size(); ++v)
-        params.insert(valueName(v), values.at(v));
-
-    exec(def.deleteSql, params);
+    const auto run = [&](Database::Statement &statement, const QList<int> &sources, const QString &text) {
+        for (int i = 0; i < sources.size(); ++i)
+            if (sources.at(i) >= 0)
+                statement.bind(i, values.at(sources.at(i)));
+        m_lastStatement = text;
+        statement.exec();
+    };
+    run(def.deleteStatement, def.deleteSources, def.deleteSql);
     try {
-        exec(def.insertSql, params);
+        run(def.insertStatement, def.insertSources, def.insertSql);
     } catch (const DbError &e) {
         if (!e.isKeyViolation())
             throw;
@@ -637,11 +685,10 @@ void MeasurementImport::updateMode(TMyXMLNode &entity, const Definition &def)
             values.append(entity.GetAttribute(e.name));
             continue;
         }
-        const QString statement = def.intended + QStringLiteral(" set ") + sql::quoteIdentifier(e.column);
-        const FieldValue field = fieldValue(entity, e, statement);
+        const FieldValue field = fieldValue(entity, e, e.intended);
         if (e.divideBy.isEmpty()) {
             values.append(field.number);
-            checkValue(def, e, field.number, statement);
+            checkValue(e, field.number, e.intended);
             continue;
         }
         qint64 dividend = 0;
@@ -650,13 +697,13 @@ void MeasurementImport::updateMode(TMyXMLNode &entity, const Definition &def)
             dividend = parseInteger(field.text);
             divisor = parseInteger(e.divideBy);
         } catch (const Error &error) {
-            throw EntityFailure(def.intended + QStringLiteral(" set ") + sql::quoteIdentifier(e.column) + LineBreak + error.message());
+            throw EntityFailure(e.intended + LineBreak + error.message());
         }
         if (divisor == 0)
             throw EntityFailure(
                 QStringLiteral("Dictionary field \"%1\" divides by zero (Dictionary index:%2)!").arg(e.name).arg(e.index));
         values.append(roundHalfEven(double(dividend) / double(divisor)));
-        checkValue(def, e, values.constLast(), def.intended + QStringLiteral(" set ") + sql::quoteIdentifier(e.column));
+        checkValue(e, values.constLast(), e.intended);
     }
 
     for (int i = 0; i < def.steps.size(); ++i) {
@@ -674,31 +721,21 @@ void MeasurementImport::updateMode(TMyXMLNode &entity, const Definition &def)
 // An imported value passes the rules a value typed into the table's window
 // or given to add-row passes: a whole column takes a whole number that fits
 // it, and the window's field rule holds (a count's range, a rate's range).
-void MeasurementImport::checkValue(const Definition &def, const Entry &e, const QVariant &value, const QString &statement)
+void MeasurementImport::checkValue(const Entry &e, const QVariant &value, const QString &statement)
 {
     if (value.isNull())
         return;
-    for (const ColumnInfo &c : m_db.columns(def.table)) {
-        if (c.name != e.column)
-            continue;
-        const QString type = c.declaredType.toUpper();
-        if (type.contains(QLatin1String("INT"))) {
-            const double d = value.toDouble();
-            if (!std::isfinite(d) || d != std::floor(d) || d < double(std::numeric_limits<int>::min())
-                || d > double(std::numeric_limits<int>::max()))
-                throw EntityFailure(statement + LineBreak
-                                    + QStringLiteral("'%1' is not a whole number (field %2)").arg(value.toString(), e.column));
-        }
+    if (e.wholeNumber) {
+        const double d = value.toDouble();
+        if (!std::isfinite(d) || d != std::floor(d) || d < double(std::numeric_limits<int>::min())
+            || d > double(std::numeric_limits<int>::max()))
+            throw EntityFailure(statement + LineBreak
+                                + QStringLiteral("'%1' is not a whole number (field %2)").arg(value.toString(), e.column));
     }
-    const MeasurementTableDef *table = findMeasurementTable(def.table);
-    if (!table)
-        return;
-    for (const FieldDef &field : table->fields) {
-        if (field.name.compare(e.column, Qt::CaseInsensitive) != 0)
-            continue;
-        const QString problem = ValidateField(field, value);
+    for (const FieldDef *field : e.rules) {
+        const QString problem = ValidateField(*field, value);
         if (!problem.isEmpty())
-            throw EntityFailure(statement + LineBreak + field.title() + u' ' + problem);
+            throw EntityFailure(statement + LineBreak + field->title() + u' ' + problem);
     }
 }
 
@@ -878,7 +915,8 @@ void MeasurementImport::addLog(const QString &line)
     }
     if (m_log.size() < KeptLogLines)
         m_log.append(line);
-    m_logBuffer += (line + LineBreak).toUtf8();
+    m_logBuffer += line.toUtf8();
+    m_logBuffer += "\r\n";
     if (m_logBuffer.size() >= LogChunk)
         flushLog();
 }

@@ -92,8 +92,8 @@ private:
     void checkProduct(const QString &product);
     void importEntity(TMyXMLNode &entity);
     int lookUp(const QString &name, const QStringList &keys);
-    const Definition &definition(int index);
-    void insertMode(TMyXMLNode &entity, const Definition &def);
+    Definition &definition(int index);
+    void insertMode(TMyXMLNode &entity, Definition &def);
     void updateMode(TMyXMLNode &entity, const Definition &def);
     FieldValue fieldValue(TMyXMLNode &entity, const Entry &entry, const QString &statement);
     QString requirementChangeRate();
@@ -107,7 +107,7 @@ private:
     void writeLog();
     void addLog(const QString &line);
     void flushLog();
-    void checkValue(const Definition &def, const Entry &e, const QVariant &value, const QString &statement);
+    void checkValue(const Entry &e, const QVariant &value, const QString &statement);
 
     ImportDictionary &m_dictionary;
     Database &m_db;
@@ -140,6 +140,7 @@ private:
     QStringList m_matchKeys; // the keys that select a definition
     int m_home = 0;          // the dictionary position after the keys
     QHash<QString, int> m_lookups;                     // dictionary lookups from the home position
+    QString m_lookupKey;
     QHash<int, Definition> m_definitions;              // by dictionary index
     QHash<QString, QHash<QString, QString>> m_columns; // schema table -> upper-case name -> schema name
 };

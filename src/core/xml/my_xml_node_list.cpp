@@ -4,11 +4,10 @@
 #include "xml/xml_errors.h"
 #include "xml/xml_parser.h"
 #include "xml/xml_text.h"
-#include "base/write_all.h"
+#include "base/output_file.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstdint>
@@ -106,10 +105,10 @@ XmlIndexError indexError(int index)
 // failed write reports the system's reason ("No space left on device").
 void writeFile(const QString &fileName, const QByteArray &bytes)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    OutputFile file(fileName);
+    if (!file.open())
         throw FileError(QStringLiteral("Cannot create file %1: %2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
-    if (!writeAll(file, bytes) || !file.commit())
+    if (!file.write(bytes) || !file.commit())
         throw FileError(QStringLiteral("Cannot write file %1: %2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
 }
 
@@ -259,7 +258,24 @@ void TMyXMLNodeList::LoadFromFile(const QString &fileName, bool structure)
                            .arg(file.size())
                            .arg(MaxDocumentSize));
     }
-    QByteArray content = file.readAll();
+    // A device or a pipe tells no size and may never end: it is read up to
+    // the limit, never beyond.
+    QByteArray content;
+    if (!file.isSequential() && file.size() > 0)
+        content.reserve(file.size());
+    constexpr qint64 Chunk = 1 << 20;
+    for (;;) {
+        const qsizetype had = content.size();
+        content.resize(had + Chunk);
+        const qint64 got = file.read(content.data() + had, Chunk);
+        content.resize(had + qMax<qint64>(0, got));
+        if (got <= 0)
+            break;
+        if (content.size() > MaxDocumentSize)
+            throw XmlError(QStringLiteral("File %1 is too large to be read as XML: it is larger than %2 bytes")
+                               .arg(QDir::toNativeSeparators(fileName))
+                               .arg(MaxDocumentSize));
+    }
     if (file.error() != QFileDevice::NoError)
         throw FileError(QStringLiteral("Cannot read file %1: %2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
     file.close();

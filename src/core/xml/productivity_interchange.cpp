@@ -8,6 +8,7 @@
 #include "base/prompter.h"
 #include "base/status_bar.h"
 #include "base/user_settings.h"
+#include "tables/field_rules.h"
 #include "xml/my_xml_node.h"
 #include "xml/my_xml_node_list.h"
 #include "xml/project_interchange.h"
@@ -64,7 +65,8 @@ QString columnOf(Database &db, const QString &table, const ReadField &field)
 
 // The row element at index of the list into the file's rows: its key fields
 // name columns of the table, and every field of a known type a column it sets.
-void readRow(Database &db, const QString &table, TMyXMLNodeList &list, int index, ReadFile &file)
+void readRow(Database &db, const QString &table, const RowRules &rules, TMyXMLNodeList &list, int index,
+             ReadFile &file)
 {
     const int rowNumber = int(file.rows.size()) + 1;
     QList<ReadField> rowFields;
@@ -89,6 +91,9 @@ void readRow(Database &db, const QString &table, TMyXMLNodeList &list, int index
     }
     if (row.columns.isEmpty())
         throw Error(QStringLiteral("Row %1 of the file holds no field to import").arg(rowNumber));
+    // What the productivity window and the CSV import refuse, no file stores.
+    if (const QString refused = rules.check(row.columns, row.values); !refused.isEmpty())
+        throw Error(QStringLiteral("Row %1 of the file (%2): %3").arg(rowNumber).arg(table, refused));
     if (row.keyColumns.isEmpty() && file.rowWithoutKey < 0)
         file.rowWithoutKey = rowNumber - 1;
     file.rows << row;
@@ -110,8 +115,9 @@ Result readFile(Database &db, const QString &fileName, ReadFile &file)
         list.SetCurrent(0);
         const TMyXMLNode *root = list.NodeByName(RootTag);
         const QString table = db.tableName(Table);
+        const RowRules rules(db, table);
         for (int r = firstChild(list, root->Index()); r >= 0; r = nextSibling(list, r))
-            readRow(db, table, list, r, file);
+            readRow(db, table, rules, list, r, file);
         file.clash = duplicateKeyCheck(db, table, file.fields, {});
         return Result::success();
     });

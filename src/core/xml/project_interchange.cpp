@@ -12,12 +12,13 @@
 #include "xml/my_xml_node.h"
 #include "xml/my_xml_node_list.h"
 #include "xml/xml_entities.h"
-#include "base/write_all.h"
+#include "base/output_file.h"
+#include "tables/field_rules.h"
 
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
-#include <QSaveFile>
+#include <QSet>
 
 #include <cmath>
 #include <optional>
@@ -240,17 +241,54 @@ QString errorText(const std::exception &e)
     return QString::fromLocal8Bit(e.what());
 }
 
+namespace {
+constexpr qsizetype WriteChunk = 1 << 20;
+}
+
+// The old file is replaced only by a complete new one; a device or a pipe is
+// written in place.
+LineWriter::LineWriter(const QString &fileName) : m_fileName(fileName), m_file(std::make_unique<OutputFile>(fileName))
+{
+    if (!m_file->open())
+        fail();
+    m_buffer.reserve(WriteChunk + 4096);
+}
+
+LineWriter::~LineWriter() = default;
+
+void LineWriter::line(const QString &text)
+{
+    m_buffer += text.toUtf8();
+    m_buffer += "\r\n";
+    if (m_buffer.size() >= WriteChunk)
+        flush();
+}
+
+void LineWriter::flush()
+{
+    if (!m_file->write(m_buffer))
+        fail();
+    m_buffer.truncate(0);
+}
+
+void LineWriter::commit()
+{
+    flush();
+    if (!m_file->commit())
+        fail();
+}
+
+void LineWriter::fail()
+{
+    throw FileError(QStringLiteral("Cannot create file \"%1\". %2").arg(m_fileName, m_file->errorString()));
+}
+
 void writeLines(const QString &fileName, const QStringList &lines)
 {
-    QByteArray content;
-    for (const QString &line : lines) {
-        content += line.toUtf8();
-        content += "\r\n";
-    }
-    // The old file is replaced only by a complete new one.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !writeAll(file, content) || !file.commit())
-        throw FileError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
+    LineWriter writer(fileName);
+    for (const QString &line : lines)
+        writer.line(line);
+    writer.commit();
 }
 
 QString cutToWidth(const QString &text, int width)
@@ -312,6 +350,7 @@ struct ReadTable
     // per row: the columns of the known types, as the database spells them, and their values
     QList<QStringList> columns;
     QList<QVariantList> values;
+    QList<int> fieldCounts; // per row: the fields the file gives, once rows is let go
 };
 
 struct ProgressScope
@@ -341,6 +380,10 @@ QString projectNameOf(TMyXMLNodeList &list)
 QList<ReadTable> readTables(TMyXMLNodeList &list)
 {
     QList<ReadTable> tables;
+    // Every row repeats the same tags, names and types: each is kept once,
+    // so that a large file's fields cost little more than their texts.
+    QSet<QString> pool;
+    const auto intern = [&pool](const QString &text) { return *pool.insert(text); };
     list.SetCurrent(0);
     if (!list.Find(QStringLiteral("QUORIMET_DATATABLE")))
         return tables;
@@ -351,8 +394,13 @@ QList<ReadTable> readTables(TMyXMLNodeList &list)
             if (list.Items(r)->TagName() != QLatin1String("ROW"))
                 continue;
             QList<ReadField> row;
-            for (int f = firstChild(list, r); f >= 0; f = nextSibling(list, f))
-                row << readField(*list.Items(f));
+            for (int f = firstChild(list, r); f >= 0; f = nextSibling(list, f)) {
+                ReadField field = readField(*list.Items(f));
+                field.tag = intern(field.tag);
+                field.name = intern(field.name);
+                field.type = intern(field.type);
+                row << field;
+            }
             table.rows << row;
         }
         tables << table;
@@ -368,6 +416,8 @@ void resolveColumns(Database &db, ReadTable &table)
     table.schemaName = db.tableName(table.name);
     if (db.columnName(table.schemaName, ProjectIndexColumn).isEmpty())
         throw Error(QStringLiteral("Table %1 holds no project rows").arg(table.name));
+    // What the table's window refuses, no file stores.
+    const RowRules rules(db, table.schemaName);
     for (const QList<ReadField> &row : std::as_const(table.rows)) {
         QStringList columns;
         QVariantList values;
@@ -389,12 +439,18 @@ void resolveColumns(Database &db, ReadTable &table)
         }
         if (columns.isEmpty())
             throw Error(QStringLiteral("A row of %1 holds no field to import").arg(table.name));
+        if (const QString refused = rules.check(columns, values); !refused.isEmpty())
+            throw Error(QStringLiteral("Row %1 of %2 in the file: %3").arg(table.columns.size() + 1).arg(table.name, refused));
         table.columns << columns;
         table.values << values;
     }
     const QString clash = duplicateKeyCheck(db, table.schemaName, table.rows, {ProjectIndexColumn});
     if (!clash.isEmpty())
         throw Error(clash);
+    // From here on the columns and values are the rows: the fields as read go.
+    for (const QList<ReadField> &row : std::as_const(table.rows))
+        table.fieldCounts << int(row.size());
+    table.rows.clear();
 }
 
 // The project record comes first, so that the other rows can be given its new
@@ -402,7 +458,7 @@ void resolveColumns(Database &db, ReadTable &table)
 void requireOneProjectRecord(Database &db, const QList<ReadTable> &tables, const QString &projectName)
 {
     bool recordFound
-        = !tables.isEmpty() && tables.first().name == ProductProjectsTable && tables.first().rows.size() == 1;
+        = !tables.isEmpty() && tables.first().name == ProductProjectsTable && tables.first().columns.size() == 1;
     if (recordFound) {
         const int at = tables.first().columns.first().indexOf(ProjectNameColumn);
         recordFound = at >= 0 && tables.first().values.first().at(at).toString() == projectName;
@@ -484,42 +540,53 @@ ProjectInterchange::ProjectInterchange(Database &db, Prompter &prompter, Progres
 QStringList ProjectInterchange::ExportProjectTable(const QString &table, int projectIndex)
 {
     QStringList lines;
-    lines << QStringLiteral("<QUORIMET_DATATABLE Name=\"%1\">").arg(table);
-    const QList<ColumnInfo> columns = m_db.columns(table);
-    const Rows rows
-        = m_db.query(QStringLiteral("select * from %1 where Project_Index = %2").arg(table).arg(projectIndex));
-    QList<FieldKind> kinds;
-    for (const QString &name : rows.columns) {
-        FieldKind kind = FieldKind::None;
-        for (const ColumnInfo &c : columns)
-            if (c.name.compare(name, Qt::CaseInsensitive) == 0)
-                kind = fieldKind(c);
-        if (name == ProjectIndexColumn || (kind == FieldKind::Integer && name == QLatin1String("Internal_Index")))
-            kind = FieldKind::None;
-        kinds << kind;
-    }
-    for (const QVariantList &row : rows.rows) {
-        lines << QStringLiteral("<ROW>");
-        for (int i = 0; i < row.size(); ++i) {
-            if (kinds.at(i) == FieldKind::None || row.at(i).isNull())
-                continue;
-            lines << fieldLine(QStringLiteral("DATAFIELD"), rows.columns.at(i), kinds.at(i), row.at(i));
-        }
-        lines << QStringLiteral("</ROW>");
-    }
-    lines << QStringLiteral("</QUORIMET_DATATABLE>");
+    ExportProjectTable(table, projectIndex, [&lines](const QString &line) { lines << line; });
     return lines;
 }
 
+void ProjectInterchange::ExportProjectTable(const QString &table, int projectIndex,
+                                            const std::function<void(const QString &line)> &write)
+{
+    write(QStringLiteral("<QUORIMET_DATATABLE Name=\"%1\">").arg(table));
+    const QList<ColumnInfo> columns = m_db.columns(table);
+    QList<FieldKind> kinds;
+    m_db.queryEach(QStringLiteral("select * from %1 where Project_Index = %2").arg(table).arg(projectIndex), {},
+                   [&](const QStringList &names, const QVariantList &row) {
+                       if (kinds.isEmpty()) {
+                           for (const QString &name : names) {
+                               FieldKind kind = FieldKind::None;
+                               for (const ColumnInfo &c : columns)
+                                   if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+                                       kind = fieldKind(c);
+                               if (name == ProjectIndexColumn
+                                   || (kind == FieldKind::Integer && name == QLatin1String("Internal_Index")))
+                                   kind = FieldKind::None;
+                               kinds << kind;
+                           }
+                       }
+                       write(QStringLiteral("<ROW>"));
+                       for (int i = 0; i < row.size(); ++i) {
+                           if (kinds.at(i) == FieldKind::None || row.at(i).isNull())
+                               continue;
+                           write(fieldLine(QStringLiteral("DATAFIELD"), names.at(i), kinds.at(i), row.at(i)));
+                       }
+                       write(QStringLiteral("</ROW>"));
+                   });
+    write(QStringLiteral("</QUORIMET_DATATABLE>"));
+}
+
+// Rows are written as they are read: the file's size does not decide the
+// memory the export takes.
 void ProjectInterchange::ExportProject(const QString &fileName, int projectIndex, const QString &projectName)
 {
-    QStringList lines;
-    lines << QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>") << DocType
-          << QStringLiteral("<EXPORTED_PROJECT Project_Name=\"%1\">").arg(xmlEscape(projectName));
+    LineWriter writer(fileName);
+    writer.line(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>"));
+    writer.line(DocType);
+    writer.line(QStringLiteral("<EXPORTED_PROJECT Project_Name=\"%1\">").arg(xmlEscape(projectName)));
     for (const QString &table : exportedTables())
-        lines << ExportProjectTable(table, projectIndex);
-    lines << QStringLiteral("</EXPORTED_PROJECT>");
-    writeLines(fileName, lines);
+        ExportProjectTable(table, projectIndex, [&writer](const QString &line) { writer.line(line); });
+    writer.line(QStringLiteral("</EXPORTED_PROJECT>"));
+    writer.commit();
 }
 
 // A project file, read and checked completely.
@@ -557,6 +624,7 @@ Result ProjectInterchange::readFile(const QString &fileName, ReadFile &file)
         file.fieldCount = fieldCount(list);
         file.projectName = projectNameOf(list);
         file.tables = readTables(list);
+        list.Clear(); // the document is read: its nodes are no longer needed
         for (ReadTable &table : file.tables)
             resolveColumns(m_db, table);
         requireOneProjectRecord(m_db, file.tables, file.projectName);
@@ -591,8 +659,8 @@ Result ProjectInterchange::replaceProject(const QString &fileName, const ReadFil
             // The project record comes first and gets a new index from the
             // database; the other rows get the record's.
             const bool projectRecord = table.name == ProductProjectsTable;
-            for (int r = 0; r < table.rows.size(); ++r) {
-                for (int f = 0; f < table.rows.at(r).size(); ++f)
+            for (int r = 0; r < table.columns.size(); ++r) {
+                for (int f = 0; f < table.fieldCounts.at(r); ++f)
                     m_progress.step();
                 insertRow(m_db, table.schemaName, table.columns.at(r), table.values.at(r),
                           projectRecord ? std::nullopt : std::optional<int>(newIndex));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/output_file.h"
 #include "base/result.h"
 #include "xml/import_header.h"
 
@@ -8,8 +9,11 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <QByteArray>
+
 #include <exception>
 #include <functional>
+#include <memory>
 
 namespace quorimet {
 
@@ -53,6 +57,8 @@ public:
     void ExportProject(const QString &fileName, int projectIndex, const QString &projectName);
     // One table's element and rows, as lines without line ends.
     QStringList ExportProjectTable(const QString &table, int projectIndex);
+    // The same lines handed to write one by one as the rows are read.
+    void ExportProjectTable(const QString &table, int projectIndex, const std::function<void(const QString &line)> &write);
 
     // Reads an exported file into the database. When a project of the same name
     // exists, the user is asked whether to overwrite it; its rows are deleted
@@ -161,8 +167,29 @@ Result resultOf(Step &&step)
         return Result::failure(errorText(e));
     }
 }
-// Writes the lines, each followed by CR LF, as UTF-8. The old file is replaced
-// only by a complete new one; throws FileError when it cannot be written.
+// Writes a file line by line, each line followed by CR LF, as UTF-8, in
+// chunks as it grows, so that a file of any size is written in the memory of
+// one chunk. The old file is replaced only by a complete new one, at
+// commit(); a writer left without commit() leaves the old file as it was.
+// Throws FileError when the file cannot be written.
+class LineWriter
+{
+public:
+    explicit LineWriter(const QString &fileName);
+    ~LineWriter();
+    LineWriter(const LineWriter &) = delete;
+    LineWriter &operator=(const LineWriter &) = delete;
+    void line(const QString &text);
+    void commit();
+
+private:
+    void flush();
+    [[noreturn]] void fail();
+    QString m_fileName;
+    std::unique_ptr<OutputFile> m_file;
+    QByteArray m_buffer;
+};
+// Writes the lines through a LineWriter.
 void writeLines(const QString &fileName, const QStringList &lines);
 // The text cut to a CHAR(n) column's width (0: no limit), as the database stores it.
 QString cutToWidth(const QString &text, int width);

@@ -581,7 +581,7 @@ void OutputActions::openJob()
     runAction(prompter, [this] { m_workspace.startupDisplay(m_view); });
     runAction(prompter, [this] {
         m_tables.refreshTableWindows();
-        m_workspace.windows().refreshProductProject();
+        m_tables.show(m_tables.productProject());
     });
     reportJobOutcome(dir, job.commandProjectName);
 }

@@ -119,6 +119,7 @@ void FormWindows::registerWindows()
         auto *w = new TfrmProductivityDG(m_tables.productivity(), m_ws.statusBar(), m_prompter, &m_ws.settings());
         w->setMenuActions(m_window.action(QStringLiteral("ActLoadProductivity")),
                           m_window.action(QStringLiteral("ActExportProductivity")));
+        w->setAccuracyAction(m_window.action(QStringLiteral("ActExperienceAccuracy")));
         w->onFileDropped = [this](const QString &file) { productivityFileDropped(file); };
         // The framework's undock and hide entries of the window's pop-up menu.
         QMenu *menu = w->popupMenu();

@@ -337,6 +337,14 @@ void TfrmProductivityDG::setMenuActions(QAction *loadProductivity, QAction *expo
         m_popup->insertAction(before, exportProductivity);
 }
 
+void TfrmProductivityDG::setAccuracyAction(QAction *accuracy)
+{
+    if (!accuracy)
+        return;
+    m_popup->addSeparator();
+    m_popup->addAction(accuracy);
+}
+
 void TfrmProductivityDG::contextMenuEvent(QContextMenuEvent *event)
 {
     m_popup->popup(event->globalPos());

@@ -76,6 +76,9 @@ public:
 
     // The main window's actions that stand in the pop-up menu.
     void setMenuActions(QAction *loadProductivity, QAction *exportProductivity);
+    // The main window's "Experience accuracy", at the end of the pop-up menu
+    // (a button would widen the window's button row beyond its saved width).
+    void setAccuracyAction(QAction *accuracy);
     // Run with the one file dropped on the window.
     std::function<void(const QString &file)> onFileDropped;
 

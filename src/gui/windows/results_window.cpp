@@ -146,6 +146,20 @@ TfrmCalculation::TfrmCalculation(CalculationState &state, TfrmQuorimetMain &main
 
 TfrmCalculation::~TfrmCalculation() = default;
 
+void TfrmCalculation::addBesideEstimates(QWidget *panel)
+{
+    // The bottom row keeps its two panes (its left width is a saved layout
+    // value): the project estimates and the new panel share the right one.
+    QWidget *estimates = m_bottom->widget(1);
+    auto *beside = new QSplitter(Qt::Horizontal);
+    beside->setObjectName(QStringLiteral("SplitterBesideEstimates"));
+    beside->setChildrenCollapsible(false);
+    m_bottom->replaceWidget(1, beside);
+    beside->addWidget(estimates);
+    beside->addWidget(panel);
+    beside->setStretchFactor(1, 1);
+}
+
 QWidget *TfrmCalculation::makePanel(const QString &name, const QString &heading, int helpContext)
 {
     auto *panel = new QWidget(this);

@@ -46,6 +46,8 @@ public:
     bool setLayoutValue(const QString &name, int value);
     // Back to the panel sizes kept at creation or last set (on docking).
     void restorePanelSizes();
+    // A panel of another subject beside the project estimates (the ranges).
+    void addBesideEstimates(QWidget *panel);
 
     // The table windows' gestures, which the dock sites carry out.
     std::function<void()> onUndock;

@@ -1,63 +1,14 @@
 #include "cli_runner.h"
+#include "doc_commands.h"
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
+#include <QProcess>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// One command line of the guide: where it stands, its words after the
-// program's name and the exit status it is shown with.
-struct DocCommand
-{
-    int line = 0;
-    QString text;
-    QStringList args;
-    int exitCode = 0;
-};
-
-// The command lines of the guide's sh blocks, continuation lines joined; a
-// trailing "# exit status N" gives the status the line is shown with.
-QList<DocCommand> docCommands(const QString &markdown, QString *problem)
-{
-    QList<DocCommand> commands;
-    const QStringList lines = markdown.split(u'\n');
-    bool inBlock = false;
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString trimmed = lines.at(i).trimmed();
-        if (trimmed.startsWith(QLatin1String("```"))) {
-            inBlock = !inBlock && trimmed == QLatin1String("```sh");
-            continue;
-        }
-        if (!inBlock || trimmed.isEmpty())
-            continue;
-        DocCommand command;
-        command.line = i + 1;
-        QString text = lines.at(i);
-        while (text.endsWith(u'\\') && i + 1 < lines.size())
-            text = text.chopped(1) + u' ' + lines.at(++i).trimmed();
-        static const QRegularExpression status(QStringLiteral("\\s+#\\s*exit status (\\d+)\\s*$"));
-        const QRegularExpressionMatch m = status.match(text);
-        if (m.hasMatch()) {
-            command.exitCode = m.captured(1).toInt();
-            text = text.left(m.capturedStart());
-        }
-        command.text = text.trimmed();
-        QStringList words = CliRunner::shellWords(command.text, problem);
-        if (!problem->isEmpty() || words.value(0) != QLatin1String("quorimet-cli")) {
-            if (problem->isEmpty())
-                *problem = QStringLiteral("not a quorimet-cli command");
-            problem->prepend(QStringLiteral("docs/cli.md:%1: ").arg(command.line));
-            return {};
-        }
-        command.args = words.mid(1);
-        commands << command;
-    }
-    return commands;
-}
 
 QList<DocCommand> guide(QString *problem)
 {
@@ -148,6 +99,41 @@ private Q_SLOTS:
         methods.removeDuplicates();
         methods.sort();
         QCOMPARE(methods, (QStringList{u"COM2"_s, u"COMO"_s, u"DAPT"_s, u"ERRO"_s, u"FCPT"_s, u"OBPT"_s, u"TEST"_s, u"UCPT"_s}));
+    }
+
+    // The README's examples run top to bottom as a shell runs them (they use
+    // a variable and a glob), each block on what the blocks before it made.
+    void readmeExamplesRun()
+    {
+        QFile readme(QStringLiteral(QUORIMET_SOURCE_DIR "/README.md"));
+        QVERIFY(readme.open(QIODevice::ReadOnly));
+        QString script = QStringLiteral("set -ex\n");
+        bool inBlock = false;
+        QString block;
+        int blocks = 0;
+        for (const QString &line : QString::fromUtf8(readme.readAll()).split(u'\n')) {
+            if (line.trimmed().startsWith(QLatin1String("```"))) {
+                if (inBlock && block.contains(QLatin1String("build/bin/quorimet-cli"))) {
+                    script += block;
+                    ++blocks;
+                }
+                inBlock = !inBlock && line.trimmed() == QLatin1String("```sh");
+                block.clear();
+                continue;
+            }
+            if (inBlock)
+                block += line + u'\n';
+        }
+        QVERIFY(blocks >= 2);
+        script.replace(QLatin1String("build/bin/quorimet-cli"), CliRunner::program());
+        QProcess sh;
+        sh.setProcessEnvironment(m_cli->environment());
+        sh.setWorkingDirectory(m_cli->home(QStringLiteral("work")));
+        sh.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script});
+        QVERIFY(sh.waitForFinished(300000));
+        const QString err = QString::fromUtf8(sh.readAllStandardError());
+        QVERIFY2(sh.exitStatus() == QProcess::NormalExit && sh.exitCode() == 0, qPrintable(err.right(3000)));
+        QVERIFY(QFile::exists(m_cli->home(QStringLiteral("work/tickets-results.pdf"))));
     }
 
     void everyCommandLineRuns_data()

@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -237,24 +238,39 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("target");
-        QTest::newRow("xml-write --output") << QStringList{u"xml-write"_s, u"@many.xml"_s, u"--output"_s, u"@target.xml"_s} << "target.xml";
-        QTest::newRow("export-productivity") << QStringList{u"export-productivity"_s, u"@target.xml"_s} << "target.xml";
-        QTest::newRow("export-project") << QStringList{u"export-project"_s, u"@target.xml"_s} << "target.xml";
+        QTest::addColumn<int>("room"); // bytes a file may hold; 0: all but the last 100 bytes of the complete output
+        QTest::newRow("xml-write --output") << QStringList{u"xml-write"_s, u"@many.xml"_s, u"--output"_s, u"@target.xml"_s} << "target.xml" << 4096;
+        QTest::newRow("export-productivity") << QStringList{u"export-productivity"_s, u"@target.xml"_s} << "target.xml" << 4096;
+        QTest::newRow("export-project") << QStringList{u"export-project"_s, u"@target.xml"_s} << "target.xml" << 4096;
+        QTest::newRow("report --text") << QStringList{u"report"_s, u"product"_s, u"--text"_s, u"@target.txt"_s} << "target.txt" << 1024;
+        QTest::newRow("print-table --text") << QStringList{u"print-table"_s, u"Use_Cases"_s, u"--text"_s, u"@target.txt"_s} << "target.txt" << 4096;
+        QTest::newRow("print-table --pdf") << QStringList{u"print-table"_s, u"Use_Cases"_s, u"--pdf"_s, u"@target.pdf"_s} << "target.pdf" << 4096;
+        QTest::newRow("print-table --pdf, only its end lost") << QStringList{u"print-table"_s, u"Use_Cases"_s, u"--pdf"_s, u"@target.pdf"_s} << "target.pdf" << 0;
+        QTest::newRow("task-plan --output") << QStringList{u"task-plan"_s, u"--output"_s, u"@target.csv"_s} << "target.csv" << 1024;
+        QTest::newRow("print-selected") << QStringList{u"print-selected"_s, u"@"_s} << "Tickets_ProductProjects.DB.TXT" << 1024;
     }
 
     void writtenFileSurvivesAFullDisk()
     {
         QFETCH(QStringList, args);
         QFETCH(QString, target);
+        QFETCH(int, room);
         QVERIFY(writeFile(path(u"many.xml"_s), measurementFile(2000)));
-        const QByteArray old = measurementFile(1) + QByteArray(1000, ' ');
+        args = withPaths(args, *m_cli);
+        if (room == 0) {
+            const CliRunner::Result complete = run(args);
+            QVERIFY2(complete.exitCode == 0, qPrintable(complete.err));
+            room = int(QFileInfo(path(target)).size()) - 100;
+        }
+        const QByteArray old = measurementFile(1) + QByteArray(1500, ' ');
         QVERIFY(writeFile(path(target), old));
-        const CliRunner::Result r = run(withPaths(args, *m_cli), {}, [] {
+        const CliRunner::Result r = run(args, {}, [room] {
             std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{4096, 4096};
+            const rlimit limit{rlim_t(room), rlim_t(room)};
             setrlimit(RLIMIT_FSIZE, &limit);
         });
         QCOMPARE(r.exitCode, 1);
+        QVERIFY2(!r.out.contains(QStringLiteral("ritten")), qPrintable(r.out));
         // The system's reason, not an unknown error.
         QVERIFY2(r.err.contains(QStringLiteral("File too large")), qPrintable(r.err));
         QFile f(path(target));
@@ -271,6 +287,53 @@ private Q_SLOTS:
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.err.count(QStringLiteral("This file is incomplete: it ends inside a comment")), 1);
         QVERIFY(!r.out.contains(QStringLiteral("Imported")));
+    }
+
+    // An input that never ends (a device) is read up to the size limit, in
+    // bounded memory, and refused with the limit named.
+    void endlessInputIsRefusedAtItsLimit()
+    {
+        const CliRunner::Result r = m_cli->run({u"xml-dump"_s, u"/dev/zero"_s}, [] {
+            const rlimit memory{rlim_t(6) << 30, rlim_t(6) << 30};
+            setrlimit(RLIMIT_AS, &memory);
+        });
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("is larger than 2147483647 bytes")), qPrintable(r.err));
+    }
+
+    // A killed compressed export takes its archiver with it, and the next
+    // export into the same place removes the temporary archive it left.
+    void killedCompressedExportLeavesNothingRunning()
+    {
+        const QString bin = path(u"fakebin"_s);
+        QVERIFY(QDir().mkpath(bin));
+        const QString pidFile = path(u"archiver.pid"_s);
+        // An archiver that makes its archive and then takes its time.
+        QVERIFY(writeFile(bin + u"/arj"_s, "#!/bin/sh\necho $$ > '" + QFile::encodeName(pidFile) + "'\nprintf partial > \"$2\"\nexec sleep 60\n"));
+        QVERIFY(QFile::setPermissions(bin + u"/arj"_s, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QString archive = path(u"save/db.arj"_s);
+        QVERIFY(QDir().mkpath(path(u"save"_s)));
+        QProcess p;
+        QProcessEnvironment env = m_cli->environment();
+        env.insert(u"PATH"_s, bin + u':' + env.value(u"PATH"_s));
+        p.setProcessEnvironment(env);
+        p.start(CliRunner::program(), {u"--db"_s, m_db, u"export-compressed"_s, archive});
+        QVERIFY(p.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(pidFile).size() > 0, 20000);
+        QFile f(pidFile);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const pid_t archiver = pid_t(f.readAll().trimmed().toLongLong());
+        QVERIFY(archiver > 0);
+        p.kill();
+        p.waitForFinished();
+        // The archiver was the tool's child: it is gone, not left to init.
+        QTRY_VERIFY_WITH_TIMEOUT(::kill(archiver, 0) != 0, 5000);
+        QCOMPARE(QDir(path(u"save"_s)).entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+        const CliRunner::Result r = run({u"export-compressed"_s, archive});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QCOMPARE(QDir(path(u"save"_s)).entryList({u"*.partial"_s}, QDir::Files | QDir::Hidden), QStringList());
+        QVERIFY(QFileInfo(archive).size() > 0);
     }
 
     void killedCommandLeavesOldOrNew_data()

@@ -110,6 +110,51 @@ private Q_SLOTS:
         QCOMPARE(run({u"projects"_s}, other).out.count(u'\n'), 1);
     }
 
+    // An import whose record the post refuses is undone as a whole: an
+    // overwritten project keeps its index, its record and its rows, and a new
+    // one is not made.
+    void refusedImportKeepsTheOldProjectWhole_data()
+    {
+        QTest::addColumn<bool>("overwrite");
+        QTest::newRow("--overwrite") << true;
+        QTest::newRow("into a database without it") << false;
+    }
+
+    void refusedImportKeepsTheOldProjectWhole()
+    {
+        QFETCH(bool, overwrite);
+        makeMeasuredProject();
+        const QString good = m_cli->home(QStringLiteral("tickets.xml"));
+        QCOMPARE(run({u"export-project"_s, good}).exitCode, 0);
+        QFile in(good);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QByteArray content = in.readAll();
+        const QByteArray field = "<DATAFIELD Name=\"Overhead_Rate\" Type=\"float\">0.2</DATAFIELD>";
+        QVERIFY(content.contains(field));
+        content.replace(field, "<DATAFIELD Name=\"Overhead_Rate\" Type=\"float\">0.9</DATAFIELD>");
+        const QString bad = m_cli->home(QStringLiteral("bad.xml"));
+        QFile out(bad);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(content);
+        out.close();
+
+        const QString db = overwrite ? m_db : m_cli->home(QStringLiteral("other"));
+        if (!overwrite)
+            QCOMPARE(m_cli->run({u"create-db"_s, db}).exitCode, 0);
+        const QString projects = run({u"projects"_s}, db).out;
+        const QString record = run({u"show-project"_s}, db).out;
+        const QString rows = run({u"rows"_s, u"Use_Cases"_s}, db).out;
+        QStringList args{u"import-project"_s, bad};
+        if (overwrite)
+            args << u"--overwrite"_s << u"--project"_s << u"Tickets"_s;
+        const CliRunner::Result r = run(args, db);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("Overhead")), qPrintable(r.err));
+        QCOMPARE(run({u"projects"_s}, db).out, projects);
+        QCOMPARE(run({u"show-project"_s}, db).out, record);
+        QCOMPARE(run({u"rows"_s, u"Use_Cases"_s}, db).out, rows);
+    }
+
     // The first estimate after an import gives what every later one gives,
     // and what the exporting database gives: the import posts the record as
     // the desktop's import does, so that no estimate runs on values the
@@ -216,6 +261,8 @@ private Q_SLOTS:
         QTest::newRow("missing file") << "missing.csv" << "doesn't exist";
         QTest::newRow("a directory") << "db" << "doesn't exist";
         QTest::newRow("not a productivity CSV") << "other.csv" << "File is not a Quorimet productivity csv - ";
+        QTest::newRow("not a productivity CSV, what line 1 must be")
+            << "other.csv" << ": line 1 reads \"Name;Units\"; it must begin with the header SizeUnit;ProjectType;Technology;";
     }
 
     // The table is emptied only when every file can be imported: a good file
@@ -238,6 +285,51 @@ private Q_SLOTS:
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(run({u"export-productivity"_s, m_cli->home(QStringLiteral("p2.xml"))}).out.section(u' ', 0, 0), before);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    }
+
+    // A row refused in the second file: with --clear the clearing and both
+    // files are one unit and the table stays as it was; without it the rows
+    // stored before the refusal stay, and the message counts them.
+    void refusedRowInALaterFile_data()
+    {
+        QTest::addColumn<bool>("clear");
+        QTest::newRow("with --clear") << true;
+        QTest::newRow("without --clear") << false;
+    }
+
+    void refusedRowInALaterFile()
+    {
+        QFETCH(bool, clear);
+        const auto write = [&](const QString &name, const QByteArray &content) {
+            QFile f(m_cli->home(name));
+            if (f.open(QIODevice::WriteOnly))
+                f.write(content);
+            return f.fileName();
+        };
+        const QByteArray header = "SizeUnit;ProjectType;Technology;Name;Units;PersonMonths\n";
+        const QString a = write(u"a.csv"_s, header + "FCPT;DEVL;PROC;A1;10;2\nFCPT;DEVL;PROC;A2;20;4\n");
+        const QString b = write(u"b.csv"_s, header + "FCPT;DEVL;PROC;B1;30;6\nFCPT;DEVL;PROC;B2;12.5;3\n");
+        const int before = run({u"export-productivity"_s, m_cli->home(u"p1.xml"_s)}).out.section(u' ', 0, 0).toInt();
+        QVERIFY(before > 100);
+        QStringList args{u"import-csv"_s, a, b};
+        if (clear)
+            args << u"--clear"_s;
+        const CliRunner::Result r = run(args);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("'12.5' is not a valid integer value - line 3 of %1, units: a whole "
+                                               "number is expected")
+                                    .arg(b)),
+                 qPrintable(r.err));
+        const int after = run({u"export-productivity"_s, m_cli->home(u"p2.xml"_s)}).out.section(u' ', 0, 0).toInt();
+        if (clear) {
+            QVERIFY2(r.err.contains(QStringLiteral("nothing was imported and the productivity table is as it was")),
+                     qPrintable(r.err));
+            QCOMPARE(after, before);
+        } else {
+            QVERIFY2(r.err.contains(QStringLiteral("1 row(s) of %1 were stored before the refusal").arg(b)),
+                     qPrintable(r.err));
+            QCOMPARE(after, before + 3);
+        }
     }
 
     // A file that is not there is reported as missing, once, and nothing is

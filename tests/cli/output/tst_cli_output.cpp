@@ -11,7 +11,14 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTest>
+
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace quorimet;
@@ -170,8 +177,9 @@ private Q_SLOTS:
         const QString file = path(QStringLiteral("r.pdf"));
         const CliRunner::Result r = run({u"report"_s, u"results"_s, u"--method"_s, u"FCPT"_s, u"--pdf"_s, file});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
-        QVERIFY(r.out.contains(QLatin1String("(1 page)")));
-        QCOMPARE(PdfReader::pages(file), 1);
+        // The results, then the accuracy page.
+        QVERIFY(r.out.contains(QLatin1String("(2 pages)")));
+        QCOMPARE(PdfReader::pages(file), 2);
         const QString text = PdfReader::text(file);
         QVERIFY(text.contains(QLatin1String("Estimation method: Function Points")));
         QVERIFY(text.contains(QLatin1String("Minimum Effort:")));
@@ -243,6 +251,20 @@ private Q_SLOTS:
         QCOMPARE(files.size(), 2);
         QVERIFY(files.contains(QLatin1String("Tickets_ProductProjects.DB.TXT")));
         QVERIFY2(files.filter(QRegularExpression(QStringLiteral("^Tickets_.+_Results\\.TXT$"))).size() == 1, qPrintable(files.join(u' ')));
+    }
+
+    // --method names the results to print, whatever method the project used last.
+    void printSelectedOfANamedMethod()
+    {
+        const QString dir = path(QStringLiteral("named"));
+        QVERIFY(QDir().mkpath(dir));
+        CliRunner::Result r = run({u"print-selected"_s, dir, u"--method"_s, u"ucpt"_s});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QVERIFY2(QFile::exists(dir + QStringLiteral("/Tickets_Use Case Points_Results.TXT")),
+                 qPrintable(QDir(dir).entryList(QDir::Files).join(u' ')));
+        r = run({u"print-selected"_s, dir, u"--method"_s, u"UCTP"_s});
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY2(r.err.contains(QLatin1String("unknown method 'UCTP'")), qPrintable(r.err));
     }
 
     void taskPlan_data()
@@ -350,32 +372,48 @@ private Q_SLOTS:
         QVERIFY2(r.out.contains(QLatin1String("\nProject_Name=Other\n")), qPrintable(r.out));
     }
 
+    // A job whose database or project is missing is an error that names what
+    // is missing: a script must never go on with another database or project
+    // and change it.
+    void jobNamingWhatIsMissing_data()
+    {
+        QTest::addColumn<QString>("content"); // %DB% the test's database, %NOWHERE% a missing folder
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing database") << "CommandLineDbDir=%NOWHERE%\nCommandProjectName=Tickets\n"
+                                          << "names the database %NOWHERE%, which does not exist";
+        QTest::newRow("no database") << "CommandProjectName=Tickets\n" << "names no database; give --db DIR";
+        QTest::newRow("missing project") << "CommandLineDbDir=%DB%\nCommandProjectName=No such project\n"
+                                         << "names the project \"No such project\", which is not in the database";
+    }
+
     void jobNamingWhatIsMissing()
     {
+        QFETCH(QString, content);
+        QFETCH(QString, message);
+        // The database the tool opens without a job, which must stay untouched.
+        {
+            QSettings user(m_cli->home(QStringLiteral(".config/Mireva/Quorimet.conf")), QSettings::IniFormat);
+            user.setValue(QStringLiteral("LocationInfo/DBPath"), m_db);
+        }
+        const QString nowhere = QDir::toNativeSeparators(path(u"nowhere"_s));
+        content.replace(QLatin1String("%DB%"), m_db).replace(QLatin1String("%NOWHERE%"), nowhere);
+        message.replace(QLatin1String("%NOWHERE%"), nowhere);
         const QString job = path(QStringLiteral("missing.Quorimet"));
         {
             QFile f(job);
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(QStringLiteral("CommandLineDbDir=%1\nCommandProjectName=Tickets\n").arg(path(u"nowhere"_s)).toUtf8());
+            f.write(content.toUtf8());
         }
-        // Said so, and the tool goes on with the database it opens without a
-        // job (whether there is one depends on the machine).
-        CliRunner::Result r = m_cli->run({u"--job"_s, job, u"projects"_s});
-        QVERIFY2(r.err.contains(QStringLiteral("The job's database %1 does not exist; the default database is opened")
-                                    .arg(QDir::toNativeSeparators(path(u"nowhere"_s)))),
-                 qPrintable(r.err));
+        const CliRunner::Result r
+            = m_cli->run({u"--job"_s, job, u"set-project"_s, u"Maximum_Effort=321"_s});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        QVERIFY(!run({u"show-project"_s}).out.contains(QLatin1String("Maximum_Effort=321")));
+    }
 
-        {
-            QFile f(job);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(QStringLiteral("CommandLineDbDir=%1\nCommandProjectName=No such project\n").arg(m_db).toUtf8());
-        }
-        r = m_cli->run({u"--job"_s, job, u"show-project"_s});
-        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
-        QVERIFY2(r.err.contains(QLatin1String("\"No such project\" does not exist")), qPrintable(r.err));
-        QVERIFY(r.out.contains(QLatin1String("\nProject_Name=Tickets\n")));
-
-        r = m_cli->run({u"--job"_s, path(u"no.Quorimet"_s), u"projects"_s});
+    void jobThatIsNoJobFile()
+    {
+        const CliRunner::Result r = m_cli->run({u"--job"_s, path(u"no.Quorimet"_s), u"projects"_s});
         QCOMPARE(r.exitCode, 1);
         QVERIFY(r.err.contains(QLatin1String("is no job definition")));
     }
@@ -395,8 +433,8 @@ private Q_SLOTS:
         QTest::newRow("results without method") << QStringList{u"report"_s, u"results"_s, u"--text"_s, u"x"_s} << 2
                                                 << "report results needs --method CODE";
         QTest::newRow("unknown report") << QStringList{u"report"_s, u"summary"_s, u"--text"_s, u"x"_s} << 2 << "'product' or 'results'";
-        QTest::newRow("unknown method") << QStringList{u"report"_s, u"results"_s, u"--method"_s, u"XXXX"_s, u"--text"_s, u"@/r.txt"_s} << 1
-                                        << "'XXXX' is not an estimation method";
+        QTest::newRow("unknown method") << QStringList{u"report"_s, u"results"_s, u"--method"_s, u"XXXX"_s, u"--text"_s, u"@/r.txt"_s} << 2
+                                        << "report: unknown method 'XXXX'; methods: COMO = COCOMO";
         QTest::newRow("job file name") << QStringList{u"save-job"_s, u"@/job.txt"_s} << 1 << "ends with \".Quorimet\"";
     }
 
@@ -412,6 +450,81 @@ private Q_SLOTS:
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
         QVERIFY(!QFile::exists(m_cli->home(QStringLiteral("missing"))));
         QVERIFY(!QFile::exists(m_cli->home(QStringLiteral("r.txt"))));
+    }
+
+    void targets_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("start");
+        QTest::newRow("report --text") << QStringList{u"report"_s, u"product"_s, u"--text"_s, u"@"_s} << QByteArray("Page : 1");
+        QTest::newRow("report --pdf") << QStringList{u"report"_s, u"product"_s, u"--pdf"_s, u"@"_s} << QByteArray("%PDF-");
+        QTest::newRow("print-table --text") << QStringList{u"print-table"_s, u"Objects"_s, u"--text"_s, u"@"_s} << QByteArray("Page : 1");
+        QTest::newRow("task-plan --output") << QStringList{u"task-plan"_s, u"--output"_s, u"@"_s} << QByteArray("Design");
+        QTest::newRow("export-project") << QStringList{u"export-project"_s, u"@"_s} << QByteArray("<?xml");
+        QTest::newRow("export-productivity") << QStringList{u"export-productivity"_s, u"@"_s} << QByteArray("<?xml");
+    }
+
+    // A target that exists and is not a regular file (here a pipe) gets the
+    // bytes and stays what it was: it is never replaced by a file.
+    void targetThatIsNoFileIsWrittenInPlace_data() { targets_data(); }
+
+    void targetThatIsNoFileIsWrittenInPlace()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, start);
+        const QString fifo = path(QStringLiteral("pipe"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        // The reader is there before the tool, and a writer of the test's
+        // own keeps the pipe from ending before the tool has written.
+        const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+        QVERIFY(reader >= 0);
+        const int holder = ::open(QFile::encodeName(fifo).constData(), O_WRONLY);
+        QVERIFY(holder >= 0);
+        ::fcntl(reader, F_SETFL, ::fcntl(reader, F_GETFL) & ~O_NONBLOCK);
+        QByteArray received;
+        std::thread reading([&] {
+            char buffer[65536];
+            for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;)
+                received.append(buffer, n);
+        });
+        args.replaceInStrings(QRegularExpression(QStringLiteral("^@$")), fifo);
+        const CliRunner::Result r = run(args);
+        ::close(holder);
+        reading.join();
+        ::close(reader);
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QVERIFY2(received.startsWith(start), received.left(80).constData());
+        QVERIFY(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
+        QCOMPARE(QDir(m_cli->home()).entryList({QStringLiteral("pipe*"), QStringLiteral(".pipe*")}, QDir::System | QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("pipe")});
+    }
+
+    // "-" where a file is asked for is standard output: the bytes and
+    // nothing else, and no file named "-".
+    void dashIsStandardOutput_data()
+    {
+        targets_data();
+        QTest::newRow("xml-write --output") << QStringList{u"xml-write"_s, u"@db/../sample.xml"_s, u"--output"_s, u"@"_s} << QByteArray("<CENTITY>");
+    }
+
+    void dashIsStandardOutput()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, start);
+        QVERIFY(QFile::copy(sampleFiles().first(), path(QStringLiteral("sample.xml"))));
+        args.replaceInStrings(QRegularExpression(QStringLiteral("^@$")), QStringLiteral("-"));
+        args.replaceInStrings(QRegularExpression(QStringLiteral("^@db/../")), m_cli->home() + u'/');
+        m_cli->setWorkingDirectory(m_cli->home());
+        QProcess p;
+        p.setProcessEnvironment(m_cli->environment());
+        p.setWorkingDirectory(m_cli->home());
+        p.start(CliRunner::program(), QStringList{u"--db"_s, m_db} + args);
+        QVERIFY(p.waitForFinished(60000));
+        const QByteArray out = p.readAllStandardOutput();
+        QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+        QVERIFY2(out.startsWith(start), out.left(80).constData());
+        QVERIFY(!out.contains("written to") && !out.contains("exported to"));
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("-"))));
     }
 };
 

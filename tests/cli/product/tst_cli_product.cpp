@@ -97,7 +97,9 @@ private Q_SLOTS:
         QTest::newRow("help points to the commands' help")
             << QStringList{u"--help"_s} << 0 << "out" << "'quorimet-cli help COMMAND' or 'quorimet-cli COMMAND --help'";
         QTest::newRow("help of a command") << QStringList{u"help"_s, u"codes"_s} << 0 << "out"
-                                           << "Usage: quorimet-cli codes FIELD [--sub-type S]\n";
+                                           << "Usage: quorimet-cli codes FIELD [--sub-type S] [--json]\n";
+        QTest::newRow("help of the CSV layout") << QStringList{u"help"_s, u"import-csv"_s} << 0 << "out"
+                                                << "  size unit;project type;technology;name;units;person months\n";
         QTest::newRow("help of an unknown command")
             << QStringList{u"help"_s, u"frobnicate"_s} << 2 << "err" << "unknown command 'frobnicate'";
         QTest::newRow("misspelt command") << QStringList{u"estimat"_s} << 2 << "err"
@@ -116,11 +118,11 @@ private Q_SLOTS:
         QTest::newRow("influence levels of a sub-type")
             << QStringList{u"codes"_s, u"Planned_Influence"_s, u"--sub-type"_s, u"fcpt"_s} << 0 << "out"
             << "0\t0 - no influence\n100\t1 - incidental\n";
-        QTest::newRow("influence levels need a sub-type") << QStringList{u"codes"_s, u"Planned_Influence"_s} << 1 << "err"
+        QTest::newRow("influence levels need a sub-type") << QStringList{u"codes"_s, u"Planned_Influence"_s} << 2 << "err"
                                                           << "give --sub-type S (COMO = COCOMO - Effort Multiplier";
         QTest::newRow("lookup field stands for its code") << QStringList{u"codes"_s, u"l_Object_Type"_s} << 0 << "out"
                                                           << "DATA\tData table\n";
-        QTest::newRow("misspelt code field") << QStringList{u"codes"_s, u"Projct_Type"_s} << 1 << "err"
+        QTest::newRow("misspelt code field") << QStringList{u"codes"_s, u"Projct_Type"_s} << 2 << "err"
                                              << "did you mean Project_Type?";
         QTest::newRow("a number field") << QStringList{u"fields"_s, u"ProductProjects"_s} << 0 << "out"
                                         << "\nOverhead_Rate\tnumber\trequired\t0 to 0.5\t\n";
@@ -130,8 +132,10 @@ private Q_SLOTS:
                                       << "\nObject_Name\ttext\trequired\tup to 40 characters\t\n";
         QTest::newRow("influence levels") << QStringList{u"fields"_s, u"Influences"_s} << 0 << "out"
                                           << "\nPlanned_Influence\tcode\trequired\t\tInfluences_Value_Codes_L (levels per sub-type)\n";
-        QTest::newRow("unknown table") << QStringList{u"fields"_s, u"Objcts"_s} << 1 << "err"
-                                       << "Unknown table 'Objcts'; did you mean Objects?";
+        QTest::newRow("unknown table") << QStringList{u"fields"_s, u"Objcts"_s} << 2 << "err"
+                                       << "unknown table 'Objcts'; tables: Actors, ";
+        QTest::newRow("unknown table's suggestion") << QStringList{u"fields"_s, u"Objcts"_s} << 2 << "err"
+                                                    << "; did you mean Objects?\nTry 'quorimet-cli fields --help'.\n";
         QTest::newRow("rows show code and meaning") << QStringList{u"rows"_s, u"Objects"_s} << 0 << "out"
                                                     << "Object_Name\tObject_Type\tNr_Relations"
                                                        "\tNr_Methods\tNr_Keys\tNr_Attributes\tChange_Rate\n"
@@ -154,7 +158,7 @@ private Q_SLOTS:
                                            "UCPT = Use Case Points, TEST = Test Points, ERRO = Error-based Size\n";
         QTest::newRow("size unit of another method") << QStringList{u"estimate"_s, u"--method"_s, u"FCPT"_s, u"--size-unit"_s, u"FCPT"_s}
                                                      << 2 << "err" << "--size-unit gives the size unit of COCOMO-II";
-        QTest::newRow("unknown size unit") << QStringList{u"estimate"_s, u"--method"_s, u"COM2"_s, u"--size-unit"_s, u"LOC"_s} << 1
+        QTest::newRow("unknown size unit") << QStringList{u"estimate"_s, u"--method"_s, u"COM2"_s, u"--size-unit"_s, u"LOC"_s} << 2
                                            << "err" << "'LOC' is not a size unit; size units: KDSI, FCPT = Function Points";
         QTest::newRow("invalid influence level")
             << QStringList{u"set-row"_s, u"Influences"_s, u"--sub-type"_s, u"FCPT"_s, u"Planned_Influence=3"_s, u"--where"_s,
@@ -165,13 +169,14 @@ private Q_SLOTS:
                "500 = 5 - strong influence\n";
         QTest::newRow("unknown code") << QStringList{u"set-project"_s, u"Project_Type=PC"_s} << 1 << "err"
                                       << "'PC' is not a code of Project_Type; codes: PROT = Prototype, DEVL = Development";
-        QTest::newRow("misspelt field") << QStringList{u"set-project"_s, u"Overhed_Rate=0.2"_s} << 1 << "err"
-                                        << "ProductProjects has no column Overhed_Rate; did you mean Overhead_Rate?\n";
+        QTest::newRow("misspelt field") << QStringList{u"set-project"_s, u"Overhed_Rate=0.2"_s} << 2 << "err"
+                                        << "ProductProjects has no column Overhed_Rate; did you mean Overhead_Rate? "
+                                           "('fields ProductProjects' lists them)\n";
         QTest::newRow("misspelt where field")
-            << QStringList{u"set-row"_s, u"Objects"_s, u"Nr_Keys=2"_s, u"--where"_s, u"Object_Nam=Customer"_s} << 1 << "err"
+            << QStringList{u"set-row"_s, u"Objects"_s, u"Nr_Keys=2"_s, u"--where"_s, u"Object_Nam=Customer"_s} << 2 << "err"
             << "Objects has no column Object_Nam; did you mean Object_Name?";
-        QTest::newRow("far from every field") << QStringList{u"set-project"_s, u"Colour=red"_s} << 1 << "err"
-                                              << "ProductProjects has no column Colour\n";
+        QTest::newRow("far from every field") << QStringList{u"set-project"_s, u"Colour=red"_s} << 2 << "err"
+                                              << "ProductProjects has no column Colour ('fields ProductProjects' lists them)\n";
 
         // Deleting needs the project named.
         QTest::newRow("remove-project") << QStringList{u"remove-project"_s} << 2 << "err"
@@ -200,6 +205,101 @@ private Q_SLOTS:
         const QString &shown = stream == QLatin1String("out") ? r.out : r.err;
         QVERIFY2(r.exitCode == exitCode, qPrintable(QStringLiteral("exit %1\n%2%3").arg(r.exitCode).arg(r.out, r.err)));
         QVERIFY2(shown.contains(text), qPrintable(shown));
+    }
+
+    // A code in another letter case is the code (the method selector ignores
+    // case too); it is stored as the code table spells it.
+    void codesInAnyLetterCase()
+    {
+        CliRunner::Result r = run({u"set-project"_s, u"Product_Type=int"_s});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("'int' is not a code of Product_Type; codes: PC = Standalone-PC, INTG")),
+                 qPrintable(r.err));
+        r = run({u"set-project"_s, u"Product_Type=intg"_s, u"Project_Type=devl"_s});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        r = run({u"add-row"_s, u"Use_Cases"_s, u"Use_Case_Name=Sell"_s, u"Use_Case_Type=onli"_s, u"Nr_Steps=3"_s,
+                 u"Change_Rate=1"_s});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const QString record = run({u"show-project"_s}).out;
+        QVERIFY2(record.contains(QLatin1String("\nProduct_Type=INTG\n")) && record.contains(QLatin1String("\nProject_Type=DEVL\n")),
+                 qPrintable(record));
+        QVERIFY(run({u"rows"_s, u"Use_Cases"_s}).out.contains(QLatin1String("\tONLI = ")));
+    }
+
+    // Every command that prints data prints it as JSON on request, and the
+    // text of numbers does not follow the locale (the runner sets a German one).
+    void jsonOfTheDataCommands_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("path"); // member path to a value, "0" an array's first item
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("info") << QStringList{u"info"_s} << "version" << "2.3";
+        QTest::newRow("projects") << QStringList{u"projects"_s} << "0/name" << "Billing";
+        QTest::newRow("fields") << QStringList{u"fields"_s, u"Objects"_s} << "0/field" << "Object_Name";
+        QTest::newRow("codes") << QStringList{u"codes"_s, u"Project_Type"_s} << "1/code" << "DEVL";
+        QTest::newRow("rows, a code") << QStringList{u"rows"_s, u"Objects"_s} << "rows/0/Object_Type/code" << "DATA";
+        QTest::newRow("rows, a number") << QStringList{u"rows"_s, u"Objects"_s} << "rows/0/Nr_Attributes" << "10";
+        QTest::newRow("show-project") << QStringList{u"show-project"_s} << "Overhead_Rate" << "0.2";
+    }
+
+    void jsonOfTheDataCommands()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, path);
+        QFETCH(QString, expected);
+        const CliRunner::Result r = run(args + QStringList{u"--json"_s});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(r.out.toUtf8(), &error);
+        QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(r.out));
+        QJsonValue v = doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
+        for (const QString &step : path.split(u'/'))
+            v = v.isArray() ? v.toArray().at(step.toInt()) : v.toObject().value(step);
+        QCOMPARE(v.isDouble() ? QString::number(v.toDouble()) : v.toString(), expected);
+    }
+
+    void estimateTextIsTheSameUnderAnyLocale()
+    {
+        const CliRunner::Result r = run({u"estimate"_s, u"--method"_s, u"OBPT"_s});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        static const QRegularExpression number(QStringLiteral("^[^:]+: (-?[0-9.,]+)( |$)"));
+        int numbers = 0;
+        for (const QString &line : r.out.split(u'\n')) {
+            const QRegularExpressionMatch m = number.match(line);
+            if (!m.hasMatch())
+                continue;
+            ++numbers;
+            QVERIFY2(!m.captured(1).contains(u','), qPrintable(line));
+        }
+        QVERIFY(numbers > 10);
+        QVERIFY2(r.out.contains(QRegularExpression(QStringLiteral("\nMinimum Cost: [0-9]{4,} \\("))), qPrintable(r.out));
+    }
+
+    // "--" ends the options: a name that begins with "-" is an argument.
+    void doubleDashEndsTheOptions()
+    {
+        CliRunner::Result r = m_cli->run({u"--db"_s, m_db, u"save-project-as"_s, u"--"_s, u"--draft"_s});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QVERIFY2(run({u"projects"_s}).out.contains(QLatin1String("--draft\t")), qPrintable(run({u"projects"_s}).out));
+        r = m_cli->run({u"--db"_s, m_db, u"--"_s, u"projects"_s, u"--json"_s});
+        QCOMPARE(r.exitCode, 2); // after "--" nothing is an option
+    }
+
+    // Rows are deleted by their values, as set-row finds them.
+    void deleteRowsWhere()
+    {
+        CliRunner::Result r = run({u"add-row"_s, u"Objects"_s, u"Object_Name=Order"_s, u"Object_Type=DATA"_s});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        r = run({u"delete-rows"_s, u"Objects"_s, u"--where"_s, u"Object_Name=order"_s, u"--project"_s, u"Billing"_s});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QCOMPARE(r.out, QStringLiteral("1 row(s) deleted from Objects\n"));
+        const QString rows = run({u"rows"_s, u"Objects"_s}).out;
+        QVERIFY(rows.contains(QLatin1String("Customer")) && !rows.contains(QLatin1String("Order")));
+        r = run({u"delete-rows"_s, u"Objects"_s, u"--where"_s, u"Object_Name=nobody"_s, u"--project"_s, u"Billing"_s});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QLatin1String("No row of Objects matches")), qPrintable(r.err));
+        r = run({u"delete-rows"_s, u"Objects"_s, u"--where"_s, u"Colour=red"_s, u"--project"_s, u"Billing"_s});
+        QCOMPARE(r.exitCode, 2);
     }
 
     void missingFileIsSaidOnce_data()

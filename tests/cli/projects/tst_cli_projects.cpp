@@ -150,25 +150,33 @@ private Q_SLOTS:
     void refusedInputWritesNothing_data()
     {
         QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode"); // a name typed wrong is wrong usage
         QTest::addColumn<QString>("message");
         QTest::newRow("required value missing") << QStringList{u"new-project"_s, u"X"_s, u"Product_Type=PC"_s}
-                                                << "must have a value";
+                                                << 1 << "must have a value";
         QTest::newRow("unknown code") << (QStringList{u"new-project"_s, u"X"_s} + RecordValues + QStringList{u"Project_Type=PC"_s})
-                                      << "'PC' is not a code of Project_Type";
+                                      << 1 << "'PC' is not a code of Project_Type";
         QTest::newRow("not a number") << (QStringList{u"new-project"_s, u"X"_s} + RecordValues + QStringList{u"Overhead_Rate=0,2"_s})
-                                      << "'0,2' is not a number";
+                                      << 1 << "'0,2' is not a number (field Overhead_Rate of the project record); it takes a "
+                                              "number with \".\" as decimal separator";
+        QTest::newRow("beyond 32 bits") << (QStringList{u"new-project"_s, u"X"_s} + RecordValues
+                                            + QStringList{u"Maximum_Effort=2147483648"_s})
+                                        << 1
+                                        << "'2147483648' is too large (field Maximum_Effort of the project record); it "
+                                           "takes a whole number from 0 to 99999";
         QTest::newRow("unknown column") << (QStringList{u"new-project"_s, u"X"_s} + RecordValues + QStringList{u"Colour=red"_s})
-                                        << "ProductProjects has no column Colour";
+                                        << 2 << "ProductProjects has no column Colour";
         QTest::newRow("out of range") << (QStringList{u"new-project"_s, u"X"_s} + RecordValues + QStringList{u"Overhead_Rate=0.9"_s})
-                                      << "Overhead Rate must be between";
+                                      << 1 << "Overhead Rate must be between";
     }
 
     void refusedInputWritesNothing()
     {
         QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
         QFETCH(QString, message);
         const CliRunner::Result r = run(args);
-        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.exitCode, exitCode);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
         // Neither the project nor its placeholder is left behind.
         QVERIFY(projectNames().isEmpty());
@@ -204,7 +212,7 @@ private Q_SLOTS:
         // A row the validation refuses names its column and is not written.
         r = run({u"add-row"_s, u"Objects"_s, u"Object_Name=Order"_s});
         QCOMPARE(r.exitCode, 1);
-        QVERIFY2(r.err.contains(QStringLiteral("(column Object_Type)")), qPrintable(r.err));
+        QVERIFY2(r.err.contains(QStringLiteral("(column Object_Type of the new row of Objects)")), qPrintable(r.err));
         QCOMPARE(rows({u"Objects"_s}).size(), 2);
 
         r = run({u"set-row"_s, u"Objects"_s, u"Nr_Attributes=20"_s, u"--where"_s, u"Object_Name=nobody"_s});
@@ -307,11 +315,13 @@ private Q_SLOTS:
     {
         newProject(QStringLiteral("Billing"));
         CliRunner::Result r = run({u"rows"_s, u"Planets"_s});
-        QCOMPARE(r.exitCode, 1);
-        QVERIFY(r.err.contains(QStringLiteral("Unknown table 'Planets'")));
-        r = run({u"rows"_s, u"Influences"_s, u"--sub-type"_s, u"XXXX"_s});
-        QCOMPARE(r.exitCode, 1);
-        QVERIFY(r.err.contains(QStringLiteral("'XXXX' is not an influence sub-type")));
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY(r.err.contains(QStringLiteral("unknown table 'Planets'")));
+        r = run({u"rows"_s, u"Influences"_s, u"--sub-type"_s, u"FCPX"_s});
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY2(r.err.contains(QStringLiteral("'FCPX' is not an influence sub-type; sub-types: COMO, COM2, FCPT")),
+                 qPrintable(r.err));
+        QVERIFY2(r.err.contains(QStringLiteral("did you mean FCPT?")), qPrintable(r.err));
     }
 };
 

@@ -14,7 +14,7 @@
 #include "database/data_module.h"
 #include "database/database.h"
 #include "session/workspace.h"
-#include "shell/desktop_shell.h"
+#include "desktop/desktop_shell.h"
 #include "shell/main_window.h"
 
 #include <QApplication>

@@ -12,7 +12,7 @@
 #include "database/database.h"
 #include "session/workspace.h"
 #include "tables/productivity_csv.h"
-#include "shell/desktop_shell.h"
+#include "desktop/desktop_shell.h"
 #include "shell/main_window.h"
 #include "windows/form_windows.h"
 

@@ -5,7 +5,7 @@
 #include "database/data_module.h"
 #include "database/database.h"
 #include "base/action_catalog.h"
-#include "shell/desktop_shell.h"
+#include "desktop/desktop_shell.h"
 #include "base/locations.h"
 #include "shell/main_window.h"
 #include "base/run_action.h"
@@ -159,7 +159,8 @@ private Q_SLOTS:
                                                  u"Create an icon on the desktop to the current Database/Project"_s};
         QTest::newRow("estimation") << "MenuEstimation" << "Estimation ..."
                                     << QStringList{u"Select Estimation Method"_s, u"Calculate results"_s, u"-"_s,
-                                                   u"Use Influence Factor"_s, u"Use Resource Factor"_s, u"Use Risk Factor"_s};
+                                                   u"Use Influence Factor"_s, u"Use Resource Factor"_s, u"Use Risk Factor"_s,
+                                                   u"-"_s, u"Experience accuracy"_s, u"Compare methods"_s};
         QTest::newRow("help") << "MenuHelp" << "Help" << QStringList{u"&Contents"_s, u"&Help on Help"_s, u"&Topic Search"_s, u"About"_s};
         QTest::newRow("popup") << "PopupMenuMain" << ""
                                << QStringList{u"Select Estimation Method"_s, u"-"_s, u"Change to an existing project"_s,

@@ -13,7 +13,7 @@
 #include "output/print_control.h"
 #include "session/table_windows.h"
 #include "session/workspace.h"
-#include "shell/desktop_shell.h"
+#include "desktop/desktop_shell.h"
 #include "shell/main_window.h"
 
 #include <QAccessible>
@@ -220,7 +220,7 @@ private Q_SLOTS:
         trigger("ActPreViewResultTable");
         QVERIFY(seen);
         QCOMPARE(helpPages, QStringList{u"51.html"_s});
-        QCOMPARE(PdfReader::pages(pdf), 1);
+        QCOMPARE(PdfReader::pages(pdf), 2); // the results, then the accuracy page
         QVERIFY(PdfReader::text(pdf).contains(QLatin1String("Estimation method:")));
     }
 

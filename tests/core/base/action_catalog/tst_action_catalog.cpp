@@ -83,7 +83,10 @@ private Q_SLOTS:
                            u"-"_s,
                            u"ActUseInfluenceFactor=Use Influence Factor"_s,
                            u"ActUseResourceFactor=Use Resource Factor"_s,
-                           u"ActUseRiskFactor=Use Risk Factor"_s};
+                           u"ActUseRiskFactor=Use Risk Factor"_s,
+                           u"-"_s,
+                           u"ActExperienceAccuracy=Experience accuracy"_s,
+                           u"ActCompareMethods=Compare methods"_s};
         QTest::newRow("print") << "MenuPrint" << "Print" << 8
             << QStringList{u"ActPreViewResultTable=Preview results printout"_s,
                            u"ActPrintResultTable=Print results"_s,
@@ -185,7 +188,7 @@ private Q_SLOTS:
         QTest::newRow("AllWindow") << "AllWindow" << QStringList{u"ActShowAllWindows"_s, u"ActHideAllWindows"_s};
         QTest::newRow("Calculation") << "Calculation"
             << QStringList{u"ActCalculate"_s, u"ActUseInfluenceFactor"_s, u"ActUseResourceFactor"_s,
-                           u"ActUseRiskFactor"_s};
+                           u"ActUseRiskFactor"_s, u"ActExperienceAccuracy"_s, u"ActCompareMethods"_s};
         QTest::newRow("Print") << "Print"
             << QStringList{u"ActPreViewResultTable"_s, u"ActPrintResultTable"_s, u"ActPrintToFile"_s,
                            u"ActShowPrintSelector"_s};

@@ -8,6 +8,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 using namespace Qt::StringLiterals;
 using namespace quorimet;
 
@@ -128,6 +132,76 @@ private Q_SLOTS:
         // Parameters the statement does not use are ignored; missing ones are null.
         m_db.exec(QStringLiteral("insert into ProductProjects (Project_Name, Product_Type) values (:a, :b)"), {{u"A"_s, u"Beta"_s}, {u"unused"_s, 1}});
         QVERIFY(m_db.scalar(QStringLiteral("select Product_Type from ProductProjects where Project_Name = 'Beta'")).isNull());
+    }
+
+    // A prepared statement binds by position, in the order the placeholders
+    // first appear; a placeholder used twice takes one value; values stay
+    // bound between runs; the CHAR(n) cut and the key violation hold as for exec().
+    void preparedStatementBindsByPosition()
+    {
+        Database::Statement insert = m_db.statement(
+            QStringLiteral("insert into ProductProjects (Project_Name, Product_Type) values (:name, :type)"));
+        QCOMPARE(insert.parameterNames(), (QStringList{u"name"_s, u"type"_s}));
+        QCOMPARE(insert.parameterIndex(QStringLiteral("TYPE")), 1);
+        QCOMPARE(insert.parameterIndex(QStringLiteral("missing")), -1);
+        insert.bind(1, u"PCXYZ"_s);
+        for (const QString &name : {u"A"_s, u"B"_s, u"C"_s}) {
+            insert.bind(0, name);
+            QCOMPARE(insert.exec(), 1);
+        }
+        QCOMPARE(m_db.lastInsertId(), 3);
+        const Rows rows = m_db.query(QStringLiteral("select Project_Name, Product_Type from ProductProjects order by Project_Index"));
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows.value(2, 0).toString(), u"C"_s);
+        QCOMPARE(rows.value(2, 1).toString(), u"PCXY"_s);
+        insert.bind(0, u"A"_s);
+        try {
+            insert.exec();
+            QFAIL("duplicate accepted");
+        } catch (const DbError &e) {
+            QVERIFY(e.isKeyViolation());
+        }
+
+        Database::Statement twice = m_db.statement(
+            QStringLiteral("update ProductProjects set Product_Type = :t where Project_Name = :n or Product_Type = :t"));
+        QCOMPARE(twice.parameterNames(), (QStringList{u"t"_s, u"n"_s}));
+        twice.bind(0, u"PCXY"_s);
+        twice.bind(1, u"none"_s);
+        QCOMPARE(twice.exec(), 3);
+    }
+
+    // A statement outlives the cache: a schema change (which drops every
+    // prepared statement) and a connection opened again prepare it anew.
+    void preparedStatementOutlivesTheCache()
+    {
+        Database::Statement insert = m_db.statement(QStringLiteral("insert into ProductProjects (Project_Name) values (:n)"));
+        insert.bind(0, u"A"_s);
+        insert.exec();
+        m_db.exec(QStringLiteral("create table Other_T (X INTEGER)"));
+        insert.bind(0, u"B"_s);
+        insert.exec();
+        reopen();
+        insert.bind(0, u"C"_s);
+        insert.exec();
+        QCOMPARE(projectRows(), 3);
+        m_db.close();
+        QVERIFY_THROWS_EXCEPTION(DbError, insert.exec());
+    }
+
+    void preparedStatementIsOneStatementThatKeepsTheSchema_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("schema change") << u"create table X_T (A INTEGER)"_s;
+        QTest::newRow("two statements") << u"alter table ProductProjects add A INTEGER, add B INTEGER"_s;
+        QTest::newRow("unknown table") << u"insert into No_Such_T (A) values (:a)"_s;
+    }
+
+    void preparedStatementIsOneStatementThatKeepsTheSchema()
+    {
+        QFETCH(QString, text);
+        QVERIFY_THROWS_EXCEPTION(DbError, m_db.statement(text));
+        QVERIFY(!m_db.tableExists(QStringLiteral("X_T")));
+        QCOMPARE(m_db.columns(QStringLiteral("ProductProjects")).size(), 3);
     }
 
     int projectRows() { return m_db.scalar(QStringLiteral("select count(*) from ProductProjects")).toInt(); }
@@ -285,8 +359,52 @@ private Q_SLOTS:
         reader.close();
         reader = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("reader"));
+        // The refused unit is over: later work is not part of it and is kept.
+        m_db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values ('Later')"));
         reopen();
-        QCOMPARE(projectRows(), 2);
+        QCOMPARE(projectRows(), 3);
+        QCOMPARE(m_db.scalar(QStringLiteral("select count(*) from ProductProjects where Project_Name = 'During'")).toInt(), 0);
+    }
+
+    // A unit that reads before it writes waits while another program holds
+    // the write lock, up to the busy timeout, instead of failing at once.
+    void writerWaitsForAnotherWriter_data()
+    {
+        QTest::addColumn<int>("holdMs");
+        QTest::addColumn<bool>("succeeds");
+        QTest::newRow("lock released after 400 ms") << 400 << true;
+        QTest::newRow("lock held beyond the timeout") << 5600 << false;
+    }
+
+    void writerWaitsForAnotherWriter()
+    {
+        QFETCH(int, holdMs);
+        QFETCH(bool, succeeds);
+        std::atomic<bool> locked = false;
+        std::thread other([&] {
+            Database db;
+            db.open(m_dir.path());
+            Database::Transaction unit(db);
+            db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values ('Other')"));
+            locked = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+            unit.commit();
+        });
+        while (!locked)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        try {
+            Database::Transaction unit(m_db);
+            const int before = projectRows();
+            m_db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values ('Mine')"));
+            unit.commit();
+            QVERIFY(succeeds);
+            QCOMPARE(before, 1); // it began after the other's commit
+        } catch (const DbError &e) {
+            QVERIFY2(!succeeds, qPrintable(e.message()));
+            QCOMPARE(e.kind(), DbError::Kind::Locked);
+        }
+        other.join();
+        QCOMPARE(projectRows(), succeeds ? 2 : 1);
     }
 
     void autoIncrementKey()

@@ -140,6 +140,7 @@ private Q_SLOTS:
         QDir().mkpath(root(QStringLiteral("tmp")));
         qputenv("TMPDIR", root(QStringLiteral("tmp")).toLocal8Bit());
         QDir().mkpath(root(QStringLiteral("run")));
+        QFile::setPermissions(root(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", root(QStringLiteral("run")).toLocal8Bit());
         QVERIFY(QFile::copy(QStringLiteral(QUORIMET_BIN_DIR "/Quorimet.scr"), programDir() + QStringLiteral("Quorimet.scr")));
         QFile ini(programDir() + QStringLiteral("Quorimet.INI"));
@@ -249,10 +250,19 @@ private Q_SLOTS:
         auto ws = makeWorkspace();
         QVERIFY(!ws->dataModule().OpenDatabase());
         QVERIFY(m_prompter.texts().first().contains(QStringLiteral("Failed to reload productivities - File not loaded")));
-        // The scratch file stays for the user to recover the rows from.
+        // The upgrade is one unit: the database is as it was before it, with
+        // its rows, without a version table and without the new columns; the
+        // scratch copy of the rows is gone.
         const QStringList kept = QDir(root(QStringLiteral("run/quorimet")))
                                      .entryList({QStringLiteral("QuorimetProductivity_*.xml")}, QDir::Files);
-        QCOMPARE(kept.size(), 1);
+        QCOMPARE(kept, QStringList());
+        Database db;
+        db.open(dbDir());
+        QVERIFY(!db.tableExists(QStringLiteral("DBVersion")));
+        QVERIFY(db.columnName(QStringLiteral("ProductProjects"), QStringLiteral("Monthly_Personnel_Cost")).isEmpty());
+        QCOMPARE(count(db, QStringLiteral("select count(*) from Productivitys where Productivity_Name = 'Old'")), 1);
+        QCOMPARE(count(db, QStringLiteral("select count(*) from Tech_Storage where Bunch_Id = 'Risks'")), 0);
+        QVERIFY(!db.tableExists(QStringLiteral("Actors")));
     }
 };
 

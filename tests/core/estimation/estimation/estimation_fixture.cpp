@@ -41,7 +41,7 @@ EstimationFixture::EstimationFixture()
 
 CalculationContext EstimationFixture::context()
 {
-    CalculationContext ctx{db, statusBar, prompter, stateList, *settings, {}, {}, {}, {}, {}};
+    CalculationContext ctx{db, statusBar, prompter, stateList, *settings, {}, {}, {}, {}, {}, {}, {}};
     ctx.projectRecordEditing = [this] { return editing; };
     // The stand-in for posting the project record: the row is written back.
     ctx.postProjectRecord = [this] {

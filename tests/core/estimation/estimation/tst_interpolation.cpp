@@ -7,6 +7,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <limits>
 
 using namespace quorimet;
@@ -134,6 +135,51 @@ private Q_SLOTS:
         f.addProductivity(QStringLiteral("FCPT"), 200, 20, 200); // 10 per person-month
         QCOMPARE(InterpolateProductivity(f.db, m_profile, QStringLiteral("FCPT"), key, ProductivityColumn::Units, searched),
                  expected);
+    }
+
+    // Rows of the same size count as one point at the mean of their values:
+    // the order in which the store returns them cannot change an estimate.
+    void tiesCountAsOnePointInEitherStorageOrder_data()
+    {
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<bool>("backward");
+        QTest::addColumn<qint64>("key");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("between: from the tie's mean") << "100:10,100:20,200:30" << false << qint64(150) << 22.5;
+        QTest::newRow("exact hit on the tie") << "100:10,100:20,200:30" << false << qint64(100) << 15.0;
+        QTest::newRow("above: the tie is one point, not a vertical line")
+            << "100:10,200:20,200:40" << false << qint64(300) << 50.0;
+        QTest::newRow("ties after rounding") << "99.6:10,100.4:20,200:30" << false << qint64(150) << 22.5;
+        QTest::newRow("backward: tied person-months") << "100:10,300:10,400:20" << true << qint64(15) << 300.0;
+    }
+    void tiesCountAsOnePointInEitherStorageOrder()
+    {
+        QFETCH(QString, rows);
+        QFETCH(bool, backward);
+        QFETCH(qint64, key);
+        QFETCH(double, expected);
+        QStringList pairs = rows.split(u',');
+        for (int order = 0; order < 2; ++order) {
+            EstimationFixture f;
+            for (int i = 0; i < pairs.size(); ++i) {
+                const QStringList parts = pairs.at(i).split(u':');
+                f.insert(QStringLiteral("Productivitys"),
+                         {{QStringLiteral("Productivity_Name"), QStringLiteral("Row %1").arg(pairs.at(i))},
+                          {QStringLiteral("Productivity_Type"), QStringLiteral("FCPT")},
+                          {QStringLiteral("Project_Type"), QStringLiteral("DEVL")},
+                          {QStringLiteral("Project_Technology"), QStringLiteral("PROC")},
+                          {QStringLiteral("Nr_Units"), parts.at(0).toDouble()},
+                          {QStringLiteral("Nr_Person_Months"), parts.at(1).toDouble()},
+                          {QStringLiteral("Total_Costs"), 1000}});
+            }
+            const double got =
+                backward ? InterpolateProductivity(f.db, m_profile, QStringLiteral("FCPT"), key,
+                                                   ProductivityColumn::PersonMonths, ProductivityColumn::Units)
+                         : InterpolateProductivity(f.db, m_profile, QStringLiteral("FCPT"), key,
+                                                   ProductivityColumn::Units, ProductivityColumn::PersonMonths);
+            QCOMPARE(got, expected);
+            std::reverse(pairs.begin(), pairs.end());
+        }
     }
 
     void zeroPersonMonthsGiveNoInfiniteCost()

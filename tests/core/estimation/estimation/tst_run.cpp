@@ -3,6 +3,7 @@
 // error, and what a finished or a stopped run leaves behind.
 
 #include "estimation_fixture.h"
+#include "tables/productivity_csv.h"
 
 #include "estimation/estimation_codes.h"
 #include "session/calculation_run.h"
@@ -268,6 +269,26 @@ private Q_SLOTS:
             QCOMPARE(f.projectField(p, QStringLiteral("FWD_Nr_Funct_Points")).toInt(), 23);
             QNEAR(f.value(V::FinalAdjustedSize), 27.6);
         }
+    }
+
+    // A size beyond the 32-bit keys of the interpolation and the forward
+    // metrics is refused, not interpolated into a cost of 0 or stored cut to
+    // the largest whole number.
+    void sizeBeyondWhatTheRunCarriesIsRefused()
+    {
+        EstimationFixture f;
+        const int p = functionPointProject(f);
+        addUseCase(f, p, QStringLiteral("Huge"), 1, 2000000000, 2000000000);
+        f.db.exec(QStringLiteral("update ProductProjects set FWD_Nr_Funct_Points = 7 where Project_Index = :p"),
+                  {{u"p"_s, p}});
+        QVERIFY(!f.calculate(p, QStringLiteral("FCPT")));
+        const QString message = lastStatusMessage(f.statusBar);
+        QVERIFY2(message.startsWith(QStringLiteral("Unadjusted Size = 1")), qPrintable(message));
+        QVERIFY2(message.endsWith(QStringLiteral(" FCPT is larger than the estimation can carry (at most "
+                                                 "2147483647); the counts of the project's tables are too large")),
+                 qPrintable(message));
+        QCOMPARE(f.projectField(p, QStringLiteral("FWD_Nr_Funct_Points")).toInt(), 7);
+        QCOMPARE(f.posts, 0);
     }
 
     void unknownMethodsAreRefused_data()

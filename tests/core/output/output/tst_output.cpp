@@ -113,16 +113,7 @@ class TestOutput : public QObject
 
     TableFixture f;
 
-    QString stopped(const std::function<void()> &operation)
-    {
-        f.statusBar.ClearMessages();
-        try {
-            operation();
-        } catch (const Abort &) {
-            return f.statusBar.hint().isEmpty() ? f.statusBar.shownText() : f.statusBar.hint();
-        }
-        return QStringLiteral("<no stopping error>");
-    }
+    QString stopped(const std::function<void()> &operation) { return f.stopped(operation); }
 
 private Q_SLOTS:
     void initTestCase()

@@ -326,6 +326,47 @@ private Q_SLOTS:
         QCOMPARE(shownFigures(m_windows->engine().state()), first);
     }
 
+    // The experience's costs follow the monthly personnel cost of whichever
+    // project posted them last. The run looks the cost up before it posts its
+    // own record, so it must price the rows with its own project's cost first:
+    // the same inputs give the same cost.
+    void costFollowsTheEstimatedProjectNotTheLastPoster_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::newRow("function points") << "FCPT";
+        QTest::newRow("COCOMO-II") << "COM2";
+    }
+
+    void costFollowsTheEstimatedProjectNotTheLastPoster()
+    {
+        QFETCH(QString, method);
+        using V = CalculationState::Value;
+        QVERIFY2(calculate(method), qPrintable(stopText()));
+        const double cost = m_windows->engine().state().value(V::MinimumCost);
+        QVERIFY(cost > 0.0);
+        // Another project, with a monthly cost of 1000, posted the rows.
+        db().exec(QStringLiteral("update Productivitys set Total_Costs = Nr_Person_Months * 1000"));
+        QVERIFY2(calculate(method), qPrintable(stopText()));
+        QCOMPARE(m_windows->engine().state().value(V::MinimumCost), cost);
+        QCOMPARE(db().scalar(QStringLiteral("select count(*) from Productivitys where Project_Type = 'DEVL' and "
+                                            "Project_Technology = 'PROC' and Total_Costs <> Nr_Person_Months * :c"),
+                             {{QStringLiteral("c"), MonthlyCost}})
+                     .toInt(),
+                 0);
+    }
+
+    // A count stored before its rule held (or by another program) is named
+    // with its table, row and field before anything is summed from it.
+    void rowOutsideTheRulesStopsTheRun()
+    {
+        db().exec(QStringLiteral("update Use_Cases set Nr_Inputs = 2147483647 where Use_Case_Name = 'Refund'"));
+        const QVariant before = record(m_project).value(QStringLiteral("FWD_Nr_UseCase_Points"));
+        QVERIFY(!calculate(QStringLiteral("UCPT")));
+        QCOMPARE(m_ws->statusBar().shownText(),
+                 QStringLiteral("Use_Cases row 'Refund': Nr_Inputs 2147483647 must be between 0 and 99999999"));
+        QCOMPARE(record(m_project).value(QStringLiteral("FWD_Nr_UseCase_Points")), before);
+    }
+
     // Imported while a new project was being started: the placeholder and
     // what was stored for it go, and the selector does not offer it.
     void importFromThePlaceholderLeavesNothingOfIt()

@@ -83,28 +83,30 @@ private:
 class RecordingWindows : public WindowSide
 {
 public:
-    RecordingWindows(QStringList &log, Workspace &ws) : m_log(log), m_ws(ws) {}
+    RecordingWindows(QStringList &log, Workspace &ws) : m_log(log), m_ws(ws)
+    {
+        // The session's events, between the window steps they follow.
+        QObject::connect(&ws, &Workspace::sessionStarted, &m_context,
+                         [this] { m_log << u"sessionStarted:"_s + m_ws.stateList().value(u"UseRiskFactor"_s); });
+        QObject::connect(&ws, &Workspace::startupDisplayed, &m_context, [this](int project, const QString &method) {
+            m_log << QStringLiteral("startupDisplayed:%1,%2").arg(project).arg(method);
+        });
+        QObject::connect(&ws, &Workspace::currentProjectChanged, &m_context,
+                         [this](int project) { m_log << QStringLiteral("currentProjectChanged:%1").arg(project); });
+        QObject::connect(&ws, &Workspace::methodChanged, &m_context,
+                         [this](const QString &method) { m_log << u"methodChanged:"_s + method; });
+        QObject::connect(&ws, &Workspace::projectPanelLeft, &m_context,
+                         [this](int project) { m_log << QStringLiteral("projectPanelLeft:%1").arg(project); });
+    }
 
     void showProductProjectWindow() override { m_log << u"showProductProject"_s; }
     void showCalculation() override { m_log << u"showCalculation"_s; }
-    void restoreSwitches() override { m_log << u"restoreSwitches:"_s + m_ws.stateList().value(u"UseRiskFactor"_s); }
     void applyWindowStates() override { m_log << u"applyWindowStates"_s; }
-    void refreshTableWindows() override { m_log << u"refreshTableWindows"_s; }
-    void refreshProductProject() override { m_log << u"refreshProductProject"_s; }
-    void refreshProductProjectTable() override { m_log << u"refreshProductProjectTable"_s; }
     void hideAllTables() override { m_log << u"hideAllTables"_s; }
     void showInfluenceWindowsFor(const QString &m) override { m_log << u"influenceWindows:"_s + m; }
-    void productivityFilter(const QString &unit, const QString &type, const QString &technology) override
-    {
-        m_log << QStringLiteral("productivityFilter:%1,%2,%3").arg(unit, type, technology);
-    }
-    void productivitySizeUnit(const QString &unit) override { m_log << u"productivitySizeUnit:"_s + unit; }
-    void refreshSystemQuantities(int project, const QString &m) override
-    {
-        m_log << QStringLiteral("systemQuantities:%1,%2").arg(project).arg(m);
-    }
 
 private:
+    QObject m_context;
     QStringList &m_log;
     Workspace &m_ws;
 };
@@ -425,15 +427,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("method");
         QTest::addColumn<QStringList>("expected");
         const QStringList common{u"projects"_s,          u"methods"_s,         u"showProductProject"_s, u"showCalculation"_s,
-                                 u"restoreSwitches:N"_s, u"geometry"_s,        u"applyWindowStates"_s,  u"splash"_s,
+                                 u"sessionStarted:N"_s,  u"geometry"_s,        u"applyWindowStates"_s,  u"splash"_s,
                                  u"panels"_s};
         QTest::newRow("method with experience")
             << QStringList{u"A"_s} << "FCPT"
-            << common + QStringList{u"productivityFilter:FCPT,DEVL,OOPD"_s, u"systemQuantities:%1,FCPT"_s};
-        QTest::newRow("COCOMO keeps the productivity filter")
-            << QStringList{u"A"_s} << "COM2" << common + QStringList{u"systemQuantities:%1,COM2"_s};
+            << common + QStringList{u"startupDisplayed:%1,FCPT"_s};
+        QTest::newRow("COCOMO")
+            << QStringList{u"A"_s} << "COM2" << common + QStringList{u"startupDisplayed:%1,COM2"_s};
         QStringList placeholder = common;
-        placeholder.replace(placeholder.indexOf(u"restoreSwitches:N"_s), u"restoreSwitches:"_s);
+        placeholder.replace(placeholder.indexOf(u"sessionStarted:N"_s), u"sessionStarted:"_s);
         QTest::newRow("empty database ends in new-project mode") << QStringList{} << "" << placeholder;
     }
 
@@ -496,7 +498,7 @@ private Q_SLOTS:
         QVERIFY(m_ws->importList().isEmpty());
         QCOMPARE(m_ws->selectedMethod(), expectedMethod);
         QCOMPARE(m_view->selectedMethodCode(), expectedMethod);
-        QCOMPARE(m_log, (QStringList{u"selectMethod"_s, u"applyWindowStates"_s, u"refreshTableWindows"_s, u"refreshProductProject"_s}));
+        QCOMPARE(m_log, (QStringList{u"selectMethod"_s, u"applyWindowStates"_s, QStringLiteral("currentProjectChanged:%1").arg(b)}));
 
         // Back again: A's state comes back, B's is kept.
         QVERIFY(runAction(m_prompter, [&] { m_ws->ChangeProject(view(), entryOf(QStringLiteral("A"))); }));
@@ -535,7 +537,7 @@ private Q_SLOTS:
         QVERIFY(m_ws->importList().isEmpty());
         QVERIFY(m_ws->newProjectMode());
         QVERIFY(!m_ws->beforeAction(QStringLiteral("Window")));
-        QCOMPARE(m_log, (QStringList{u"projects"_s, u"applyWindowStates"_s, u"refreshTableWindows"_s, u"refreshProductProject"_s}));
+        QCOMPARE(m_log, (QStringList{u"projects"_s, u"applyWindowStates"_s, QStringLiteral("currentProjectChanged:%1").arg(placeholder)}));
 
         // Leaving the unfinished project deletes it and stores nothing for it.
         m_ws->SetNewProjectMode(false);
@@ -677,8 +679,8 @@ private Q_SLOTS:
         QCOMPARE(stored(Projects::importListKey(copy)), QStringLiteral("Nm - /in/one.xml\r\nYm - /in/two.xml"));
         QCOMPARE(m_ws->stateList().value(QStringLiteral("frmRisksDG.DockName")), QStringLiteral("PageControlRow_2_1"));
         QCOMPARE(m_ws->importList().size(), 2);
-        QCOMPARE(m_log, (QStringList{u"refreshProductProjectTable"_s, u"projects"_s, u"applyWindowStates"_s, u"refreshTableWindows"_s,
-                                     u"refreshProductProject"_s, u"panel:off"_s}));
+        QCOMPARE(m_log, (QStringList{u"projects"_s, u"applyWindowStates"_s, QStringLiteral("currentProjectChanged:%1").arg(copy),
+                                     u"panel:off"_s}));
     }
 
     void saveProjectAsRefusals_data()
@@ -767,8 +769,8 @@ private Q_SLOTS:
         QCOMPARE(m_ws->currentProjectIndex(), b);
         QCOMPARE(m_view->selectedName(), QStringLiteral("B"));
         QCOMPARE(m_ws->selectedMethod(), QStringLiteral("TEST"));
-        QCOMPARE(m_log, (QStringList{u"projects"_s, u"hideAllTables"_s, u"selectMethod"_s, u"applyWindowStates"_s, u"refreshTableWindows"_s,
-                                     u"refreshProductProject"_s, u"panel:on"_s}));
+        QCOMPARE(m_log, (QStringList{u"projects"_s, u"hideAllTables"_s, u"selectMethod"_s, u"applyWindowStates"_s,
+                                     QStringLiteral("currentProjectChanged:%1").arg(b), u"panel:on"_s}));
         QVERIFY(!m_ws->newProjectMode());
     }
 
@@ -855,8 +857,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("method");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("size unit with experience")
-            << "UCPT" << QStringList{u"influenceWindows:UCPT"_s, u"productivitySizeUnit:UCPT"_s, u"refreshTableWindows"_s};
-        QTest::newRow("COCOMO") << "COMO" << QStringList{u"influenceWindows:COMO"_s, u"refreshTableWindows"_s};
+            << "UCPT" << QStringList{u"influenceWindows:UCPT"_s, u"methodChanged:UCPT"_s};
+        QTest::newRow("COCOMO") << "COMO" << QStringList{u"influenceWindows:COMO"_s, u"methodChanged:COMO"_s};
     }
 
     void methodSelectorClick()
@@ -880,7 +882,7 @@ private Q_SLOTS:
         // Leaving the project panel refreshes the quantities for the chosen method.
         m_log.clear();
         m_ws->leaveProjectPanel(view());
-        QCOMPARE(m_log, (QStringList{u"panel:off"_s, QStringLiteral("systemQuantities:%1,%2").arg(m_ws->currentProjectIndex()).arg(method)}));
+        QCOMPARE(m_log, (QStringList{u"panel:off"_s, QStringLiteral("projectPanelLeft:%1").arg(m_ws->currentProjectIndex())}));
     }
 };
 

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -121,6 +122,7 @@ private Q_SLOTS:
         QDir().mkpath(root(QStringLiteral("tmp")));
         qputenv("TMPDIR", root(QStringLiteral("tmp")).toLocal8Bit());
         QDir().mkpath(root(QStringLiteral("run")));
+        QFile::setPermissions(root(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", root(QStringLiteral("run")).toLocal8Bit());
         QVERIFY(QFile::copy(QStringLiteral(QUORIMET_BIN_DIR "/Quorimet.scr"), programDir() + QStringLiteral("Quorimet.scr")));
         writeSettingsFile({QStringLiteral("PDOXUSRLocation=") + root(QStringLiteral("net")),
@@ -262,16 +264,61 @@ private Q_SLOTS:
         QCOMPARE(QDir::cleanPath(readUser(QStringLiteral("DBPath"))), root(dbPathSet ? QStringLiteral("one") : QStringLiteral("two")));
     }
 
-    void commandLineDirectoryWithoutDatabaseFallsBackToDBPath()
+    // A command-line directory without a usable database is not replaced
+    // silently by the last one used or by a new default database: the user
+    // is told what is wrong and connects elsewhere, creates one, or quits.
+    void unusableCommandLineDatabaseLetsTheUserChoose_data()
     {
-        makeDatabase(root(QStringLiteral("one")), QStringLiteral("Alpha"));
-        writeUser(QStringLiteral("DBPath"), root(QStringLiteral("one")));
-        QDir().mkpath(root(QStringLiteral("empty")));
-        auto ws = makeWorkspace({QStringLiteral("-DB"), root(QStringLiteral("empty"))});
-        FakeView view;
-        QVERIFY(runAction(m_prompter, [&] { ws->startupDisplay(view); }));
-        QCOMPARE(view.selectedName(), QStringLiteral("Alpha"));
-        QVERIFY(m_prompter.texts().isEmpty());
+        QTest::addColumn<bool>("firstStart"); // no database used before
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<QString>("opened"); // the project then current; empty: the program ends
+        QTest::newRow("connect elsewhere") << false << 0 << "Beta";
+        QTest::newRow("create one") << false << 1 << "<Create a new project>";
+        QTest::newRow("quit") << false << 2 << "";
+        QTest::newRow("quit on the first start") << true << 2 << "";
+    }
+
+    void unusableCommandLineDatabaseLetsTheUserChoose()
+    {
+        QFETCH(bool, firstStart);
+        QFETCH(int, choice);
+        QFETCH(QString, opened);
+        if (!firstStart) {
+            makeDatabase(root(QStringLiteral("one")), QStringLiteral("Alpha"));
+            writeUser(QStringLiteral("DBPath"), root(QStringLiteral("one")));
+            writeUser(QStringLiteral("InstallationDate"), QStringLiteral("1.1.26"));
+        }
+        makeDatabase(root(QStringLiteral("two")), QStringLiteral("Beta"));
+        QDir().mkpath(root(QStringLiteral("bad")));
+        QFile text(root(QStringLiteral("bad/ProductProjects.DB")));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("some notes\n");
+        text.close();
+        auto ws = makeWorkspace({QStringLiteral("-DB"), root(QStringLiteral("bad"))});
+        m_prompter.clear();
+        m_prompter.queueChoice(choice);
+        m_prompter.queueFile(choice == 0 ? root(QStringLiteral("two/ProductProjects.DB")) : root(QStringLiteral("new/ProductProjects.DB")));
+        struct QuitView : FakeView
+        {
+            void quitProgram() override { quit = true; }
+            bool quit = false;
+        } view;
+        const qsizetype asked = m_prompter.choiceRequests().size();
+        const bool ran = runAction(m_prompter, [&] { ws->startupDisplay(view); });
+        QCOMPARE(m_prompter.choiceRequests().size(), asked + 1);
+        QCOMPARE(m_prompter.choiceRequests().last().caption,
+                 root(QStringLiteral("bad/ProductProjects.DB")) + QStringLiteral(" is not a database file.\r\nWhich database do you want to work with?"));
+        QCOMPARE(m_prompter.choiceRequests().last().items, Workspace::unusableDatabaseChoices());
+        QCOMPARE(ran, !opened.isEmpty());
+        QCOMPARE(view.quit, opened.isEmpty());
+        if (!opened.isEmpty())
+            QCOMPARE(view.selectedName(), opened);
+        else
+            QVERIFY(!ws->dataModule().connected());
+        // Nothing was made in the default place, and the text file is as it was.
+        QVERIFY(!QFileInfo::exists(root(QStringLiteral("default/ProductProjects.DB"))));
+        QVERIFY(text.open(QIODevice::ReadOnly));
+        QCOMPARE(text.readAll(), QByteArray("some notes\n"));
     }
 
     void connectingStoresTheDirectory()
@@ -403,6 +450,62 @@ private Q_SLOTS:
         QVERIFY(ws->dataModule().connected());
         QCOMPARE(QDir(base).entryList({QStringLiteral("~execsql*")}, QDir::Files), QStringList());
         QCOMPARE(QDir(root(QStringLiteral("tmp"))).entryList(QDir::Files), QStringList());
+    }
+
+    // A runtime folder that others can enter or write is not used: the
+    // private folder goes to the cache folder instead.
+    void runtimeFolderOfOthersIsRefused()
+    {
+        QFile::setPermissions(root(QStringLiteral("run")), QFileDevice::Permissions(0x7777));
+        qputenv("XDG_CACHE_HOME", root(QStringLiteral("cache")).toLocal8Bit());
+        const QString scratch = UniqueScratchFile(QStringLiteral("x_XXXXXX"));
+        qunsetenv("XDG_CACHE_HOME");
+        QFile::remove(scratch);
+        QVERIFY2(scratch.startsWith(root(QStringLiteral("cache/quorimet/"))), qPrintable(scratch));
+        QVERIFY(!QFileInfo::exists(root(QStringLiteral("run/quorimet"))));
+    }
+
+    // The empty private folders and the scratch files of runs that were
+    // killed are removed at the next start; a running one's are kept.
+    void leftoversOfKilledRunsAreRemoved()
+    {
+        const QString parent = root(QStringLiteral("run/quorimet/QuorimetPrivateDir"));
+        QDir().mkpath(parent);
+        QProcess ended;
+        ended.start(QStringLiteral("true"));
+        QVERIFY(ended.waitForStarted());
+        const QString gone = QString::number(ended.processId());
+        QVERIFY(ended.waitForFinished());
+        const QString running = QString::number(QCoreApplication::applicationPid());
+        QVERIFY(QDir().mkpath(parent + QStringLiteral("/Dir_1234_") + gone + QStringLiteral("_aBcDeF")));
+        QVERIFY(QDir().mkpath(parent + QStringLiteral("/Dir_1234_") + running + QStringLiteral("_aBcDeF")));
+        QVERIFY(QDir().mkpath(parent + QStringLiteral("/Dir_1234_") + gone + QStringLiteral("_full00/inside")));
+        QFile scratch(root(QStringLiteral("run/quorimet/QuorimetProductivity_")) + gone + QStringLiteral("_xYz123.xml"));
+        QVERIFY(scratch.open(QIODevice::WriteOnly));
+        scratch.close();
+        auto ws = makeWorkspace();
+        QVERIFY(ws->dataModule().sessionActive());
+        QStringList left = QDir(parent).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QVERIFY(left.removeOne(QDir(ws->dataModule().privateDirectory()).dirName()));
+        QStringList kept{QStringLiteral("Dir_1234_") + gone + QStringLiteral("_full00"),
+                         QStringLiteral("Dir_1234_") + running + QStringLiteral("_aBcDeF")};
+        left.sort();
+        kept.sort();
+        QCOMPARE(left, kept);
+        QVERIFY(!scratch.exists());
+    }
+
+    // A private folder that cannot be made is a fatal error naming its path.
+    void refusedPrivateFolderIsFatalWithItsPath()
+    {
+        QVERIFY(QFile::link(root(QStringLiteral("tmp")), root(QStringLiteral("run/quorimet"))));
+        auto ws = std::make_unique<Workspace>(Locations(programDir()), std::make_unique<UserSettings>(userIni()), m_prompter,
+                                              m_progress);
+        QVERIFY(!runAction(m_prompter, [&] { ws->create({}); }));
+        QCOMPARE(m_prompter.messages().last().kind, ScriptedPrompter::Message::Kind::Fatal);
+        QCOMPARE(m_prompter.messages().last().text, QStringLiteral("Could not create ParadoxPrivateDir at ")
+                                                        + root(QStringLiteral("run/quorimet"))
+                                                        + QStringLiteral(" (it is not a folder of its own)"));
     }
 
     void uncreatableNetFileDirectoryIsFatal()

@@ -68,17 +68,7 @@ class TestDataset : public QObject
         return logic;
     }
 
-    // Runs an operation that must end in a stopping error; returns the bar's text.
-    QString stopped(const std::function<void()> &operation)
-    {
-        f.statusBar.ClearMessages();
-        try {
-            operation();
-        } catch (const Abort &) {
-            return f.statusBar.hint().isEmpty() ? f.statusBar.shownText() : f.statusBar.hint();
-        }
-        return QStringLiteral("<no stopping error>");
-    }
+    QString stopped(const std::function<void()> &operation) { return f.stopped(operation); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -427,18 +417,61 @@ private Q_SLOTS:
         }
     }
 
+    void writtenRowIsReadBack_data()
+    {
+        QTest::addColumn<bool>("bulk");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("stored");
+        const QString face = QStringLiteral("\U0001F600"); // one character, two UTF-16 units
+        for (const bool bulk : {false, true}) {
+            const char *mode = bulk ? "bulk insert" : "read back";
+            QTest::addRow("%s, fits", mode) << bulk << u"Actor"_s << u"Actor"_s;
+            QTest::addRow("%s, cut", mode) << bulk << QString(45, u'a') << QString(40, u'a');
+            QTest::addRow("%s, cut by characters", mode) << bulk << face.repeated(41) << face.repeated(40);
+            QTest::addRow("%s, exactly the width", mode) << bulk << u"b"_s + face.repeated(39) << u"b"_s + face.repeated(39);
+        }
+    }
+
+    // The database cuts a text to its CHAR width; the dataset shows what was
+    // stored, whether it read the row back or made it without reading: every
+    // column of the row in the list equals the row read again.
     void writtenRowIsReadBack()
     {
-        // The database cuts a text to its CHAR width; the dataset shows what was stored.
+        QFETCH(bool, bulk);
+        QFETCH(QString, name);
+        QFETCH(QString, stored);
         f.project = f.addProject(QStringLiteral("P1"));
         auto logic = createMeasurementLogic(f.context(), *findMeasurementTable(QStringLiteral("Actors")));
         logic->RefreshForProject();
         Dataset &ds = logic->dataset();
-        ds.append();
-        ds.setValue(QStringLiteral("Actor_Name"), QString(45, u'a'));
-        ds.setValue(QStringLiteral("Actor_Type_l"), QStringLiteral("Data"));
-        ds.post();
-        QCOMPARE(ds.value(QStringLiteral("Actor_Name")).toString(), QString(40, u'a'));
+        ds.setBulkInsert(bulk);
+        for (int i = 0; i < 2; ++i) {
+            ds.append();
+            ds.setValue(QStringLiteral("Actor_Name"), i == 0 ? name : u"Second"_s);
+            ds.setValue(QStringLiteral("Actor_Type_l"), QStringLiteral("Data"));
+            ds.post();
+        }
+        ds.first();
+        QCOMPARE(ds.value(QStringLiteral("Actor_Name")).toString(), stored);
+        QCOMPARE(f.db.scalar(QStringLiteral("select Actor_Name from Actors where rowid = :id"), {{u"id"_s, ds.currentRowId()}})
+                     .toString(),
+                 stored);
+        Dataset again(f.db, QStringLiteral("Actors.DB"));
+        again.setFilterValue(QStringLiteral("Project_Index"), f.project);
+        again.open();
+        QCOMPARE(again.recordCount(), ds.recordCount());
+        for (int row = 0; row < again.recordCount(); ++row) {
+            int same = 0;
+            while (same < ds.recordCount() && ds.rowId(same) != again.rowId(row))
+                ++same;
+            QVERIFY(same < ds.recordCount());
+            // A null read from the database carries a type; one never set does not.
+            for (const QString &column : ds.columnNames())
+                QVERIFY2(again.value(row, column).isNull() ? ds.value(same, column).isNull()
+                                                            : again.value(row, column) == ds.value(same, column),
+                         qPrintable(column + u": "_s + again.value(row, column).toString() + u" / "_s
+                                    + ds.value(same, column).toString()));
+        }
     }
 
     void conversionErrorsLeaveTheField_data()

@@ -48,6 +48,9 @@ void fillRow(Dataset &ds)
                 ds.setValue(f.name, choices.first().text);
         } else if (f.kind == FieldKind::String) {
             ds.setValue(f.name, QStringLiteral("Row ") + QString::number(ds.recordCount()));
+        } else if (ds.isNull(f.name) && f.kind == FieldKind::Integer) {
+            const IntegerRange *range = integerRange(f.rule);
+            ds.setValue(f.name, range ? range->min : 1);
         } else if (ds.isNull(f.name)) {
             const NumericRange *range = floatRange(f.rule);
             ds.setValue(f.name, range ? range->min : 1.0);

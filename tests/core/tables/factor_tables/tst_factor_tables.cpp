@@ -23,25 +23,9 @@ class TestFactorTables : public QObject
 
     TableFixture f;
 
-    QString message() const
-    {
-        const QString shown = f.statusBar.shownText();
-        if (shown.endsWith(QLatin1String("...")) && !f.statusBar.hint().isEmpty())
-            return QString(f.statusBar.hint()).remove(QStringLiteral("\r\n"));
-        return shown;
-    }
+    QString message() const { return f.stopMessage(); }
 
-    // The stopping error an operation ends with.
-    QString stopped(const std::function<void()> &operation)
-    {
-        f.statusBar.ClearMessages();
-        try {
-            operation();
-        } catch (const Abort &) {
-            return message();
-        }
-        return QStringLiteral("<no stopping error>");
-    }
+    QString stopped(const std::function<void()> &operation) { return f.stopped(operation); }
 
     QList<double> column(const QString &sql, int project)
     {

@@ -20,16 +20,7 @@ class TestMeasurementTables : public QObject
 
     TableFixture f;
 
-    QString stopped(const std::function<void()> &operation)
-    {
-        f.statusBar.ClearMessages();
-        try {
-            operation();
-        } catch (const Abort &) {
-            return f.statusBar.hint().isEmpty() ? f.statusBar.shownText() : f.statusBar.hint();
-        }
-        return QStringLiteral("<no stopping error>");
-    }
+    QString stopped(const std::function<void()> &operation) { return f.stopped(operation); }
 
     static void addTables()
     {
@@ -255,7 +246,7 @@ private Q_SLOTS:
         UserSettings settings(dir.filePath(QStringLiteral("user.ini")));
         StateList stateList;
         CalculationEngine engine;
-        CalculationContext ctx{f.db, f.statusBar, f.prompter, stateList, settings, {}, {}, {}, {}, {}};
+        CalculationContext ctx{f.db, f.statusBar, f.prompter, stateList, settings, {}, {}, {}, {}, {}, {}, {}};
         engine.MeasureSize(ctx, f.project, method);
         QVERIFY(engine.state().value(CalculationState::Value::UnadjustedSize) > 0.0);
     }

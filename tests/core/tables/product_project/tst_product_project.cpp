@@ -14,6 +14,7 @@
 #include "database/projects.h"
 #include "tables/dataset.h"
 #include "tables/product_project.h"
+#include "tables/window_side.h"
 #include "tables/productivity_rows.h"
 
 #include <QLocale>
@@ -29,7 +30,7 @@ namespace {
 
 // The main window's side as a test sets it: one function per step, an empty
 // one does what the default does.
-struct Callbacks final : WindowSide
+struct Callbacks final : ProjectSession, WindowSide
 {
     std::function<bool()> onNewProjectMode;
     std::function<void()> onLeaveNewProjectMode;
@@ -56,6 +57,7 @@ struct Callbacks final : WindowSide
     void previousProjectRestored() override { run(onPreviousProjectRestored); }
     void repostProductivityRows() override { run(onRepostProductivityRows); }
     void refreshTableWindows() override { run(onRefreshTableWindows); }
+    WindowSide &screen() override { return *this; }
     void showBackwardColours(const QList<BackwardColour> &colours) override
     {
         if (onShowBackwardColours)
@@ -77,24 +79,9 @@ class TestProductProject : public QObject
 
     TableFixture f;
 
-    QString stopped(const std::function<void()> &operation)
-    {
-        f.statusBar.ClearMessages();
-        try {
-            operation();
-        } catch (const Abort &) {
-            return shown();
-        }
-        return QStringLiteral("<no stopping error>");
-    }
+    QString stopped(const std::function<void()> &operation) { return f.stopped(operation); }
 
-    QString shown() const
-    {
-        const QString text = f.statusBar.shownText();
-        if (text.endsWith(QLatin1String("...")) && !f.statusBar.hint().isEmpty())
-            return QString(f.statusBar.hint()).remove(QStringLiteral("\r\n"));
-        return text;
-    }
+    QString shown() const { return f.stopMessage(); }
 
     // A project record that passes the validation.
     void completeProject(int project, const QString &name)
@@ -446,10 +433,12 @@ private Q_SLOTS:
         callbacks.onLeaveNewProjectMode = [&] { newMode = false; calls << u"leave"_s; };
         callbacks.onSelectorText = [&] { return newMode ? Projects::PlaceholderName : QStringLiteral("Alpha"); };
         callbacks.onRestorePreviousProject = [&] { f.project = previous; calls << u"restore"_s; };
+        ProductProjectLogic logic(f.context(), &callbacks);
+        // The session refreshes the record with the other windows it restores.
         callbacks.onPreviousProjectRestored = [&] {
             calls << QStringLiteral("restored %1").arg(placeholders());
+            logic.RefreshForProject();
         };
-        ProductProjectLogic logic(f.context(), &callbacks);
         logic.RefreshForProject();
         QCOMPARE(logic.dataset().state(), Dataset::State::Edit);
         logic.dataset().setValue(u"Product_Name_Long"_s, u"Typed"_s);
@@ -477,7 +466,7 @@ private Q_SLOTS:
         bool productivityShown = true;
         Callbacks callbacks;
         callbacks.onRepostProductivityRows = [&] { productivity.RepostProductivityRows(productivityShown); };
-        record.setWindows(&callbacks);
+        record.setSession(&callbacks);
         record.RefreshForProject();
         productivity.setFilter({u"FCPT"_s, u"NONE"_s, u"NONE"_s});
         productivity.RefreshForProject();
@@ -528,7 +517,7 @@ private Q_SLOTS:
             record.dataset().setValue(u"Monthly_Personnel_Cost"_s, cost);
             record.dataset().post();
             CalculationEngine engine;
-            CalculationContext ctx{f.db, f.statusBar, f.prompter, stateList, settings, {}, {}, {}, {}, {}};
+            CalculationContext ctx{f.db, f.statusBar, f.prompter, stateList, settings, {}, {}, {}, {}, {}, {}, {}};
             engine.Calculate(ctx, f.project, QStringLiteral("ERRO"));
             using V = CalculationState::Value;
             QVERIFY(engine.state().value(V::MinimumEffort) > 0.0);

@@ -124,6 +124,10 @@ private Q_SLOTS:
         QTest::newRow("only after a separator") << "Development;Procedural" << "Development;PROC";
         QTest::newRow("inside a name too") << "KLOC;DEVL;PROC;Development tools" << "KLOC;DEVL;PROC;DEVL tools";
         QTest::newRow("unit without separator stays") << "locs" << "locs";
+        QTest::newRow("codes stay") << "FCPT;DEVL;PROC;Project1;100;5,5" << "FCPT;DEVL;PROC;Project1;100;5,5";
+        QTest::newRow("unit and type share a separator") << "locs;Prototype;x" << "KLOC;PROT;x";
+        QTest::newRow("name at the end") << "KLOC;DEVL;Embedded" << "KLOC;DEVL;REAL";
+        QTest::newRow("letter that folds to s") << u"loc\u017F;DEVL"_s << "KLOC;DEVL";
     }
     void normalize()
     {
@@ -211,6 +215,8 @@ private Q_SLOTS:
                                                     << true << "" << ""
                                                     << QStringList{QStringLiteral("Caf\u00E9|KLOC|DEVL|PROC|1|1|2|8")};
 
+        QTest::newRow("codes in lower case") << Header + "kloc;devl;proc;A;1;1\n" << true << "" << ""
+                                             << QStringList{u"A|KLOC|DEVL|PROC|1|1|2|8"_s};
         QTest::newRow("no header") << QByteArray("Unit;Type;Tech\nKLOC;DEVL;PROC;A;1;1\n") << false
                                    << "File is not a Quorimet productivity csv - %FILE%" << "" << QStringList{};
         QTest::newRow("header in another letter case")
@@ -237,15 +243,22 @@ private Q_SLOTS:
             << QStringList{};
         QTest::newRow("units with a decimal comma")
             << Header + "KLOC;DEVL;PROC;A;1;1\nKLOC;DEVL;PROC;B;12,5;3\nKLOC;DEVL;PROC;C;3;3\n" << false
-            << "'12.5' is not a valid integer value" << "" << QStringList{u"A|KLOC|DEVL|PROC|1|1|2|8"_s};
+            << "'12.5' is not a valid integer value - line 3 of %FILE%, units: a whole number is expected" << ""
+            << QStringList{u"A|KLOC|DEVL|PROC|1|1|2|8"_s};
         QTest::newRow("units with a decimal point")
-            << Header + "KLOC;DEVL;PROC;B;12.5;3\n" << false << "'12.5' is not a valid integer value" << ""
+            << Header + "KLOC;DEVL;PROC;B;12.5;3\n" << false
+            << "'12.5' is not a valid integer value - line 2 of %FILE%, units: a whole number is expected" << ""
             << QStringList{};
         QTest::newRow("person months not a number")
-            << Header + "KLOC;DEVL;PROC;B;12;many\n" << false << "'many' is not a valid floating point value" << ""
+            << Header + "KLOC;DEVL;PROC;B;12;many\n" << false
+            << "'many' is not a valid floating point value - line 2 of %FILE%, person months: a number with a decimal "
+               "comma or point is expected"
+            << ""
             << QStringList{};
         QTest::newRow("thousands separator is no number")
-            << Header + "KLOC;DEVL;PROC;B;12;1,000.5\n" << false << "'1.000.5' is not a valid floating point value"
+            << Header + "KLOC;DEVL;PROC;B;12;1,000.5\n" << false
+            << "'1.000.5' is not a valid floating point value - line 2 of %FILE%, person months: a number with a "
+               "decimal comma or point is expected"
             << "" << QStringList{};
     }
     void import()
@@ -365,16 +378,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("refused post") << Header + "KLOC;DEVL;PROC;Bad;1;1000000\n"
                                       << "Person Months must be between 0.00 and 999999.50";
-        QTest::newRow("conversion") << Header + "KLOC;DEVL;PROC;Bad;1.5;1\n" << "'1.5' is not a valid integer value";
+        QTest::newRow("conversion") << Header + "KLOC;DEVL;PROC;Bad;1.5;1\n"
+                                    << "'1.5' is not a valid integer value - line 2 of %FILE%, units: a whole number "
+                                       "is expected";
     }
     void failureForCallersThatGoOn()
     {
         QFETCH(QByteArray, bad);
         QFETCH(QString, message);
         ProductivityRowsLogic logic(f.context());
-        Result result = importProductivityCsvFile(logic, writeFile(bad, u"bad.csv"_s));
+        const QString badFile = writeFile(bad, u"bad.csv"_s);
+        Result result = importProductivityCsvFile(logic, badFile);
         QVERIFY(!result.ok);
-        QCOMPARE(result.message, message);
+        QCOMPARE(result.message, QString(message).replace(QLatin1String("%FILE%"), badFile));
         QVERIFY(!logic.dataset().isEditing());
 
         result = importProductivityCsvFile(logic, writeFile(Header + "KLOC;DEVL;PROC;Good;2;2\n", u"good.csv"_s));

@@ -21,16 +21,7 @@ class TestProductivityRows : public QObject
 
     TableFixture f;
 
-    QString stopped(const std::function<void()> &operation)
-    {
-        f.statusBar.ClearMessages();
-        try {
-            operation();
-        } catch (const Abort &) {
-            return f.statusBar.shownText();
-        }
-        return QStringLiteral("<no stopping error>");
-    }
+    QString stopped(const std::function<void()> &operation) { return f.stopped(operation); }
 
     void setProject(const QString &type, const QString &technology, int monthlyCost)
     {

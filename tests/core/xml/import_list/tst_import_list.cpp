@@ -136,17 +136,7 @@ class TestImportList : public QObject
         list.reopenProductProject = [this] { m_log << QStringLiteral("reopenProductProject"); };
     }
 
-    // Runs an operation as an action does; the text of a stopping error, or
-    // "<ran>" when it ran to its end.
-    QString stopped(const std::function<void()> &operation)
-    {
-        try {
-            operation();
-        } catch (const Abort &) {
-            return f.statusBar.shownText();
-        }
-        return QStringLiteral("<ran>");
-    }
+    QString stopped(const std::function<void()> &operation) { return f.stopped(operation, QStringLiteral("<ran>")); }
 
     QStringList collected() const { return currentCollectedMessages(f.statusBar); }
 

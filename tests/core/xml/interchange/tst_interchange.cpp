@@ -15,6 +15,8 @@
 #include "base/user_settings.h"
 #include "session/workspace.h"
 #include "tables/factor_tables.h"
+#include "tables/field_rules.h"
+#include "tables/validation.h"
 #include "xml/import_header.h"
 #include "xml/productivity_interchange.h"
 #include "xml/project_interchange.h"
@@ -126,8 +128,52 @@ QVariant awkwardValue(const ColumnInfo &column, int row, int col)
     return qlonglong(-7 + 3 * row + col);
 }
 
+// A value that the field rules of the table's window accept, varied by row
+// and column: a code of the column's code table, a number within the field's
+// range. Invalid for a column that has no rule.
+QVariant ruleAbidingValue(Database &db, const QString &table, const QString &column, int row, int col)
+{
+    const QList<FieldDef> *fields = windowFieldsOf(table);
+    if (!fields)
+        return {};
+    if (column == QLatin1String("Influence_Sub_Type"))
+        return QStringLiteral("FCPT");
+    for (const FieldDef &f : *fields) {
+        if (f.isLookup() && f.lookup.keyField == column) {
+            QString statement = QStringLiteral("select %1 from %2").arg(f.lookup.keyColumn, f.lookup.table);
+            if (!f.lookup.filterColumn.isEmpty())
+                statement += QStringLiteral(" where %1 = 'FCPT'").arg(f.lookup.filterColumn);
+            const Rows codes = db.query(statement);
+            return codes.rows.at((row + col) % codes.rows.size()).at(0);
+        }
+    }
+    for (const FieldDef &f : *fields) {
+        if (f.name != column || f.isLookup())
+            continue;
+        if (f.kind == FieldKind::Integer) {
+            if (const IntegerRange *range = integerRange(f.rule))
+                return qlonglong(range->min + (row + col) % (range->max - range->min + 1));
+            return {};
+        }
+        if (f.kind == FieldKind::Float) {
+            if (const NumericRange *range = floatRange(f.rule)) {
+                static const double fractions[] = {0.1, 1.5e-7, 0.33, 0.75, 1.0};
+                return range->min + (range->max - range->min) * fractions[(row + col) % 5];
+            }
+        }
+    }
+    return {};
+}
+
+QVariant projectValue(Database &db, const QString &table, const ColumnInfo &column, int row, int col)
+{
+    const QVariant valid = ruleAbidingValue(db, table, column.name, row, col);
+    return valid.isValid() ? valid : awkwardValue(column, row, col);
+}
+
 // Fills one project's rows in every project table, every column set except
-// one left null in the first row.
+// one left null in the first row; the values are awkward where the field
+// rules allow it.
 int makeProject(Database &db, const QString &name, int rowsPerTable = 2)
 {
     QVariantMap record{{u"n"_s, name}};
@@ -142,7 +188,7 @@ int makeProject(Database &db, const QString &name, int rowsPerTable = 2)
         const QString p = QStringLiteral("c%1").arg(c++);
         columns << column.name;
         values << u':' + p;
-        record.insert(p, awkwardValue(column, 0, c));
+        record.insert(p, projectValue(db, QStringLiteral("ProductProjects"), column, 0, c));
     }
     db.exec(QStringLiteral("insert into ProductProjects (%1) values (%2)").arg(columns.join(u','), values.join(u',')),
             record);
@@ -167,7 +213,7 @@ int makeProject(Database &db, const QString &name, int rowsPerTable = 2)
                 const QString p = QStringLiteral("v%1").arg(k++);
                 cols << column.name;
                 vals << u':' + p;
-                params.insert(p, awkwardValue(column, r, i));
+                params.insert(p, projectValue(db, table, column, r, i));
             }
             db.exec(QStringLiteral("insert into %1 (%2) values (%3)").arg(table, cols.join(u','), vals.join(u',')),
                     params);
@@ -266,7 +312,7 @@ private:
     {
         StateList stateList;
         CalculationEngine engine;
-        CalculationContext ctx{m_f.db, m_f.statusBar, m_f.prompter, stateList, *m_settings, {}, {}, {}, {}, {}};
+        CalculationContext ctx{m_f.db, m_f.statusBar, m_f.prompter, stateList, *m_settings, {}, {}, {}, {}, {}, {}, {}};
         ctx.giveDefaultInfluenceRows = [&](const QString &subType) { giveDefaultInfluenceRows(m_f.db, project, subType); };
         if (!runAction(m_f.prompter, [&] { engine.Calculate(ctx, project, QStringLiteral("UCPT")); }))
             return {};
@@ -788,6 +834,84 @@ private Q_SLOTS:
         QVERIFY(m_f.prompter.messages().isEmpty());
         QCOMPARE(snapshot(m_f.db, project), before);
         QCOMPARE(m_f.count(QStringLiteral("select count(*) from ProductProjects")), projects);
+    }
+
+    // What the windows, the CSV import and add-row refuse, no file stores:
+    // a project file and a productivity file are held to the same field rules,
+    // and a code in another letter case is stored as the code.
+    void fileValuesPassTheFieldRules_data()
+    {
+        QTest::addColumn<QString>("kind"); // project or productivity
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("message"); // empty: imported
+        QTest::newRow("negative count") << "project" << "Nr_Keys" << "-5"
+                                        << "of Objects.db in the file: Nr_Keys must be between 0 and 99999999";
+        QTest::newRow("rate beyond its range") << "project" << "Overhead_Rate" << "1E23"
+                                               << "of ProductProjects.db in the file: Overhead_Rate must be between";
+        QTest::newRow("count beyond 32 bits") << "project" << "Nr_Inputs" << "2147483648"
+                                              << "Nr_Inputs '2147483648' is not a valid integer value";
+        QTest::newRow("unknown code") << "project" << "Object_Type" << "ZZZZ"
+                                      << "Object_Type 'ZZZZ' is not a code; codes: ";
+        QTest::newRow("code in lower case") << "project" << "Object_Type" << "data" << "";
+        QTest::newRow("negative units") << "productivity" << "Nr_Units" << "-10"
+                                        << "Row 1 of the file (Productivitys): Nr_Units must be between 0 and 99999999";
+        QTest::newRow("effort beyond its range") << "productivity" << "Nr_Person_Months" << "1E23"
+                                                 << "Row 1 of the file (Productivitys): Nr_Person_Months must be between";
+        QTest::newRow("unknown technology") << "productivity" << "Project_Technology" << "ZZZ"
+                                            << "Project_Technology 'ZZZ' is not a code; codes: PROC = ";
+        QTest::newRow("technology in lower case") << "productivity" << "Project_Technology" << "rela" << "";
+    }
+
+    void fileValuesPassTheFieldRules()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(QString, message);
+        const bool project = kind == QLatin1String("project");
+        const QString file = path(QStringLiteral("rules.xml"));
+        int victim = -1;
+        if (project) {
+            victim = makeProject(m_f.db, QStringLiteral("Victim"));
+            exportProject(victim, QStringLiteral("Victim"), QStringLiteral("rules.xml"));
+        } else {
+            addProductivity(m_f.db, u"First"_s, u"KLOC"_s, u"DEVL"_s, u"OOPD"_s, 10, 25.5, 7, 255);
+            ProductivityInterchange().ExportProductivity(m_f.db, file);
+        }
+        QString text = QString::fromUtf8(readAll(file));
+        const QRegularExpression element(QStringLiteral("(<(?:DATA|KEY)FIELD Name=\"%1\" Type=\"[a-z]+\">)[^<]*<").arg(field));
+        QVERIFY2(text.contains(element), qPrintable(field));
+        text.replace(text.indexOf(element), element.match(text).capturedLength(),
+                     element.match(text).captured(1) + value + u'<');
+        writeAll(file, text.toUtf8());
+
+        const auto projectBefore = project ? snapshot(m_f.db, victim) : QMap<QString, QList<QVariantList>>();
+        const auto productivityBefore = productivityRows(m_f.db);
+        QString out;
+        bool ok = false;
+        if (project) {
+            m_f.prompter.setDefaultAnswer(true); // the project of that name is replaced
+            ok = importProject(file, &out);
+            m_f.prompter.setDefaultAnswer(false);
+        } else {
+            const Result result = ProductivityInterchange(&m_f.prompter).ImportProductivity(m_f.db, file, true);
+            ok = result.ok;
+            out = result.message;
+        }
+        if (message.isEmpty()) {
+            QVERIFY2(ok, qPrintable(out));
+            const QString table = project ? QStringLiteral("Objects") : QStringLiteral("Productivitys");
+            QCOMPARE(m_f.count(QStringLiteral("select count(*) from %1 where %2 = :v").arg(table, field),
+                               {{u"v"_s, value.toUpper()}}),
+                     1);
+            return;
+        }
+        QVERIFY(!ok);
+        QVERIFY2(out.contains(message), qPrintable(out));
+        if (project)
+            QCOMPARE(snapshot(m_f.db, victim), projectBefore);
+        QCOMPARE(productivityRows(m_f.db), productivityBefore);
     }
 
     void entitiesInOlderFilesAreDecoded()

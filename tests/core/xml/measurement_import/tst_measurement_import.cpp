@@ -174,7 +174,7 @@ private Q_SLOTS:
         UserSettings settings(f.path(QStringLiteral("user.ini")));
         StateList stateList;
         CalculationEngine engine;
-        CalculationContext context{f.db, f.statusBar, f.prompter, stateList, settings, {}, {}, {}, {}, {}};
+        CalculationContext context{f.db, f.statusBar, f.prompter, stateList, settings, {}, {}, {}, {}, {}, {}, {}};
         for (const char *method : {"COMO", "COM2", "FCPT", "DAPT", "OBPT", "UCPT", "TEST", "ERRO"}) {
             engine.state().setUnadjustedSize(0);
             engine.MeasureSize(context, f.project, QLatin1String(method));
@@ -644,35 +644,37 @@ private Q_SLOTS:
         QVERIFY(QDir(f.logDir()).entryList(QDir::Files).isEmpty());
     }
 
-    void truncatedFileImportsWhatItHolds()
+    // A file cut anywhere before its root element's end tag is refused and
+    // imports nothing: cut inside a tag, or between two elements (where
+    // the reader would take it with its last elements left open).
+    void truncatedFileIsRefused()
     {
         QFile sample(ImportFixture::sample(QStringLiteral("tickets_requirements.xml")));
         QVERIFY(sample.open(QIODevice::ReadOnly));
         const QByteArray content = sample.readAll();
-        // Cut every 97 bytes: never a crash, never more rows than the file has.
-        for (qsizetype cut = content.size() - 1; cut > 0; cut -= 97) {
+        const qsizetype end = content.lastIndexOf('>') + 1;
+        QList<qsizetype> cuts;
+        for (qsizetype cut = end - 1; cut > 0; cut -= 97)
+            cuts << cut;
+        // Right after each tag of the second half: between elements.
+        for (qsizetype at = content.indexOf('>', content.size() / 2); at >= 0 && at + 1 < end; at = content.indexOf('>', at + 1))
+            cuts << at + 1;
+        for (const qsizetype cut : std::as_const(cuts)) {
             f.db.exec(QStringLiteral("delete from Use_Cases"));
             f.db.exec(QStringLiteral("delete from Actors"));
-            const QString file = f.write(QStringLiteral("cut.xml"), content.left(cut));
-            f.import(file);
-            QVERIFY(f.rows(QStringLiteral("Use_Cases")) <= 8);
-            QVERIFY(f.rows(QStringLiteral("Actors")) <= 4);
+            QVERIFY2(!f.import(f.write(QStringLiteral("cut.xml"), content.left(cut))), qPrintable(QString::number(cut)));
+            QCOMPARE(f.rows(QStringLiteral("Use_Cases")) + f.rows(QStringLiteral("Actors")), 0);
         }
-        const qsizetype sixth = content.indexOf("<STEPS>3</STEPS>", content.indexOf("Print tickets"));
-        QVERIFY(sixth > 0);
-        f.db.exec(QStringLiteral("delete from Use_Cases"));
-        QVERIFY(!f.import(f.write(QStringLiteral("cut.xml"), content.left(sixth + 7))));
-        // Cut inside the sixth use case after a whole tag: the five before it
-        // are imported, the sixth has lost the text of its STEPS element.
-        QCOMPARE(f.rows(QStringLiteral("Use_Cases")), 5);
-        QVERIFY2(f.message.contains(QStringLiteral("is not a valid floating point value,tag:<STEPS>")), qPrintable(f.message));
-        // Cut inside a tag: the file is refused, nothing of it is imported.
-        f.db.exec(QStringLiteral("delete from Use_Cases"));
-        QVERIFY(!f.import(f.write(QStringLiteral("cut.xml"), content.left(sixth + 10))));
+        f.import(f.write(QStringLiteral("cut.xml"), content.left(content.lastIndexOf("</USECASE>") + 10)));
+        QCOMPARE(f.message, QStringLiteral("This file is incomplete: <RENTITY> is not closed"));
+        f.import(f.write(QStringLiteral("cut.xml"), content.left(content.lastIndexOf("</USECASE>") + 3)));
         QCOMPARE(f.message, QStringLiteral("This file is incomplete: it ends inside an end tag"));
-        QCOMPARE(f.rows(QStringLiteral("Use_Cases")), 0);
+        // The whole file imports.
+        QVERIFY2(f.import(f.write(QStringLiteral("whole.xml"), content.left(end))), qPrintable(f.message));
+        QCOMPARE(f.rows(QStringLiteral("Use_Cases")), 8);
         // A comment or a quote left open swallows the rest of the file.
         for (const char *opener : {"<!-- ", "<NOTE text=\""}) {
+            f.db.exec(QStringLiteral("delete from Use_Cases"));
             QByteArray broken = content;
             broken.insert(broken.indexOf("</USECASE>"), opener);
             QVERIFY(!f.import(f.write(QStringLiteral("open.xml"), broken)));
@@ -692,6 +694,8 @@ private Q_SLOTS:
                                                  << "is not a whole number (field Nr_Steps)";
         QTest::newRow("a change rate above 1") << QByteArray("<CHANGE>") << QByteArray("<CHANGE>1")
                                                << "Change Rate must be between";
+        QTest::newRow("a negative count") << QByteArray("<STEPS>") << QByteArray("<STEPS>-")
+                                          << "Steps must be between 0 and 99999999";
         QTest::newRow("a whole count") << QByteArray("<STEPS>") << QByteArray("<STEPS>1") << "";
     }
 

@@ -193,6 +193,8 @@ private Q_SLOTS:
         QTest::newRow("open attribute value") << QStringLiteral("<a><b x=\"1></b></a>") << incomplete + u"an attribute value"_s
                                               << QStringList{u"0 <a>"_s};
         QTest::newRow("open start tag") << QStringLiteral("<a><b") << incomplete + u"a start tag"_s << QStringList{u"0 <a>"_s};
+        QTest::newRow("cut inside an attribute name") << QStringLiteral("<a><b x=\"1\" na") << incomplete + u"a start tag"_s
+                                                      << QStringList{u"0 <a>"_s};
         QTest::newRow("open start tag after an attribute") << QStringLiteral("<a><b x=\"1\" ") << incomplete + u"a start tag"_s
                                                            << QStringList{u"0 <a>"_s};
         QTest::newRow("open end tag") << QStringLiteral("<a></a") << incomplete + u"an end tag"_s << QStringList{u"0 <a>"_s};
@@ -1165,6 +1167,26 @@ private Q_SLOTS:
         QTest::newRow("others stay") << "&#65; &#x41; &nbsp; &unknown;" << "&#65; &#x41; &nbsp; &unknown;";
         QTest::newRow("unfinished") << "a & b &lt &amp" << "a & b &lt &amp";
         QTest::newRow("case matters") << "&LT;" << "&LT;";
+    }
+
+    // Numeric references come back as their characters, except those that
+    // name no character a document may hold: NUL, surrogates, beyond U+10FFFF.
+    void decodeReferences_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("decoded");
+        QTest::newRow("line breaks and blanks") << "&#13;&#10;a&#x20;" << "\r\na ";
+        QTest::newRow("predefined in the same pass") << "&amp;#10;&lt;" << "&#10;<";
+        QTest::newRow("NUL stays a reference") << "a&#0;b&#x0;" << "a&#0;b&#x0;";
+        QTest::newRow("surrogate stays") << "&#xD800;" << "&#xD800;";
+        QTest::newRow("beyond Unicode stays") << "&#x110000;" << "&#x110000;";
+    }
+
+    void decodeReferences()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, decoded);
+        QCOMPARE(xmlDecodeReferences(text), decoded);
     }
 
     void decodeEntities()

@@ -7,8 +7,8 @@
 
 namespace quorimet {
 
-DesktopWindowSide::DesktopWindowSide(WindowSide &core, TfrmQuorimetMain &window, DockSites &docks)
-    : ForwardingWindowSide(core), m_window(window), m_docks(docks)
+DesktopWindowSide::DesktopWindowSide(WindowSide &headless, TfrmQuorimetMain &window, DockSites &docks)
+    : m_headless(headless), m_window(window), m_docks(docks)
 {
 }
 
@@ -17,7 +17,7 @@ void DesktopWindowSide::showProductProjectWindow()
     if (m_forms)
         m_forms->showProductProjectWindow();
     else
-        inner().showProductProjectWindow();
+        m_headless.showProductProjectWindow();
 }
 
 void DesktopWindowSide::showCalculation()
@@ -30,16 +30,10 @@ void DesktopWindowSide::applyWindowStates()
     m_docks.applyWindowStates();
 }
 
-void DesktopWindowSide::refreshTableWindows()
-{
-    // Each shown window refreshes its own logic for the current project.
-    m_docks.refreshTableWindows();
-}
-
 void DesktopWindowSide::hideAllTables()
 {
     m_docks.hideAll();
-    inner().hideAllTables();
+    m_headless.hideAllTables();
 }
 
 void DesktopWindowSide::showInfluenceWindowsFor(const QString &method)
@@ -47,12 +41,12 @@ void DesktopWindowSide::showInfluenceWindowsFor(const QString &method)
     if (m_grids)
         m_grids->methodChanged(method);
     else
-        inner().showInfluenceWindowsFor(method);
+        m_headless.showInfluenceWindowsFor(method);
 }
 
 void DesktopWindowSide::showBackwardColours(const QList<BackwardColour> &colours)
 {
-    inner().showBackwardColours(colours);
+    m_headless.showBackwardColours(colours);
     if (m_forms)
         m_forms->showBackwardColours(colours);
 }

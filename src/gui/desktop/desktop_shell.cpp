@@ -4,7 +4,7 @@
 #include "session/calculation_run.h"
 #include "base/locations.h"
 #include "output/output_actions.h"
-#include "shell/desktop_window_side.h"
+#include "desktop/desktop_window_side.h"
 #include "shell/dock_sites.h"
 #include "shell/main_window.h"
 #include "shell/progress_window.h"
@@ -16,6 +16,7 @@
 #include "base/user_settings.h"
 #include "shell/widget_prompter.h"
 #include "tables/grid_windows.h"
+#include "windows/accuracy_windows.h"
 #include "windows/cocomo2_size_unit_dialog.h"
 #include "windows/form_windows.h"
 #include "windows/results_window.h"
@@ -30,6 +31,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QSet>
+#include <QTimer>
 
 namespace quorimet {
 
@@ -218,10 +220,8 @@ DesktopShell::~DesktopShell()
     // The window goes before the workspace whose status bar it shows; the
     // dock sites before the window whose page controls they manage. The
     // workspace's window steps go back to the core's before the real windows go.
-    if (m_tables) {
+    if (m_tables)
         m_workspace->setWindows(&m_tables->windowSide());
-        m_tables->productProject().setWindows(&m_tables->windowSide());
-    }
     m_windowSide.reset();
     m_docks.reset();
     m_window.reset();
@@ -275,6 +275,7 @@ void DesktopShell::installHandlers()
 void DesktopShell::createResultsWindow()
 {
     m_sizeUnitDialog = new TfrmCocomo_II_SizeUnit(m_window.get());
+    m_accuracyWindows = new AccuracyWindows(*m_window, *m_workspace, *m_tables, *m_prompter, this);
     DockableWindow def;
     def.name = TfrmCalculation::ComponentName;
     def.viewAction = QStringLiteral("ActShowCalculation");
@@ -284,6 +285,7 @@ void DesktopShell::createResultsWindow()
     // it shows the calculation state as it stands when it is made.
     def.create = [this] {
         m_results = new TfrmCalculation(m_tables->engine().state(), *m_window);
+        m_accuracyWindows->attachResults(*m_results);
         m_results->onUndock = [this] { runGesture([this] { m_docks->undock(TfrmCalculation::ComponentName); }); };
         m_results->onHide = [this] { runGesture([this] { m_docks->hideTable(TfrmCalculation::ComponentName); }); };
         return m_results;
@@ -316,10 +318,8 @@ int DesktopShell::askSizeUnit(const ChoiceRequest &request)
 void DesktopShell::installDocking()
 {
     m_docks->installActionHandlers();
-    // The workspace and the product/project record run their window steps
-    // through the real windows from now on.
+    // The workspace runs its window steps through the real windows from now on.
     m_workspace->setWindows(m_windowSide.get());
-    m_tables->productProject().setWindows(m_windowSide.get());
 }
 
 void DesktopShell::connectSwitches()
@@ -548,6 +548,12 @@ void DesktopShell::selectMethod(int selected)
     selector->setCurrentIndex(-1);
     if (selected >= 0 && selected < methods.size())
         selector->setSecondInd(methods.at(selected).code);
+}
+
+void DesktopShell::quitProgram()
+{
+    // Also before the main loop runs: the loop ends as soon as it starts.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
 
 void DesktopShell::setProjectPanelEnabled(bool on)

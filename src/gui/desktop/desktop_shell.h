@@ -14,6 +14,7 @@ class QWidget;
 
 namespace quorimet {
 
+class AccuracyWindows;
 class DesktopWindowSide;
 class DockSites;
 class Locations;
@@ -47,6 +48,7 @@ public:
     TableWindows &tables() { return *m_tables; }
     // The results window, made now if it was not yet.
     TfrmCalculation &results();
+    AccuracyWindows &accuracyWindows() { return *m_accuracyWindows; }
     TfrmCocomo_II_SizeUnit &sizeUnitDialog() { return *m_sizeUnitDialog; }
     // The page controls as dock sites; the windows register here.
     DockSites &docks() { return *m_docks; }
@@ -67,6 +69,7 @@ public:
     void fillMethodSelector(const QList<MethodEntry> &methods, int selected) override;
     void selectMethod(int selected) override;
     void setProjectPanelEnabled(bool on) override;
+    void quitProgram() override;
 
 private:
     void connectDatabase();
@@ -90,6 +93,7 @@ private:
 
     class ShellPrompter;
     std::unique_ptr<Prompter> m_prompter;
+    AccuracyWindows *m_accuracyWindows = nullptr; // a child of the shell
     std::unique_ptr<ProgressWindow> m_progress;
     std::unique_ptr<Workspace> m_workspace;
     std::unique_ptr<TableWindows> m_tables;

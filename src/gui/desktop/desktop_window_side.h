@@ -9,15 +9,16 @@ class FormWindows;
 class GridWindows;
 class TfrmQuorimetMain;
 
-// The desktop program's window side: the core's steps (TableWindows) with the
-// real windows on top. The dock sites show, hide and refresh the windows as
-// the state list says; the form windows dock the product/project form; the
-// grid windows decide which influence windows a method needs while the
-// influence action is on. Everything else is the core's.
-class DesktopWindowSide final : public ForwardingWindowSide
+// The desktop program's window side: what only its windows can do. The dock
+// sites show and hide the windows as the state list says; the form windows
+// dock the product/project form and colour its boxes; the grid windows decide
+// which influence windows a method needs while the influence action is on.
+// Until a group of windows is made, its steps are those of a caller without
+// windows (headless: showing a window reads its table).
+class DesktopWindowSide final : public WindowSide
 {
 public:
-    DesktopWindowSide(WindowSide &core, TfrmQuorimetMain &window, DockSites &docks);
+    DesktopWindowSide(WindowSide &headless, TfrmQuorimetMain &window, DockSites &docks);
 
     // The window groups, once made; a step of a group not made yet is the core's.
     void setFormWindows(FormWindows *forms) { m_forms = forms; }
@@ -26,12 +27,12 @@ public:
     void showProductProjectWindow() override;
     void showCalculation() override;
     void applyWindowStates() override;
-    void refreshTableWindows() override;
     void hideAllTables() override;
     void showInfluenceWindowsFor(const QString &method) override;
     void showBackwardColours(const QList<BackwardColour> &colours) override;
 
 private:
+    WindowSide &m_headless;
     TfrmQuorimetMain &m_window;
     DockSites &m_docks;
     FormWindows *m_forms = nullptr;
