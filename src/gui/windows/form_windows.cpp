@@ -276,7 +276,7 @@ void FormWindows::reportImport(const QString &what)
     if (m_ws.statusBar().level() == 0)
         m_ws.statusBar().ShowStatus(what);
     // The system quantities show what is stored now, without a Calculate.
-    m_ws.windows().refreshSystemQuantities(m_ws.currentProjectIndex(), m_ws.selectedMethod());
+    m_tables.engine().RefreshSystemQuantities(m_ws.dataModule().db(), m_ws.currentProjectIndex());
 }
 
 void FormWindows::exportProductivity()
