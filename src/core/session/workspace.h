@@ -288,7 +288,6 @@ private:
     bool m_messageBoxesForced = false;
     bool m_displayed = false; // the start-up display ran before
     bool m_placeholderMade = false;
-    bool m_displayed = false; // the start-up display ran before
     WindowSide *m_windows = nullptr;
     Dataset *m_projectRecord = nullptr;
 };

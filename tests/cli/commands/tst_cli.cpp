@@ -127,7 +127,7 @@ private Q_SLOTS:
         }
         Result r = cli({QStringLiteral("--db"), dir, QStringLiteral("projects")});
         QCOMPARE(r.exitCode, 1);
-        QVERIFY2(r.err.contains(QLatin1String("cannot be read as one (create-db --force replaces it)")), qPrintable(r.err));
+        QVERIFY2(r.err.contains(QLatin1String("is not a database file (create-db --force replaces it)")), qPrintable(r.err));
         r = cli({QStringLiteral("create-db"), dir});
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains(QLatin1String("is not a readable Quorimet database; use --force to replace it")),
@@ -160,10 +160,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("missing directory") << "missing" << "The folder %1 does not exist";
         QTest::newRow("empty directory") << "empty" << "The folder %1 holds no Quorimet database (no file ProductProjects.DB)";
-        QTest::newRow("file that is not a database") << "garbage" << "%1/ProductProjects.DB is not a database file";
-        QTest::newRow("database of another program") << "foreign"
-                                                      << "The database in %1 is not a Quorimet database (it has no table Projects_Type_L)";
-        QTest::newRow("database cut short") << "truncated" << "The database file %1/ProductProjects.DB is cut short: it is damaged";
+        const QString replace = u" (create-db --force replaces it)"_s;
+        QTest::newRow("file that is not a database") << "garbage" << u"%1/ProductProjects.DB is not a database file"_s + replace;
+        QTest::newRow("database of another program")
+            << "foreign" << u"The database in %1 is not a Quorimet database (it has no table Projects_Type_L)"_s + replace;
+        QTest::newRow("database cut short") << "truncated" << u"The database file %1/ProductProjects.DB is cut short: it is damaged"_s + replace;
         QTest::newRow("database locked by another program") << "locked" << "The database in %1 is locked by another program";
     }
 
