@@ -97,8 +97,7 @@ void Cli::openDatabase()
             const bool replaceable = check.kind == DatabaseCheck::Kind::NotDatabase
                                      || check.kind == DatabaseCheck::Kind::Damaged
                                      || check.kind == DatabaseCheck::Kind::OtherSchema;
-            fail(replaceable ? check.message + QStringLiteral(" (create-db --force replaces it)")
-                             : check.message);
+            fail(replaceable ? check.message + QStringLiteral(" (create-db --force replaces it)") : check.message);
         }
         dm.commandLine() = {true, dir};
     }

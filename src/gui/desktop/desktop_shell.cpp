@@ -173,8 +173,8 @@ DesktopShell::DesktopShell(const Locations &locations, const QStringList &argume
     m_window->setDevelopmentMode(locations.developmentMode());
     m_window->setHelpDirectory(locations.shippedFile(QStringLiteral("help")));
 
-    // The program's own name is not a parameter: alone, it would be taken
-    // for the one parameter that names a database or a job.
+    // The parameters without the program's own path, which alone would be
+    // taken for the database or job named by the default option.
     runAction(*m_prompter, [this, &arguments] { m_workspace->create(arguments.mid(1)); });
     m_failed = m_workspace->statusBar().level() >= FatalLevel;
     if (m_failed)

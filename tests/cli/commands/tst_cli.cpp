@@ -160,14 +160,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("missing directory") << "missing" << "The folder %1 does not exist";
         QTest::newRow("empty directory") << "empty" << "The folder %1 holds no Quorimet database (no file ProductProjects.DB)";
-        // A file that is there but is no usable database says how to replace it.
-        QTest::newRow("file that is not a database")
-            << "garbage" << "%1/ProductProjects.DB is not a database file (create-db --force replaces it)";
+        const QString replace = u" (create-db --force replaces it)"_s;
+        QTest::newRow("file that is not a database") << "garbage" << u"%1/ProductProjects.DB is not a database file"_s + replace;
         QTest::newRow("database of another program")
-            << "foreign"
-            << "The database in %1 is not a Quorimet database (it has no table Projects_Type_L) (create-db --force replaces it)";
-        QTest::newRow("database cut short")
-            << "truncated" << "The database file %1/ProductProjects.DB is cut short: it is damaged (create-db --force replaces it)";
+            << "foreign" << u"The database in %1 is not a Quorimet database (it has no table Projects_Type_L)"_s + replace;
+        QTest::newRow("database cut short") << "truncated" << u"The database file %1/ProductProjects.DB is cut short: it is damaged"_s + replace;
         QTest::newRow("database locked by another program") << "locked" << "The database in %1 is locked by another program";
     }
 
