@@ -95,8 +95,8 @@ void Cli::openDatabase()
             fail(QStringLiteral("No Quorimet database in %1%2")
                      .arg(QDir::toNativeSeparators(dir),
                           QFileInfo::exists(Database::databaseFile(dir))
-                              ? QStringLiteral(": its ProductProjects.DB cannot be read as one (create-db --force "
-                                               "replaces it)")
+                              ? QStringLiteral(": its ProductProjects.DB cannot be opened as one ('create-db DIR' "
+                                               "says why)")
                               : QString()));
         dm.commandLine() = {true, dir};
     }
