@@ -12,6 +12,7 @@
 #include "session/table_windows.h"
 #include "session/workspace.h"
 #include "tables/dataset.h"
+#include "tables/field_rules.h"
 #include "tables/record_edit.h"
 #include "tables/validation.h"
 
@@ -233,20 +234,6 @@ void Cli::assign(Dataset &ds, const Assignment &a, bool runExitRule)
         ds.fieldExit(name);
 }
 
-namespace {
-
-bool sameCode(const QVariant &a, const QVariant &b)
-{
-    bool okA = false;
-    bool okB = false;
-    const double x = a.toDouble(&okA);
-    const double y = b.toDouble(&okB);
-    if (okA && okB && (a.typeId() != QMetaType::QString || b.typeId() != QMetaType::QString))
-        return x == y;
-    return a.toString().trimmed().compare(b.toString().trimmed(), Qt::CaseInsensitive) == 0;
-}
-
-} // namespace
 
 // A code column takes one of its code table's codes, in any letter case, and
 // stores it as the code table spells it; an influence level one of the
