@@ -81,7 +81,9 @@ const char *const HelpTail =
     "syntax, what it does and an example; docs/cli.md scripts a whole estimate.\n"
     "\n"
     "Exit status: 0 on success, 1 when the operation fails (the message is written to\n"
-    "standard error), 2 on wrong usage.\n";
+    "standard error), 2 on wrong usage, also for a name typed wrong (a table, field,\n"
+    "method, size unit or sub-type; the nearest is suggested). Numbers are written\n"
+    "with \".\" and without grouping whatever the locale.\n";
 
 // The column at which the command list's summaries start.
 constexpr int ListColumn = 42;

@@ -18,6 +18,40 @@
 
 namespace quorimet {
 
+namespace {
+
+// What the database file of a directory is, for create-db.
+enum class DatabaseFile { Missing, Quorimet, InUse, OtherDatabase, Unreadable };
+
+DatabaseFile databaseFileState(const QString &dir)
+{
+    const QString file = Database::databaseFile(dir);
+    if (!QFileInfo::exists(file))
+        return DatabaseFile::Missing;
+    if (Database::holdsDatabase(dir))
+        return DatabaseFile::Quorimet;
+    QFile raw(file);
+    if (!raw.open(QIODevice::ReadOnly) || raw.read(16) != QByteArray("SQLite format 3\0", 16))
+        return DatabaseFile::Unreadable;
+    // An SQLite file: locked by another program, damaged, or of another schema.
+    Database db;
+    try {
+        db.open(dir);
+        db.scalar(QStringLiteral("select count(*) from sqlite_master"));
+        if (db.scalar(QStringLiteral("pragma quick_check")).toString() != QLatin1String("ok"))
+            return DatabaseFile::Unreadable;
+    } catch (const DbError &e) {
+        const QString text = e.message();
+        return text.contains(QLatin1String("locked"), Qt::CaseInsensitive)
+                       || text.contains(QLatin1String("busy"), Qt::CaseInsensitive)
+                   ? DatabaseFile::InUse
+                   : DatabaseFile::Unreadable;
+    }
+    return DatabaseFile::OtherDatabase;
+}
+
+} // namespace
+
 void createDb(Cli &cli)
 {
     Workspace &ws = cli.ws();
@@ -36,21 +70,32 @@ void createDb(Cli &cli)
         cli.fail(QStringLiteral("There is already a Quorimet database at %1; use --force to recreate it").arg(native));
     if (!server && QFileInfo(dir).exists() && !QFileInfo(dir).isDir())
         cli.fail(QStringLiteral("%1 is not a directory").arg(native));
-    else if (!server && QFileInfo::exists(file)) {
-        // Only a database that opens is "already there"; a damaged file is
-        // what --force is for.
-        const bool readable = Database::holdsDatabase(dir);
+    // Only a database that opens is "already there"; a damaged file is what
+    // --force replaces. A database another program holds is never touched.
+    switch (server ? DatabaseFile::Missing : databaseFileState(dir)) {
+    case DatabaseFile::Missing:
+        break;
+    case DatabaseFile::InUse:
+        cli.fail(QStringLiteral("The database in %1 is in use by another program (locked); close it and try again")
+                     .arg(native));
+    case DatabaseFile::Quorimet:
         if (!force)
-            cli.fail(readable ? QStringLiteral("There is already a Quorimet database at %1; use --force to recreate it")
-                                    .arg(native)
-                              : QStringLiteral("%1 is not a readable Quorimet database; use --force to replace it")
-                                    .arg(QDir::toNativeSeparators(file)));
-        if (!readable) {
-            for (const QString &part : {file, file + QStringLiteral("-journal"), file + QStringLiteral("-wal"),
-                                        file + QStringLiteral("-shm")})
-                if (QFileInfo::exists(part) && !QFile::remove(part))
-                    cli.fail(QStringLiteral("Cannot replace %1: it cannot be removed").arg(QDir::toNativeSeparators(part)));
-        }
+            cli.fail(QStringLiteral("There is already a Quorimet database at %1; use --force to recreate it").arg(native));
+        break;
+    case DatabaseFile::OtherDatabase:
+        if (!force)
+            cli.fail(QStringLiteral("%1 is a database, but not a Quorimet one; use --force to recreate it")
+                         .arg(QDir::toNativeSeparators(file)));
+        break;
+    case DatabaseFile::Unreadable:
+        if (!force)
+            cli.fail(QStringLiteral("%1 is not a readable Quorimet database; use --force to replace it")
+                         .arg(QDir::toNativeSeparators(file)));
+        for (const QString &part : {file, file + QStringLiteral("-journal"), file + QStringLiteral("-wal"),
+                                    file + QStringLiteral("-shm")})
+            if (QFileInfo::exists(part) && !QFile::remove(part))
+                cli.fail(QStringLiteral("Cannot replace %1: it cannot be removed").arg(QDir::toNativeSeparators(part)));
+        break;
     }
     if (!server && QFileInfo(dir).isDir() && !QFileInfo(dir).isWritable())
         cli.fail(QStringLiteral("Cannot create a database in %1: the folder is not writable").arg(native));

@@ -9,6 +9,8 @@
 #include "base/user_settings.h"
 #include "session/table_windows.h"
 #include "session/workspace.h"
+#include "tables/dataset.h"
+#include "tables/table_logic.h"
 
 #include <QDir>
 #include <QFile>
@@ -264,16 +266,61 @@ private Q_SLOTS:
         QCOMPARE(QDir::cleanPath(readUser(QStringLiteral("DBPath"))), root(dbPathSet ? QStringLiteral("one") : QStringLiteral("two")));
     }
 
-    void commandLineDirectoryWithoutDatabaseFallsBackToDBPath()
+    // A command-line directory without a usable database is not replaced
+    // silently by the last one used or by a new default database: the user
+    // is told what is wrong and connects elsewhere, creates one, or quits.
+    void unusableCommandLineDatabaseLetsTheUserChoose_data()
     {
-        makeDatabase(root(QStringLiteral("one")), QStringLiteral("Alpha"));
-        writeUser(QStringLiteral("DBPath"), root(QStringLiteral("one")));
-        QDir().mkpath(root(QStringLiteral("empty")));
-        auto ws = makeWorkspace({QStringLiteral("-DB"), root(QStringLiteral("empty"))});
-        FakeView view;
-        QVERIFY(runAction(m_prompter, [&] { ws->startupDisplay(view); }));
-        QCOMPARE(view.selectedName(), QStringLiteral("Alpha"));
-        QVERIFY(m_prompter.texts().isEmpty());
+        QTest::addColumn<bool>("firstStart"); // no database used before
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<QString>("opened"); // the project then current; empty: the program ends
+        QTest::newRow("connect elsewhere") << false << 0 << "Beta";
+        QTest::newRow("create one") << false << 1 << "<Create a new project>";
+        QTest::newRow("quit") << false << 2 << "";
+        QTest::newRow("quit on the first start") << true << 2 << "";
+    }
+
+    void unusableCommandLineDatabaseLetsTheUserChoose()
+    {
+        QFETCH(bool, firstStart);
+        QFETCH(int, choice);
+        QFETCH(QString, opened);
+        if (!firstStart) {
+            makeDatabase(root(QStringLiteral("one")), QStringLiteral("Alpha"));
+            writeUser(QStringLiteral("DBPath"), root(QStringLiteral("one")));
+            writeUser(QStringLiteral("InstallationDate"), QStringLiteral("1.1.26"));
+        }
+        makeDatabase(root(QStringLiteral("two")), QStringLiteral("Beta"));
+        QDir().mkpath(root(QStringLiteral("bad")));
+        QFile text(root(QStringLiteral("bad/ProductProjects.DB")));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("some notes\n");
+        text.close();
+        auto ws = makeWorkspace({QStringLiteral("-DB"), root(QStringLiteral("bad"))});
+        m_prompter.clear();
+        m_prompter.queueChoice(choice);
+        m_prompter.queueFile(choice == 0 ? root(QStringLiteral("two/ProductProjects.DB")) : root(QStringLiteral("new/ProductProjects.DB")));
+        struct QuitView : FakeView
+        {
+            void quitProgram() override { quit = true; }
+            bool quit = false;
+        } view;
+        const qsizetype asked = m_prompter.choiceRequests().size();
+        const bool ran = runAction(m_prompter, [&] { ws->startupDisplay(view); });
+        QCOMPARE(m_prompter.choiceRequests().size(), asked + 1);
+        QCOMPARE(m_prompter.choiceRequests().last().caption,
+                 root(QStringLiteral("bad/ProductProjects.DB")) + QStringLiteral(" is not a database file.\r\nWhich database do you want to work with?"));
+        QCOMPARE(m_prompter.choiceRequests().last().items, Workspace::unusableDatabaseChoices());
+        QCOMPARE(ran, !opened.isEmpty());
+        QCOMPARE(view.quit, opened.isEmpty());
+        if (!opened.isEmpty())
+            QCOMPARE(view.selectedName(), opened);
+        else
+            QVERIFY(!ws->dataModule().connected());
+        // Nothing was made in the default place, and the text file is as it was.
+        QVERIFY(!QFileInfo::exists(root(QStringLiteral("default/ProductProjects.DB"))));
+        QVERIFY(text.open(QIODevice::ReadOnly));
+        QCOMPARE(text.readAll(), QByteArray("some notes\n"));
     }
 
     void connectingStoresTheDirectory()
@@ -293,6 +340,64 @@ private Q_SLOTS:
         QCOMPARE(view.selectedName(), QStringLiteral("Beta"));
         QCOMPARE(readUser(QStringLiteral("DBPath")), root(QStringLiteral("two")));
         QCOMPARE(ws->aboutText(), QStringLiteral("Database version: 2.3\r\nDatabase directory: ") + root(QStringLiteral("two")));
+    }
+
+    // The start-up display on another database: the table windows that stay
+    // shown read that database's rows, not those they held.
+    void shownWindowsReadTheOtherDatabase()
+    {
+        for (const QString &name : {QStringLiteral("one"), QStringLiteral("two")}) {
+            makeDatabase(root(name), name);
+            Database db;
+            db.open(root(name));
+            db.exec(QStringLiteral("insert into Objects (Project_Index, Object_Name) "
+                                   "select Project_Index, :n from ProductProjects"),
+                    {{u"n"_s, u"object of "_s + name}});
+        }
+        writeUser(QStringLiteral("DBPath"), root(QStringLiteral("one")));
+        auto ws = makeWorkspace();
+        FakeView view;
+        TableWindows windows(*ws, view);
+        QVERIFY(runAction(m_prompter, [&] { ws->startupDisplay(view); }));
+        SimpleGridLogic &objects = *windows.find(QStringLiteral("Objects"));
+        windows.show(objects);
+        QCOMPARE(objects.dataset().value(QStringLiteral("Object_Name")).toString(), QStringLiteral("object of one"));
+
+        ws->connectTo(root(QStringLiteral("two/ProductProjects.DB")));
+        QVERIFY(runAction(m_prompter, [&] { ws->startupDisplay(view); }));
+        QCOMPARE(objects.dataset().value(QStringLiteral("Object_Name")).toString(), QStringLiteral("object of two"));
+    }
+
+    // Save as copies the record as the user last typed it: the pending edit
+    // is posted before the copy is made.
+    void saveAsPostsThePendingEditFirst()
+    {
+        const QString dir = root(QStringLiteral("default"));
+        makeDatabase(dir, QStringLiteral("Tickets"));
+        {
+            Database db;
+            db.open(dir);
+            db.exec(QStringLiteral("update ProductProjects set Product_Name_Long = 'Ticket system', "
+                                   "Product_Name_Short = 'TICKETS', Product_Type = 'PC', Project_Type = 'DEVL', "
+                                   "Project_Technology = 'PROC', Maximum_Effort = 100, Minimum_Effort = 0, Maximum_Time = 0, "
+                                   "Minimum_Time = 0, Monthly_Personnel_Cost = 8000, "
+                                   "Requirement_Change_Rate = 0.1, Overhead_Rate = 0.2"));
+        }
+        writeUser(QStringLiteral("DBPath"), dir);
+        auto ws = makeWorkspace();
+        FakeView view;
+        TableWindows windows(*ws, view);
+        QVERIFY(runAction(m_prompter, [&] { ws->startupDisplay(view); }));
+        Dataset &record = windows.productProject().dataset();
+        QVERIFY(record.isOpen());
+        record.edit();
+        record.setValue(QStringLiteral("Product_Name_Long"), QStringLiteral("Typed, not posted"));
+        QVERIFY2(runAction(m_prompter, [&] { ws->saveProjectAsChecked(view, QStringLiteral("Copy")); }),
+                 qPrintable(ws->statusBar().shownText() + m_prompter.texts().join(u'\n')));
+        const QVariant copied = ws->dataModule().db().scalar(
+            QStringLiteral("select Product_Name_Long from ProductProjects where Project_Name = 'Copy'"));
+        QCOMPARE(copied.toString(), QStringLiteral("Typed, not posted"));
+        QCOMPARE(record.value(QStringLiteral("Project_Name")).toString(), QStringLiteral("Copy"));
     }
 
     void creationErrors_data()

@@ -312,7 +312,7 @@ private:
     {
         StateList stateList;
         CalculationEngine engine;
-        CalculationContext ctx{m_f.db, m_f.statusBar, m_f.prompter, stateList, *m_settings, {}, {}, {}, {}, {}, {}, {}};
+        CalculationContext ctx{m_f.db, m_f.statusBar, m_f.prompter, stateList, *m_settings, {}, {}, {}, {}, {}, {}};
         ctx.giveDefaultInfluenceRows = [&](const QString &subType) { giveDefaultInfluenceRows(m_f.db, project, subType); };
         if (!runAction(m_f.prompter, [&] { engine.Calculate(ctx, project, QStringLiteral("UCPT")); }))
             return {};
