@@ -7,8 +7,8 @@
 #include "base/status_bar.h"
 #include "database/data_module.h"
 #include "database/database.h"
-#include "database/db_error.h"
 #include "database/database_check.h"
+#include "database/db_error.h"
 #include "database/sql_dialect.h"
 #include "session/table_windows.h"
 #include "session/workspace.h"
@@ -102,10 +102,10 @@ void Cli::openDatabase()
                 fail(e.message());
             }
             if (!Database::holdsDatabase(dir))
-                fail(QStringLiteral("No Quorimet database in %1").arg(dir));
+                fail(QStringLiteral("No Quorimet database in %1").arg(DatabaseLocation::shown(dir)));
         } else if (const DatabaseCheck check = checkDatabase(dir); !check.opens()) {
-            // What is wrong with the folder, in words the user can act on; a file
-            // that is there but no usable database can be replaced.
+            // What is wrong with the folder, in words the user can act on; a
+            // file that is there but no usable database can be replaced.
             const bool replaceable = check.kind == DatabaseCheck::Kind::NotDatabase
                                      || check.kind == DatabaseCheck::Kind::Damaged
                                      || check.kind == DatabaseCheck::Kind::OtherSchema;

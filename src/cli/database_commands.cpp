@@ -70,32 +70,34 @@ void createDb(Cli &cli)
         cli.fail(QStringLiteral("There is already a Quorimet database at %1; use --force to recreate it").arg(native));
     if (!server && QFileInfo(dir).exists() && !QFileInfo(dir).isDir())
         cli.fail(QStringLiteral("%1 is not a directory").arg(native));
-    // Only a database that opens is "already there"; a damaged file is what
-    // --force replaces. A database another program holds is never touched.
-    switch (server ? DatabaseFile::Missing : databaseFileState(dir)) {
-    case DatabaseFile::Missing:
-        break;
-    case DatabaseFile::InUse:
-        cli.fail(QStringLiteral("The database in %1 is in use by another program (locked); close it and try again")
-                     .arg(native));
-    case DatabaseFile::Quorimet:
-        if (!force)
-            cli.fail(QStringLiteral("There is already a Quorimet database at %1; use --force to recreate it").arg(native));
-        break;
-    case DatabaseFile::OtherDatabase:
-        if (!force)
-            cli.fail(QStringLiteral("%1 is a database, but not a Quorimet one; use --force to recreate it")
-                         .arg(QDir::toNativeSeparators(file)));
-        break;
-    case DatabaseFile::Unreadable:
-        if (!force)
-            cli.fail(QStringLiteral("%1 is not a readable Quorimet database; use --force to replace it")
-                         .arg(QDir::toNativeSeparators(file)));
-        for (const QString &part : {file, file + QStringLiteral("-journal"), file + QStringLiteral("-wal"),
-                                    file + QStringLiteral("-shm")})
-            if (QFileInfo::exists(part) && !QFile::remove(part))
-                cli.fail(QStringLiteral("Cannot replace %1: it cannot be removed").arg(QDir::toNativeSeparators(part)));
-        break;
+    if (!server) {
+        // Only a database that opens is "already there"; a damaged file is what
+        // --force replaces. A database another program holds is never touched.
+        switch (databaseFileState(dir)) {
+        case DatabaseFile::Missing:
+            break;
+        case DatabaseFile::InUse:
+            cli.fail(QStringLiteral("The database in %1 is in use by another program (locked); close it and try again")
+                         .arg(native));
+        case DatabaseFile::Quorimet:
+            if (!force)
+                cli.fail(QStringLiteral("There is already a Quorimet database at %1; use --force to recreate it").arg(native));
+            break;
+        case DatabaseFile::OtherDatabase:
+            if (!force)
+                cli.fail(QStringLiteral("%1 is a database, but not a Quorimet one; use --force to recreate it")
+                             .arg(QDir::toNativeSeparators(file)));
+            break;
+        case DatabaseFile::Unreadable:
+            if (!force)
+                cli.fail(QStringLiteral("%1 is not a readable Quorimet database; use --force to replace it")
+                             .arg(QDir::toNativeSeparators(file)));
+            for (const QString &part : {file, file + QStringLiteral("-journal"), file + QStringLiteral("-wal"),
+                                        file + QStringLiteral("-shm")})
+                if (QFileInfo::exists(part) && !QFile::remove(part))
+                    cli.fail(QStringLiteral("Cannot replace %1: it cannot be removed").arg(QDir::toNativeSeparators(part)));
+            break;
+        }
     }
     if (!server && QFileInfo(dir).isDir() && !QFileInfo(dir).isWritable())
         cli.fail(QStringLiteral("Cannot create a database in %1: the folder is not writable").arg(native));
