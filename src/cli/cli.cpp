@@ -7,6 +7,7 @@
 #include "base/status_bar.h"
 #include "database/data_module.h"
 #include "database/database.h"
+#include "database/database_check.h"
 #include "database/sql_dialect.h"
 #include "session/table_windows.h"
 #include "session/workspace.h"
@@ -91,13 +92,15 @@ void Cli::openDatabase()
     TDM_BDE &dm = m_ws.dataModule();
     if (m_inv.db) {
         const QString dir = QFileInfo(*m_inv.db).absoluteFilePath();
-        if (!Database::holdsDatabase(dir))
-            fail(QStringLiteral("No Quorimet database in %1%2")
-                     .arg(QDir::toNativeSeparators(dir),
-                          QFileInfo::exists(Database::databaseFile(dir))
-                              ? QStringLiteral(": its ProductProjects.DB cannot be opened as one ('create-db DIR' "
-                                               "says why)")
-                              : QString()));
+        // What is wrong with the folder, in words the user can act on; a file
+        // that is there but no usable database can be replaced.
+        if (const DatabaseCheck check = checkDatabase(dir); !check.opens()) {
+            const bool replaceable = check.kind == DatabaseCheck::Kind::NotDatabase
+                                     || check.kind == DatabaseCheck::Kind::Damaged
+                                     || check.kind == DatabaseCheck::Kind::OtherSchema;
+            fail(replaceable ? check.message + QStringLiteral(": it cannot be read as one (create-db --force replaces it)")
+                             : check.message);
+        }
         dm.commandLine() = {true, dir};
     }
     if (!dm.OpenDatabase())

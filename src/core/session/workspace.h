@@ -61,6 +61,9 @@ public:
     // its method, loads its state list and runs the window steps through the
     // view and the window side.
     void startupDisplay(StartupView &view);
+    // The choices offered when the database named on the command line cannot
+    // be used: connect to another, create one, quit.
+    static const QStringList &unusableDatabaseChoices();
 
     // The action hook: clears the status bar; in new-project mode refuses the
     // actions of the category "Window". Returns whether the action may run.
@@ -231,6 +234,9 @@ Q_SIGNALS:
     // The start-up display is done on a real project: the productivity
     // experience on show and the results' system quantities follow it.
     void startupDisplayed(int project, const QString &method);
+    // The start-up display runs again, on another database: the table windows
+    // that stay shown read its rows.
+    void databaseReopened();
     // Another project is current (a change in the selector, a new project, a
     // copy, an import, a new project given up), its window states applied:
     // every shown table window and the product/project record read it.
@@ -246,6 +252,10 @@ Q_SIGNALS:
     void importListReplaced();
 
 private:
+    // When the database named on the command line cannot be used, says what
+    // is wrong and lets the user connect to another one or create one;
+    // false when the user chooses to quit.
+    bool settleCommandLineDatabase(StartupView &view);
     void startOnEmptyDatabase();
     void readStoredLists(int project);
     Projects store();

@@ -31,6 +31,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QSet>
+#include <QTimer>
 
 namespace quorimet {
 
@@ -547,6 +548,12 @@ void DesktopShell::selectMethod(int selected)
     selector->setCurrentIndex(-1);
     if (selected >= 0 && selected < methods.size())
         selector->setSecondInd(methods.at(selected).code);
+}
+
+void DesktopShell::quitProgram()
+{
+    // Also before the main loop runs: the loop ends as soon as it starts.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
 
 void DesktopShell::setProjectPanelEnabled(bool on)

@@ -69,6 +69,7 @@ public:
     void fillMethodSelector(const QList<MethodEntry> &methods, int selected) override;
     void selectMethod(int selected) override;
     void setProjectPanelEnabled(bool on) override;
+    void quitProgram() override;
 
 private:
     void connectDatabase();

@@ -83,6 +83,7 @@ public:
     QMenu *menu(const QString &name) const;
     QMenu *popupMenu() const { return m_popupMenu; }
     QToolBar *toolBar() const { return m_toolBar; }
+    QToolBar *taskPlanBar() const { return m_taskPlanBar; }
     // Incremental-search selectors: typing a name's beginning, or "*" and any
     // part of it, chooses an entry.
     TIncCombo *methodSelector() const { return m_methodSelector; }
@@ -133,6 +134,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
@@ -149,6 +151,9 @@ private:
     bool showHelpPage(const QString &fileName);
     void reportMissingHelp(const QString &path);
     void updateTaskPlanCaption();
+    // The task plan bar beside the first tool bar, or below it when the
+    // window is too narrow for both.
+    void arrangeToolBars();
     void runFirstShow();
     QSplitter *splitterFor(const QString &name, int *index) const;
 
@@ -160,6 +165,7 @@ private:
     QMenu *m_taskPlanMenu = nullptr;
 
     QToolBar *m_toolBar = nullptr;
+    QToolBar *m_taskPlanBar = nullptr;
     QWidget *m_evalMethodPanel = nullptr;
     TIncCombo *m_methodSelector = nullptr;
     RoundedShape *m_developerSite = nullptr;

@@ -143,10 +143,10 @@ private Q_SLOTS:
         }
         Result r = cli({QStringLiteral("--db"), dir, QStringLiteral("projects")});
         QCOMPARE(r.exitCode, 1);
-        QVERIFY2(r.err.contains(QLatin1String("cannot be opened as one ('create-db DIR' says why)")), qPrintable(r.err));
+        QVERIFY2(r.err.contains(QLatin1String("(create-db --force replaces it)")), qPrintable(r.err));
         r = cli({QStringLiteral("create-db"), dir});
         QCOMPARE(r.exitCode, 1);
-        QVERIFY2(r.err.contains(QLatin1String("is not a readable Quorimet database; use --force to replace it")),
+        QVERIFY2(r.err.contains(QLatin1String("; use --force to replace it")),
                  qPrintable(r.err));
         r = cli({QStringLiteral("create-db"), dir, QStringLiteral("--force")});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
@@ -174,7 +174,7 @@ private Q_SLOTS:
             const Result r = cli({QStringLiteral("create-db"), dir, QStringLiteral("--force")});
             QVERIFY(exclusive.exec(QStringLiteral("ROLLBACK")));
             QCOMPARE(r.exitCode, 1);
-            QVERIFY2(r.err.contains(QLatin1String("is in use by another program (locked)")), qPrintable(r.err));
+            QVERIFY2(r.err.contains(QLatin1String("is locked by another program")), qPrintable(r.err));
             lock.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("lock"));
@@ -200,14 +200,20 @@ private Q_SLOTS:
     void badDatabaseDirectories_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("missing directory") << "missing";
-        QTest::newRow("empty directory") << "empty";
-        QTest::newRow("file that is not a database") << "garbage";
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing directory") << "missing" << "The folder %1 does not exist";
+        QTest::newRow("empty directory") << "empty" << "The folder %1 holds no Quorimet database (no file ProductProjects.DB)";
+        QTest::newRow("file that is not a database") << "garbage" << "%1/ProductProjects.DB is not a database file: it cannot be read as one (create-db --force replaces it)";
+        QTest::newRow("database of another program") << "foreign"
+                                                      << "The database in %1 is not a Quorimet database (it has no table Projects_Type_L): it cannot be read as one (create-db --force replaces it)";
+        QTest::newRow("database cut short") << "truncated" << "The database file %1/ProductProjects.DB is cut short: it is damaged: it cannot be read as one (create-db --force replaces it)";
+        QTest::newRow("database locked by another program") << "locked" << "The database in %1 is locked by another program";
     }
 
     void badDatabaseDirectories()
     {
         QFETCH(QString, kind);
+        QFETCH(QString, message);
         // A database the desktop would fall back to must not be used instead.
         const QString fallback = home(QStringLiteral("fallback"));
         QCOMPARE(cli({QStringLiteral("create-db"), fallback}).exitCode, 0);
@@ -218,14 +224,37 @@ private Q_SLOTS:
         const QString dir = home(QStringLiteral("bad"));
         if (kind != QLatin1String("missing"))
             QDir().mkpath(dir);
+        const QString file = Database::databaseFile(dir);
         if (kind == QLatin1String("garbage")) {
-            QFile f(Database::databaseFile(dir));
+            QFile f(file);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("not a database at all");
+        } else if (kind == QLatin1String("foreign")) {
+            Database db;
+            db.open(dir, true);
+            db.exec(QStringLiteral("create table Accounts (Name CHAR(20))"));
+        } else if (kind == QLatin1String("truncated") || kind == QLatin1String("locked")) {
+            QVERIFY(QFile::copy(Database::databaseFile(fallback), file));
+            if (kind == QLatin1String("truncated"))
+                QVERIFY(QFile::resize(file, QFileInfo(file).size() / 2));
+        }
+        // Another program that keeps the database locked beyond the busy timeout.
+        QSqlDatabase locker;
+        if (kind == QLatin1String("locked")) {
+            locker = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("locker"));
+            locker.setDatabaseName(file);
+            QVERIFY(locker.open());
+            QVERIFY(QSqlQuery(locker).exec(QStringLiteral("begin exclusive")));
         }
         const Result r = cli({QStringLiteral("--db"), dir, QStringLiteral("info")});
+        if (locker.isValid()) {
+            QSqlQuery(locker).exec(QStringLiteral("rollback"));
+            locker.close();
+            locker = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("locker"));
+        }
         QCOMPARE(r.exitCode, 1);
-        QVERIFY2(r.err.contains(QLatin1String("No Quorimet database in")), qPrintable(r.err));
+        QCOMPARE(r.err.trimmed(), QStringLiteral("quorimet-cli: ") + message.arg(dir));
         QVERIFY(r.out.isEmpty());
     }
 

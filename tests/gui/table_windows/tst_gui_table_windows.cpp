@@ -365,7 +365,7 @@ private Q_SLOTS:
         typeIntoCell(w, QStringLiteral("2"), Qt::Key_Return);
         QTRY_COMPARE(statusBar().shownText(), QStringLiteral("Usecase Name must have a value"));
         QCOMPARE(w->dataset().state(), Dataset::State::Insert);
-        QCOMPARE(w->grid()->currentIndex().column(), column(w, QStringLiteral("Use_Case_Name")));
+        QTRY_COMPARE(w->grid()->currentIndex().column(), column(w, QStringLiteral("Use_Case_Name")));
         QCOMPARE(count(QStringLiteral("select count(*) from Use_Cases")), 0);
     }
 
