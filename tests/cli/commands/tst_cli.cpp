@@ -143,10 +143,10 @@ private Q_SLOTS:
         }
         Result r = cli({QStringLiteral("--db"), dir, QStringLiteral("projects")});
         QCOMPARE(r.exitCode, 1);
-        QVERIFY2(r.err.contains(QLatin1String("(create-db --force replaces it)")), qPrintable(r.err));
+        QVERIFY2(r.err.contains(QLatin1String("is not a database file (create-db --force replaces it)")), qPrintable(r.err));
         r = cli({QStringLiteral("create-db"), dir});
         QCOMPARE(r.exitCode, 1);
-        QVERIFY2(r.err.contains(QLatin1String("; use --force to replace it")),
+        QVERIFY2(r.err.contains(QLatin1String("is not a readable Quorimet database; use --force to replace it")),
                  qPrintable(r.err));
         r = cli({QStringLiteral("create-db"), dir, QStringLiteral("--force")});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
@@ -174,7 +174,7 @@ private Q_SLOTS:
             const Result r = cli({QStringLiteral("create-db"), dir, QStringLiteral("--force")});
             QVERIFY(exclusive.exec(QStringLiteral("ROLLBACK")));
             QCOMPARE(r.exitCode, 1);
-            QVERIFY2(r.err.contains(QLatin1String("is locked by another program")), qPrintable(r.err));
+            QVERIFY2(r.err.contains(QLatin1String("is in use by another program (locked)")), qPrintable(r.err));
             lock.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("lock"));
@@ -203,10 +203,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("missing directory") << "missing" << "The folder %1 does not exist";
         QTest::newRow("empty directory") << "empty" << "The folder %1 holds no Quorimet database (no file ProductProjects.DB)";
-        QTest::newRow("file that is not a database") << "garbage" << "%1/ProductProjects.DB is not a database file: it cannot be read as one (create-db --force replaces it)";
-        QTest::newRow("database of another program") << "foreign"
-                                                      << "The database in %1 is not a Quorimet database (it has no table Projects_Type_L): it cannot be read as one (create-db --force replaces it)";
-        QTest::newRow("database cut short") << "truncated" << "The database file %1/ProductProjects.DB is cut short: it is damaged: it cannot be read as one (create-db --force replaces it)";
+        const QString replace = u" (create-db --force replaces it)"_s;
+        QTest::newRow("file that is not a database") << "garbage" << u"%1/ProductProjects.DB is not a database file"_s + replace;
+        QTest::newRow("database of another program")
+            << "foreign" << u"The database in %1 is not a Quorimet database (it has no table Projects_Type_L)"_s + replace;
+        QTest::newRow("database cut short") << "truncated" << u"The database file %1/ProductProjects.DB is cut short: it is damaged"_s + replace;
         QTest::newRow("database locked by another program") << "locked" << "The database in %1 is locked by another program";
     }
 
