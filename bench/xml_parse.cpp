@@ -121,6 +121,22 @@ int main(int argc, char **argv)
         return f.bytesMs > 0 ? 0 : 1;
     }
 #endif
+    // One parse in a process of its own, for the ratio benchmark that
+    // alternates it with the reference: bench_xml_parse --own FILE prints the
+    // milliseconds of LoadFromBytes on the file's bytes, read beforehand.
+    if (argc > 2 && QByteArrayView(argv[1]) == "--own") {
+        QFile file(QString::fromLocal8Bit(argv[2]));
+        if (!file.open(QIODevice::ReadOnly))
+            return 1;
+        const QByteArray content = file.readAll();
+        quorimet::TMyXMLNodeList own;
+        QElapsedTimer timer;
+        timer.start();
+        own.LoadFromBytes(content, false);
+        const double ms = timer.nsecsElapsed() / 1e6;
+        std::printf("%.3f %d\n", ms, own.Count());
+        return own.Count() > 0 ? 0 : 1;
+    }
     const int entities = argc > 1 ? std::max(1, atoi(argv[1])) : 100000;
     const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 7;
 

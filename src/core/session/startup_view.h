@@ -43,6 +43,8 @@ public:
     // On: the project panel is enabled and the project selector takes the focus,
     // so that the user can pick a project. Off: the panel is disabled again.
     virtual void setProjectPanelEnabled(bool /*on*/) {}
+    // The user chose to end the program (rather than use another database).
+    virtual void quitProgram() {}
 };
 
 // The view of a caller without windows (the command-line tool, benchmarks,

@@ -3,7 +3,9 @@
 #include "xml/productivity_interchange.h"
 
 #include "database/database.h"
+#include "database/database_check.h"
 #include "database/db_error.h"
+#include "base/abort.h"
 #include "base/environment.h"
 #include "base/progress.h"
 #include "base/prompter.h"
@@ -95,11 +97,62 @@ void Workspace::create(const QStringList &arguments)
     m_stateList.clear();
 }
 
+const QStringList &Workspace::unusableDatabaseChoices()
+{
+    static const QStringList choices{QStringLiteral("Connect to an existing database"),
+                                     QStringLiteral("Create a new database"), QStringLiteral("Quit")};
+    return choices;
+}
+
+bool Workspace::settleCommandLineDatabase(StartupView &view)
+{
+    CommandLineDatabase &named = m_dataModule->commandLine();
+    while (named.flag) {
+        const DatabaseCheck check = checkDatabase(named.directory);
+        if (check.opens())
+            return true;
+        view.closeSplash();
+        ChoiceRequest request;
+        request.caption = check.message + QStringLiteral(".\r\nWhich database do you want to work with?");
+        request.items = unusableDatabaseChoices();
+        request.current = 0;
+        const int choice = m_prompter.chooseItem(request);
+        if (choice == 0) {
+            FileDialogOptions options = connectDialogOptions();
+            options.startDirectory = named.directory;
+            const QString chosen = m_prompter.chooseOpenFile(options);
+            if (!chosen.isEmpty())
+                named.directory = withoutTrailingSeparator(QFileInfo(chosen).absolutePath());
+        } else if (choice == 1) {
+            const QString chosen = m_prompter.chooseSaveFile(createDialogOptions());
+            if (!chosen.isEmpty()) {
+                m_dataModule->CreateDatabase(chosen);
+                named.directory = m_dataModule->path();
+            }
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 void Workspace::startupDisplay(StartupView &view)
 {
     m_placeholderMade = false;
     view.hideActionsExceptDatabaseAndHelp();
+    // A database named on the command line is the one the user means: when
+    // it cannot be used, the user chooses; no other database opens silently
+    // in its place.
+    if (!settleCommandLineDatabase(view)) {
+        view.quitProgram();
+        throw Abort();
+    }
     m_dataModule->EnsureDatabase([&view] { view.closeSplash(); });
+    if (m_dataModule->connected()) {
+        if (const DatabaseCheck check = checkDatabase(m_dataModule->path()); check.kind == DatabaseCheck::Kind::ReadOnly)
+            m_prompter.inform(check.message + QStringLiteral(": you can look at its projects, but no change can be stored."),
+                              Prompter::Icon::Warning);
+    }
     if (!m_dataModule->connected()) {
         // The installation ran but left no usable database (for example a script
         // whose statements were all refused): report it like any opening failure.

@@ -61,6 +61,9 @@ public:
     // its method, loads its state list and runs the window steps through the
     // view and the window side.
     void startupDisplay(StartupView &view);
+    // The choices offered when the database named on the command line cannot
+    // be used: connect to another, create one, quit.
+    static const QStringList &unusableDatabaseChoices();
 
     // The action hook: clears the status bar; in new-project mode refuses the
     // actions of the category "Window". Returns whether the action may run.
@@ -249,6 +252,10 @@ Q_SIGNALS:
     void importListReplaced();
 
 private:
+    // When the database named on the command line cannot be used, says what
+    // is wrong and lets the user connect to another one or create one;
+    // false when the user chooses to quit.
+    bool settleCommandLineDatabase(StartupView &view);
     void startOnEmptyDatabase();
     void readStoredLists(int project);
     Projects store();
@@ -282,8 +289,8 @@ private:
     int m_previousProjectIndex = -1;
     bool m_newProjectMode = false;
     bool m_messageBoxesForced = false;
-    bool m_placeholderMade = false;
     bool m_displayed = false; // the start-up display ran before
+    bool m_placeholderMade = false;
     WindowSide *m_windows = nullptr;
     Dataset *m_projectRecord = nullptr;
 };

@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
+#include <QSet>
 
 #include <cmath>
 #include <optional>
@@ -349,6 +350,7 @@ struct ReadTable
     // per row: the columns of the known types, as the database spells them, and their values
     QList<QStringList> columns;
     QList<QVariantList> values;
+    QList<int> fieldCounts; // per row: the fields the file gives, once rows is let go
 };
 
 struct ProgressScope
@@ -378,6 +380,10 @@ QString projectNameOf(TMyXMLNodeList &list)
 QList<ReadTable> readTables(TMyXMLNodeList &list)
 {
     QList<ReadTable> tables;
+    // Every row repeats the same tags, names and types: each is kept once,
+    // so that a large file's fields cost little more than their texts.
+    QSet<QString> pool;
+    const auto intern = [&pool](const QString &text) { return *pool.insert(text); };
     list.SetCurrent(0);
     if (!list.Find(QStringLiteral("QUORIMET_DATATABLE")))
         return tables;
@@ -388,8 +394,13 @@ QList<ReadTable> readTables(TMyXMLNodeList &list)
             if (list.Items(r)->TagName() != QLatin1String("ROW"))
                 continue;
             QList<ReadField> row;
-            for (int f = firstChild(list, r); f >= 0; f = nextSibling(list, f))
-                row << readField(*list.Items(f));
+            for (int f = firstChild(list, r); f >= 0; f = nextSibling(list, f)) {
+                ReadField field = readField(*list.Items(f));
+                field.tag = intern(field.tag);
+                field.name = intern(field.name);
+                field.type = intern(field.type);
+                row << field;
+            }
             table.rows << row;
         }
         tables << table;
@@ -436,6 +447,10 @@ void resolveColumns(Database &db, ReadTable &table)
     const QString clash = duplicateKeyCheck(db, table.schemaName, table.rows, {ProjectIndexColumn});
     if (!clash.isEmpty())
         throw Error(clash);
+    // From here on the columns and values are the rows: the fields as read go.
+    for (const QList<ReadField> &row : std::as_const(table.rows))
+        table.fieldCounts << int(row.size());
+    table.rows.clear();
 }
 
 // The project record comes first, so that the other rows can be given its new
@@ -443,7 +458,7 @@ void resolveColumns(Database &db, ReadTable &table)
 void requireOneProjectRecord(Database &db, const QList<ReadTable> &tables, const QString &projectName)
 {
     bool recordFound
-        = !tables.isEmpty() && tables.first().name == ProductProjectsTable && tables.first().rows.size() == 1;
+        = !tables.isEmpty() && tables.first().name == ProductProjectsTable && tables.first().columns.size() == 1;
     if (recordFound) {
         const int at = tables.first().columns.first().indexOf(ProjectNameColumn);
         recordFound = at >= 0 && tables.first().values.first().at(at).toString() == projectName;
@@ -534,8 +549,18 @@ void ProjectInterchange::ExportProjectTable(const QString &table, int projectInd
 {
     write(QStringLiteral("<QUORIMET_DATATABLE Name=\"%1\">").arg(table));
     const QList<ColumnInfo> columns = m_db.columns(table);
+    // The rows in key order, then in the order they were written, on either engine.
+    QStringList order;
+    for (const ColumnInfo &c : columns)
+        if (c.primaryKey)
+            order << sql::quoteIdentifier(c.name);
+    order << QStringLiteral("rowid");
     QList<FieldKind> kinds;
-    m_db.queryEach(QStringLiteral("select * from %1 where Project_Index = %2").arg(table).arg(projectIndex), {},
+    m_db.queryEach(QStringLiteral("select * from %1 where Project_Index = %2 order by %3")
+                       .arg(table)
+                       .arg(projectIndex)
+                       .arg(order.join(QStringLiteral(", "))),
+                   {},
                    [&](const QStringList &names, const QVariantList &row) {
                        if (kinds.isEmpty()) {
                            for (const QString &name : names) {
@@ -609,6 +634,7 @@ Result ProjectInterchange::readFile(const QString &fileName, ReadFile &file)
         file.fieldCount = fieldCount(list);
         file.projectName = projectNameOf(list);
         file.tables = readTables(list);
+        list.Clear(); // the document is read: its nodes are no longer needed
         for (ReadTable &table : file.tables)
             resolveColumns(m_db, table);
         requireOneProjectRecord(m_db, file.tables, file.projectName);
@@ -643,8 +669,8 @@ Result ProjectInterchange::replaceProject(const QString &fileName, const ReadFil
             // The project record comes first and gets a new index from the
             // database; the other rows get the record's.
             const bool projectRecord = table.name == ProductProjectsTable;
-            for (int r = 0; r < table.rows.size(); ++r) {
-                for (int f = 0; f < table.rows.at(r).size(); ++f)
+            for (int r = 0; r < table.columns.size(); ++r) {
+                for (int f = 0; f < table.fieldCounts.at(r); ++f)
                     m_progress.step();
                 insertRow(m_db, table.schemaName, table.columns.at(r), table.values.at(r),
                           projectRecord ? std::nullopt : std::optional<int>(newIndex));

@@ -31,6 +31,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QSet>
+#include <QTimer>
 
 namespace quorimet {
 
@@ -172,7 +173,9 @@ DesktopShell::DesktopShell(const Locations &locations, const QStringList &argume
     m_window->setDevelopmentMode(locations.developmentMode());
     m_window->setHelpDirectory(locations.shippedFile(QStringLiteral("help")));
 
-    runAction(*m_prompter, [this, &arguments] { m_workspace->create(arguments); });
+    // The parameters without the program's own path, which alone would be
+    // taken for the database or job named by the default option.
+    runAction(*m_prompter, [this, &arguments] { m_workspace->create(arguments.mid(1)); });
     m_failed = m_workspace->statusBar().level() >= FatalLevel;
     if (m_failed)
         return;
@@ -547,6 +550,12 @@ void DesktopShell::selectMethod(int selected)
     selector->setCurrentIndex(-1);
     if (selected >= 0 && selected < methods.size())
         selector->setSecondInd(methods.at(selected).code);
+}
+
+void DesktopShell::quitProgram()
+{
+    // Also before the main loop runs: the loop ends as soon as it starts.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
 
 void DesktopShell::setProjectPanelEnabled(bool on)

@@ -5,8 +5,10 @@
 #include "base/run_action.h"
 #include "base/window_geometry.h"
 #include "widgets/about_box_dlg.h"
+#include "widgets/accelerators.h"
 #include "widgets/artwork.h"
 #include "widgets/data_aware_edit.h"
+#include "widgets/help_window.h"
 #include "widgets/panel_wm_drop.h"
 #include "widgets/rounded_shape.h"
 
@@ -24,6 +26,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -75,6 +78,14 @@ TfrmQuorimetMain::TfrmQuorimetMain(QWidget *parent)
 
     m_aboutBox = new TAboutBoxDlg(this);
     m_aboutBox->setObjectName(QStringLiteral("AboutBoxDlg1"));
+
+    // The help pages show in the program's own window; the browser only
+    // when the user asks for it there.
+    m_help.setUrlOpener([this](const QUrl &page) {
+        if (!m_helpWindow)
+            m_helpWindow = new HelpWindow(this);
+        return m_helpWindow->showPage(page);
+    });
 
     createActions();
     createMenus();
@@ -190,8 +201,14 @@ void TfrmQuorimetMain::installBuiltHandlers()
 void TfrmQuorimetMain::createMenus()
 {
     const ActionCatalog &catalog = ActionCatalog::instance();
+    // Every menu title and entry has its Alt accelerator.
+    QStringList titles;
+    for (const MenuDef &def : catalog.mainMenus())
+        titles << def.caption;
+    titles = withAccelerators(titles);
     for (const MenuDef &def : catalog.mainMenus()) {
         QMenu *m = buildMenu(def, menuBar());
+        m->setTitle(titles.at(int(&def - catalog.mainMenus().data())));
         menuBar()->addMenu(m);
         if (!def.titleAction.isEmpty()) {
             // Opening the menu is the same as asking for its first command.
@@ -218,11 +235,22 @@ QMenu *TfrmQuorimetMain::buildMenu(const MenuDef &def, QWidget *parent)
     if (def.helpContext != 0)
         setHelpContext(m, def.helpContext);
     m->installEventFilter(this);
+    QStringList captions;
+    for (const MenuItemDef &item : def.items)
+        if (!item.isSeparator())
+            captions << ActionCatalog::instance().itemCaption(item);
+    const QStringList marked = withAccelerators(captions);
+    int next = 0;
     for (const MenuItemDef &item : def.items) {
-        if (item.isSeparator())
+        if (item.isSeparator()) {
             m->addSeparator();
-        else
-            menuEntry(item.action, item.caption, m);
+            continue;
+        }
+        // The action keeps its plain caption (tool bars and hints show it);
+        // the entry shows the caption with its accelerator.
+        const QString caption = marked.at(next++);
+        const QAction *a = action(item.action);
+        menuEntry(item.action, a && caption == a->text() ? QString() : caption, m);
     }
     m_menus.insert(def.name, m);
     return m;
@@ -276,8 +304,8 @@ void TfrmQuorimetMain::createToolBar()
     m_toolBar->setIconSize(QSize(32, 32));
     setHelpContext(m_toolBar, HelpContextToolBar);
 
-    const auto speedButton = [this](const QString &actionName, const QString &icon) {
-        auto *button = new QToolButton(m_toolBar);
+    const auto speedButton = [this](const QString &actionName, const QString &icon, QToolBar *bar) {
+        auto *button = new QToolButton(bar);
         QAction *a = action(actionName);
         // The picture belongs to the action, so the button keeps it when the
         // action changes.
@@ -347,10 +375,18 @@ void TfrmQuorimetMain::createToolBar()
     m_projectsPanel->setEnabled(false);
     m_toolBar->addWidget(m_projectDropPanel);
 
-    QToolButton *calculate = speedButton(QStringLiteral("ActCalculate"), QStringLiteral("calculate"));
+    QToolButton *calculate = speedButton(QStringLiteral("ActCalculate"), QStringLiteral("calculate"), m_toolBar);
     calculate->setObjectName(QStringLiteral("BitBtnCalculate"));
     m_toolBar->addWidget(calculate);
-    m_toolBar->addSeparator();
+
+    // The task plan controls in a bar of their own, which goes below the
+    // first one when the window is too narrow for both in one row (a small
+    // screen, a large scale factor), rather than into an overflow menu.
+    m_taskPlanBar = addToolBar(QString());
+    m_taskPlanBar->setObjectName(QStringLiteral("ToolBarTaskPlan"));
+    m_taskPlanBar->setMovable(false);
+    m_taskPlanBar->setIconSize(QSize(32, 32));
+    setHelpContext(m_taskPlanBar, HelpContextToolBar);
 
     const QList<QPair<QString, QString>> kinds = {
         {QStringLiteral("ActTaskPlanDesign"), QStringLiteral("design")},
@@ -359,9 +395,9 @@ void TfrmQuorimetMain::createToolBar()
         {QStringLiteral("ActTaskPlanDocument"), QStringLiteral("document")},
     };
     for (const auto &[name, icon] : kinds)
-        m_toolBar->addWidget(speedButton(name, icon));
+        m_taskPlanBar->addWidget(speedButton(name, icon, m_taskPlanBar));
 
-    m_taskPlanButton = new QToolButton(m_toolBar);
+    m_taskPlanButton = new QToolButton(m_taskPlanBar);
     m_taskPlanButton->setObjectName(QStringLiteral("BitBtnTaskPlan"));
     m_taskPlanButton->setIcon(Artwork::toolIcon(QStringLiteral("taskplan")));
     m_taskPlanButton->setIconSize(QSize(32, 32));
@@ -382,13 +418,29 @@ void TfrmQuorimetMain::createToolBar()
             runGuarded(m_taskPlanHandler);
         });
     });
-    m_toolBar->addWidget(m_taskPlanButton);
+    m_taskPlanBar->addWidget(m_taskPlanButton);
     // The caption follows the mode however it is set: by its actions, or
     // by the settings at start.
     for (const char *mode : {"ActProduceTaskPlanCSV", "ActProduceTaskPlanClipboard"})
         if (QAction *a = action(QString::fromLatin1(mode)))
             connect(a, &QAction::toggled, this, [this] { updateTaskPlanCaption(); });
     updateTaskPlanCaption();
+}
+
+void TfrmQuorimetMain::arrangeToolBars()
+{
+    const int needed = m_toolBar->sizeHint().width() + m_taskPlanBar->sizeHint().width();
+    const bool broken = toolBarBreak(m_taskPlanBar);
+    if (width() < needed && !broken)
+        insertToolBarBreak(m_taskPlanBar);
+    else if (width() >= needed && broken)
+        removeToolBarBreak(m_taskPlanBar);
+}
+
+void TfrmQuorimetMain::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    arrangeToolBars();
 }
 
 void TfrmQuorimetMain::setTaskPlanHandler(std::function<void()> handler)
@@ -465,7 +517,16 @@ void TfrmQuorimetMain::createPanels()
     m_rowSplitter->setSizes({UpperRowHeight, InitialHeight - UpperRowHeight});
     m_row1Splitter->setSizes({320, InitialWidth - 320});
     m_row2Splitter->setSizes({InitialWidth / 2, InitialWidth / 2});
-    setCentralWidget(m_rowSplitter);
+    // On a screen smaller than the panels' least sizes (a small screen, a
+    // large scale factor) the panels keep those sizes and scroll, instead
+    // of the window growing past the screen or the panels being drawn
+    // over each other.
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("ScrollRows"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(m_rowSplitter);
+    setCentralWidget(scroll);
 }
 
 QTabWidget *TfrmQuorimetMain::pageControl(const QString &name) const
@@ -548,13 +609,25 @@ void TfrmQuorimetMain::fitIntoWorkArea()
     QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!s)
         return;
-    const WindowFit fit = quorimet::fitIntoWorkArea(geometry(), s->availableGeometry());
+    // The frame the window manager puts round the window (its title bar
+    // above all) must be on the screen too: the frame is fitted, and the
+    // window inside it follows. Before the first showing there is no frame
+    // yet, and the window manager places it round the fitted position.
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                           frame.bottom() - client.bottom());
+    const WindowFit fit = quorimet::fitIntoWorkArea(frame, s->availableGeometry());
+    const QSize maximum = fit.maximumSize.shrunkBy(margins).expandedTo(QSize(1, 1));
     // A work area lower than the designed minimum height wins over it, or
     // the window could not be shown whole.
-    if (minimumHeight() > fit.maximumSize.height())
-        setMinimumHeight(fit.maximumSize.height());
-    setMaximumSize(fit.maximumSize);
-    setGeometry(fit.geometry);
+    if (minimumHeight() > maximum.height())
+        setMinimumHeight(maximum.height());
+    if (minimumWidth() > maximum.width())
+        setMinimumWidth(maximum.width());
+    setMaximumSize(maximum);
+    move(fit.geometry.topLeft());
+    resize(fit.geometry.size().shrunkBy(margins).boundedTo(maximum));
 }
 
 // --- help

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "widgets/help_opener.h"
+#include "widgets/help_window.h"
 #include "widgets/inc_combo.h"
 
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -87,6 +89,7 @@ public:
     QMenu *menu(const QString &name) const;
     QMenu *popupMenu() const { return m_popupMenu; }
     QToolBar *toolBar() const { return m_toolBar; }
+    QToolBar *taskPlanBar() const { return m_taskPlanBar; }
     // Incremental-search selectors: typing a name's beginning, or "*" and any
     // part of it, chooses an entry.
     TIncCombo *methodSelector() const { return m_methodSelector; }
@@ -123,6 +126,8 @@ public:
     // --- help
     void setHelpDirectory(const QString &directory) { m_help.setHelpDirectory(directory); }
     HelpOpener &helpOpener() { return m_help; }
+    // The help window, once a page was shown in it.
+    HelpWindow *helpWindow() const { return m_helpWindow; }
     // The help context of a widget: its own or its nearest parent's, else the
     // main window's.
     int helpContextFor(const QWidget *widget) const;
@@ -137,6 +142,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
@@ -153,6 +159,9 @@ private:
     bool showHelpPage(const QString &fileName);
     void reportMissingHelp(const QString &path);
     void updateTaskPlanCaption();
+    // The task plan bar beside the first tool bar, or below it when the
+    // window is too narrow for both.
+    void arrangeToolBars();
     void runFirstShow();
     QSplitter *splitterFor(const QString &name, int *index) const;
 
@@ -164,6 +173,7 @@ private:
     QMenu *m_taskPlanMenu = nullptr;
 
     QToolBar *m_toolBar = nullptr;
+    QToolBar *m_taskPlanBar = nullptr;
     QWidget *m_evalMethodPanel = nullptr;
     TIncCombo *m_methodSelector = nullptr;
     RoundedShape *m_developerSite = nullptr;
@@ -184,6 +194,7 @@ private:
     TAboutBoxDlg *m_aboutBox = nullptr;
     std::function<QString()> m_aboutMemo;
     HelpOpener m_help;
+    QPointer<HelpWindow> m_helpWindow;
     Prompter *m_prompter = nullptr;
     bool m_developmentMode = false;
     bool m_shown = false;

@@ -63,7 +63,14 @@ TfrmProductProjects::TfrmProductProjects(ProductProjectLogic &logic, TMyStatusBa
     layout->addWidget(buildProjectGroup(), 0);
     layout->addWidget(buildProductGroup(), 1);
     scroll->setWidget(content);
-    outer->addWidget(scroll);
+    outer->addWidget(scroll, 1);
+    // The record's buttons stay in sight below the boxes however small the
+    // page is: a scrolled-away Post cannot be pressed.
+    if (auto *navigator = content->findChild<QWidget *>(QStringLiteral("DBNavigator2"))) {
+        navigator->setParent(this);
+        navigator->setContentsMargins(6, 2, 6, 2);
+        outer->addWidget(navigator, 0);
+    }
     createPopupMenu();
 
     m_colours = logic.backwardColours();
@@ -163,7 +170,8 @@ QWidget *TfrmProductProjects::buildProjectGroup()
             m_logic.NavigatorCancel();
         });
     });
-    grid->addWidget(navigator, row, 0, 1, 2);
+    // Placed below the scrolled boxes by the constructor.
+    Q_UNUSED(row);
     return group;
 }
 

@@ -118,6 +118,10 @@ TfrmCalculation::TfrmCalculation(CalculationState &state, TfrmQuorimetMain &main
         grid->setRowStretch(panel->property(NextRowProperty).toInt(), 1);
     }
 
+    // The designed least heights, or the lines' own where they need more:
+    // a row squeezed below its lines draws them over each other.
+    m_top->setMinimumHeight(qMax(TopMinimumHeight, m_top->minimumSizeHint().height()));
+    m_bottom->setMinimumHeight(qMax(BottomMinimumHeight, m_bottom->minimumSizeHint().height()));
     m_rows->setStretchFactor(0, 0);
     m_rows->setStretchFactor(1, 1);
     m_rows->setSizes({DesignTopHeight, DesignTopHeight});
@@ -164,9 +168,11 @@ QWidget *TfrmCalculation::makePanel(const QString &name, const QString &heading,
     panel->setAccessibleName(heading);
     panel->setAutoFillBackground(true);
     auto *grid = new QGridLayout(panel);
-    grid->setContentsMargins(8, 6, 8, 6);
+    // Tight lines: the eleven effort lines fit the lower row of a main
+    // window of its designed height without scrolling.
+    grid->setContentsMargins(8, 3, 8, 3);
     grid->setHorizontalSpacing(12);
-    grid->setVerticalSpacing(2);
+    grid->setVerticalSpacing(0);
     auto *title = new QLabel(heading, panel);
     title->setObjectName(name + QStringLiteral("_Heading"));
     QFont font = title->font();

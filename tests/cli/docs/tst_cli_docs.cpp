@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -98,6 +99,41 @@ private Q_SLOTS:
         methods.removeDuplicates();
         methods.sort();
         QCOMPARE(methods, (QStringList{u"COM2"_s, u"COMO"_s, u"DAPT"_s, u"ERRO"_s, u"FCPT"_s, u"OBPT"_s, u"TEST"_s, u"UCPT"_s}));
+    }
+
+    // The README's examples run top to bottom as a shell runs them (they use
+    // a variable and a glob), each block on what the blocks before it made.
+    void readmeExamplesRun()
+    {
+        QFile readme(QStringLiteral(QUORIMET_SOURCE_DIR "/README.md"));
+        QVERIFY(readme.open(QIODevice::ReadOnly));
+        QString script = QStringLiteral("set -ex\n");
+        bool inBlock = false;
+        QString block;
+        int blocks = 0;
+        for (const QString &line : QString::fromUtf8(readme.readAll()).split(u'\n')) {
+            if (line.trimmed().startsWith(QLatin1String("```"))) {
+                if (inBlock && block.contains(QLatin1String("build/bin/quorimet-cli"))) {
+                    script += block;
+                    ++blocks;
+                }
+                inBlock = !inBlock && line.trimmed() == QLatin1String("```sh");
+                block.clear();
+                continue;
+            }
+            if (inBlock)
+                block += line + u'\n';
+        }
+        QVERIFY(blocks >= 2);
+        script.replace(QLatin1String("build/bin/quorimet-cli"), CliRunner::program());
+        QProcess sh;
+        sh.setProcessEnvironment(m_cli->environment());
+        sh.setWorkingDirectory(m_cli->home(QStringLiteral("work")));
+        sh.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script});
+        QVERIFY(sh.waitForFinished(300000));
+        const QString err = QString::fromUtf8(sh.readAllStandardError());
+        QVERIFY2(sh.exitStatus() == QProcess::NormalExit && sh.exitCode() == 0, qPrintable(err.right(3000)));
+        QVERIFY(QFile::exists(m_cli->home(QStringLiteral("work/tickets-results.pdf"))));
     }
 
     void everyCommandLineRuns_data()

@@ -266,16 +266,61 @@ private Q_SLOTS:
         QCOMPARE(QDir::cleanPath(readUser(QStringLiteral("DBPath"))), root(dbPathSet ? QStringLiteral("one") : QStringLiteral("two")));
     }
 
-    void commandLineDirectoryWithoutDatabaseFallsBackToDBPath()
+    // A command-line directory without a usable database is not replaced
+    // silently by the last one used or by a new default database: the user
+    // is told what is wrong and connects elsewhere, creates one, or quits.
+    void unusableCommandLineDatabaseLetsTheUserChoose_data()
     {
-        makeDatabase(root(QStringLiteral("one")), QStringLiteral("Alpha"));
-        writeUser(QStringLiteral("DBPath"), root(QStringLiteral("one")));
-        QDir().mkpath(root(QStringLiteral("empty")));
-        auto ws = makeWorkspace({QStringLiteral("-DB"), root(QStringLiteral("empty"))});
-        FakeView view;
-        QVERIFY(runAction(m_prompter, [&] { ws->startupDisplay(view); }));
-        QCOMPARE(view.selectedName(), QStringLiteral("Alpha"));
-        QVERIFY(m_prompter.texts().isEmpty());
+        QTest::addColumn<bool>("firstStart"); // no database used before
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<QString>("opened"); // the project then current; empty: the program ends
+        QTest::newRow("connect elsewhere") << false << 0 << "Beta";
+        QTest::newRow("create one") << false << 1 << "<Create a new project>";
+        QTest::newRow("quit") << false << 2 << "";
+        QTest::newRow("quit on the first start") << true << 2 << "";
+    }
+
+    void unusableCommandLineDatabaseLetsTheUserChoose()
+    {
+        QFETCH(bool, firstStart);
+        QFETCH(int, choice);
+        QFETCH(QString, opened);
+        if (!firstStart) {
+            makeDatabase(root(QStringLiteral("one")), QStringLiteral("Alpha"));
+            writeUser(QStringLiteral("DBPath"), root(QStringLiteral("one")));
+            writeUser(QStringLiteral("InstallationDate"), QStringLiteral("1.1.26"));
+        }
+        makeDatabase(root(QStringLiteral("two")), QStringLiteral("Beta"));
+        QDir().mkpath(root(QStringLiteral("bad")));
+        QFile text(root(QStringLiteral("bad/ProductProjects.DB")));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("some notes\n");
+        text.close();
+        auto ws = makeWorkspace({QStringLiteral("-DB"), root(QStringLiteral("bad"))});
+        m_prompter.clear();
+        m_prompter.queueChoice(choice);
+        m_prompter.queueFile(choice == 0 ? root(QStringLiteral("two/ProductProjects.DB")) : root(QStringLiteral("new/ProductProjects.DB")));
+        struct QuitView : FakeView
+        {
+            void quitProgram() override { quit = true; }
+            bool quit = false;
+        } view;
+        const qsizetype asked = m_prompter.choiceRequests().size();
+        const bool ran = runAction(m_prompter, [&] { ws->startupDisplay(view); });
+        QCOMPARE(m_prompter.choiceRequests().size(), asked + 1);
+        QCOMPARE(m_prompter.choiceRequests().last().caption,
+                 root(QStringLiteral("bad/ProductProjects.DB")) + QStringLiteral(" is not a database file.\r\nWhich database do you want to work with?"));
+        QCOMPARE(m_prompter.choiceRequests().last().items, Workspace::unusableDatabaseChoices());
+        QCOMPARE(ran, !opened.isEmpty());
+        QCOMPARE(view.quit, opened.isEmpty());
+        if (!opened.isEmpty())
+            QCOMPARE(view.selectedName(), opened);
+        else
+            QVERIFY(!ws->dataModule().connected());
+        // Nothing was made in the default place, and the text file is as it was.
+        QVERIFY(!QFileInfo::exists(root(QStringLiteral("default/ProductProjects.DB"))));
+        QVERIFY(text.open(QIODevice::ReadOnly));
+        QCOMPARE(text.readAll(), QByteArray("some notes\n"));
     }
 
     void connectingStoresTheDirectory()

@@ -1023,6 +1023,8 @@ private Q_SLOTS:
     void fullDiskChangesNothing()
     {
         QFETCH(QString, kind);
+        if (TestEngine::server())
+            QSKIP("The size limit that stands in for a full disk is the embedded engine's own");
         addProductivity(m_f.db, QStringLiteral("kept"), u"KLOC"_s, u"DEVL"_s, u"OOPD"_s, 10, 25.5, 7, 255);
         const int project = makeProject(m_f.db, QStringLiteral("Big"), 60);
         const QString projectFile = exportProject(project, QStringLiteral("Big"), QStringLiteral("big.xml"));
