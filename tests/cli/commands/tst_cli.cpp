@@ -117,14 +117,30 @@ private Q_SLOTS:
 
     // A database file that cannot be read is not "already a database": it is
     // said as what it is, and --force replaces it.
+    void damagedDatabaseIsReplacedWithForce_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("text") << "text";
+        QTest::newRow("a database cut short") << "truncated";
+    }
+
     void damagedDatabaseIsReplacedWithForce()
     {
+        QFETCH(QString, kind);
         const QString dir = home(QStringLiteral("damaged"));
         QVERIFY(QDir().mkpath(dir));
+        QByteArray content = "half a database";
+        if (kind == QLatin1String("truncated")) {
+            const QString whole = home(QStringLiteral("whole"));
+            QCOMPARE(cli({QStringLiteral("create-db"), whole}).exitCode, 0);
+            QFile f(Database::databaseFile(whole));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            content = f.read(f.size() / 3);
+        }
         {
             QFile f(Database::databaseFile(dir));
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("half a database");
+            f.write(content);
         }
         Result r = cli({QStringLiteral("--db"), dir, QStringLiteral("projects")});
         QCOMPARE(r.exitCode, 1);
@@ -137,6 +153,33 @@ private Q_SLOTS:
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QVERIFY(Database::holdsDatabase(dir));
         QCOMPARE(cli({QStringLiteral("--db"), dir, QStringLiteral("projects")}).exitCode, 0);
+    }
+
+    // A database another program holds locked is never taken for a damaged
+    // file: --force does not replace it.
+    void lockedDatabaseIsNotReplaced()
+    {
+        const QString dir = home(QStringLiteral("locked"));
+        QCOMPARE(cli({QStringLiteral("create-db"), dir, QStringLiteral("--no-sample")}).exitCode, 0);
+        {
+            Database db;
+            db.open(dir);
+            db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values ('Precious')"));
+        }
+        {
+            QSqlDatabase lock = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("lock"));
+            lock.setDatabaseName(Database::databaseFile(dir));
+            QVERIFY(lock.open());
+            QSqlQuery exclusive(lock);
+            QVERIFY(exclusive.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+            const Result r = cli({QStringLiteral("create-db"), dir, QStringLiteral("--force")});
+            QVERIFY(exclusive.exec(QStringLiteral("ROLLBACK")));
+            QCOMPARE(r.exitCode, 1);
+            QVERIFY2(r.err.contains(QLatin1String("is in use by another program (locked)")), qPrintable(r.err));
+            lock.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("lock"));
+        QCOMPARE(cli({QStringLiteral("--db"), dir, QStringLiteral("projects")}).out, QStringLiteral("Precious\t1\n"));
     }
 
     // A folder the tool cannot write into is said so once, and nothing is
