@@ -144,7 +144,7 @@ private Q_SLOTS:
         }
         Result r = cli({QStringLiteral("--db"), dir, QStringLiteral("projects")});
         QCOMPARE(r.exitCode, 1);
-        QVERIFY2(r.err.contains(QLatin1String(" (create-db --force replaces it)")), qPrintable(r.err));
+        QVERIFY2(r.err.contains(QLatin1String("(create-db --force replaces it)")), qPrintable(r.err));
         r = cli({QStringLiteral("create-db"), dir});
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains(QLatin1String("is not a readable Quorimet database; use --force to replace it")),
