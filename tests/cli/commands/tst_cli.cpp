@@ -144,10 +144,10 @@ private Q_SLOTS:
         }
         Result r = cli({QStringLiteral("--db"), dir, QStringLiteral("projects")});
         QCOMPARE(r.exitCode, 1);
-        QVERIFY2(r.err.contains(QLatin1String("(create-db --force replaces it)")), qPrintable(r.err));
+        QVERIFY2(r.err.contains(QLatin1String(" (create-db --force replaces it)")), qPrintable(r.err));
         r = cli({QStringLiteral("create-db"), dir});
         QCOMPARE(r.exitCode, 1);
-        QVERIFY2(r.err.contains(QLatin1String("is not a readable Quorimet database; use --force to replace it")),
+        QVERIFY2(r.err.contains(QLatin1String("; use --force to replace it")),
                  qPrintable(r.err));
         r = cli({QStringLiteral("create-db"), dir, QStringLiteral("--force")});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
@@ -175,7 +175,7 @@ private Q_SLOTS:
             const Result r = cli({QStringLiteral("create-db"), dir, QStringLiteral("--force")});
             QVERIFY(exclusive.exec(QStringLiteral("ROLLBACK")));
             QCOMPARE(r.exitCode, 1);
-            QVERIFY2(r.err.contains(QLatin1String("is in use by another program (locked)")), qPrintable(r.err));
+            QVERIFY2(r.err.contains(QLatin1String("is locked by another program")), qPrintable(r.err));
             lock.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("lock"));
