@@ -8,10 +8,12 @@
 #include "database/data_module.h"
 #include "database/database.h"
 #include "database/database_check.h"
+#include "database/db_error.h"
 #include "database/sql_dialect.h"
 #include "session/table_windows.h"
 #include "session/workspace.h"
 #include "tables/dataset.h"
+#include "tables/field_rules.h"
 #include "tables/record_edit.h"
 #include "tables/validation.h"
 
@@ -90,20 +92,29 @@ void Cli::openDatabase()
 {
     TDM_BDE &dm = m_ws.dataModule();
     if (m_inv.db) {
-        const QString dir = QFileInfo(*m_inv.db).absoluteFilePath();
-        // What is wrong with the folder, in words the user can act on; a file
-        // that is there but no usable database can be replaced.
-        if (const DatabaseCheck check = checkDatabase(dir); !check.opens()) {
+        const QString dir = DatabaseLocation::absolute(*m_inv.db);
+        if (DatabaseLocation::isUrl(dir)) {
+            // The server's own reason (no such database, no password, refused) is the message.
+            Database probe;
+            try {
+                probe.open(dir);
+            } catch (const DbError &e) {
+                fail(e.message());
+            }
+            if (!Database::holdsDatabase(dir))
+                fail(QStringLiteral("No Quorimet database in %1").arg(DatabaseLocation::shown(dir)));
+        } else if (const DatabaseCheck check = checkDatabase(dir); !check.opens()) {
+            // What is wrong with the folder, in words the user can act on; a
+            // file that is there but no usable database can be replaced.
             const bool replaceable = check.kind == DatabaseCheck::Kind::NotDatabase
                                      || check.kind == DatabaseCheck::Kind::Damaged
                                      || check.kind == DatabaseCheck::Kind::OtherSchema;
-            fail(replaceable ? check.message + QStringLiteral(": it cannot be read as one (create-db --force replaces it)")
-                             : check.message);
+            fail(replaceable ? check.message + QStringLiteral(" (create-db --force replaces it)") : check.message);
         }
         dm.commandLine() = {true, dir};
     }
     if (!dm.OpenDatabase())
-        fail(QStringLiteral("Unable to open Database - ") + QDir::toNativeSeparators(dm.path()));
+        fail(QStringLiteral("Unable to open Database - ") + DatabaseLocation::shown(dm.path()));
     if (m_inv.project) {
         bool found = false;
         for (const ProjectEntry &p : m_ws.projects())
@@ -234,20 +245,6 @@ void Cli::assign(Dataset &ds, const Assignment &a, bool runExitRule)
         ds.fieldExit(name);
 }
 
-namespace {
-
-bool sameCode(const QVariant &a, const QVariant &b)
-{
-    bool okA = false;
-    bool okB = false;
-    const double x = a.toDouble(&okA);
-    const double y = b.toDouble(&okB);
-    if (okA && okB && (a.typeId() != QMetaType::QString || b.typeId() != QMetaType::QString))
-        return x == y;
-    return a.toString().trimmed().compare(b.toString().trimmed(), Qt::CaseInsensitive) == 0;
-}
-
-} // namespace
 
 // A code column takes one of its code table's codes, in any letter case, and
 // stores it as the code table spells it; an influence level one of the

@@ -201,6 +201,7 @@ QString codeList(const QList<CodeChoice> &choices);
 
 // The handlers, by subject.
 void createDb(Cli &cli);
+void copyDb(Cli &cli);
 void info(Cli &cli);
 void projects(Cli &cli);
 

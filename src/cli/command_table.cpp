@@ -81,7 +81,9 @@ const char *const HelpTail =
     "syntax, what it does and an example; docs/cli.md scripts a whole estimate.\n"
     "\n"
     "Exit status: 0 on success, 1 when the operation fails (the message is written to\n"
-    "standard error), 2 on wrong usage.\n";
+    "standard error), 2 on wrong usage, also for a name typed wrong (a table, field,\n"
+    "method, size unit or sub-type; the nearest is suggested). Numbers are written\n"
+    "with \".\" and without grouping whatever the locale.\n";
 
 // The column at which the command list's summaries start.
 constexpr int ListColumn = 42;
@@ -216,6 +218,22 @@ const QList<Command> &commands()
          .maxPositional = 1,
          .flags = {s("--force"), s("--no-sample")},
          .handler = createDb},
+        {.name = s("copy-db"),
+         .group = s(Databases),
+         .syntax = s("FROM TO [--force]"),
+         .summary = s("copy a whole database to another location"),
+         .details = lines({
+             "Copies every table of the database at FROM into a new database at TO. Either",
+             "may be a directory or a server URL postgresql://[user@]host[:port]/dbname, so",
+             "that a database moves between the embedded engine and a server both ways. A TO",
+             "that already holds a database is refused unless --force replaces its content.",
+             "The copy is one unit: a failure leaves TO as it was.",
+         }),
+         .example = s("copy-db estimates/db1 postgresql://estimator@dbhost/team"),
+         .minPositional = 2,
+         .maxPositional = 2,
+         .flags = {s("--force")},
+         .handler = copyDb},
         {.name = s("info"),
          .group = s(Databases),
          .syntax = s("[--json]"),

@@ -44,6 +44,25 @@ bool matches(const Dataset &ds, int row, const Assignment &w)
     return v.toString().trimmed().compare(w.value.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
+// The identities of the rows that match every condition, chosen before
+// anything changes them; none is a failure that names the table.
+QList<qint64> chosenRows(Cli &cli, const Dataset &ds, const QList<Assignment> &where)
+{
+    for (const Assignment &w : where)
+        cli.fieldNamed(ds, w.field);
+    QList<qint64> chosen;
+    for (int r = 0; r < ds.recordCount(); ++r) {
+        bool all = true;
+        for (const Assignment &w : where)
+            all = all && matches(ds, r, w);
+        if (all)
+            chosen.append(ds.rowId(r));
+    }
+    if (chosen.isEmpty())
+        cli.fail(QStringLiteral("No row of %1 matches the --where conditions").arg(ds.schemaTableName()));
+    return chosen;
+}
+
 } // namespace
 
 // The table of the command's first argument, shown as its window would be.
@@ -97,20 +116,8 @@ void setRow(Cli &cli)
         throw UsageError{QStringLiteral("set-row needs --where FIELD=VALUE")};
     SimpleGridLogic &logic = showTable(cli);
     Dataset &ds = logic.dataset();
-    for (const Assignment &w : where)
-        cli.fieldNamed(ds, w.field);
-
     // The rows are chosen first: posting may recalculate and re-read them.
-    QList<qint64> chosen;
-    for (int r = 0; r < ds.recordCount(); ++r) {
-        bool all = true;
-        for (const Assignment &w : where)
-            all = all && matches(ds, r, w);
-        if (all)
-            chosen.append(ds.rowId(r));
-    }
-    if (chosen.isEmpty())
-        cli.fail(QStringLiteral("No row of %1 matches the --where conditions").arg(ds.schemaTableName()));
+    const QList<qint64> chosen = chosenRows(cli, ds, where);
     for (qint64 id : chosen) {
         if (!ds.locateRowId(id))
             continue;
@@ -131,20 +138,9 @@ void deleteRows(Cli &cli)
         = parseAssignments(cli.inv().command, cli.args().options.values(QStringLiteral("--where")));
     Dataset &ds = logic.dataset();
     if (!where.isEmpty()) {
-        for (const Assignment &w : where)
-            cli.fieldNamed(ds, w.field);
         // The rows are chosen first, then deleted one by one as the window's
         // Delete button deletes them (its rules, such as standard entries, hold).
-        QList<qint64> chosen;
-        for (int r = 0; r < ds.recordCount(); ++r) {
-            bool all = true;
-            for (const Assignment &w : where)
-                all = all && matches(ds, r, w);
-            if (all)
-                chosen.append(ds.rowId(r));
-        }
-        if (chosen.isEmpty())
-            cli.fail(QStringLiteral("No row of %1 matches the --where conditions").arg(ds.schemaTableName()));
+        const QList<qint64> chosen = chosenRows(cli, ds, where);
         // One unit: a row the table refuses to delete keeps all of them.
         Database::Transaction transaction(cli.db());
         for (qint64 id : chosen)

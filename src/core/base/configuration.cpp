@@ -151,7 +151,11 @@ Configuration readConfiguration(const Locations &locations, const QStringList &a
 
     // 10. A database on the command line.
     if (!config.jobDefinitionUsed) {
-        if (const auto database = FindValueOption(arguments, QString::fromLatin1(DataBaseOption))) {
+        if (const auto database = FindValueOption(arguments, QString::fromLatin1(DataBaseOption));
+            database && isServerLocation(*database)) {
+            config.commandLineDb = true;
+            config.commandLineDbDir = database->trimmed();
+        } else if (database) {
             QString dir = makeAbsolute(toLocalPath(*database));
             const QFileInfo info(dir);
             if (info.isFile())

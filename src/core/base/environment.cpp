@@ -104,6 +104,13 @@ QString toLocalPath(const QString &text)
 #endif
 }
 
+bool isServerLocation(const QString &text)
+{
+    const QString t = text.trimmed();
+    return t.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive)
+           || t.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
+}
+
 QString makeAbsolute(const QString &path)
 {
     if (path.isEmpty())

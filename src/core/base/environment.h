@@ -18,6 +18,9 @@ QString toLocalPath(const QString &text);
 // removed), with '/' separators. A trailing separator that was given is kept; an
 // empty path stays empty.
 QString makeAbsolute(const QString &path);
+// True when a database location is a server URL (postgresql://...) rather
+// than a directory: such a text is taken as it stands, never as a path.
+bool isServerLocation(const QString &text);
 
 // A path setting as the system uses it: environment references expanded,
 // backslashes made separators, made absolute.

@@ -243,6 +243,10 @@ void TDM_BDE::CreateDatabase(const QString &filePath)
     if (script.isEmpty() || !QFileInfo::exists(script))
         m_statusBar.StopWithError(QDir::toNativeSeparators(programScript) + QStringLiteral(" is missing, cannot continue"));
 
+    if (DatabaseLocation::isUrl(filePath)) {
+        CreateServerDatabase(filePath, script, scratch);
+        return;
+    }
     const QString directory = QFileInfo(expandedPath(filePath)).absolutePath();
     if (QDir(directory).isRoot())
         m_statusBar.StopWithError(QStringLiteral("It is not allowed to create a database in the root directory of any drive!"));
@@ -303,6 +307,25 @@ void TDM_BDE::CreateDatabase(const QString &filePath)
     m_newDb.close();
     m_path = directory;
     m_settings.write(DBPathKey, directory);
+}
+
+// A database on a server: the server makes it when it is not there yet; the
+// script (one unit) drops and remakes the tables of one that is.
+void TDM_BDE::CreateServerDatabase(const QString &url, const QString &script, const QString &scratch)
+{
+    m_newDb.close();
+    try {
+        scrambleFile(script, scratch);
+        m_newDb.open(url, true);
+        RunScript(scratch, m_newDb, m_progress);
+    } catch (const Error &e) {
+        QFile::remove(scratch);
+        m_newDb.close();
+        m_statusBar.StopWithError(QStringLiteral("The database could not be created in %1: %2").arg(url, e.message()));
+    }
+    m_newDb.close();
+    m_path = url;
+    m_settings.write(DBPathKey, url);
 }
 
 QString TDM_BDE::GetDBVersion()

@@ -83,6 +83,7 @@ public:
     static const QStringList &codeTables();
 
 private:
+    void CreateServerDatabase(const QString &url, const QString &script, const QString &scratch);
     QString privateDirectoryName() const;
     void patchTo21();
     void patchTo22();

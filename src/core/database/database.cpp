@@ -2,6 +2,7 @@
 
 #include "base/table_name.h"
 #include "db_error.h"
+#include "server_changes.h"
 #include "sql_dialect.h"
 
 #include <QAtomicInt>
@@ -9,7 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QMutex>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -21,6 +24,47 @@ namespace quorimet {
 namespace {
 
 constexpr int CacheLimit = 128;
+
+// The catalogue of a server database: the columns as the system's dialect
+// declared them (the server knows only its own types and lower-case names).
+const QString CatalogueTable = QStringLiteral("qm_columns");
+
+QMutex sessionPasswordsLock;
+QHash<QString, QString> &sessionPasswords()
+{
+    static QHash<QString, QString> passwords;
+    return passwords;
+}
+
+// The server's error codes (SQLSTATE) turned into the system's errors.
+DbError serverError(const QSqlError &error)
+{
+    QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    text = text.trimmed();
+    if (text.startsWith(QLatin1String("ERROR:")))
+        text = text.mid(6).trimmed();
+    const QString state = error.nativeErrorCode();
+    static const QRegularExpression column(QStringLiteral("column \\\"?([^\\\" ]+)\\\"? (?:of relation \\S+ )?does not exist"));
+    static const QRegularExpression relation(QStringLiteral("relation \\\"?([^\\\" ]+)\\\"? does not exist"));
+    if (state == QLatin1String("23505"))
+        return DbError(DbError::Kind::KeyViolation, QStringLiteral("Key violation.\r\n") + text);
+    if (state == QLatin1String("42703")) {
+        const QRegularExpressionMatch m = column.match(text);
+        return DbError(DbError::Kind::InvalidField, QStringLiteral("Invalid field name.\r\n") + (m.hasMatch() ? m.captured(1) : text));
+    }
+    if (state == QLatin1String("42P01")) {
+        const QRegularExpressionMatch m = relation.match(text);
+        return DbError(DbError::Kind::MissingTable, QStringLiteral("Table does not exist.\r\n") + (m.hasMatch() ? m.captured(1) : text));
+    }
+    if (state == QLatin1String("40001") || state == QLatin1String("40P01") || state == QLatin1String("55P03"))
+        return DbError(DbError::Kind::Locked, text);
+    // A lost connection, a full disk, an I/O error, no memory: the unit is lost.
+    if (state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("53")) || state.startsWith(QLatin1String("58"))
+        || state.startsWith(QLatin1String("57P")))
+        return DbError(DbError::Kind::Storage, text);
+    return DbError(DbError::Kind::Other, text);
+}
+
 
 QString nextConnectionName()
 {
@@ -38,7 +82,7 @@ bool hasSqliteHeader(const QString &path)
 
 // Turns an engine error into the system's error, worded the way the rest of the
 // system and its users know it.
-DbError toDbError(const QSqlError &error)
+DbError sqliteError(const QSqlError &error)
 {
     const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
     static const QRegularExpression noColumn(QStringLiteral("no such column: *(\\S+)"));
@@ -65,6 +109,24 @@ DbError toDbError(const QSqlError &error)
     if (numeric && (code == 7 || code == 10 || code == 11 || code == 13))
         return DbError(DbError::Kind::Storage, text);
     return DbError(DbError::Kind::Other, text);
+}
+
+DbError toDbError(const QSqlError &error, bool server = false)
+{
+    return server ? serverError(error) : sqliteError(error);
+}
+
+// The server names a missing column in lower case; the statement has it as written.
+DbError asWritten(const DbError &error, const QString &sql)
+{
+    if (error.kind() != DbError::Kind::InvalidField)
+        return error;
+    const QString lower = error.message().section(QStringLiteral("\r\n"), 1);
+    const QRegularExpression word(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(lower)),
+                                  QRegularExpression::CaseInsensitiveOption);
+    if (const QRegularExpressionMatch m = word.match(sql); m.hasMatch())
+        return DbError(error.kind(), QStringLiteral("Invalid field name.\r\n") + m.captured(0));
+    return error;
 }
 
 // The placeholders (":Name") of a statement outside literals, each once, in
@@ -118,16 +180,23 @@ QVariant paramValue(const QVariantMap &params, const QString &name)
 
 struct Database::Prepared
 {
-    explicit Prepared(const QSqlDatabase &db) : query(db) { query.setForwardOnly(true); }
+    // The server's driver reads a forward-only result row by row and loses
+    // it to the next statement; every result is read whole anyway, so on the
+    // server it comes in one piece.
+    explicit Prepared(const QSqlDatabase &db) : query(db), server(db.driver() && db.driver()->dbmsType() == QSqlDriver::PostgreSQL)
+    {
+        query.setForwardOnly(!server);
+    }
     void prepare(const QString &sql)
     {
         if (!query.prepare(sql))
-            throw toDbError(query.lastError());
+            throw asWritten(toDbError(query.lastError(), server), sql);
         holders = findPlaceholders(sql);
         for (const QString &holder : std::as_const(holders))
             names.append(holder.mid(1));
     }
     QSqlQuery query;
+    bool server = false;
     // The placeholders in order, with and without their colon. The values go
     // to the driver by the names made here: the driver's binding by number
     // makes a name of the number on every call.
@@ -172,6 +241,16 @@ bool Database::openIfDatabase(const QString &directory)
     close();
     if (directory.isEmpty())
         return false;
+    if (DatabaseLocation::isUrl(directory)) {
+        try {
+            open(directory);
+            if (tableExists(QStringLiteral("Projects_Type_L")))
+                return true;
+        } catch (const DbError &) {
+        }
+        close();
+        return false;
+    }
     const QString file = databaseFile(directory);
     if (!QFileInfo(file).isFile() || !hasSqliteHeader(file))
         return false;
@@ -185,9 +264,118 @@ bool Database::openIfDatabase(const QString &directory)
     return false;
 }
 
+void Database::setSessionPassword(const DatabaseLocation &location, const QString &password)
+{
+    QMutexLocker lock(&sessionPasswordsLock);
+    sessionPasswords().insert(location.passwordKey(), password);
+}
+
+bool Database::isPasswordRequest(const QString &message)
+{
+    return message.contains(QLatin1String("no password supplied"))
+           || message.contains(QLatin1String("password authentication failed"));
+}
+
+QSqlDriver *Database::driver() const
+{
+    if (!isOpen())
+        return nullptr;
+    return QSqlDatabase::database(m_connectionName, false).driver();
+}
+
+namespace {
+
+// Opens a server connection under the name given; returns the failure or an
+// empty error.
+QSqlError connectServer(const QString &name, const DatabaseLocation &location)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    if (!db.isValid()) {
+        QSqlDatabase::removeDatabase(name);
+        return QSqlError(QStringLiteral("The PostgreSQL driver of Qt (QPSQL) is not installed"), {}, QSqlError::ConnectionError);
+    }
+    db.setHostName(location.host);
+    if (location.port > 0)
+        db.setPort(location.port);
+    db.setUserName(location.user);
+    db.setDatabaseName(location.database);
+    {
+        QMutexLocker lock(&sessionPasswordsLock);
+        db.setPassword(sessionPasswords().value(location.passwordKey()));
+    }
+    QString options = location.options;
+    if (!options.contains(QLatin1String("connect_timeout=")))
+        options += QStringLiteral(" connect_timeout=10");
+    db.setConnectOptions(options.trimmed().replace(u' ', u';'));
+    if (db.open())
+        return {};
+    const QSqlError error = db.lastError();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
+    return error;
+}
+
+QString connectionText(const QSqlError &error)
+{
+    QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    return text.trimmed();
+}
+
+} // namespace
+
+void Database::openServer(const DatabaseLocation &location, bool create)
+{
+    QSqlError error = connectServer(m_connectionName, location);
+    if (error.isValid() && create && connectionText(error).contains(QLatin1String("does not exist"))) {
+        // A new database on the server: made from the maintenance database,
+        // by the same role (which needs the right to create databases).
+        const QString maintenance = m_connectionName + QStringLiteral("_create");
+        const QSqlError failed = connectServer(maintenance, location.withDatabase(QStringLiteral("postgres")));
+        if (failed.isValid())
+            throw DbError(DbError::Kind::Other, QStringLiteral("Cannot reach the server of %1: %2")
+                                                    .arg(location.describe(), connectionText(failed)));
+        QString refusal;
+        {
+            QSqlQuery query(QSqlDatabase::database(maintenance, false));
+            if (!query.exec(QStringLiteral("create database %1").arg(sql::quoteIdentifier(location.database))))
+                refusal = connectionText(query.lastError());
+        }
+        QSqlDatabase::database(maintenance, false).close();
+        QSqlDatabase::removeDatabase(maintenance);
+        if (!refusal.isEmpty())
+            throw DbError(DbError::Kind::Other, QStringLiteral("The database %1 could not be created: %2")
+                                                    .arg(location.describe(), refusal));
+        error = connectServer(m_connectionName, location);
+    }
+    if (error.isValid()) {
+        const QString text = connectionText(error);
+        throw DbError(text.contains(QLatin1String("does not exist")) ? DbError::Kind::NotADatabase : DbError::Kind::Other,
+                      QStringLiteral("Cannot open the database %1: %2").arg(location.describe(), text));
+    }
+    m_location = location;
+    m_directory = location.text();
+    try {
+        execRaw(QStringLiteral("set client_min_messages = warning"));
+        m_hasCatalogue = scalar(QStringLiteral("select to_regclass('%1') is not null").arg(CatalogueTable)).toBool();
+        m_serverChanges = std::make_unique<ServerChanges>(driver(), *m_notifier);
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
 void Database::open(const QString &directory, bool create)
 {
     close();
+    bool usable = true;
+    QString problem;
+    const DatabaseLocation location = DatabaseLocation::parse(directory, &usable, &problem);
+    if (!usable)
+        throw DbError(DbError::Kind::NotADatabase, problem);
+    if (location.isServer()) {
+        openServer(location, create);
+        return;
+    }
     const QString file = databaseFile(directory);
     const QFileInfo info(file);
     if (!create && !info.isFile())
@@ -200,13 +388,14 @@ void Database::open(const QString &directory, bool create)
         db.setDatabaseName(file);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
         if (!db.open()) {
-            const DbError error = toDbError(db.lastError());
+            const DbError error = toDbError(db.lastError(), false);
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(m_connectionName);
             throw error;
         }
     }
     m_directory = directory;
+    m_location = location;
     // Reading the schema proves that the file really is a database.
     try {
         scalar(QStringLiteral("select count(*) from sqlite_master"));
@@ -222,6 +411,7 @@ void Database::open(const QString &directory, bool create)
 
 void Database::close()
 {
+    m_serverChanges.reset();
     forgetSchema();
     if (QSqlDatabase::contains(m_connectionName)) {
         {
@@ -241,6 +431,8 @@ void Database::close()
     m_pending = {};
     m_savepointMarks.clear();
     m_directory.clear();
+    m_location = {};
+    m_hasCatalogue = false;
 }
 
 bool Database::isOpen() const
@@ -262,7 +454,21 @@ std::shared_ptr<Database::Prepared> Database::prepared(const QString &sql)
     if (m_cache.size() >= CacheLimit)
         m_cache.clear();
     auto statement = std::make_shared<Prepared>(QSqlDatabase::database(m_connectionName, false));
-    statement->prepare(sql);
+    // A statement the server cannot prepare spoils the transaction like one it refuses to run.
+    const bool guarded = isServer() && m_transactionDepth > 0;
+    if (guarded)
+        execRaw(QStringLiteral("savepoint qm_statement"));
+    try {
+        statement->prepare(sql);
+    } catch (const DbError &) {
+        if (guarded) {
+            execRaw(QStringLiteral("rollback to savepoint qm_statement"));
+            execRaw(QStringLiteral("release savepoint qm_statement"));
+        }
+        throw;
+    }
+    if (guarded)
+        execRaw(QStringLiteral("release savepoint qm_statement"));
     m_cache.insert(sql, statement);
     return statement;
 }
@@ -272,13 +478,31 @@ void Database::run(Prepared &statement, const QVariantList &values)
     QSqlQuery &query = statement.query;
     for (int i = 0; i < statement.holders.size(); ++i)
         query.bindValue(statement.holders.at(i), values.at(i));
+    // A statement the server refuses spoils its whole transaction, while the
+    // embedded engine undoes only that statement and the unit goes on (an
+    // import logs a refused row and carries on). A savepoint around each
+    // statement of a unit gives the server the same behaviour.
+    const bool guarded = isServer() && m_transactionDepth > 0;
+    if (guarded)
+        execRaw(QStringLiteral("savepoint qm_statement"));
     if (!query.exec()) {
-        const DbError error = toDbError(query.lastError());
+        DbError error = toDbError(query.lastError(), isServer());
         query.finish();
+        if (isServer())
+            error = asWritten(error, query.lastQuery());
+        if (guarded && !error.isStorageFailure()) {
+            try {
+                execRaw(QStringLiteral("rollback to savepoint qm_statement"));
+                execRaw(QStringLiteral("release savepoint qm_statement"));
+            } catch (const DbError &) {
+            }
+        }
         if (error.isStorageFailure() && m_transactionDepth > 0)
             m_transactionFailure = error.message();
         throw error;
     }
+    if (guarded)
+        execRaw(QStringLiteral("release savepoint qm_statement"));
 }
 
 void Database::run(Prepared &statement, const QVariantMap &params)
@@ -295,9 +519,15 @@ int Database::finishChange(Prepared &statement)
 {
     QSqlQuery &query = statement.query;
     const int changed = qMax(0, query.numRowsAffected());
-    const QVariant id = query.lastInsertId();
-    if (id.isValid())
-        m_lastInsertId = id.toLongLong();
+    if (isServer()) {
+        // An insert returns the rowids it made; the last is the one kept.
+        while (query.isSelect() && query.next())
+            m_lastInsertId = query.value(0).toLongLong();
+    } else {
+        const QVariant id = query.lastInsertId();
+        if (id.isValid())
+            m_lastInsertId = id.toLongLong();
+    }
     query.finish();
     return changed;
 }
@@ -379,7 +609,7 @@ const QStringList &Database::translated(const QString &statement)
     // that builds many different ones only loses the cache now and then.
     if (m_translations.size() > 4096)
         m_translations.clear();
-    return *m_translations.insert(statement, sql::translate(statement));
+    return *m_translations.insert(statement, sql::translate(statement, m_location.engine));
 }
 
 int Database::exec(const QString &statement, const QVariantMap &params)
@@ -401,6 +631,24 @@ int Database::exec(const QString &statement, const QVariantMap &params)
             // cached statement outlives the schema it was prepared for.
             forgetSchema();
             schemaChanged = true;
+            if (isServer()) {
+                // The server prepares only queries and changes of rows.
+                const bool guarded = m_transactionDepth > 0;
+                if (guarded)
+                    execRaw(QStringLiteral("savepoint qm_statement"));
+                QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+                if (!query.exec(sql)) {
+                    const DbError error = toDbError(query.lastError(), true);
+                    if (guarded) {
+                        execRaw(QStringLiteral("rollback to savepoint qm_statement"));
+                        execRaw(QStringLiteral("release savepoint qm_statement"));
+                    }
+                    throw error;
+                }
+                if (guarded)
+                    execRaw(QStringLiteral("release savepoint qm_statement"));
+                continue; // the catalogue and the triggers follow the whole statement
+            }
             Prepared schemaChange(QSqlDatabase::database(m_connectionName, false));
             schemaChange.prepare(sql);
             run(schemaChange, params);
@@ -414,6 +662,8 @@ int Database::exec(const QString &statement, const QVariantMap &params)
         run(cached, params);
         changed += finishChange(cached);
     }
+    if (isServer() && schemaChanged)
+        recordDeclaredColumns(statement);
     if (changed > 0 || schemaChanged)
         noteWrite(statement, params);
     return changed;
@@ -439,8 +689,18 @@ void Database::noteChange(const TableChange &change)
 
 void Database::announce(TableChanges changes)
 {
-    if (!changes.isEmpty())
-        Q_EMIT m_notifier->committed(changes);
+    if (changes.isEmpty())
+        return;
+    if (isServer() && isOpen()) {
+        // The others on the server hear of it too; a notification that cannot
+        // be sent loses them a refresh, not the committed work.
+        QSqlQuery notify(QSqlDatabase::database(m_connectionName, false));
+        if (notify.prepare(QStringLiteral("select pg_notify('%1', ?)").arg(ServerChanges::Channel))) {
+            notify.addBindValue(ServerChanges::payload(changes));
+            notify.exec();
+        }
+    }
+    Q_EMIT m_notifier->committed(changes);
 }
 
 Rows Database::query(const QString &statement, const QVariantMap &params)
@@ -455,21 +715,35 @@ QStringList Database::queryEach(const QString &statement, const QVariantMap &par
 {
     requireOpen();
     const QString sql = translated(statement).value(0);
+    if (isServer())
+        spelled(QString()); // reads the names before the query runs
     const std::shared_ptr<Prepared> keep = prepared(sql);
     Prepared &cached = *keep;
     run(cached, params);
     QSqlQuery &query = cached.query;
     const QSqlRecord record = query.record();
     QStringList columns;
-    for (int i = 0; i < record.count(); ++i)
-        columns.append(record.fieldName(i));
+    // On the server every table has a column rowid that the embedded engine
+    // keeps out of sight; a statement that does not ask for it does not see it.
+    int hidden = -1;
+    static const QRegularExpression from(QStringLiteral("\\bfrom\\b"), QRegularExpression::CaseInsensitiveOption);
+    const bool asksForRowid = statement.left(statement.indexOf(from)).contains(QLatin1String("rowid"), Qt::CaseInsensitive);
+    for (int i = 0; i < record.count(); ++i) {
+        const QString name = record.fieldName(i);
+        if (isServer() && hidden < 0 && name == QLatin1String("rowid") && !asksForRowid) {
+            hidden = i;
+            continue;
+        }
+        columns.append(isServer() ? spelled(name) : name);
+    }
     QVariantList row;
     try {
         while (query.next()) {
             row.clear();
             row.reserve(record.count());
             for (int i = 0; i < record.count(); ++i)
-                row.append(query.value(i));
+                if (i != hidden)
+                    row.append(query.value(i));
             visit(columns, row);
         }
     } catch (...) {
@@ -477,7 +751,7 @@ QStringList Database::queryEach(const QString &statement, const QVariantMap &par
         throw;
     }
     if (query.lastError().isValid()) {
-        const DbError error = toDbError(query.lastError());
+        const DbError error = toDbError(query.lastError(), isServer());
         query.finish();
         throw error;
     }
@@ -496,6 +770,12 @@ QVariant Database::scalar(const QString &statement, const QVariantMap &params)
 bool Database::tableExists(const QString &name)
 {
     const QString bare = bareTableName(name.trimmed());
+    if (isServer())
+        return scalar(QStringLiteral("select count(*) from information_schema.tables where table_schema = current_schema() "
+                                     "and table_name = lower(:name)"),
+                      {{QStringLiteral("name"), bare}})
+                   .toInt()
+               > 0;
     return scalar(QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = :name collate nocase"),
                   {{QStringLiteral("name"), bare}})
                .toInt()
@@ -504,6 +784,7 @@ bool Database::tableExists(const QString &name)
 
 void Database::forgetSchema()
 {
+    m_spelling.clear();
     m_cache.clear();
     m_tableNames.clear();
     m_columns.clear();
@@ -516,9 +797,14 @@ QString Database::tableName(const QString &name)
     const auto known = m_tableNames.constFind(key);
     if (known != m_tableNames.constEnd())
         return *known;
-    const QVariant found = scalar(
-        QStringLiteral("select name from sqlite_master where type = 'table' and name = :name collate nocase"),
-        {{QStringLiteral("name"), bare}});
+    QVariant found;
+    if (isServer()) {
+        if (tableExists(bare))
+            found = spelled(bare.toLower());
+    } else {
+        found = scalar(QStringLiteral("select name from sqlite_master where type = 'table' and name = :name collate nocase"),
+                       {{QStringLiteral("name"), bare}});
+    }
     if (!found.isValid())
         throw DbError(DbError::Kind::MissingTable, QStringLiteral("Table does not exist.\r\n") + name);
     m_tableNames.insert(key, found.toString());
@@ -531,6 +817,35 @@ QList<ColumnInfo> Database::columns(const QString &table)
     const auto known = m_columns.constFind(name.toLower());
     if (known != m_columns.constEnd())
         return *known;
+    if (isServer()) {
+        QList<ColumnInfo> result;
+        const Rows declared =
+            m_hasCatalogue ? query(QStringLiteral("select column_name, declared_type, primary_key, auto_increment from %1 "
+                                                  "where lower(table_name) = lower(:t) order by position")
+                                       .arg(CatalogueTable),
+                                   {{QStringLiteral("t"), name}})
+                           : Rows();
+        for (const QVariantList &row : declared.rows) {
+            ColumnInfo column;
+            column.name = row.at(0).toString();
+            column.declaredType = row.at(1).toString();
+            column.charWidth = sql::charWidth(column.declaredType);
+            column.primaryKey = row.at(2).toInt() > 0;
+            column.autoIncrement = row.at(3).toInt() > 0;
+            result.append(column);
+        }
+        if (result.isEmpty()) {
+            // A table the system did not make: the server's own description.
+            const Rows info = query(QStringLiteral("select column_name, data_type from information_schema.columns "
+                                                   "where table_schema = current_schema() and table_name = lower(:t) "
+                                                   "and column_name <> 'rowid' order by ordinal_position"),
+                                    {{QStringLiteral("t"), name}});
+            for (const QVariantList &row : info.rows)
+                result.append({row.at(0).toString(), row.at(1).toString()});
+        }
+        m_columns.insert(name.toLower(), result);
+        return result;
+    }
     const Rows info = query(QStringLiteral("select name, type, pk from pragma_table_info(:t)"), {{QStringLiteral("t"), name}});
     const QString createSql =
         scalar(QStringLiteral("select sql from sqlite_master where type = 'table' and name = :t"), {{QStringLiteral("t"), name}})
@@ -565,6 +880,10 @@ void Database::installLengthTriggers(const QString &table)
 {
     if (!tableExists(table))
         return; // the statement dropped it
+    if (isServer()) {
+        installServerLengthTrigger(table);
+        return;
+    }
     const QString name = tableName(table);
     const QString insertTrigger = sql::quoteIdentifier(QStringLiteral("qm_cut_ins_") + name);
     const QString updateTrigger = sql::quoteIdentifier(QStringLiteral("qm_cut_upd_") + name);
@@ -581,7 +900,7 @@ void Database::installLengthTriggers(const QString &table)
     auto execRaw = [&db](const QString &sql) {
         QSqlQuery q(db);
         if (!q.exec(sql))
-            throw toDbError(q.lastError());
+            throw toDbError(q.lastError(), false);
     };
     execRaw(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(insertTrigger));
     execRaw(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(updateTrigger));
@@ -592,6 +911,109 @@ void Database::installLengthTriggers(const QString &table)
                              .arg(conditions.join(QLatin1String(" OR ")), quotedTable, assignments.join(QLatin1String(", ")));
     execRaw(QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 %3").arg(insertTrigger, quotedTable, body));
     execRaw(QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE ON %2 %3").arg(updateTrigger, quotedTable, body));
+}
+
+// The server's form of the length triggers: one function per table cuts the
+// values before they are written.
+void Database::installServerLengthTrigger(const QString &table)
+{
+    const QString name = tableName(table).toLower();
+    const QString function = sql::quoteIdentifier(QStringLiteral("qm_cut_") + name);
+    const QString trigger = sql::quoteIdentifier(QStringLiteral("qm_cut_") + name);
+    QStringList assignments;
+    for (const ColumnInfo &c : columns(name))
+        if (c.charWidth > 0)
+            assignments.append(QStringLiteral("NEW.%1 := left(NEW.%1, %2);").arg(sql::quoteIdentifier(c.name.toLower())).arg(c.charWidth));
+    const QString quotedTable = sql::quoteIdentifier(name);
+    execRaw(QStringLiteral("drop trigger if exists %1 on %2").arg(trigger, quotedTable));
+    if (assignments.isEmpty())
+        return;
+    execRaw(QStringLiteral("create or replace function %1() returns trigger language plpgsql as $qm$ begin %2 return NEW; end $qm$")
+                .arg(function, assignments.join(u' ')));
+    execRaw(QStringLiteral("create trigger %1 before insert or update on %2 for each row execute function %3()")
+                .arg(trigger, quotedTable, function));
+}
+
+// Keeps the server's catalogue of declared columns in step with a schema
+// statement that has just run, and the length triggers with it.
+void Database::recordDeclaredColumns(const QString &statement)
+{
+    static const QRegularExpression drop(
+        QStringLiteral("^\\s*drop\\s+table\\s+(?:if\\s+exists\\s+)?\"?([A-Za-z_][A-Za-z0-9_]*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString table;
+    if (const QRegularExpressionMatch m = drop.match(statement); m.hasMatch())
+        table = m.captured(1);
+    else
+        table = sql::ddlTable(statement);
+    if (table.isEmpty())
+        return;
+    if (!m_hasCatalogue) {
+        execRaw(QStringLiteral("create table if not exists %1 (table_name text, column_name text, position integer, "
+                               "declared_type text, primary_key integer, auto_increment integer, rowid bigserial)")
+                    .arg(CatalogueTable));
+        m_hasCatalogue = true;
+    }
+    const bool creating = sql::ddlTable(statement).size() > 0 && statement.trimmed().startsWith(QLatin1String("create"), Qt::CaseInsensitive);
+    if (creating || drop.match(statement).hasMatch())
+        exec(QStringLiteral("delete from %1 where lower(table_name) = lower(:t)").arg(CatalogueTable), {{QStringLiteral("t"), table}});
+    if (drop.match(statement).hasMatch()) {
+        forgetSchema();
+        return;
+    }
+    int position = scalar(QStringLiteral("select coalesce(max(position), 0) from %1 where lower(table_name) = lower(:t)").arg(CatalogueTable),
+                          {{QStringLiteral("t"), table}})
+                       .toInt();
+    for (const sql::DeclaredColumn &c : sql::declaredColumns(statement))
+        exec(QStringLiteral("insert into %1 (table_name, column_name, position, declared_type, primary_key, auto_increment) "
+                            "values (:t, :c, :p, :d, :k, :a)")
+                 .arg(CatalogueTable),
+             {{QStringLiteral("t"), table},
+              {QStringLiteral("c"), c.name},
+              {QStringLiteral("p"), ++position},
+              {QStringLiteral("d"), c.declaredType},
+              {QStringLiteral("k"), c.primaryKey ? 1 : 0},
+              {QStringLiteral("a"), c.autoIncrement ? 1 : 0}});
+    forgetSchema();
+    installLengthTriggers(table);
+}
+
+// The name as the system declared it, for a name the server gives in lower case.
+QString Database::spelled(const QString &name)
+{
+    if (m_spelling.isEmpty() && m_hasCatalogue) {
+        QSqlQuery names(QSqlDatabase::database(m_connectionName, false));
+        if (!names.exec(QStringLiteral("select table_name, column_name from %1").arg(CatalogueTable)))
+            throw toDbError(names.lastError(), true);
+        while (names.next()) {
+            for (int i = 0; i < 2; ++i) {
+                const QString n = names.value(i).toString();
+                if (!m_spelling.contains(n.toLower()))
+                    m_spelling.insert(n.toLower(), n);
+            }
+        }
+        if (m_spelling.isEmpty())
+            m_spelling.insert(QString(), QString()); // read once, even when empty
+    }
+    return m_spelling.value(name, name);
+}
+
+QStringList Database::tableNames()
+{
+    QStringList result;
+    if (isServer()) {
+        const Rows tables = query(QStringLiteral("select table_name from information_schema.tables where table_schema = current_schema() "
+                                                 "and table_type = 'BASE TABLE' and table_name <> '%1' order by table_name")
+                                      .arg(CatalogueTable));
+        for (const QVariantList &row : tables.rows)
+            result.append(spelled(row.at(0).toString()));
+        return result;
+    }
+    const Rows tables = query(QStringLiteral("select name from sqlite_master where type = 'table' order by name"));
+    for (const QVariantList &row : tables.rows)
+        if (!row.at(0).toString().startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+            result.append(row.at(0).toString());
+    return result;
 }
 
 Database::Transaction::Transaction(Database &db) : m_db(db)
@@ -673,7 +1095,7 @@ void Database::Transaction::commit()
         m_db.announce(std::move(written));
         return;
     }
-    const DbError error = toDbError(connection.lastError());
+    const DbError error = toDbError(connection.lastError(), m_db.isServer());
     // A refused commit leaves the transaction open in the engine: undo it, so
     // that nothing of it is written later by another statement or on closing.
     connection.rollback();
@@ -688,6 +1110,12 @@ void Database::Transaction::commit()
 void Database::beginWriteUnit()
 {
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    if (isServer()) {
+        // The server locks rows, not the database: a plain unit.
+        if (query.exec(QStringLiteral("BEGIN")))
+            return;
+        throw toDbError(query.lastError(), true);
+    }
     if (query.exec(QStringLiteral("BEGIN IMMEDIATE")))
         return;
     const QSqlError error = query.lastError();
@@ -703,7 +1131,7 @@ void Database::execRaw(const QString &sql)
 {
     QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
     if (!query.exec(sql))
-        throw toDbError(query.lastError());
+        throw toDbError(query.lastError(), isServer());
 }
 
 } // namespace quorimet

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/change_notifier.h"
+#include "location.h"
 
 #include <QHash>
 #include <QString>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class QSqlDriver;
 class QSqlQuery;
 
 namespace quorimet {
@@ -38,8 +40,10 @@ struct ColumnInfo
     bool autoIncrement = false;
 };
 
-// The one owner of a connection to a database directory. The database is the
-// SQLite file ProductProjects.DB inside that directory. Statements are written
+// The one owner of a connection to a database: the SQLite file
+// ProductProjects.DB inside a directory, or a database on a PostgreSQL server
+// named by a postgresql:// URL (see location.h); every operation behaves the
+// same on both. Statements are written
 // in the system's own dialect and translated once (see sql_dialect.h); values
 // are always bound by name (":Name"); names of tables and columns that come
 // from outside are checked against the schema and quoted (Statement binds by
@@ -59,6 +63,13 @@ public:
 
     // The database file of a directory.
     static QString databaseFile(const QString &directory);
+    // Remembers a server password for this process only (never written
+    // anywhere); the connections to that server, role and database use it
+    // when the password file and service files give none.
+    static void setSessionPassword(const DatabaseLocation &location, const QString &password);
+    // True when the error is the server asking for a password it was not given
+    // or refusing the one it was given.
+    static bool isPasswordRequest(const QString &message);
     // True when the directory holds a database of the system: its file is an
     // SQLite database that has the table Projects_Type_L. Never creates a file.
     static bool holdsDatabase(const QString &directory);
@@ -75,6 +86,13 @@ public:
     void close();
     bool isOpen() const;
     QString directory() const { return m_directory; }
+    const DatabaseLocation &location() const { return m_location; }
+    bool isServer() const { return m_location.isServer(); }
+    // The engine's driver, for its notifications; null when closed.
+    QSqlDriver *driver() const;
+    // The tables of the database as the schema spells them, in name order;
+    // the engine's own bookkeeping tables are left out.
+    QStringList tableNames();
 
     // A statement of the system's dialect prepared for running many times:
     // translated, prepared and its placeholders found once; its values are
@@ -177,6 +195,10 @@ private:
     void run(Prepared &statement, const QVariantMap &params);
     int finishChange(Prepared &statement);
     void installLengthTriggers(const QString &table);
+    void installServerLengthTrigger(const QString &table);
+    void openServer(const DatabaseLocation &location, bool create);
+    void recordDeclaredColumns(const QString &statement);
+    QString spelled(const QString &name);
     void execRaw(const QString &sql);
     void beginWriteUnit();
     void requireOpen() const;
@@ -188,6 +210,11 @@ private:
 
     QString m_connectionName;
     QString m_directory;
+    DatabaseLocation m_location;
+    // Server only: whether the catalogue of declared columns exists yet, and
+    // the names of tables and columns as declared, by lower-case name.
+    bool m_hasCatalogue = false;
+    QHash<QString, QString> m_spelling;
     QHash<QString, std::shared_ptr<Prepared>> m_cache;
     QHash<QString, QStringList> m_translations;
     // The schema as last read, by lower-case table name; forgotten whenever a
@@ -199,6 +226,8 @@ private:
     QString m_transactionFailure;
     qint64 m_lastInsertId = -1;
     std::unique_ptr<ChangeNotifier> m_notifier;
+    // Server only: the colleagues' commits, heard on the connection.
+    std::unique_ptr<class ServerChanges> m_serverChanges;
     // What the running unit wrote so far, and where each open savepoint
     // began in it, so that undoing a savepoint forgets only its own writes.
     TableChanges m_pending;

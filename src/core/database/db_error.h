@@ -12,7 +12,8 @@ class DbError : public Error
 public:
     // Storage: the engine could not write (a full disk, an I/O error, no
     // memory); the transaction that was running is lost.
-    enum class Kind { Other, KeyViolation, InvalidField, MissingTable, NotADatabase, Locked, Storage };
+    // Changed: the row was changed or removed by someone else since it was read.
+    enum class Kind { Other, KeyViolation, InvalidField, MissingTable, NotADatabase, Locked, Storage, Changed };
 
     DbError(Kind kind, const QString &message) : Error(message), m_kind(kind) {}
     Kind kind() const noexcept { return m_kind; }

@@ -139,12 +139,9 @@ void Projects::copyRecord(int source, int target)
 QStringList Projects::projectTables()
 {
     QStringList result;
-    const Rows tables = m_db.query(QStringLiteral("select name from sqlite_master where type = 'table' order by name"));
-    for (const QVariantList &row : tables.rows) {
-        const QString table = row.at(0).toString();
-        // The engine's own tables and the project record itself are no project tables.
-        if (table.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)
-            || table.compare(ProjectTable, Qt::CaseInsensitive) == 0)
+    for (const QString &table : m_db.tableNames()) {
+        // The project record itself is no project table.
+        if (table.compare(ProjectTable, Qt::CaseInsensitive) == 0)
             continue;
         if (!m_db.columnName(table, ProjectKey).isEmpty())
             result.append(table);

@@ -17,6 +17,12 @@ class UserSettings;
 // state list and the product/project and influence windows; tools and tests
 // supply their own simple implementations. Empty functions do nothing (and
 // projectRecordEditing counts as "not editing").
+//
+// Why functions: each is a step the run waits for (or a question it needs
+// answered) in the middle of its sequence, carried out by the table logic
+// and the session, which sit in layers above this one. What the run writes
+// reaches the windows through the database's change notifier instead: the
+// forward metrics, for one, are shown by the record following its table.
 struct CalculationContext
 {
     Database &db;
@@ -31,9 +37,6 @@ struct CalculationContext
     // its before-post checks and backward calculation and its after-post
     // refresh. May stop the run (Abort) like any stopping error.
     std::function<void()> postProjectRecord;
-    // A forward metric of the project record was written; the product/project
-    // window, when its table is open, shows the new value.
-    std::function<void()> projectRecordChanged;
     // The influence sum of a sub-type is empty: give the project the default
     // influence rows of that sub-type, the way showing the influence table does
     // (the main window executes ActShowInfluenceTable when it is not checked;

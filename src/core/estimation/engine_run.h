@@ -39,11 +39,8 @@ public:
         m_previous = engine.m_run;
         engine.m_run = &m_run;
         CalculationContext *ctx = &context;
-        engine.m_state.setForwardMetricWriter([ctx, projectIndex](const QString &field, int value) {
-            WriteForwardMetric(ctx->db, projectIndex, field, value);
-            if (ctx->projectRecordChanged)
-                ctx->projectRecordChanged();
-        });
+        engine.m_state.setForwardMetricWriter(
+            [ctx, projectIndex](const QString &field, int value) { WriteForwardMetric(ctx->db, projectIndex, field, value); });
     }
     ~RunScope()
     {

@@ -22,7 +22,7 @@ TableWindows::TableWindows(Workspace &workspace, StartupView &view, Progress *pr
     : m_workspace(workspace)
     , m_view(view)
     , m_calculation{workspace.dataModule().db(), workspace.statusBar(), workspace.prompter(), workspace.stateList(),
-                    workspace.settings(), {}, {}, {}, {}, {}, {}, {}}
+                    workspace.settings(), {}, {}, {}, {}, {}, {}}
 {
     const TableContext context = tableContext();
     for (const MeasurementTableDef &def : measurementTables())
@@ -43,11 +43,6 @@ TableWindows::TableWindows(Workspace &workspace, StartupView &view, Progress *pr
 
     m_calculation.projectRecordEditing = [this] { return m_productProject->dataset().isEditing(); };
     m_calculation.postProjectRecord = [this] { postProjectRecord(); };
-    m_calculation.projectRecordChanged = [this] {
-        Dataset &record = m_productProject->dataset();
-        if (record.isOpen() && !record.isEditing())
-            record.refresh();
-    };
     m_calculation.giveDefaultInfluenceRows = [this](const QString &subType) {
         giveDefaultInfluenceRows(m_workspace.dataModule().db(), m_workspace.currentProjectIndex(), subType);
         for (InfluenceTableLogic *logic : {m_influenceA.get(), m_influenceB.get()})
@@ -103,6 +98,7 @@ TableWindows::TableWindows(Workspace &workspace, StartupView &view, Progress *pr
     // Whoever shows the list hears of a project's list as soon as it is in.
     QObject::connect(&m_workspace, &Workspace::importListReplaced, m_importList.get(), &ImportFileList::listLoaded);
     followWorkspace();
+    followRecordWrites();
 }
 
 QString TableWindows::readProjectProduct()
@@ -182,6 +178,20 @@ TableWindows::~TableWindows()
     m_workspace.setWindows(nullptr);
     m_workspace.setProjectRecord(nullptr);
     QObject::disconnect(&m_workspace, nullptr, m_importList.get(), nullptr);
+}
+
+void TableWindows::followRecordWrites()
+{
+    // What others write to the current project's record (the run's forward
+    // metrics, an import's error points) shows in it while it is merely
+    // browsed; its own post is written while it is still editing.
+    QObject::connect(&m_workspace.dataModule().db().notifier(), &ChangeNotifier::committed, m_importList.get(),
+                     [this](const TableChanges &changes) {
+                         Dataset &record = m_productProject->dataset();
+                         if (record.isOpen() && !record.isEditing()
+                             && changes.touches(record.tableName(), m_workspace.currentProjectIndex()))
+                             record.refresh();
+                     });
 }
 
 void TableWindows::followWorkspace()

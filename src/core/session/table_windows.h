@@ -115,6 +115,8 @@ private:
 
     // What the workspace's signals mean to the table logic.
     void followWorkspace();
+    // The database's announcements that the record follows.
+    void followRecordWrites();
     void productivityFilter(const QString &sizeUnit, const QString &projectType, const QString &technology);
     void methodChosen(const QString &method);
 

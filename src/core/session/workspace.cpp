@@ -198,6 +198,12 @@ void Workspace::startupDisplay(StartupView &view)
     Q_EMIT startupDisplayed(m_currentProjectIndex, selectedMethod());
 }
 
+void Workspace::postPendingEdit()
+{
+    if (m_projectRecord && m_projectRecord->isOpen())
+        m_projectRecord->checkBrowseMode();
+}
+
 bool Workspace::usesExperience(const QString &method)
 {
     return !MethodsWithoutExperience.contains(method);
@@ -348,6 +354,9 @@ void Workspace::ChangeProject(StartupView &view, int entry)
 {
     if (entry < 0 || entry >= m_projectEntries.size())
         return;
+    // The record's pending edit is the old project's: posted while that
+    // project is still current, before anything of the change happens.
+    postPendingEdit();
     // Saved while the selector still stands on the old project, so that a
     // placeholder being left stores nothing.
     SaveStateList(m_currentProjectIndex);
@@ -450,8 +459,7 @@ void Workspace::SaveProjectAs(StartupView &view, const QString &newName)
     Database::Transaction transaction(m_dataModule->db());
     SaveStateList(m_currentProjectIndex);
     // The copy takes the record as the user last typed it.
-    if (m_projectRecord && m_projectRecord->isOpen())
-        m_projectRecord->checkBrowseMode();
+    postPendingEdit();
     Projects projects = store();
     int newIndex = -1;
     try {

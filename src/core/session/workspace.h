@@ -265,6 +265,9 @@ private:
     int projectEntryOf(int projectIndex) const;
     void selectMethodOfStateList();
     void refreshWindowsForProject();
+    // The product/project record's edit in progress posted (an edit without
+    // changes is cancelled): before the current project is copied or left.
+    void postPendingEdit();
 
     Locations m_locations;
     std::unique_ptr<UserSettings> m_settings;

@@ -1094,10 +1094,36 @@ void Dataset::writeRow()
     if (assignments.isEmpty())
         return;
     params.insert(QStringLiteral("qm_id"), m_buffer.id);
-    const int changed = m_db.exec(QStringLiteral("update %1 set %2 where rowid = :qm_id").arg(table, assignments.join(QLatin1String(", "))),
+    // A field is written only while it still holds what was read: when
+    // someone else (another program on the same database) changed the same
+    // field in between, the update finds no row and is refused instead of
+    // overwriting that change. Changes to other fields of the row are kept.
+    QStringList unchanged{QStringLiteral("rowid = :qm_id")};
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (m_autoInc.at(i) || sameValue(m_buffer.values.at(i), m_original.values.at(i)))
+            continue;
+        const QString p = QStringLiteral("qm_o%1").arg(i);
+        unchanged.append(sql::quoteIdentifier(m_columns.at(i)) + QStringLiteral(" is not distinct from :") + p);
+        params.insert(p, m_original.values.at(i));
+    }
+    const int changed = m_db.exec(QStringLiteral("update %1 set %2 where %3")
+                                      .arg(table, assignments.join(QLatin1String(", ")), unchanged.join(QLatin1String(" and "))),
                                   params);
-    if (changed == 0)
-        throw DbError(DbError::Kind::Other, QStringLiteral("Record/Key deleted."));
+    if (changed == 0) {
+        const Row now = readRow(m_buffer.id);
+        if (now.id < 0)
+            throw DbError(DbError::Kind::Other, QStringLiteral("Record/Key deleted."));
+        QStringList key;
+        for (const QString &c : m_primaryKey.isEmpty() ? QStringList{m_columns.value(0)} : m_primaryKey) {
+            const int index = columnIndex(c);
+            if (index >= 0)
+                key.append(QStringLiteral("%1 = %2").arg(m_columns.at(index), m_original.values.at(index).toString()));
+        }
+        throw DbError(DbError::Kind::Changed,
+                      QStringLiteral("The row %1 of %2 was changed by someone else since it was read; "
+                                     "your change was not saved. Cancel to see the row as it is now.")
+                          .arg(key.join(QStringLiteral(", ")), m_schemaTable));
+    }
     Row written = readRow(m_buffer.id);
     m_rows[m_current] = written.id < 0 ? m_buffer : written;
 }

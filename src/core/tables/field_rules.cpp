@@ -23,32 +23,6 @@ QString bareName(QString table)
     return table;
 }
 
-bool isNumeric(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool sameCode(const QVariant &stored, const QVariant &given)
-{
-    bool okStored = false;
-    bool okGiven = false;
-    const double a = stored.toDouble(&okStored);
-    const double b = given.toDouble(&okGiven);
-    if (okStored && okGiven && (isNumeric(stored) || isNumeric(given)))
-        return a == b;
-    return stored.toString().trimmed().compare(given.toString().trimmed(), Qt::CaseInsensitive) == 0;
-}
-
 QString shown(const QVariant &value)
 {
     if (value.typeId() == QMetaType::Double)
@@ -83,6 +57,17 @@ QString fitKind(const FieldDef &field, QVariant &value)
 }
 
 } // namespace
+
+bool sameCode(const QVariant &stored, const QVariant &given)
+{
+    bool okStored = false;
+    bool okGiven = false;
+    const double a = stored.toDouble(&okStored);
+    const double b = given.toDouble(&okGiven);
+    if (okStored && okGiven && (stored.typeId() != QMetaType::QString || given.typeId() != QMetaType::QString))
+        return a == b;
+    return stored.toString().trimmed().compare(given.toString().trimmed(), Qt::CaseInsensitive) == 0;
+}
 
 const QList<FieldDef> *windowFieldsOf(const QString &table)
 {

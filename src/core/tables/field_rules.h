@@ -17,6 +17,11 @@ struct FieldDef;
 // before a rule held. One set of rules for every path, so that what the grid
 // refuses no other path stores.
 
+// A code given for a code column matches a code of its code table: as a
+// number when either is one (an influence level), else as text without
+// regard to letter case and trailing blanks.
+bool sameCode(const QVariant &stored, const QVariant &given);
+
 // The fields of the window that edits a table (any letter case, ".db" suffix
 // ignored): the measurement, factor, product/project and productivity
 // windows. nullptr for a table no window edits.

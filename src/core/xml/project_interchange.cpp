@@ -549,8 +549,18 @@ void ProjectInterchange::ExportProjectTable(const QString &table, int projectInd
 {
     write(QStringLiteral("<QUORIMET_DATATABLE Name=\"%1\">").arg(table));
     const QList<ColumnInfo> columns = m_db.columns(table);
+    // The rows in key order, then in the order they were written, on either engine.
+    QStringList order;
+    for (const ColumnInfo &c : columns)
+        if (c.primaryKey)
+            order << sql::quoteIdentifier(c.name);
+    order << QStringLiteral("rowid");
     QList<FieldKind> kinds;
-    m_db.queryEach(QStringLiteral("select * from %1 where Project_Index = %2").arg(table).arg(projectIndex), {},
+    m_db.queryEach(QStringLiteral("select * from %1 where Project_Index = %2 order by %3")
+                       .arg(table)
+                       .arg(projectIndex)
+                       .arg(order.join(QStringLiteral(", "))),
+                   {},
                    [&](const QStringList &names, const QVariantList &row) {
                        if (kinds.isEmpty()) {
                            for (const QString &name : names) {

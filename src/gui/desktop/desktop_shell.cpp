@@ -173,7 +173,9 @@ DesktopShell::DesktopShell(const Locations &locations, const QStringList &argume
     m_window->setDevelopmentMode(locations.developmentMode());
     m_window->setHelpDirectory(locations.shippedFile(QStringLiteral("help")));
 
-    runAction(*m_prompter, [this, &arguments] { m_workspace->create(arguments); });
+    // The parameters without the program's own path, which alone would be
+    // taken for the database or job named by the default option.
+    runAction(*m_prompter, [this, &arguments] { m_workspace->create(arguments.mid(1)); });
     m_failed = m_workspace->statusBar().level() >= FatalLevel;
     if (m_failed)
         return;

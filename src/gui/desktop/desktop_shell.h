@@ -35,8 +35,9 @@ class DesktopShell final : public QObject, public StartupView
     Q_OBJECT
 
 public:
-    // Without a prompter the shell uses message boxes and file dialogs; without
-    // user settings, the user's own. Tests pass both.
+    // arguments: the command line, the program's name first. Without a
+    // prompter the shell uses message boxes and file dialogs; without user
+    // settings, the user's own. Tests pass both.
     DesktopShell(const Locations &locations, const QStringList &arguments, TfrmQuorimetSplash *splash,
                  std::unique_ptr<Prompter> prompter = nullptr, std::unique_ptr<UserSettings> settings = nullptr);
     ~DesktopShell() override;

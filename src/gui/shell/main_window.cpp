@@ -5,8 +5,10 @@
 #include "base/run_action.h"
 #include "base/window_geometry.h"
 #include "widgets/about_box_dlg.h"
+#include "widgets/accelerators.h"
 #include "widgets/artwork.h"
 #include "widgets/data_aware_edit.h"
+#include "widgets/help_window.h"
 #include "widgets/panel_wm_drop.h"
 #include "widgets/rounded_shape.h"
 
@@ -76,6 +78,14 @@ TfrmQuorimetMain::TfrmQuorimetMain(QWidget *parent)
 
     m_aboutBox = new TAboutBoxDlg(this);
     m_aboutBox->setObjectName(QStringLiteral("AboutBoxDlg1"));
+
+    // The help pages show in the program's own window; the browser only
+    // when the user asks for it there.
+    m_help.setUrlOpener([this](const QUrl &page) {
+        if (!m_helpWindow)
+            m_helpWindow = new HelpWindow(this);
+        return m_helpWindow->showPage(page);
+    });
 
     createActions();
     createMenus();
@@ -191,8 +201,14 @@ void TfrmQuorimetMain::installBuiltHandlers()
 void TfrmQuorimetMain::createMenus()
 {
     const ActionCatalog &catalog = ActionCatalog::instance();
+    // Every menu title and entry has its Alt accelerator.
+    QStringList titles;
+    for (const MenuDef &def : catalog.mainMenus())
+        titles << def.caption;
+    titles = withAccelerators(titles);
     for (const MenuDef &def : catalog.mainMenus()) {
         QMenu *m = buildMenu(def, menuBar());
+        m->setTitle(titles.at(int(&def - catalog.mainMenus().data())));
         menuBar()->addMenu(m);
         if (!def.titleAction.isEmpty()) {
             // Opening the menu is the same as asking for its first command.
@@ -219,11 +235,22 @@ QMenu *TfrmQuorimetMain::buildMenu(const MenuDef &def, QWidget *parent)
     if (def.helpContext != 0)
         setHelpContext(m, def.helpContext);
     m->installEventFilter(this);
+    QStringList captions;
+    for (const MenuItemDef &item : def.items)
+        if (!item.isSeparator())
+            captions << ActionCatalog::instance().itemCaption(item);
+    const QStringList marked = withAccelerators(captions);
+    int next = 0;
     for (const MenuItemDef &item : def.items) {
-        if (item.isSeparator())
+        if (item.isSeparator()) {
             m->addSeparator();
-        else
-            menuEntry(item.action, item.caption, m);
+            continue;
+        }
+        // The action keeps its plain caption (tool bars and hints show it);
+        // the entry shows the caption with its accelerator.
+        const QString caption = marked.at(next++);
+        const QAction *a = action(item.action);
+        menuEntry(item.action, a && caption == a->text() ? QString() : caption, m);
     }
     m_menus.insert(def.name, m);
     return m;

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "widgets/help_opener.h"
+#include "widgets/help_window.h"
 #include "widgets/inc_combo.h"
 
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -120,6 +122,8 @@ public:
     // --- help
     void setHelpDirectory(const QString &directory) { m_help.setHelpDirectory(directory); }
     HelpOpener &helpOpener() { return m_help; }
+    // The help window, once a page was shown in it.
+    HelpWindow *helpWindow() const { return m_helpWindow; }
     // The help context of a widget: its own or its nearest parent's, else the
     // main window's.
     int helpContextFor(const QWidget *widget) const;
@@ -186,6 +190,7 @@ private:
     TAboutBoxDlg *m_aboutBox = nullptr;
     std::function<QString()> m_aboutMemo;
     HelpOpener m_help;
+    QPointer<HelpWindow> m_helpWindow;
     Prompter *m_prompter = nullptr;
     bool m_developmentMode = false;
     bool m_shown = false;

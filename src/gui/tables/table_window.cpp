@@ -1,6 +1,7 @@
 #include "table_window.h"
 
 #include "tables/cell_delegate.h"
+#include "tables/grid_clipboard.h"
 #include "tables/record_navigator.h"
 
 #include "base/prompter.h"
@@ -294,6 +295,7 @@ void TableWindow::buildGrid()
     });
     m_grid->installEventFilter(this);
     m_grid->viewport()->installEventFilter(this);
+    new GridClipboard(*m_grid, *m_model, m_statusBar, m_prompter);
 }
 
 void TableWindow::applyColumnWidths()

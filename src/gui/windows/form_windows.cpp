@@ -162,8 +162,17 @@ void FormWindows::installHandlers()
         list.addChosenFiles(m_prompter.chooseOpenFiles(list.selectDialogOptions()));
     });
     handler("ActImportShowXML", [this, &list] { list.ShowEntry(m_importList->selectedIndex()); });
-    handler("ActImportLoadXML", [this, &list] { list.ImportSelected(m_importList->selectedIndex()); });
-    handler("ActImportLoadAllXML", [&list] { list.ImportMarked(); });
+    handler("ActImportLoadXML", [this, &list] {
+        const int index = m_importList->selectedIndex();
+        importFromList({index}, [&list, index] { list.ImportSelected(index); });
+    });
+    handler("ActImportLoadAllXML", [this, &list] {
+        QList<int> marked;
+        for (int i = 0; i < list.count(); ++i)
+            if (list.entry(i).marked && list.entry(i).enabled)
+                marked << i;
+        importFromList(marked, [&list] { list.ImportMarked(); });
+    });
     handler("ActiRemoveUnchecked", [&list] { list.RemoveUnchecked(); });
     handler("ActImportReverseSelection", [&list] { list.ToggleChecked(); });
 
@@ -237,6 +246,37 @@ void FormWindows::importProjectFile(const QString &file)
 {
     ImportFileContext context{m_ws.dataModule().db(), m_prompter, *m_progress, m_ws.statusBar(), m_ws.settings()};
     m_tables.importProjectFile(context, file);
+    const int entry = m_ws.selectedProjectEntry();
+    const QString name = entry >= 0 && entry < m_ws.projectEntries().size() ? m_ws.projectEntries().at(entry).name : QString();
+    reportImport(QStringLiteral("Project %1 imported from %2").arg(name, QDir::toNativeSeparators(file)));
+}
+
+void FormWindows::importFromList(const QList<int> &entries, const std::function<void()> &import)
+{
+    ImportFileList &list = m_tables.importList();
+    QStringList files;
+    for (int i : entries)
+        if (i >= 0 && i < list.count())
+            files << list.entry(i).file();
+    import();
+    // A file whose import failed is disabled in the list; the others are in.
+    QStringList stored;
+    for (int i = 0; i < entries.size() && i < files.size(); ++i) {
+        const int at = entries.at(i);
+        if (at < list.count() && list.entry(at).enabled && list.entry(at).file() == files.at(i))
+            stored << QFileInfo(files.at(i)).fileName();
+    }
+    if (!stored.isEmpty())
+        reportImport(QStringLiteral("Imported %1 of %2 files: %3").arg(stored.size()).arg(files.size()).arg(stored.join(QStringLiteral(", "))));
+}
+
+void FormWindows::reportImport(const QString &what)
+{
+    // What the import reported itself (a warning, a refusal) stays in sight.
+    if (m_ws.statusBar().level() == 0)
+        m_ws.statusBar().ShowStatus(what);
+    // The system quantities show what is stored now, without a Calculate.
+    m_tables.engine().RefreshSystemQuantities(m_ws.dataModule().db(), m_ws.currentProjectIndex());
 }
 
 void FormWindows::exportProductivity()
@@ -273,6 +313,10 @@ void FormWindows::importProductivityFile(const QString &file)
 {
     ImportFileContext context{m_ws.dataModule().db(), m_prompter, *m_progress, m_ws.statusBar(), m_ws.settings()};
     ImportProductivityFile(context, file, [this] { afterProductivityImport(); });
+    const int rows = m_ws.dataModule().db().scalar(QStringLiteral("select count(*) from Productivitys")).toInt();
+    reportImport(QStringLiteral("Productivity data imported from %1; the table holds %2 rows")
+                     .arg(QDir::toNativeSeparators(file))
+                     .arg(rows));
 }
 
 void FormWindows::afterProductivityImport()

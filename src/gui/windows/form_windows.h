@@ -4,8 +4,10 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace quorimet {
@@ -72,6 +74,12 @@ private:
     void handler(const char *action, std::function<void()> work);
     QString exportDirectory();
     void afterProductivityImport();
+    // Runs an import of the list's entries and says in the status bar which
+    // files were stored.
+    void importFromList(const QList<int> &entries, const std::function<void()> &import);
+    // The status bar says what was stored (unless the import reported
+    // something itself), and the system quantities follow the stored rows.
+    void reportImport(const QString &what);
 
     TfrmQuorimetMain &m_window;
     DockSites &m_docks;

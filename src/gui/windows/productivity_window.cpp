@@ -8,6 +8,7 @@
 #include "database/database.h"
 #include "tables/dataset.h"
 #include "tables/cell_delegate.h"
+#include "tables/grid_clipboard.h"
 #include "tables/dataset_model.h"
 #include "tables/productivity_csv.h"
 #include "tables/productivity_rows.h"
@@ -82,6 +83,7 @@ TfrmProductivityDG::TfrmProductivityDG(ProductivityRowsLogic &logic, TMyStatusBa
     m_model = new DatasetModel(logic.dataset(), statusBar, prompter, this);
     m_grid->setModel(m_model);
     m_grid->setItemDelegate(new CellDelegate(m_grid));
+    new GridClipboard(*m_grid, *m_model, statusBar, prompter);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->horizontalHeader()->setSectionsClickable(true);

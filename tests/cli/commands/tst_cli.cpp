@@ -116,26 +116,69 @@ private Q_SLOTS:
 
     // A database file that cannot be read is not "already a database": it is
     // said as what it is, and --force replaces it.
+    void damagedDatabaseIsReplacedWithForce_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("text") << "text";
+        QTest::newRow("a database cut short") << "truncated";
+    }
+
     void damagedDatabaseIsReplacedWithForce()
     {
+        QFETCH(QString, kind);
         const QString dir = home(QStringLiteral("damaged"));
         QVERIFY(QDir().mkpath(dir));
+        QByteArray content = "half a database";
+        if (kind == QLatin1String("truncated")) {
+            const QString whole = home(QStringLiteral("whole"));
+            QCOMPARE(cli({QStringLiteral("create-db"), whole}).exitCode, 0);
+            QFile f(Database::databaseFile(whole));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            content = f.read(f.size() / 3);
+        }
         {
             QFile f(Database::databaseFile(dir));
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("half a database");
+            f.write(content);
         }
         Result r = cli({QStringLiteral("--db"), dir, QStringLiteral("projects")});
         QCOMPARE(r.exitCode, 1);
-        QVERIFY2(r.err.contains(QLatin1String("cannot be read as one (create-db --force replaces it)")), qPrintable(r.err));
+        QVERIFY2(r.err.contains(QLatin1String(" (create-db --force replaces it)")), qPrintable(r.err));
         r = cli({QStringLiteral("create-db"), dir});
         QCOMPARE(r.exitCode, 1);
-        QVERIFY2(r.err.contains(QLatin1String("is not a readable Quorimet database; use --force to replace it")),
+        QVERIFY2(r.err.contains(QLatin1String("; use --force to replace it")),
                  qPrintable(r.err));
         r = cli({QStringLiteral("create-db"), dir, QStringLiteral("--force")});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QVERIFY(Database::holdsDatabase(dir));
         QCOMPARE(cli({QStringLiteral("--db"), dir, QStringLiteral("projects")}).exitCode, 0);
+    }
+
+    // A database another program holds locked is never taken for a damaged
+    // file: --force does not replace it.
+    void lockedDatabaseIsNotReplaced()
+    {
+        const QString dir = home(QStringLiteral("locked"));
+        QCOMPARE(cli({QStringLiteral("create-db"), dir, QStringLiteral("--no-sample")}).exitCode, 0);
+        {
+            Database db;
+            db.open(dir);
+            db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values ('Precious')"));
+        }
+        {
+            QSqlDatabase lock = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("lock"));
+            lock.setDatabaseName(Database::databaseFile(dir));
+            QVERIFY(lock.open());
+            QSqlQuery exclusive(lock);
+            QVERIFY(exclusive.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+            const Result r = cli({QStringLiteral("create-db"), dir, QStringLiteral("--force")});
+            QVERIFY(exclusive.exec(QStringLiteral("ROLLBACK")));
+            QCOMPARE(r.exitCode, 1);
+            QVERIFY2(r.err.contains(QLatin1String("is locked by another program")), qPrintable(r.err));
+            lock.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("lock"));
+        QCOMPARE(cli({QStringLiteral("--db"), dir, QStringLiteral("projects")}).out, QStringLiteral("Precious\t1\n"));
     }
 
     // A folder the tool cannot write into is said so once, and nothing is
@@ -160,10 +203,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("missing directory") << "missing" << "The folder %1 does not exist";
         QTest::newRow("empty directory") << "empty" << "The folder %1 holds no Quorimet database (no file ProductProjects.DB)";
-        QTest::newRow("file that is not a database") << "garbage" << "%1/ProductProjects.DB is not a database file";
-        QTest::newRow("database of another program") << "foreign"
-                                                      << "The database in %1 is not a Quorimet database (it has no table Projects_Type_L)";
-        QTest::newRow("database cut short") << "truncated" << "The database file %1/ProductProjects.DB is cut short: it is damaged";
+        const QString replace = u" (create-db --force replaces it)"_s;
+        QTest::newRow("file that is not a database") << "garbage" << u"%1/ProductProjects.DB is not a database file"_s + replace;
+        QTest::newRow("database of another program")
+            << "foreign" << u"The database in %1 is not a Quorimet database (it has no table Projects_Type_L)"_s + replace;
+        QTest::newRow("database cut short") << "truncated" << u"The database file %1/ProductProjects.DB is cut short: it is damaged"_s + replace;
         QTest::newRow("database locked by another program") << "locked" << "The database in %1 is locked by another program";
     }
 

@@ -289,6 +289,74 @@ private Q_SLOTS:
         QVERIFY(!r.out.contains(QStringLiteral("Imported")));
     }
 
+    // A database of the 2.0 layout with much experience, upgraded by the next
+    // command, killed at several moments: each time the next opening finds
+    // the old layout with all its experience or the current one with all of
+    // it, never the new version with its experience lost; the scratch copy of
+    // a killed upgrade goes at the next start.
+    void killedUpgradeLeavesOldOrNew()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("old"));
+            db.setDatabaseName(m_db + QStringLiteral("/ProductProjects.DB"));
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("begin")));
+            for (const char *statement :
+                 {"alter table ProductProjects drop column Overhead_Rate", "alter table ProductProjects drop column Monthly_Personnel_Cost",
+                  "delete from Tech_Storage where Bunch_Id in ('Risks', 'Resources')", "drop table Actors", "drop table Actors_Type_L",
+                  "delete from Objects_Type_L where Object_Name_Short = 'OBJT'", "update DBVersion set DataBaseVersion = '2.0'"})
+                QVERIFY2(q.exec(QLatin1String(statement)), statement);
+            QVERIFY(q.prepare(QStringLiteral("insert into Productivitys (Productivity_Name, Productivity_Type, Project_Type, "
+                                             "Project_Technology, Nr_Units, Nr_Person_Months) values (?, 'FCPT', 'DEVL', 'PROC', ?, ?)")));
+            for (int i = 0; i < 20000; ++i) {
+                q.addBindValue(QStringLiteral("Old project %1").arg(i));
+                q.addBindValue(100 + i);
+                q.addBindValue(5.0 + i % 40);
+                QVERIFY(q.exec());
+            }
+            QVERIFY(q.exec(QStringLiteral("commit")));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("old"));
+        const QString original = path(u"original"_s);
+        QVERIFY(copyDirectory(m_db, original));
+        const QString before = contents(m_db);
+        QVERIFY(before.contains(QStringLiteral("Old project 19999")));
+        QElapsedTimer clock;
+        clock.start();
+        const CliRunner::Result done = run({u"info"_s});
+        const qint64 duration = clock.elapsed();
+        QVERIFY2(done.exitCode == 0, qPrintable(done.err));
+        QVERIFY2(done.out.contains(QStringLiteral("2.3")), qPrintable(done.out));
+        const QString after = contents(m_db);
+        QVERIFY(after.contains(QStringLiteral("Old project 19999")));
+
+        int old = 0;
+        int complete = 0;
+        for (const double share : {0.1, 0.3, 0.5, 0.7, 0.9}) {
+            QVERIFY(copyDirectory(original, m_db));
+            QProcess p;
+            p.setProcessEnvironment(m_cli->environment());
+            p.start(CliRunner::program(), {u"--db"_s, m_db, u"info"_s});
+            QVERIFY(p.waitForStarted());
+            QThread::msleep(qMax<qint64>(1, qint64(duration * share)));
+            p.kill();
+            p.waitForFinished();
+            const QString now = contents(m_db);
+            QVERIFY2(!now.isEmpty(), "the database fails the integrity check");
+            QVERIFY2(now == before || now == after,
+                     qPrintable(QStringLiteral("a mix after %1 of the run: %2").arg(share).arg(difference(now, before, after))));
+            ++(now == before ? old : complete);
+            // The next opening completes the upgrade with every row.
+            const CliRunner::Result next = run({u"info"_s});
+            QVERIFY2(next.exitCode == 0, qPrintable(next.err));
+            QCOMPARE(contents(m_db), after);
+            QCOMPARE(QDir(path(u"run/quorimet"_s)).entryList({u"QuorimetProductivity_*"_s}, QDir::Files), QStringList());
+        }
+        qInfo("%d kills left the old layout, %d the new one (the upgrade takes %lld ms)", old, complete, duration);
+    }
+
     // An input that never ends (a device) is read up to the size limit, in
     // bounded memory, and refused with the limit named.
     void endlessInputIsRefusedAtItsLimit()

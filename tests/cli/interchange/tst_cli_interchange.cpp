@@ -1,10 +1,14 @@
 #include "cli_runner.h"
+#include "test_engine.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QTest>
+
+#include "database/database.h"
 
 using namespace Qt::StringLiterals;
 
@@ -15,6 +19,28 @@ const QStringList RecordValues{
     u"Project_Technology=PROC"_s, u"Maximum_Effort=100"_s, u"Monthly_Personnel_Cost=8000"_s, u"Requirement_Change_Rate=0.1"_s,
     u"Overhead_Rate=0.2"_s,
 };
+
+// Every table of a database as sorted lines of its values, by table name.
+QMap<QString, QStringList> dump(const QString &location)
+{
+    QMap<QString, QStringList> tables;
+    quorimet::Database db;
+    db.open(location);
+    for (const QString &table : db.tableNames()) {
+        const quorimet::Rows rows = db.query(QStringLiteral("select * from %1").arg(table));
+        QStringList lines{rows.columns.join(u'|')};
+        QStringList values;
+        for (const QVariantList &row : rows.rows) {
+            QStringList fields;
+            for (const QVariant &v : row)
+                fields << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+            values << fields.join(u'|');
+        }
+        values.sort();
+        tables.insert(table, lines + values);
+    }
+    return tables;
+}
 
 QStringList sampleFiles()
 {
@@ -52,10 +78,40 @@ private:
     }
 
 private Q_SLOTS:
+    // From the embedded engine to the engine under test and back: every table
+    // (code tables, default-row statements, projects, experience) dumps the same.
+    void copyRoundTripKeepsEveryTable()
+    {
+        const QString start = m_cli->home(QStringLiteral("start"));
+        QCOMPARE(m_cli->run({u"create-db"_s, start}).exitCode, 0);
+        QCOMPARE(run(QStringList{u"new-project"_s, u"Tickets"_s} + RecordValues, start).exitCode, 0);
+        QCOMPARE(run(QStringList{u"import-measurement"_s} + sampleFiles(), start).exitCode, 0);
+        QCOMPARE(run({u"estimate"_s, u"--method"_s, u"FCPT"_s}, start).exitCode, 0);
+        const QString middle = TestEngine::location(m_cli->home(QStringLiteral("middle")));
+        const QString end = m_cli->home(QStringLiteral("end"));
+        CliRunner::Result r = m_cli->run({u"copy-db"_s, start, middle});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QVERIFY2(r.out.contains(QStringLiteral(" rows")), qPrintable(r.out));
+        r = m_cli->run({u"copy-db"_s, middle, end});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const QMap<QString, QStringList> before = dump(start);
+        QVERIFY(before.value(QStringLiteral("Tech_Storage")).size() > 10);
+        QCOMPARE(dump(middle), before);
+        QCOMPARE(dump(end), before);
+        // The copy goes on as a database of its own: new keys follow the copied ones.
+        QCOMPARE(run({u"save-project-as"_s, u"Tickets 2"_s, u"--project"_s, u"Tickets"_s}, middle).exitCode, 0);
+        QVERIFY(run({u"projects"_s}, middle).out.contains(QStringLiteral("Tickets 2\t2")));
+        // A second copy onto a database is refused unless forced.
+        r = m_cli->run({u"copy-db"_s, start, end});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("use --force")), qPrintable(r.err));
+        QCOMPARE(m_cli->run({u"copy-db"_s, start, end, u"--force"_s}).exitCode, 0);
+    }
+
     void init()
     {
         m_cli = std::make_unique<CliRunner>();
-        m_db = m_cli->home(QStringLiteral("db"));
+        m_db = TestEngine::location(m_cli->home(QStringLiteral("db")));
         const CliRunner::Result r = m_cli->run({u"create-db"_s, m_db});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QVERIFY(r.out.contains(QStringLiteral("Productivity sample loaded: ")));
@@ -90,7 +146,7 @@ private Q_SLOTS:
 
         // The imported record is posted, which derives its backward sizes from
         // the database's experience: the same experience gives the same record.
-        const QString other = m_cli->home(QStringLiteral("other"));
+        const QString other = TestEngine::location(m_cli->home(QStringLiteral("other")));
         QCOMPARE(m_cli->run({u"create-db"_s, other}).exitCode, 0);
         CliRunner::Result r = run({u"import-project"_s, file}, other);
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
@@ -181,7 +237,7 @@ private Q_SLOTS:
         const QJsonObject source = figures(m_db);
         QVERIFY(source.value(QStringLiteral("final_effort")).toDouble() > 0);
 
-        const QString other = m_cli->home(QStringLiteral("other"));
+        const QString other = TestEngine::location(m_cli->home(QStringLiteral("other")));
         QCOMPARE(m_cli->run({u"create-db"_s, other}).exitCode, 0);
         const CliRunner::Result r = run({u"import-project"_s, file}, other);
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
@@ -199,7 +255,7 @@ private Q_SLOTS:
         const QString file = m_cli->home(QStringLiteral("tickets.xml"));
         QCOMPARE(run({u"export-project"_s, file}).exitCode, 0);
         QVERIFY(run({u"show-project"_s}).out.contains(QStringLiteral("\nNr_Funct_Points=894\n")));
-        const QString other = m_cli->home(QStringLiteral("other"));
+        const QString other = TestEngine::location(m_cli->home(QStringLiteral("other")));
         QCOMPARE(m_cli->run({u"create-db"_s, other, u"--no-sample"_s}).exitCode, 0);
         const CliRunner::Result r = run({u"import-project"_s, file}, other);
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
@@ -217,7 +273,7 @@ private Q_SLOTS:
         const QString exported = r.out.section(u' ', 0, 0);
         QVERIFY(exported.toInt() > 100);
 
-        const QString other = m_cli->home(QStringLiteral("other"));
+        const QString other = TestEngine::location(m_cli->home(QStringLiteral("other")));
         QCOMPARE(m_cli->run({u"create-db"_s, other, u"--no-sample"_s}).exitCode, 0);
         r = run({u"import-productivity"_s, file}, other);
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));

@@ -158,6 +158,11 @@ private Q_SLOTS:
                                            "UCPT = Use Case Points, TEST = Test Points, ERRO = Error-based Size\n";
         QTest::newRow("size unit of another method") << QStringList{u"estimate"_s, u"--method"_s, u"FCPT"_s, u"--size-unit"_s, u"FCPT"_s}
                                                      << 2 << "err" << "--size-unit gives the size unit of COCOMO-II";
+        QTest::newRow("negative count") << QStringList{u"add-row"_s, u"Use_Cases"_s, u"Use_Case_Name=Sell"_s,
+                                                       u"Use_Case_Type=ONLI"_s, u"Nr_Steps=-5"_s}
+                                        << 1 << "err"
+                                        << "Steps must be between 0 and 99999999\nquorimet-cli: (column Nr_Steps of the new "
+                                           "row of Use_Cases)\n";
         QTest::newRow("unknown size unit") << QStringList{u"estimate"_s, u"--method"_s, u"COM2"_s, u"--size-unit"_s, u"LOC"_s} << 2
                                            << "err" << "'LOC' is not a size unit; size units: KDSI, FCPT = Function Points";
         QTest::newRow("invalid influence level")

@@ -47,7 +47,7 @@ class TestGuiAccuracy : public QObject
     {
         QStringList result;
         for (const QAction *a : menu->actions())
-            result << a->text();
+            result << QString(a->text()).remove(u'&');
         return result;
     }
 

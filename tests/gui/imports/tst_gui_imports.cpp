@@ -6,10 +6,12 @@
 #include "widgets/panel_wm_drop.h"
 #include "windows/import_list_widget.h"
 #include "windows/productivity_window.h"
+#include "windows/results_window.h"
 #include "windows/xml_viewer_window.h"
 #include "xml/import_list.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -292,10 +294,19 @@ private Q_SLOTS:
             copySample(QStringLiteral("tickets_requirements.xml"), QStringLiteral("files/tickets_requirements.xml"));
         drop(list()->viewport(), {requirements});
         list()->setCurrentRow(0);
+        QLabel *useCases = f.shell->results().label(QStringLiteral("LUseCases"));
+        QCOMPARE(useCases->text(), QStringLiteral("0"));
         f.trigger(QStringLiteral("ActImportLoadXML"));
         QVERIFY(f.count(QStringLiteral("select count(*) from Actors where Project_Index = :p"),
                         {{QStringLiteral("p"), f.ws().currentProjectIndex()}}) > 0);
         QVERIFY(!shownMarked(0) && shownEnabled(0));
+        // The status bar says what was stored; the system quantities show it
+        // without a Calculate.
+        QCOMPARE(f.statusBar().shownText(), QStringLiteral("Imported 1 of 1 files: tickets_requirements.xml"));
+        const int stored = f.count(QStringLiteral("select count(*) from Use_Cases where Project_Index = :p"),
+                                   {{QStringLiteral("p"), f.ws().currentProjectIndex()}});
+        QVERIFY(stored > 0);
+        QCOMPARE(useCases->text(), QString::number(stored));
     }
 
     void filesDroppedOnTheProductivityWindow()

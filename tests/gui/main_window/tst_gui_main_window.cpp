@@ -13,7 +13,12 @@
 #include "base/status_bar.h"
 #include "base/user_settings.h"
 #include "session/workspace.h"
+#include "widgets/accelerators.h"
 #include "widgets/data_aware_edit.h"
+#include "widgets/help_window.h"
+#include "session/table_windows.h"
+#include "tables/dataset.h"
+#include "tables/product_project.h"
 #include "shell/project_save_as_dialog.h"
 #include "widgets/panel_wm_drop.h"
 
@@ -29,6 +34,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 using namespace quorimet;
@@ -46,13 +53,26 @@ public:
     int clears = 0;
 };
 
-// The entries of a menu: captions, "-" for separators.
+// The entries of a menu as shown: captions without their accelerator
+// marks, "-" for separators.
 QStringList entries(const QMenu *menu)
 {
     QStringList result;
     for (const QAction *a : menu->actions())
-        result << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        result << (a->isSeparator() ? QStringLiteral("-") : withoutAccelerator(a->text()));
     return result;
+}
+
+// The accelerator letter of a caption (lower case); a null character when none.
+QChar accelerator(const QString &caption)
+{
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption.at(i) == u'&' && caption.at(i + 1) != u'&')
+            return caption.at(i + 1).toLower();
+        if (caption.at(i) == u'&')
+            ++i;
+    }
+    return QChar();
 }
 
 } // namespace
@@ -158,8 +178,82 @@ private Q_SLOTS:
         TfrmQuorimetMain w;
         QMenu *m = w.menu(menu);
         QVERIFY(m);
-        QCOMPARE(m->title(), title);
-        QCOMPARE(entries(m), items);
+        QCOMPARE(withoutAccelerator(m->title()), withoutAccelerator(title));
+        QStringList shown;
+        for (const QString &item : std::as_const(items))
+            shown << withoutAccelerator(item);
+        QCOMPARE(entries(m), shown);
+    }
+
+    // Every menu of the menu bar and every entry of those menus has an Alt
+    // accelerator of its own within its menu.
+    void everyMenuAndEntryHasAnAccelerator()
+    {
+        TfrmQuorimetMain w;
+        const auto verifyUnique = [](const QList<QAction *> &actions, const QString &where) {
+            QSet<QChar> seen;
+            for (const QAction *a : actions) {
+                if (a->isSeparator())
+                    continue;
+                const QChar letter = accelerator(a->text());
+                QVERIFY2(!letter.isNull(), qPrintable(where + QStringLiteral(": ") + a->text()));
+                QVERIFY2(!seen.contains(letter), qPrintable(where + QStringLiteral(": ") + a->text()));
+                seen.insert(letter);
+            }
+        };
+        verifyUnique(w.menuBar()->actions(), QStringLiteral("menu bar"));
+        for (QAction *title : w.menuBar()->actions())
+            verifyUnique(title->menu()->actions(), title->text());
+        // The actions themselves keep their plain captions.
+        QCOMPARE(w.action(QStringLiteral("ActCalculate"))->text(), QStringLiteral("Calculate results"));
+    }
+
+    // The help pages show in the program's own window, without a browser:
+    // the contents from the Help menu, a window part's page from F1.
+    void helpShowsInTheProgramsOwnWindow()
+    {
+        TfrmQuorimetMain w;
+        w.setHelpDirectory(QStringLiteral(QUORIMET_SOURCE_DIR "/data/help"));
+        QVERIFY(!w.helpWindow());
+        w.action(QStringLiteral("HelpContents"))->trigger();
+        HelpWindow *help = w.helpWindow();
+        QVERIFY(help && help->isVisible());
+        QVERIFY(help->currentPage().toLocalFile().endsWith(QLatin1String("/index.html")));
+        QVERIFY(!help->browser()->toPlainText().trimmed().isEmpty());
+        QVERIFY(w.showHelp(15));
+        QVERIFY(help->currentPage().toLocalFile().endsWith(QLatin1String("/15.html")));
+        auto *back = help->findChild<QToolButton *>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(back);
+        QVERIFY(back->isEnabled());
+        help->browser()->backward();
+        QVERIFY(help->currentPage().toLocalFile().endsWith(QLatin1String("/index.html")));
+    }
+
+    // Alt and a menu's letter opens that menu, also from a box of the
+    // product/project form: the key does not reach the box.
+    void altAndTheLetterOpensTheMenu()
+    {
+        using quorimet::testing::ShellFixture;
+        ShellFixture fixture;
+        QVERIFY(fixture.isValid());
+        QCOMPARE(fixture.createDatabase({QStringLiteral("Alpha")}, 1).size(), 1);
+        ShellFixture::Started s = fixture.start();
+        QVERIFY(s.shell && !s.shell->failed());
+        QVERIFY(ShellFixture::chooseProject(s, QStringLiteral("Alpha")));
+        TfrmQuorimetMain &w = s.window();
+        QMenu *views = w.menu(QStringLiteral("MenuViews"));
+        const QChar letter = accelerator(views->title());
+        QVERIFY(!letter.isNull());
+        auto *box = w.findChild<QLineEdit *>(QStringLiteral("DBEditMonthly_Personnel_Cost"));
+        QVERIFY(box);
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        box->setFocus();
+        QTimer::singleShot(200, views, [views] { views->close(); });
+        QTest::keyClick(box, letter.toLatin1(), Qt::AltModifier);
+        QTRY_VERIFY(views->isVisible() || w.menuBar()->activeAction() != nullptr);
+        QVERIFY(!s.shell->tables().productProject().dataset().isEditing());
+        ShellFixture::quit(s);
     }
 
     void mainMenuBarHoldsTheSevenMenus()
@@ -167,7 +261,7 @@ private Q_SLOTS:
         TfrmQuorimetMain w;
         QStringList titles;
         for (QAction *a : w.menuBar()->actions())
-            titles << a->text();
+            titles << withoutAccelerator(a->text());
         QCOMPARE(titles, (QStringList{u"Database operations"_s, u"Project operations"_s, u"Import/Export"_s, u"Views"_s,
                                       u"Estimation ..."_s, u"Print"_s, u"Help"_s}));
     }

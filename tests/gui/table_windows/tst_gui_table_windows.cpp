@@ -12,6 +12,7 @@
 #include "tables/dataset.h"
 #include "tables/dataset_model.h"
 #include "tables/field_binder.h"
+#include "tables/productivity_csv.h"
 #include "session/table_windows.h"
 #include "tables/record_navigator.h"
 #include "tables/table_window.h"
@@ -495,6 +496,37 @@ private Q_SLOTS:
         QCOMPARE(cell(w, 0, QStringLiteral("Object_Name")), QStringLiteral("Object 00001"));
         press(w, NavigatorButton::Post);
         QCOMPARE(db().scalar(QStringLiteral("select Nr_Relations from Objects where Object_Name = 'Object 00001'")).toInt(), 4);
+    }
+
+    // Rows pasted from a spreadsheet are checked one by one: the good ones
+    // are stored, the refused ones named with their reason; selected rows
+    // are copied out the same way.
+    void rowsArePastedFromAndCopiedToASpreadsheet()
+    {
+        QVERIFY(start(0));
+        TableWindow *w = show(QStringLiteral("ActShowObjects"), QStringLiteral("frmObjectsDG"));
+        QVERIFY(w);
+        const QString type = w->dataset().lookupChoices(QStringLiteral("l_Object_Type")).first().text;
+        QGuiApplication::clipboard()->setText(QStringLiteral("Alpha\t%1\t1\t2\t0\t3\t0.5\r\n"
+                                                             "Beta\tNo such type\t1\r\n"
+                                                             "Gamma\t%1\tmany\r\n"
+                                                             "Delta\t%1\t4\t5\t1\t6\t1\r\n")
+                                                  .arg(type));
+        w->grid()->setFocus();
+        QTest::keySequence(w->grid(), QKeySequence::Paste);
+        QCOMPARE(count(QStringLiteral("select count(*) from Objects")), 2);
+        QCOMPARE(db().scalar(QStringLiteral("select Nr_Attributes from Objects where Object_Name = 'Alpha'")).toInt(), 3);
+        QCOMPARE(w->model()->rowCount(), 2);
+        QCOMPARE(w->dataset().state(), Dataset::State::Browse);
+        const QStringList reported = currentCollectedMessages(statusBar());
+        QVERIFY2(reported.join(u'|').contains(QStringLiteral("2 of 4 pasted rows stored")), qPrintable(reported.join(u'|')));
+        QVERIFY2(reported.join(u'|').contains(QStringLiteral("Row 2: Object Type")), qPrintable(reported.join(u'|')));
+        QVERIFY2(reported.join(u'|').contains(QStringLiteral("Row 3: # Relations 'many' is not a valid integer value")),
+                 qPrintable(reported.join(u'|')));
+
+        w->grid()->selectRow(1);
+        QTest::keySequence(w->grid(), QKeySequence::Copy);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Delta\t%1\t4\t5\t1\t6\t1\n").arg(type));
     }
 
     // Delete asks first; Cancel keeps the row, OK deletes it.

@@ -597,6 +597,9 @@ private Q_SLOTS:
                                            << false << userLogs << false;
         QTest::newRow("backslashes in database") << QStringList{u"-DB=$T\\db1\\"_s} << noFile << true << "$T/db1/"
                                                  << false << "" << false << userLogs << false;
+        QTest::newRow("-DB=URL of a server database, taken as it stands")
+            << QStringList{u"-DB=postgresql://estimator@dbhost:5433/team?sslmode=require"_s, u"-PN=Alpha"_s} << noFile << true
+            << "postgresql://estimator@dbhost:5433/team?sslmode=require" << true << "Alpha" << false << userLogs << false;
         QTest::newRow("single parameter database") << QStringList{u"$T/db1"_s} << noFile << true << "$T/db1" << false
                                                    << "" << false << userLogs << false;
         QTest::newRow("missing database: flag off, value kept")

@@ -6,6 +6,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+
+#include "test_engine.h"
 #include <QTest>
 
 #include <atomic>
@@ -21,6 +23,7 @@ class TestDatabase : public QObject
 
 private:
     QTemporaryDir m_dir;
+    QString m_location;
     Database m_db;
 
     void createSchema()
@@ -36,11 +39,49 @@ private Q_SLOTS:
     {
         QVERIFY(m_dir.isValid());
         QFile::remove(Database::databaseFile(m_dir.path()));
-        m_db.open(m_dir.path(), true);
+        m_location = TestEngine::location(m_dir.path());
+        m_db.open(m_location, true);
         createSchema();
     }
 
     void cleanup() { m_db.close(); }
+
+    void locations_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("usable");
+        QTest::addColumn<QString>("expected"); // the location written back, or the start of the problem
+        QTest::newRow("directory") << "/home/a/db1" << true << "/home/a/db1";
+        QTest::newRow("full URL") << "postgresql://estimator@dbhost:5433/team?sslmode=require" << true
+                                  << "postgresql://estimator@dbhost:5433/team?sslmode=require";
+        QTest::newRow("short scheme, no role") << "postgres://dbhost/team" << true << "postgresql://dbhost/team";
+        QTest::newRow("local socket") << "postgresql:///team" << true << "postgresql:///team";
+        QTest::newRow("password refused") << "postgresql://estimator:secret@dbhost/team" << false
+                                          << "A database URL must not hold a password";
+        QTest::newRow("no database") << "postgresql://dbhost" << false << "The database URL postgresql://dbhost names no database";
+        QTest::newRow("unknown parameter") << "postgresql://dbhost/team?passwrd=x" << false << "Unknown parameter 'passwrd'";
+        QTest::newRow("option with a blank") << "postgresql://dbhost/team?sslmode=a%20b" << false
+                                             << "The value of 'sslmode' in the database URL is not valid";
+    }
+
+    void locations()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, usable);
+        QFETCH(QString, expected);
+        bool ok = false;
+        QString problem;
+        const DatabaseLocation location = DatabaseLocation::parse(text, &ok, &problem);
+        QCOMPARE(ok, usable);
+        if (usable) {
+            QCOMPARE(location.text(), expected);
+            QVERIFY(!location.describe().contains(QStringLiteral("secret")));
+        } else {
+            QVERIFY2(problem.startsWith(expected), qPrintable(problem));
+            QVERIFY(!problem.contains(QStringLiteral("secret")));
+            QVERIFY_THROWS_EXCEPTION(DbError, Database().open(text));
+        }
+    }
 
     void translation_data()
     {
@@ -209,7 +250,7 @@ private Q_SLOTS:
     void reopen()
     {
         m_db.close();
-        m_db.open(m_dir.path());
+        m_db.open(m_location);
     }
 
     // A scope left without commit, by an exception or an early end, writes nothing.
@@ -241,7 +282,7 @@ private Q_SLOTS:
             Database::Transaction transaction(m_db);
             m_db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values ('One')"));
             m_db.close();
-            m_db.open(m_dir.path());
+            m_db.open(m_location);
         }
         QCOMPARE(projectRows(), 0);
         {
@@ -249,7 +290,7 @@ private Q_SLOTS:
             m_db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values ('Two')"));
             // Still uncommitted: another connection does not see it yet.
             Database other;
-            other.open(m_dir.path());
+            other.open(m_location);
             QCOMPARE(other.scalar(QStringLiteral("select count(*) from ProductProjects")).toInt(), 0);
             transaction.commit();
             QCOMPARE(other.scalar(QStringLiteral("select count(*) from ProductProjects")).toInt(), 1);
@@ -301,6 +342,8 @@ private Q_SLOTS:
     // commit reports the failure, and the database holds what it held before.
     void fullDiskUndoesTheWholeUnit()
     {
+        if (TestEngine::server())
+            QSKIP("The embedded engine's file itself");
         m_db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values ('Before')"));
         const int pages = m_db.scalar(QStringLiteral("pragma page_count")).toInt();
         m_db.scalar(QStringLiteral("pragma max_page_count = %1").arg(pages));
@@ -336,6 +379,8 @@ private Q_SLOTS:
     // text and undone; nothing of it is written later, also not on closing.
     void refusedCommitIsReportedAndUndone()
     {
+        if (TestEngine::server())
+            QSKIP("The embedded engine's file itself");
         m_db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values ('Before')"));
         m_db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values ('Before 2')"));
         m_db.scalar(QStringLiteral("pragma busy_timeout = 20"));
@@ -378,6 +423,8 @@ private Q_SLOTS:
 
     void writerWaitsForAnotherWriter()
     {
+        if (TestEngine::server())
+            QSKIP("The busy timeout is the embedded engine's: the server locks rows, not the database");
         QFETCH(int, holdMs);
         QFETCH(bool, succeeds);
         std::atomic<bool> locked = false;
@@ -407,6 +454,40 @@ private Q_SLOTS:
         QCOMPARE(projectRows(), succeeds ? 2 : 1);
     }
 
+    // On a server, what another program commits arrives on this program's
+    // notifier like a change of its own; its undone work and this program's
+    // own commits (announced already) do not arrive a second time.
+    void colleaguesCommitIsHeard()
+    {
+        if (!TestEngine::server())
+            QSKIP("Only programs on a server hear each other");
+        m_db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values ('Shared')"));
+        const int project = int(m_db.lastInsertId());
+        QList<TableChanges> heard;
+        QObject listener; // the connection ends with the test
+        connect(&m_db.notifier(), &ChangeNotifier::committed, &listener, [&heard](const TableChanges &c) { heard.append(c); });
+        Database colleague;
+        colleague.open(m_location);
+        {
+            Database::Transaction undone(colleague);
+            colleague.exec(QStringLiteral("insert into ProductProjects (Project_Name) values ('Undone')"));
+        }
+        {
+            Database::Transaction unit(colleague);
+            colleague.exec(QStringLiteral("update ProductProjects set Product_Type = 'PC' where Project_Index = :p"), {{u"p"_s, project}});
+            colleague.exec(QStringLiteral("insert into Tech_Storage (Bunch_Id) values ('X')"));
+            unit.commit();
+        }
+        QTRY_COMPARE(heard.size(), 1);
+        QVERIFY(heard.first().touches(QStringLiteral("ProductProjects"), project));
+        QVERIFY(!heard.first().touches(QStringLiteral("ProductProjects"), project + 1));
+        QVERIFY(heard.first().touches(QStringLiteral("Tech_Storage")));
+        m_db.exec(QStringLiteral("insert into Tech_Storage (Bunch_Id) values ('Mine')"));
+        QCOMPARE(heard.size(), 2);
+        QTest::qWait(300);
+        QCOMPARE(heard.size(), 2);
+    }
+
     void autoIncrementKey()
     {
         m_db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values ('A')"));
@@ -430,6 +511,8 @@ private Q_SLOTS:
 
     void holdsDatabase()
     {
+        if (TestEngine::server())
+            QSKIP("The embedded engine's file itself");
         QFETCH(QString, content);
         QFETCH(bool, holds);
         QTemporaryDir dir;
@@ -454,6 +537,8 @@ private Q_SLOTS:
 
     void openingAFileThatIsNoDatabaseFails()
     {
+        if (TestEngine::server())
+            QSKIP("The embedded engine's file itself");
         QTemporaryDir dir;
         QFile f(Database::databaseFile(dir.path()));
         QVERIFY(f.open(QIODevice::WriteOnly));

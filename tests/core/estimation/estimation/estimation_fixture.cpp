@@ -41,7 +41,7 @@ EstimationFixture::EstimationFixture()
 
 CalculationContext EstimationFixture::context()
 {
-    CalculationContext ctx{db, statusBar, prompter, stateList, *settings, {}, {}, {}, {}, {}, {}, {}};
+    CalculationContext ctx{db, statusBar, prompter, stateList, *settings, {}, {}, {}, {}, {}, {}};
     ctx.projectRecordEditing = [this] { return editing; };
     // The stand-in for posting the project record: the row is written back.
     ctx.postProjectRecord = [this] {
@@ -49,7 +49,6 @@ CalculationContext EstimationFixture::context()
         db.exec(QStringLiteral("update ProductProjects set Project_Name = Project_Name where Project_Index = :p"),
                 {{QStringLiteral("p"), m_currentProject}});
     };
-    ctx.projectRecordChanged = [this] { ++recordChanges; };
     ctx.giveDefaultInfluenceRows = [this](const QString &subType) {
         defaultsGiven.append(subType);
         giveDefaultInfluenceRows(m_currentProject, subType);

@@ -49,7 +49,6 @@ public:
 
     bool editing = false;
     int posts = 0;
-    int recordChanges = 0;
     QStringList defaultsGiven;
 
     quorimet::CalculationContext context();

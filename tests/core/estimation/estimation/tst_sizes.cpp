@@ -196,6 +196,13 @@ private Q_SLOTS:
         const int p = f.addProject(QStringLiteral("P"));
         const int q = f.addProject(QStringLiteral("Q"));
         insertAll(f, p, q, rows);
+        // The forward metric is announced as a change of the project's record.
+        int recordChanges = 0;
+        QObject listening;
+        QObject::connect(&f.db.notifier(), &ChangeNotifier::committed, &listening, [&](const TableChanges &changes) {
+            if (changes.touches(QStringLiteral("ProductProjects"), p))
+                ++recordChanges;
+        });
         run(f, p, method);
 
         QVERIFY(qAbs(f.value(V::UnadjustedSize) - size) < 1e-9);
@@ -205,7 +212,7 @@ private Q_SLOTS:
         QVERIFY(!f.projectField(p, field).isNull());
         // Nothing is written into the other project.
         QVERIFY(f.projectField(q, field).isNull());
-        QVERIFY(f.recordChanges > 0);
+        QVERIFY(recordChanges > 0);
     }
 
     void emptyProjectWritesZeroCodeMetrics()

@@ -470,6 +470,8 @@ private Q_SLOTS:
 
     void archiveHoldsTheDatabaseFiles()
     {
+        if (TestEngine::server())
+            QSKIP("A server database has no files to archive");
         QVERIFY2(!CompressedExport::findArchiver().isEmpty(), "arj is not installed; scripts/setup.sh installs it");
         QTemporaryDir root;
         // A folder name that a shell would take apart.

@@ -6,9 +6,11 @@
 #include "base/status_bar.h"
 #include "base/user_settings.h"
 #include "estimation/calculation_state.h"
+#include "estimation/forward_metrics.h"
 #include "session/startup_view.h"
 #include "session/table_windows.h"
 #include "session/workspace.h"
+#include "tables/dataset.h"
 #include "tables/factor_tables.h"
 #include "xml/import_header.h"
 #include "xml/project_interchange.h"
@@ -272,6 +274,26 @@ private Q_SLOTS:
         QVERIFY(m_windows->engine().state().value(V::RiskFactor) > 1.0);
         if (method == QLatin1String("COM2"))
             QVERIFY(m_windows->engine().state().value(V::ExponentFactor) > 1.0);
+    }
+
+    // What is written to the current project's record by others (a run's
+    // forward metric, an import's error points) shows in the open record
+    // while it is browsed; an edit in progress is left alone.
+    void openRecordFollowsWhatIsWrittenToIt()
+    {
+        Database &db = m_ws->dataModule().db();
+        Dataset &record = m_windows->productProject().dataset();
+        m_windows->show(m_windows->productProject());
+        QVERIFY(record.isOpen() && !record.isEditing());
+        WriteForwardMetric(db, m_project, QStringLiteral("FWD_Nr_Error_Points"), 4711);
+        QCOMPARE(record.value(QStringLiteral("FWD_Nr_Error_Points")).toInt(), 4711);
+
+        record.edit();
+        record.setValue(QStringLiteral("Product_Name_Long"), QStringLiteral("typed"));
+        WriteForwardMetric(db, m_project, QStringLiteral("FWD_Nr_Error_Points"), 42);
+        QVERIFY(record.isEditing());
+        QCOMPARE(record.value(QStringLiteral("Product_Name_Long")).toString(), QStringLiteral("typed"));
+        record.cancel();
     }
 
     // An imported project is posted as the desktop posts it: its experience

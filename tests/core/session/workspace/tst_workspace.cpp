@@ -9,6 +9,8 @@
 #include "base/user_settings.h"
 #include "session/table_windows.h"
 #include "session/workspace.h"
+#include "tables/dataset.h"
+#include "tables/table_logic.h"
 
 #include <QDir>
 #include <QFile>
@@ -338,6 +340,64 @@ private Q_SLOTS:
         QCOMPARE(view.selectedName(), QStringLiteral("Beta"));
         QCOMPARE(readUser(QStringLiteral("DBPath")), root(QStringLiteral("two")));
         QCOMPARE(ws->aboutText(), QStringLiteral("Database version: 2.3\r\nDatabase directory: ") + root(QStringLiteral("two")));
+    }
+
+    // The start-up display on another database: the table windows that stay
+    // shown read that database's rows, not those they held.
+    void shownWindowsReadTheOtherDatabase()
+    {
+        for (const QString &name : {QStringLiteral("one"), QStringLiteral("two")}) {
+            makeDatabase(root(name), name);
+            Database db;
+            db.open(root(name));
+            db.exec(QStringLiteral("insert into Objects (Project_Index, Object_Name) "
+                                   "select Project_Index, :n from ProductProjects"),
+                    {{u"n"_s, u"object of "_s + name}});
+        }
+        writeUser(QStringLiteral("DBPath"), root(QStringLiteral("one")));
+        auto ws = makeWorkspace();
+        FakeView view;
+        TableWindows windows(*ws, view);
+        QVERIFY(runAction(m_prompter, [&] { ws->startupDisplay(view); }));
+        SimpleGridLogic &objects = *windows.find(QStringLiteral("Objects"));
+        windows.show(objects);
+        QCOMPARE(objects.dataset().value(QStringLiteral("Object_Name")).toString(), QStringLiteral("object of one"));
+
+        ws->connectTo(root(QStringLiteral("two/ProductProjects.DB")));
+        QVERIFY(runAction(m_prompter, [&] { ws->startupDisplay(view); }));
+        QCOMPARE(objects.dataset().value(QStringLiteral("Object_Name")).toString(), QStringLiteral("object of two"));
+    }
+
+    // Save as copies the record as the user last typed it: the pending edit
+    // is posted before the copy is made.
+    void saveAsPostsThePendingEditFirst()
+    {
+        const QString dir = root(QStringLiteral("default"));
+        makeDatabase(dir, QStringLiteral("Tickets"));
+        {
+            Database db;
+            db.open(dir);
+            db.exec(QStringLiteral("update ProductProjects set Product_Name_Long = 'Ticket system', "
+                                   "Product_Name_Short = 'TICKETS', Product_Type = 'PC', Project_Type = 'DEVL', "
+                                   "Project_Technology = 'PROC', Maximum_Effort = 100, Minimum_Effort = 0, Maximum_Time = 0, "
+                                   "Minimum_Time = 0, Monthly_Personnel_Cost = 8000, "
+                                   "Requirement_Change_Rate = 0.1, Overhead_Rate = 0.2"));
+        }
+        writeUser(QStringLiteral("DBPath"), dir);
+        auto ws = makeWorkspace();
+        FakeView view;
+        TableWindows windows(*ws, view);
+        QVERIFY(runAction(m_prompter, [&] { ws->startupDisplay(view); }));
+        Dataset &record = windows.productProject().dataset();
+        QVERIFY(record.isOpen());
+        record.edit();
+        record.setValue(QStringLiteral("Product_Name_Long"), QStringLiteral("Typed, not posted"));
+        QVERIFY2(runAction(m_prompter, [&] { ws->saveProjectAsChecked(view, QStringLiteral("Copy")); }),
+                 qPrintable(ws->statusBar().shownText() + m_prompter.texts().join(u'\n')));
+        const QVariant copied = ws->dataModule().db().scalar(
+            QStringLiteral("select Product_Name_Long from ProductProjects where Project_Name = 'Copy'"));
+        QCOMPARE(copied.toString(), QStringLiteral("Typed, not posted"));
+        QCOMPARE(record.value(QStringLiteral("Project_Name")).toString(), QStringLiteral("Copy"));
     }
 
     void creationErrors_data()

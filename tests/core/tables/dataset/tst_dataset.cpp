@@ -389,6 +389,38 @@ private Q_SLOTS:
         QCOMPARE(ds.state(), Dataset::State::Edit);
     }
 
+    // Two users on one database: a field that the other changed meanwhile is
+    // refused on posting, naming the row, and the other's change stays; a
+    // change of another field of the row is kept beside one's own.
+    void rowChangedByAnotherUserIsRefused()
+    {
+        f.project = f.addProject(QStringLiteral("P1"));
+        auto logic = objects();
+        addObject(*logic, QStringLiteral("Shared"));
+        Dataset &ds = logic->dataset();
+        Database colleague;
+        colleague.open(f.location());
+
+        ds.edit();
+        ds.setValue(QStringLiteral("Nr_Keys"), 7);
+        QCOMPARE(colleague.exec(QStringLiteral("update Objects set Nr_Keys = 4 where Object_Name = 'Shared'")), 1);
+        const QString message = stopped([&] { ds.post(); });
+        QVERIFY2(message.contains(QStringLiteral("The row Project_Index = %1, Object_Name = Shared of Objects was changed by someone else").arg(f.project)),
+                 qPrintable(message));
+        QCOMPARE(ds.state(), Dataset::State::Edit);
+        QCOMPARE(f.count(QStringLiteral("select Nr_Keys from Objects")), 4);
+
+        // Seen again, the row takes the change.
+        ds.cancel();
+        logic->RefreshForProject();
+        ds.edit();
+        ds.setValue(QStringLiteral("Nr_Keys"), 7);
+        QCOMPARE(colleague.exec(QStringLiteral("update Objects set Nr_Attributes = 9 where Object_Name = 'Shared'")), 1);
+        ds.post();
+        QCOMPARE(f.count(QStringLiteral("select Nr_Keys from Objects")), 7);
+        QCOMPARE(f.count(QStringLiteral("select Nr_Attributes from Objects")), 9);
+    }
+
     void autoIncrementKeyAfterInsert()
     {
         f.project = f.addProject(QStringLiteral("P1"));

@@ -246,7 +246,7 @@ private Q_SLOTS:
         UserSettings settings(dir.filePath(QStringLiteral("user.ini")));
         StateList stateList;
         CalculationEngine engine;
-        CalculationContext ctx{f.db, f.statusBar, f.prompter, stateList, settings, {}, {}, {}, {}, {}, {}, {}};
+        CalculationContext ctx{f.db, f.statusBar, f.prompter, stateList, settings, {}, {}, {}, {}, {}, {}};
         engine.MeasureSize(ctx, f.project, method);
         QVERIFY(engine.state().value(CalculationState::Value::UnadjustedSize) > 0.0);
     }

@@ -517,7 +517,7 @@ private Q_SLOTS:
             record.dataset().setValue(u"Monthly_Personnel_Cost"_s, cost);
             record.dataset().post();
             CalculationEngine engine;
-            CalculationContext ctx{f.db, f.statusBar, f.prompter, stateList, settings, {}, {}, {}, {}, {}, {}, {}};
+            CalculationContext ctx{f.db, f.statusBar, f.prompter, stateList, settings, {}, {}, {}, {}, {}, {}};
             engine.Calculate(ctx, f.project, QStringLiteral("ERRO"));
             using V = CalculationState::Value;
             QVERIFY(engine.state().value(V::MinimumEffort) > 0.0);

@@ -312,7 +312,7 @@ private:
     {
         StateList stateList;
         CalculationEngine engine;
-        CalculationContext ctx{m_f.db, m_f.statusBar, m_f.prompter, stateList, *m_settings, {}, {}, {}, {}, {}, {}, {}};
+        CalculationContext ctx{m_f.db, m_f.statusBar, m_f.prompter, stateList, *m_settings, {}, {}, {}, {}, {}, {}};
         ctx.giveDefaultInfluenceRows = [&](const QString &subType) { giveDefaultInfluenceRows(m_f.db, project, subType); };
         if (!runAction(m_f.prompter, [&] { engine.Calculate(ctx, project, QStringLiteral("UCPT")); }))
             return {};
@@ -1023,6 +1023,8 @@ private Q_SLOTS:
     void fullDiskChangesNothing()
     {
         QFETCH(QString, kind);
+        if (TestEngine::server())
+            QSKIP("The size limit that stands in for a full disk is the embedded engine's own");
         addProductivity(m_f.db, QStringLiteral("kept"), u"KLOC"_s, u"DEVL"_s, u"OOPD"_s, 10, 25.5, 7, 255);
         const int project = makeProject(m_f.db, QStringLiteral("Big"), 60);
         const QString projectFile = exportProject(project, QStringLiteral("Big"), QStringLiteral("big.xml"));

@@ -174,7 +174,7 @@ private Q_SLOTS:
         UserSettings settings(f.path(QStringLiteral("user.ini")));
         StateList stateList;
         CalculationEngine engine;
-        CalculationContext context{f.db, f.statusBar, f.prompter, stateList, settings, {}, {}, {}, {}, {}, {}, {}};
+        CalculationContext context{f.db, f.statusBar, f.prompter, stateList, settings, {}, {}, {}, {}, {}, {}};
         for (const char *method : {"COMO", "COM2", "FCPT", "DAPT", "OBPT", "UCPT", "TEST", "ERRO"}) {
             engine.state().setUnadjustedSize(0);
             engine.MeasureSize(context, f.project, QLatin1String(method));
