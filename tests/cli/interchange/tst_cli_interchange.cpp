@@ -78,6 +78,16 @@ private:
     }
 
 private Q_SLOTS:
+    void serverDatabaseIsNotArchived()
+    {
+        if (!TestEngine::server())
+            QSKIP("A database folder is archived (see the output tests)");
+        const CliRunner::Result r = run({u"export-compressed"_s, m_cli->home(QStringLiteral("db.arj"))});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("has no files to archive: back it up with pg_dump")), qPrintable(r.err));
+        QVERIFY(!QFile::exists(m_cli->home(QStringLiteral("db.arj"))));
+    }
+
     // From the embedded engine to the engine under test and back: every table
     // (code tables, default-row statements, projects, experience) dumps the same.
     void copyRoundTripKeepsEveryTable()
