@@ -49,7 +49,8 @@ public:
     // A panel of another subject beside the project estimates (the ranges).
     void addBesideEstimates(QWidget *panel);
 
-    // The table windows' gestures, which the dock sites carry out.
+    // The table windows' gestures, which the dock sites carry out; set by the
+    // composition root, since the window does not know the dock sites.
     std::function<void()> onUndock;
     std::function<void()> onHide;
 

@@ -48,6 +48,7 @@ private Q_SLOTS:
         QTest::newRow("create-db without directory") << QStringList{u"create-db"_s} << 2 << "create-db needs 1 argument(s), got 0";
         QTest::newRow("unknown flag of a command") << QStringList{u"create-db"_s, u"x"_s, u"--overwrite"_s} << 2 << "create-db: unknown option '--overwrite'";
         QTest::newRow("info takes no arguments") << QStringList{u"info"_s, u"extra"_s} << 2 << "info takes no arguments";
+        QTest::newRow("help of two commands") << QStringList{u"help"_s, u"report"_s, u"info"_s} << 2 << "help takes one command, got report info";
     }
 
     void usage()

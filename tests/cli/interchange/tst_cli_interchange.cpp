@@ -176,6 +176,33 @@ private Q_SLOTS:
         QCOMPARE(run({u"projects"_s}, other).out.count(u'\n'), 1);
     }
 
+    // A project name longer than the record keeps is stored cut to the
+    // column's 40 characters, and the import finds the record under it.
+    void longProjectNameIsCutOnImport()
+    {
+        makeMeasuredProject();
+        const QString file = m_cli->home(QStringLiteral("tickets.xml"));
+        QCOMPARE(run({u"export-project"_s, file}).exitCode, 0);
+        QFile in(file);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QByteArray content = in.readAll();
+        in.close();
+        const QByteArray name = "A project with a name of forty-five letters.."; // 45
+        QCOMPARE(name.size(), 45);
+        QCOMPARE(content.count("Tickets"), 2); // the root's attribute and the record's field
+        content.replace("Tickets", name);
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(content);
+        out.close();
+        const QString other = m_cli->home(QStringLiteral("other"));
+        QCOMPARE(m_cli->run({u"create-db"_s, other}).exitCode, 0);
+        const CliRunner::Result r = run({u"import-project"_s, file}, other);
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QCOMPARE(run({u"projects"_s}, other).out.section(u'\t', 0, 0), QString::fromLatin1(name.left(40)));
+        QCOMPARE(run({u"rows"_s, u"Use_Cases"_s}, other).out, run({u"rows"_s, u"Use_Cases"_s}).out);
+    }
+
     // An import whose record the post refuses is undone as a whole: an
     // overwritten project keeps its index, its record and its rows, and a new
     // one is not made.
