@@ -180,8 +180,10 @@ QWidget *TfrmCalculation::makePanel(const QString &name, const QString &heading,
     auto *grid = new QGridLayout(panel);
     // Tight lines: the eleven effort lines fit the lower row of a main
     // window of its designed height without scrolling.
-    grid->setContentsMargins(8, 3, 8, 3);
-    grid->setHorizontalSpacing(12);
+    grid->setContentsMargins(6, 3, 6, 3);
+    // Narrow gaps too: with the page tabs at its edge the window must still
+    // leave the productivity table its width in the designed main window.
+    grid->setHorizontalSpacing(10);
     grid->setVerticalSpacing(0);
     auto *title = new QLabel(heading, panel);
     title->setObjectName(name + QStringLiteral("_Heading"));

@@ -218,8 +218,12 @@ private Q_SLOTS:
         if (available().height() >= 800 && available().width() >= 1120) {
             QVERIFY(!scroll->horizontalScrollBar()->isVisible());
             QVERIFY(!scroll->verticalScrollBar()->isVisible());
-            for (QWidget *widget : std::as_const(shown))
-                QVERIFY2(wholeInSight(widget), qPrintable(widget->objectName()));
+            for (QWidget *widget : std::as_const(shown)) {
+                const QRect inView(widget->mapTo(scroll->viewport(), QPoint(0, 0)), widget->size());
+                QVERIFY2(scroll->viewport()->rect().contains(inView), qPrintable(widget->objectName()));
+                const QRect inPages(widget->mapTo(pages, QPoint(0, 0)), widget->size());
+                QVERIFY2(pages->rect().contains(inPages), qPrintable(widget->objectName()));
+            }
         }
         const QRect frame = w.frameGeometry();
         QVERIFY(frame.width() <= available().width() && frame.height() <= available().height());
