@@ -8,7 +8,9 @@
 // order swapped from one pair to the next, so that neither always finds the
 // page cache and the machine's load as the other left them. A figure is the
 // median of the pairs' ratios (system / reference), with the smallest and the
-// largest ratio. Memory figures are the processes' peak resident sizes.
+// largest ratio. Memory figures are the processes' peak resident sizes; a
+// child is charged with at least this driver's own peak (printed), which the
+// driver keeps small by writing its input files as it makes them.
 //
 // Prints a Markdown table (the README's performance section shows the one of
 // the last run).
@@ -169,39 +171,61 @@ Pairs alternate(int runs, Measure measure, const std::function<Run()> &own, cons
     return result;
 }
 
-QByteArray measurementFile(int entities)
+// The input files are written as they are made, so that this process stays
+// small: a child started from it is charged with this process's peak
+// resident size up to the moment it starts its own program.
+class ChunkedFile
+{
+public:
+    explicit ChunkedFile(const QString &path) : m_file(path) { m_ok = m_file.open(QIODevice::WriteOnly); }
+    void add(const QByteArray &bytes)
+    {
+        m_chunk += bytes;
+        if (m_chunk.size() >= (1 << 20))
+            flush();
+    }
+    bool finish()
+    {
+        flush();
+        m_file.close();
+        return m_ok;
+    }
+
+private:
+    void flush()
+    {
+        m_ok = m_ok && m_file.write(m_chunk) == m_chunk.size();
+        m_chunk.truncate(0);
+    }
+    QFile m_file;
+    QByteArray m_chunk;
+    bool m_ok = false;
+};
+
+bool writeMeasurementFile(const QString &path, int entities)
 {
     static const char *const types[] = {"BATC", "ONLI", "DIST", "WEB", "SYST", "REAL"};
-    QByteArray out;
-    out.reserve(qsizetype(entities) * 230);
-    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!--DOCTYPE RENTITY SYSTEM \"RENTITY.xsd\"-->\n<RENTITY>\n"
-           "  <HEADER Product=\"BENCH\" Tool=\"bench\"/>\n";
-    for (int i = 0; i < entities; ++i) {
-        out += "  <USECASE Entity=\"Item\" EType=\"";
-        out += types[i % 6];
-        out += "\" EName=\"Use case " + QByteArray::number(i) + "\">\n    <PATHS>" + QByteArray::number(1 + i % 4)
-               + "</PATHS>\n    <STEPS>" + QByteArray::number(2 + i % 9) + "</STEPS>\n    <INPUTS>"
-               + QByteArray::number(1 + i % 7) + "</INPUTS>\n    <OUTPUTS>" + QByteArray::number(1 + i % 5)
-               + "</OUTPUTS>\n    <CHANGE>" + ((i % 2) ? "1" : "0.5") + "</CHANGE>\n  </USECASE>\n";
-    }
-    out += "</RENTITY>\n";
-    return out;
+    ChunkedFile out(path);
+    out.add("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!--DOCTYPE RENTITY SYSTEM \"RENTITY.xsd\"-->\n<RENTITY>\n"
+            "  <HEADER Product=\"BENCH\" Tool=\"bench\"/>\n");
+    for (int i = 0; i < entities; ++i)
+        out.add("  <USECASE Entity=\"Item\" EType=\"" + QByteArray(types[i % 6]) + "\" EName=\"Use case " + QByteArray::number(i)
+                + "\">\n    <PATHS>" + QByteArray::number(1 + i % 4) + "</PATHS>\n    <STEPS>" + QByteArray::number(2 + i % 9)
+                + "</STEPS>\n    <INPUTS>" + QByteArray::number(1 + i % 7) + "</INPUTS>\n    <OUTPUTS>"
+                + QByteArray::number(1 + i % 5) + "</OUTPUTS>\n    <CHANGE>" + ((i % 2) ? "1" : "0.5")
+                + "</CHANGE>\n  </USECASE>\n");
+    out.add("</RENTITY>\n");
+    return out.finish();
 }
 
-QByteArray csvFile(int rows)
+bool writeCsvFile(const QString &path, int rows)
 {
-    QByteArray out = "SizeUnit;ProjectType;Technology;ProjectName;Units;PersonMonths\n";
-    out.reserve(qsizetype(rows) * 40);
+    ChunkedFile out(path);
+    out.add("SizeUnit;ProjectType;Technology;ProjectName;Units;PersonMonths\n");
     for (int i = 0; i < rows; ++i)
-        out += "FCPT;DEVL;PROC;Project" + QByteArray::number(i) + ';' + QByteArray::number(100 + i) + ';'
-               + QByteArray::number(5 + i % 20) + ",5\n";
-    return out;
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile out(path);
-    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
+        out.add("FCPT;DEVL;PROC;Project" + QByteArray::number(i) + ';' + QByteArray::number(100 + i) + ';'
+                + QByteArray::number(5 + i % 20) + ",5\n");
+    return out.finish();
 }
 
 QString ratioText(const Spread &s)
@@ -254,7 +278,7 @@ int main(int argc, char **argv)
     const auto cliRun = [&](const QStringList &a) { return runProcess(cli, a, home); };
     bool ok = true;
 
-    std::printf("alternated pairs of processes, %d per figure; ratio = system / reference, median (lowest–highest)\n\n", runs);
+    std::printf("alternated pairs of processes, %d per figure; ratio = system / reference, median (lowest–highest)\n", runs);
     row(QStringLiteral("operation"), QStringLiteral("system, median"), QStringLiteral("reference, median"),
         QStringLiteral("ratio"), QStringLiteral("target"));
     row(QStringLiteral("---"), QStringLiteral("---"), QStringLiteral("---"), QStringLiteral("---"), QStringLiteral("---"));
@@ -263,7 +287,7 @@ int main(int argc, char **argv)
         const QString n = QLocale::c().toString(rows);
         const QString xml = tmp.filePath(QStringLiteral("requirements_%1.xml").arg(rows));
         const QString csv = tmp.filePath(QStringLiteral("productivity_%1.csv").arg(rows));
-        if (!writeFile(xml, measurementFile(rows)) || !writeFile(csv, csvFile(rows))) {
+        if (!writeMeasurementFile(xml, rows) || !writeCsvFile(csv, rows)) {
             std::fprintf(stderr, "cannot write the input files\n");
             return 1;
         }
@@ -335,5 +359,8 @@ int main(int argc, char **argv)
             QStringLiteral("%1 MB").arg(importPeak.median, 0, 'f', 0), QStringLiteral("%1 MB").arg(exportedMb, 0, 'f', 0),
             QStringLiteral("%1×").arg(exportedMb > 0 ? importPeak.median / exportedMb : 0.0, 0, 'f', 2), QStringLiteral("≤ 2×"));
     }
+    rusage self{};
+    getrusage(RUSAGE_SELF, &self);
+    std::printf("\nthe driver's own peak, which a peak figure may include: %.0f MB\n", self.ru_maxrss / 1024.0);
     return ok ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include "database/data_module.h"
 #include "database/database.h"
 #include "database/database_copy.h"
+#include "database/database_check.h"
 #include "database/db_error.h"
 #include "session/workspace.h"
 #include "xml/productivity_interchange.h"
@@ -17,40 +18,6 @@
 #include <QJsonObject>
 
 namespace quorimet {
-
-namespace {
-
-// What the database file of a directory is, for create-db.
-enum class DatabaseFile { Missing, Quorimet, InUse, OtherDatabase, Unreadable };
-
-DatabaseFile databaseFileState(const QString &dir)
-{
-    const QString file = Database::databaseFile(dir);
-    if (!QFileInfo::exists(file))
-        return DatabaseFile::Missing;
-    if (Database::holdsDatabase(dir))
-        return DatabaseFile::Quorimet;
-    QFile raw(file);
-    if (!raw.open(QIODevice::ReadOnly) || raw.read(16) != QByteArray("SQLite format 3\0", 16))
-        return DatabaseFile::Unreadable;
-    // An SQLite file: locked by another program, damaged, or of another schema.
-    Database db;
-    try {
-        db.open(dir);
-        db.scalar(QStringLiteral("select count(*) from sqlite_master"));
-        if (db.scalar(QStringLiteral("pragma quick_check")).toString() != QLatin1String("ok"))
-            return DatabaseFile::Unreadable;
-    } catch (const DbError &e) {
-        const QString text = e.message();
-        return text.contains(QLatin1String("locked"), Qt::CaseInsensitive)
-                       || text.contains(QLatin1String("busy"), Qt::CaseInsensitive)
-                   ? DatabaseFile::InUse
-                   : DatabaseFile::Unreadable;
-    }
-    return DatabaseFile::OtherDatabase;
-}
-
-} // namespace
 
 void createDb(Cli &cli)
 {
@@ -71,27 +38,27 @@ void createDb(Cli &cli)
     if (!server && QFileInfo(dir).exists() && !QFileInfo(dir).isDir())
         cli.fail(QStringLiteral("%1 is not a directory").arg(native));
     if (!server) {
-        // Only a database that opens is "already there"; a damaged file is what
-        // --force replaces. A database another program holds is never touched.
-        switch (databaseFileState(dir)) {
-        case DatabaseFile::Missing:
+        // Only a database that opens is "already there"; a file that is no
+        // usable database is what --force replaces. A database another program
+        // holds locked, or one this user cannot read, is never touched.
+        const DatabaseCheck check = checkDatabase(dir);
+        switch (check.kind) {
+        case DatabaseCheck::Kind::NoFolder:
+        case DatabaseCheck::Kind::NoFile:
             break;
-        case DatabaseFile::InUse:
-            cli.fail(QStringLiteral("The database in %1 is in use by another program (locked); close it and try again")
-                         .arg(native));
-        case DatabaseFile::Quorimet:
+        case DatabaseCheck::Kind::Locked:
+        case DatabaseCheck::Kind::Unreadable:
+            cli.fail(check.message);
+        case DatabaseCheck::Kind::Usable:
+        case DatabaseCheck::Kind::ReadOnly:
             if (!force)
                 cli.fail(QStringLiteral("There is already a Quorimet database at %1; use --force to recreate it").arg(native));
             break;
-        case DatabaseFile::OtherDatabase:
+        case DatabaseCheck::Kind::NotDatabase:
+        case DatabaseCheck::Kind::Damaged:
+        case DatabaseCheck::Kind::OtherSchema:
             if (!force)
-                cli.fail(QStringLiteral("%1 is a database, but not a Quorimet one; use --force to recreate it")
-                             .arg(QDir::toNativeSeparators(file)));
-            break;
-        case DatabaseFile::Unreadable:
-            if (!force)
-                cli.fail(QStringLiteral("%1 is not a readable Quorimet database; use --force to replace it")
-                             .arg(QDir::toNativeSeparators(file)));
+                cli.fail(check.message + QStringLiteral("; use --force to replace it"));
             for (const QString &part : {file, file + QStringLiteral("-journal"), file + QStringLiteral("-wal"),
                                         file + QStringLiteral("-shm")})
                 if (QFileInfo::exists(part) && !QFile::remove(part))

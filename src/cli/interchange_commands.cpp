@@ -122,14 +122,14 @@ void importProject(Cli &cli)
     ImportFileContext context{ws.dataModule().db(), ws.prompter(), cli.progress(), ws.statusBar(), ws.settings()};
     // The desktop's import: the project becomes current and its record is
     // posted, so that the next estimate sees what the window would show.
-    const int imported = cli.windows().importProjectFile(context, file);
-    if (imported < 0)
+    const ValueResult<int> imported = cli.windows().importProjectFile(context, file);
+    if (!imported.ok)
         cli.fail(ProjectInterchange::NotLoaded);
     QString name;
     for (const ProjectEntry &p : ws.projects())
-        if (p.index == imported)
+        if (p.index == imported.value)
             name = p.name;
-    out() << "Project imported: " << name << '\t' << imported << Qt::endl;
+    out() << "Project imported: " << name << '\t' << imported.value << Qt::endl;
 }
 
 void exportProductivity(Cli &cli)
@@ -238,10 +238,9 @@ void importMeasurement(Cli &cli)
     requireFiles(cli, files);
     QStringList failures;
     for (const QString &file : files) {
-        QString log;
-        const Result result = cli.windows().importMeasurementFile(file, &log);
-        if (!log.isEmpty())
-            out() << "Import log: " << QDir::toNativeSeparators(log) << Qt::endl;
+        const ValueResult<QString> result = cli.windows().importMeasurementFile(file);
+        if (!result.value.isEmpty())
+            out() << "Import log: " << QDir::toNativeSeparators(result.value) << Qt::endl;
         if (result.ok) {
             out() << "Imported " << QDir::toNativeSeparators(file) << Qt::endl;
         } else {

@@ -61,6 +61,7 @@ public:
     // when there is one, otherwise shows the collected list or the whole message.
     void Click();
     void DblClick();
+    // The widget showing the bar decides what a click opens; core has no widget.
     void setOnClick(std::function<void()> handler) { m_onClick = std::move(handler); }
     void setOnDblClick(std::function<void()> handler) { m_onDblClick = std::move(handler); }
 
@@ -86,7 +87,8 @@ public:
     Prompter *prompter() const { return m_prompter; }
     void setPrompter(Prompter *prompter) { m_prompter = prompter; }
 
-    // Width of a text in the bar's font. Without a function every character
+    // Width of a text in the bar's font, which only the widget can measure
+    // (core has no fonts). Without a function every character
     // counts one unit.
     void setWidthFunction(std::function<int(const QString &)> width) { m_width = std::move(width); }
     // The text panel's client width; a negative width (the default, before any

@@ -24,6 +24,16 @@ QString bunchId(const QString &id)
     return id.left(Projects::BunchIdWidth);
 }
 
+// On a server the window layout is each user's own: two estimators looking at
+// one project do not move each other's windows. The lists live in a table of
+// their own there, by the server's login role.
+const QString UserLists = QStringLiteral("qm_user_lists");
+
+bool perUser(Database &db, const QString &id)
+{
+    return db.isServer() && id.startsWith(QLatin1String("WindowList."));
+}
+
 } // namespace
 
 QList<ProjectEntry> Projects::list()
@@ -228,6 +238,15 @@ QString Projects::importListKey(int project)
 
 std::optional<QString> Projects::storedList(const QString &id)
 {
+    if (perUser(m_db, id)) {
+        if (!m_db.tableExists(UserLists))
+            return std::nullopt;
+        const Rows rows = m_db.query(QStringLiteral("select List_Text from %1 where User_Name = current_user and List_Key = :k").arg(UserLists),
+                                     {{QStringLiteral("k"), id}});
+        if (rows.isEmpty())
+            return std::nullopt;
+        return rows.value(0, 0).toString();
+    }
     const Rows rows = m_db.query(QStringLiteral("select Statement_Text from Tech_Storage where Bunch_Id = :Bunch_Id"),
                                  {{QStringLiteral("Bunch_Id"), bunchId(id)}});
     if (rows.isEmpty())
@@ -237,6 +256,21 @@ std::optional<QString> Projects::storedList(const QString &id)
 
 void Projects::storeList(const QString &id, const QString &text)
 {
+    if (perUser(m_db, id)) {
+        Database::Transaction transaction(m_db);
+        if (!m_db.tableExists(UserLists))
+            m_db.exec(QStringLiteral("create table %1 (User_Name CHAR(63), List_Key CHAR(40), List_Text MEMO, "
+                                     "PRIMARY KEY (User_Name, List_Key))")
+                          .arg(UserLists));
+        const QVariantMap params{{QStringLiteral("k"), id}, {QStringLiteral("text"), text}};
+        if (m_db.exec(QStringLiteral("update %1 set List_Text = :text where User_Name = current_user and List_Key = :k").arg(UserLists),
+                      params)
+            == 0)
+            m_db.exec(QStringLiteral("insert into %1 (User_Name, List_Key, List_Text) values (current_user, :k, :text)").arg(UserLists),
+                      params);
+        transaction.commit();
+        return;
+    }
     const QVariantMap params{{QStringLiteral("Bunch_Id"), bunchId(id)}, {QStringLiteral("text"), text}};
     Database::Transaction transaction(m_db);
     if (m_db.exec(QStringLiteral("update Tech_Storage set Statement_Text = :text where Bunch_Id = :Bunch_Id"), params) == 0)

@@ -157,6 +157,11 @@ QString OutputOperations::taskPlan(const QList<TaskPlan::Kind> &kinds, const QSt
 
 QString OutputOperations::exportCompressed(const QString &file, bool selfExtracting)
 {
+    // The archive packs the files of a database folder; a server database has none.
+    if (isServerLocation(m_ws.dataModule().path()))
+        m_ws.statusBar().StopWithError(
+            QStringLiteral("The database is on a server and has no files to archive: back it up with pg_dump, "
+                           "or copy it into a folder with quorimet-cli copy-db and archive that"));
     const QString archive = CompressedExport::run(m_ws.dataModule().path(), file, selfExtracting, m_ws.statusBar());
     m_ws.settings().write(ExportDirKey, QDir::toNativeSeparators(QFileInfo(archive).absolutePath()));
     return archive;

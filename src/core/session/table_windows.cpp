@@ -120,11 +120,11 @@ ImportDictionary &TableWindows::dictionary()
     return m_dictionary;
 }
 
-Result TableWindows::importMeasurementFile(const QString &file, QString *logFile)
+ValueResult<QString> TableWindows::importMeasurementFile(const QString &file)
 {
     ImportDictionary &dict = dictionary();
     if (!dict.isLoaded())
-        return Result::failure(dict.errorMessage());
+        return ValueResult<QString>::failure(dict.errorMessage());
     NullProgress none;
     MeasurementImport import(dict, m_workspace.dataModule().db(), m_workspace.statusBar(), m_progress ? *m_progress : none);
     // A product named by the file goes into the record the window edits.
@@ -133,13 +133,11 @@ Result TableWindows::importMeasurementFile(const QString &file, QString *logFile
     import.setProject(m_workspace.currentProjectIndex(), &m_productProject->dataset());
     const Configuration &config = m_workspace.configuration();
     import.setLogging(config.logDir, config.xmlDebugLog);
-    Result result = import.ImportMeasurementFile(file);
-    if (logFile)
-        *logFile = import.logWritten() ? import.logFileName() : QString();
-    return result;
+    const Result result = import.ImportMeasurementFile(file);
+    return ValueResult<QString>::of(result, import.logWritten() ? import.logFileName() : QString());
 }
 
-int TableWindows::importProjectFile(ImportFileContext &context, const QString &file)
+ValueResult<int> TableWindows::importProjectFile(ImportFileContext &context, const QString &file)
 {
     // The import, the lists that move to the imported project and the post of
     // its record are one unit: a process that dies on the way, or a step that
@@ -154,7 +152,7 @@ int TableWindows::importProjectFile(ImportFileContext &context, const QString &f
         hooks.afterImport = [&imported](int index) { imported = index; };
         ImportProjectFile(context, file, hooks);
         if (imported < 0)
-            return -1;
+            return ValueResult<int>::failure({}); // its checks told the user why
         m_workspace.makeImportedProjectCurrent(m_view, imported);
         ProductProjectLogic &record = *m_productProject;
         show(record);
@@ -169,7 +167,7 @@ int TableWindows::importProjectFile(ImportFileContext &context, const QString &f
             m_workspace.importUndone(m_view, previous);
         throw;
     }
-    return imported;
+    return ValueResult<int>::success(imported);
 }
 
 TableWindows::~TableWindows()
@@ -208,7 +206,6 @@ void TableWindows::followWorkspace()
         }
         m_engine.RefreshSystemQuantities(m_workspace.dataModule().db(), project);
     });
-    QObject::connect(&m_workspace, &Workspace::databaseReopened, lifetime, [this] { refreshTableWindows(); });
     QObject::connect(&m_workspace, &Workspace::currentProjectChanged, lifetime, [this] {
         refreshTableWindows();
         show(*m_productProject);

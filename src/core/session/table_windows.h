@@ -101,12 +101,15 @@ public:
     // (ImportProjectFile), then the imported project becomes current
     // (Workspace::makeImportedProjectCurrent) and its record is posted once,
     // so that its posting checks and the backward calculation run for the
-    // imported values before anything is estimated. Returns the imported
-    // project's index; stopping errors throw Abort after their message.
-    int importProjectFile(ImportFileContext &context, const QString &file);
+    // imported values before anything is estimated. Gives the imported
+    // project's index; a file that was not imported is a failure whose
+    // message the user was told already. Stopping errors throw Abort after
+    // their message.
+    ValueResult<int> importProjectFile(ImportFileContext &context, const QString &file);
     // One measurement file into the current project, as the list imports it.
-    // logFile receives the import log's path, empty when no log was written.
-    Result importMeasurementFile(const QString &file, QString *logFile = nullptr);
+    // Gives the import log's path, empty when no log was written (also when
+    // the import failed).
+    ValueResult<QString> importMeasurementFile(const QString &file);
 
 private:
     // WindowSide, without windows: showing a window reads its table.

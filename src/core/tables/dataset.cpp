@@ -393,10 +393,19 @@ QString Dataset::whereClause(QVariantMap &params) const
     return conditions.isEmpty() ? QString() : QStringLiteral(" where ") + conditions.join(QLatin1String(" and "));
 }
 
-QList<Dataset::Row> Dataset::readRows()
+// The filtered rows in order; with columns given, only those columns' values
+// (in that order) beside each row's identity.
+QList<Dataset::Row> Dataset::readRows(const QList<int> &columns)
 {
     QVariantMap params;
-    QString sql = QStringLiteral("select ") + selectList() + QStringLiteral(" from ") + sql::quoteIdentifier(m_schemaTable)
+    QString list = selectList();
+    if (!columns.isEmpty()) {
+        QStringList names{QStringLiteral("rowid")};
+        for (const int c : columns)
+            names.append(sql::quoteIdentifier(m_columns.at(c)));
+        list = names.join(QLatin1String(", "));
+    }
+    QString sql = QStringLiteral("select ") + list + QStringLiteral(" from ") + sql::quoteIdentifier(m_schemaTable)
                   + whereClause(params);
     QStringList order;
     for (const QString &c : m_orderBy.isEmpty() ? m_primaryKey : m_orderBy)
@@ -520,12 +529,19 @@ void Dataset::refresh()
 {
     requireOpen();
     checkBrowseMode();
+    QList<Row> rows = readRows();
+    replaceRows([&] { m_rows = std::move(rows); });
+}
+
+// The lookups read again and the rows changed inside one reset, then the same
+// row current again (else the nearest position) and the after-open hook.
+void Dataset::replaceRows(const std::function<void()> &change)
+{
     const qint64 id = currentRowId();
     const int position = m_current;
-    QList<Row> rows = readRows();
     loadLookups();
     Q_EMIT rowsAboutToBeReset();
-    m_rows = std::move(rows);
+    change();
     Q_EMIT rowsReset();
     int row = -1;
     for (int i = 0; i < m_rows.size(); ++i)
@@ -539,6 +555,32 @@ void Dataset::refresh()
     m_eof = m_rows.isEmpty();
     if (m_hooks.afterOpen)
         m_hooks.afterOpen(*this);
+}
+
+void Dataset::refreshColumns(const QStringList &names)
+{
+    requireOpen();
+    checkBrowseMode();
+    QList<int> columns;
+    for (const QString &name : names) {
+        const int c = columnIndex(name);
+        if (c < 0)
+            throw DbError(DbError::Kind::InvalidField, QStringLiteral("Invalid field name.\r\n") + name);
+        columns.append(c);
+    }
+    const QList<Row> read = readRows(columns);
+    bool same = read.size() == m_rows.size();
+    for (qsizetype i = 0; same && i < read.size(); ++i)
+        same = read.at(i).id == m_rows.at(i).id;
+    if (!same) {
+        refresh();
+        return;
+    }
+    replaceRows([&] {
+        for (qsizetype i = 0; i < read.size(); ++i)
+            for (int k = 0; k < columns.size(); ++k)
+                m_rows[i].values[columns.at(k)] = read.at(i).values.at(k);
+    });
 }
 
 void Dataset::refreshLookups()

@@ -166,6 +166,11 @@ public:
     // Leaves edit/insert (checkBrowseMode), reads the rows again and stays on
     // the same row when it is still there (else the nearest position).
     void refresh();
+    // As refresh(), for a change the database made to these columns of the
+    // rows on show (a recalculation in SQL): only they are read again, the
+    // other values are kept. When the rows are no longer those on show (one
+    // was added or removed meanwhile) everything is read again, as refresh().
+    void refreshColumns(const QStringList &columns);
     // Reads the lookups' code tables again (after their filter changed).
     void refreshLookups();
     // In edit or insert: the views store what is still being typed
@@ -322,7 +327,8 @@ private:
     void requireOpen() const;
     void requireEditing(const char *what) const;
     void readSchema();
-    QList<Row> readRows();
+    QList<Row> readRows(const QList<int> &columns = {});
+    void replaceRows(const std::function<void()> &change);
     Row readRow(qint64 id);
     void loadLookups();
     int columnIndex(const QString &name) const;

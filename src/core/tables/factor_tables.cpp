@@ -507,8 +507,10 @@ namespace {
 
 // A window's factors recalculated for the current project; a window that
 // shows them reads them again, unless the project has no rows to recalculate.
+// The recalculation changes one column of the rows on show: only it is read
+// again.
 template<typename Recalculation>
-void recalculateAndShow(SimpleGridLogic &logic, Recalculation recalculate)
+void recalculateAndShow(SimpleGridLogic &logic, const QString &column, Recalculation recalculate)
 {
     const int project = logic.context().projectIndex();
     if (project == -1)
@@ -516,7 +518,7 @@ void recalculateAndShow(SimpleGridLogic &logic, Recalculation recalculate)
     if (recalculate(*logic.context().db, project) == RecalcOutcome::NoRows)
         return;
     if (logic.dataset().isOpen())
-        logic.dataset().refresh();
+        logic.dataset().refreshColumns({column});
 }
 
 } // namespace
@@ -603,7 +605,8 @@ void QualityTableLogic::QualityAfterPost(Dataset &)
 
 void QualityTableLogic::Recalculate()
 {
-    recalculateAndShow(*this, [](Database &db, int project) { return recalculateQualityFactors(db, project); });
+    recalculateAndShow(*this, QStringLiteral("W_Adjustment_Factor"),
+                       [](Database &db, int project) { return recalculateQualityFactors(db, project); });
 }
 
 // --- risk window --------------------------------------------------------------------------------
@@ -634,7 +637,8 @@ void RiskTableLogic::RiskAfterPost(Dataset &)
 
 void RiskTableLogic::Recalculate()
 {
-    recalculateAndShow(*this, [](Database &db, int project) { return recalculateRiskFactors(db, project); });
+    recalculateAndShow(*this, QStringLiteral("Adj_Risk_Factor"),
+                       [](Database &db, int project) { return recalculateRiskFactors(db, project); });
 }
 
 // --- resource window ----------------------------------------------------------------------------
@@ -709,7 +713,8 @@ void InfluenceTableLogic::Recalculate()
 {
     if (m_subType.isEmpty())
         return;
-    recalculateAndShow(*this, [this](Database &db, int project) { return recalculateInfluenceFactors(db, project, m_subType); });
+    recalculateAndShow(*this, QStringLiteral("Influence_Factor"),
+                       [this](Database &db, int project) { return recalculateInfluenceFactors(db, project, m_subType); });
 }
 
 } // namespace quorimet

@@ -218,7 +218,8 @@ class InfluenceTableLogic : public SimpleGridWithFooterLogic
 {
 public:
     // currentMethod gives the method selected on the main window (window A
-    // shows its influences; window B ignores it).
+    // shows its influences; window B ignores it); asked at each use, since
+    // the session that holds it is a layer above.
     InfluenceTableLogic(const TableContext &context, InfluenceWindow window,
                         std::function<QString()> currentMethod = {});
 

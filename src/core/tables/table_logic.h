@@ -25,6 +25,7 @@ struct TableContext
     Database *db = nullptr;
     TMyStatusBarBase *statusBar = nullptr;
     Prompter *prompter = nullptr;
+    // Asked at each use: the session above owns the current project.
     std::function<int()> currentProject;
 
     int projectIndex() const { return currentProject ? currentProject() : -1; }

@@ -106,6 +106,10 @@ public:
     ~ImportFileList() override;
 
     // --- what the list needs from outside ------------------------------------
+    // Functions rather than signals: each is a step the list waits for in the
+    // middle of an import, whose answer decides what it does next, and each
+    // is carried out by the session or the windows, layers above this one.
+    // Without them the list still works on its own (tests, the tool).
     // The header of an XML file; ReadImportHeader by default.
     std::function<QString(const QString &file)> readHeader;
     // The current project's Product_Name_Short as the product/project window

@@ -76,6 +76,8 @@ public:
     // The index of the project that the last import inserted; -1 when none.
     int importedProjectIndex() const { return m_importedIndex; }
 
+    // A step the import waits for, taken by the session (a layer above):
+    // the import goes on with the imported project current.
     // Called as soon as the imported project record exists: the imported project
     // becomes the current one.
     std::function<void(int projectIndex)> onCurrentProject;
@@ -96,6 +98,7 @@ private:
 // layout and import list stored for the (imported) current project, the project
 // selector refilled and set to it, the visible table windows refreshed, and the
 // product/project record re-opened, edited and posted.
+// Steps of the session (a layer above) that the import waits for.
 struct ProjectImportHooks
 {
     std::function<void(int projectIndex)> setCurrentProject;

@@ -85,7 +85,8 @@ public:
     // started with, when it names what is not there.
     void reportStartJobOutcome();
 
-    // The preview dialog shown last (tests look at it); null when none.
+    // The preview dialog shown last (tests look at it while its modal loop
+    // runs); null when none.
     std::function<void(QWidget *preview)> onPreviewShown;
 
 protected:

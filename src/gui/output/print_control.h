@@ -21,6 +21,8 @@ class TfrmPrintControl : public QDialog
 public:
     struct Row
     {
+        // A row is data chosen by whoever builds the selector (one row per
+        // printout), so its caption, availability and actions are functions.
         // The check box caption and whether the row's print action is available.
         std::function<QString()> caption;
         std::function<bool()> enabled;
@@ -38,6 +40,8 @@ public:
     // the windows.
     void refreshRows();
 
+    // Asked of the owner, which holds the prompter and the text channel; the
+    // selector needs each answer before it goes on.
     // Runs a selector action the way every user action runs; set by the owner.
     std::function<void(const std::function<void()> &)> runGuarded;
     // Asks for the folder of the text files (the file name is not used);

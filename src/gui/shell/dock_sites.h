@@ -39,6 +39,8 @@ struct DockableWindow
     // window owner's own (the influence action, which picks one of two
     // windows); that handler then calls showTableWindow() / closeWindow().
     bool standardViewHandler = true;
+    // A registration record: the dock sites serve every group of windows,
+    // and each group tells how its windows are made, refreshed and measured.
     // Creates the window on its first showing (parentless; DockSites takes
     // it). Null when the window is handed over already made.
     std::function<QWidget *()> create;

@@ -65,6 +65,10 @@ public:
     void setPrompter(Prompter *prompter) { m_prompter = prompter; }
     Prompter *prompter() const { return m_prompter; }
 
+    // Set by the composition root above this window: the moments only the
+    // window sees (an action triggered, its first paint, closing), whose
+    // answers decide what the window does next, which a signal cannot return.
+
     // Runs before every action's handler; returning false refuses the action
     // (a checkable action then keeps its previous checked state).
     std::function<bool(QAction *)> actionHook;

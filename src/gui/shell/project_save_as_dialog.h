@@ -18,7 +18,8 @@ class TfrmProjectSaveAs : public QDialog
 public:
     explicit TfrmProjectSaveAs(QWidget *parent = nullptr);
 
-    // Returns true when the name was taken.
+    // Returns true when the name was taken; the dialog stays open otherwise,
+    // so it needs the answer (a signal cannot return one).
     std::function<bool(const QString &name)> onAccept;
 
     QLineEdit *nameEdit() const { return m_edit; }

@@ -68,6 +68,9 @@ public:
     // none below its title's width.
     void fitColumns();
 
+    // Supplied by the owner (the grid windows): the generic window knows
+    // neither the dock sites nor the main window, and needs the answer of a
+    // step (a key consumed) at once.
     // The window was shown (FormShow): its owner opens the table when it is
     // not open yet. Run on every showing that is not a tab becoming current.
     std::function<void()> onShown;

@@ -245,7 +245,9 @@ void FormWindows::loadExportedProject()
 void FormWindows::importProjectFile(const QString &file)
 {
     ImportFileContext context{m_ws.dataModule().db(), m_prompter, *m_progress, m_ws.statusBar(), m_ws.settings()};
-    m_tables.importProjectFile(context, file);
+    // A file not imported was reported by its checks; the selector shows
+    // whichever project is current either way.
+    (void)m_tables.importProjectFile(context, file);
     const int entry = m_ws.selectedProjectEntry();
     const QString name = entry >= 0 && entry < m_ws.projectEntries().size() ? m_ws.projectEntries().at(entry).name : QString();
     reportImport(QStringLiteral("Project %1 imported from %2").arg(name, QDir::toNativeSeparators(file)));

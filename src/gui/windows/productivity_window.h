@@ -79,7 +79,8 @@ public:
     // The main window's "Experience accuracy", at the end of the pop-up menu
     // (a button would widen the window's button row beyond its saved width).
     void setAccuracyAction(QAction *accuracy);
-    // Run with the one file dropped on the window.
+    // Run with the one file dropped on the window; its owner imports it (a
+    // step with a stopping error, run through its gesture).
     std::function<void(const QString &file)> onFileDropped;
 
     // Applies the filter boxes' choice now (also run once the user pauses).

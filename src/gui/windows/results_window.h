@@ -52,7 +52,8 @@ public:
     void addPage(QWidget *page, const QString &caption);
     QTabWidget *pages() const;
 
-    // The table windows' gestures, which the dock sites carry out.
+    // The table windows' gestures, which the dock sites carry out; set by the
+    // composition root, since the window does not know the dock sites.
     std::function<void()> onUndock;
     std::function<void()> onHide;
 

@@ -56,7 +56,8 @@ public:
     // opens the window).
     bool loadFile(const QString &fileName);
 
-    // How the window is shown; exec() unless replaced (tests close it).
+    // How the window is shown; exec() unless replaced (tests close it, and a
+    // modal loop cannot be driven otherwise).
     std::function<void(TfrmXMLViewer &)> showModal;
 
     QTextEdit *textBox() const { return m_text; }

@@ -48,6 +48,7 @@ private Q_SLOTS:
         QTest::newRow("create-db without directory") << QStringList{u"create-db"_s} << 2 << "create-db needs 1 argument(s), got 0";
         QTest::newRow("unknown flag of a command") << QStringList{u"create-db"_s, u"x"_s, u"--overwrite"_s} << 2 << "create-db: unknown option '--overwrite'";
         QTest::newRow("info takes no arguments") << QStringList{u"info"_s, u"extra"_s} << 2 << "info takes no arguments";
+        QTest::newRow("help of two commands") << QStringList{u"help"_s, u"report"_s, u"info"_s} << 2 << "help takes one command, got report info";
     }
 
     void usage()
@@ -143,10 +144,10 @@ private Q_SLOTS:
         }
         Result r = cli({QStringLiteral("--db"), dir, QStringLiteral("projects")});
         QCOMPARE(r.exitCode, 1);
-        QVERIFY2(r.err.contains(QLatin1String("(create-db --force replaces it)")), qPrintable(r.err));
+        QVERIFY2(r.err.contains(QLatin1String(" (create-db --force replaces it)")), qPrintable(r.err));
         r = cli({QStringLiteral("create-db"), dir});
         QCOMPARE(r.exitCode, 1);
-        QVERIFY2(r.err.contains(QLatin1String("is not a readable Quorimet database; use --force to replace it")),
+        QVERIFY2(r.err.contains(QLatin1String("; use --force to replace it")),
                  qPrintable(r.err));
         r = cli({QStringLiteral("create-db"), dir, QStringLiteral("--force")});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
@@ -174,7 +175,7 @@ private Q_SLOTS:
             const Result r = cli({QStringLiteral("create-db"), dir, QStringLiteral("--force")});
             QVERIFY(exclusive.exec(QStringLiteral("ROLLBACK")));
             QCOMPARE(r.exitCode, 1);
-            QVERIFY2(r.err.contains(QLatin1String("is in use by another program (locked)")), qPrintable(r.err));
+            QVERIFY2(r.err.contains(QLatin1String("is locked by another program")), qPrintable(r.err));
             lock.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("lock"));

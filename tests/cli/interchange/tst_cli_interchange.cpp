@@ -78,6 +78,16 @@ private:
     }
 
 private Q_SLOTS:
+    void serverDatabaseIsNotArchived()
+    {
+        if (!TestEngine::server())
+            QSKIP("A database folder is archived (see the output tests)");
+        const CliRunner::Result r = run({u"export-compressed"_s, m_cli->home(QStringLiteral("db.arj"))});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("has no files to archive: back it up with pg_dump")), qPrintable(r.err));
+        QVERIFY(!QFile::exists(m_cli->home(QStringLiteral("db.arj"))));
+    }
+
     // From the embedded engine to the engine under test and back: every table
     // (code tables, default-row statements, projects, experience) dumps the same.
     void copyRoundTripKeepsEveryTable()
@@ -164,6 +174,33 @@ private Q_SLOTS:
         QVERIFY(r.err.contains(QStringLiteral("File not loaded")));
         QCOMPARE(run({u"import-project"_s, file, u"--overwrite"_s, u"--project"_s, u"Tickets"_s}, other).exitCode, 0);
         QCOMPARE(run({u"projects"_s}, other).out.count(u'\n'), 1);
+    }
+
+    // A project name longer than the record keeps is stored cut to the
+    // column's 40 characters, and the import finds the record under it.
+    void longProjectNameIsCutOnImport()
+    {
+        makeMeasuredProject();
+        const QString file = m_cli->home(QStringLiteral("tickets.xml"));
+        QCOMPARE(run({u"export-project"_s, file}).exitCode, 0);
+        QFile in(file);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QByteArray content = in.readAll();
+        in.close();
+        const QByteArray name = "A project with a name of forty-five letters.."; // 45
+        QCOMPARE(name.size(), 45);
+        QCOMPARE(content.count("Tickets"), 2); // the root's attribute and the record's field
+        content.replace("Tickets", name);
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(content);
+        out.close();
+        const QString other = m_cli->home(QStringLiteral("other"));
+        QCOMPARE(m_cli->run({u"create-db"_s, other}).exitCode, 0);
+        const CliRunner::Result r = run({u"import-project"_s, file}, other);
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QCOMPARE(run({u"projects"_s}, other).out.section(u'\t', 0, 0), QString::fromLatin1(name.left(40)));
+        QCOMPARE(run({u"rows"_s, u"Use_Cases"_s}, other).out, run({u"rows"_s, u"Use_Cases"_s}).out);
     }
 
     // An import whose record the post refuses is undone as a whole: an

@@ -155,10 +155,12 @@ private Q_SLOTS:
         // The number after a caption, whatever unit the two print after it.
         const auto number = [](const QString &line, const char *caption) {
             const QString after = line.mid(line.indexOf(QLatin1String(caption)) + qstrlen(caption));
-            return QRegularExpression(QStringLiteral("^\\s*(\\d[\\d.,]*)")).match(after).captured(1);
+            return QRegularExpression(QStringLiteral("^:?\\s*(\\d[\\d.,]*)")).match(after).captured(1);
         };
+        // The factors differ (the default risk row raises effort, the default
+        // resource row does not), so a line showing another's value shows.
         for (const char *caption : {"Minimum Effort:", "Minimum Time:", "Optimal Staff:", "Final Effort:", "Final adjusted Size:",
-                                    "Objects:"}) {
+                                    "Objects:", "Influence Factor", "Resource Factor", "Risk Factor"}) {
             const QString wanted = number(lineWith(estimateLines, QLatin1String(caption)), caption);
             const QString printed = number(lineWith(lines, QLatin1String(caption)), caption);
             QVERIFY2(!wanted.isEmpty() && printed == wanted,

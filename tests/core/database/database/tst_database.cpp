@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include "database/projects.h"
 #include "test_engine.h"
 #include <QTest>
 
@@ -486,6 +487,36 @@ private Q_SLOTS:
         QCOMPARE(heard.size(), 2);
         QTest::qWait(300);
         QCOMPARE(heard.size(), 2);
+    }
+
+    // The window layout of a project: one per user on a server, where each
+    // estimator logs in with a role of their own; the import list is shared.
+    void windowLayoutIsEachUsersOwnOnAServer()
+    {
+        Projects mine(m_db);
+        mine.storeList(Projects::stateListKey(1), QStringLiteral("my layout"));
+        mine.storeList(Projects::importListKey(1), QStringLiteral("a.xml"));
+        Database other;
+        QString otherLocation = m_location;
+        if (TestEngine::server()) {
+            QString error;
+            TestEngine::maintenance(QStringLiteral("do $$ begin create role qt_colleague login superuser; "
+                                                   "exception when duplicate_object then null; end $$"),
+                                    &error);
+            otherLocation.replace(QStringLiteral("://quorimet_test@"), QStringLiteral("://qt_colleague@"));
+        }
+        other.open(otherLocation);
+        Projects theirs(other);
+        theirs.storeList(Projects::stateListKey(1), QStringLiteral("their layout"));
+        QCOMPARE(theirs.storedList(Projects::importListKey(1)).value_or(QString()), QStringLiteral("a.xml"));
+        if (TestEngine::server()) {
+            QCOMPARE(mine.storedList(Projects::stateListKey(1)).value_or(QString()), QStringLiteral("my layout"));
+            QCOMPARE(theirs.storedList(Projects::stateListKey(1)).value_or(QString()), QStringLiteral("their layout"));
+            QVERIFY(!theirs.storedList(Projects::stateListKey(2)));
+        } else {
+            // One file, one user: the layout is the database's.
+            QCOMPARE(mine.storedList(Projects::stateListKey(1)).value_or(QString()), QStringLiteral("their layout"));
+        }
     }
 
     void autoIncrementKey()

@@ -31,6 +31,7 @@ private Q_SLOTS:
         QTest::newRow("between two rows") << "100:10,200:30" << qint64(150) << 20.0;
         QTest::newRow("exact hit") << "100:10,200:30" << qint64(100) << 10.0;
         QTest::newRow("exact hit on the last row") << "100:10,200:30" << qint64(200) << 30.0;
+        QTest::newRow("negative exact hit ends at zero") << "100:-10,200:30" << qint64(100) << 0.0;
         QTest::newRow("above: along the last two rows") << "100:10,200:30" << qint64(300) << 50.0;
         QTest::newRow("below: through the origin") << "100:10,200:30" << qint64(50) << 5.0;
         QTest::newRow("single row above") << "100:10" << qint64(250) << 25.0;

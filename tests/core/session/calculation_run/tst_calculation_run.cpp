@@ -141,7 +141,11 @@ private:
     {
         int imported = -1;
         ImportFileContext context{db(), m_prompter, m_progress, m_ws->statusBar(), m_ws->settings()};
-        const bool ran = runAction(m_prompter, [&] { imported = m_windows->importProjectFile(context, file); });
+        const bool ran = runAction(m_prompter, [&] {
+            const ValueResult<int> result = m_windows->importProjectFile(context, file);
+            if (result.ok)
+                imported = result.value;
+        });
         return ran ? imported : -1;
     }
 

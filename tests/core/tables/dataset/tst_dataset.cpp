@@ -506,6 +506,51 @@ private Q_SLOTS:
         }
     }
 
+    void refreshColumnsReadsOnlyThem_data()
+    {
+        QTest::addColumn<bool>("rowAddedElsewhere");
+        QTest::newRow("same rows") << false;
+        QTest::newRow("a row added elsewhere") << true;
+    }
+
+    // A column the database changed is read again, the current row stays,
+    // and a value changed elsewhere in another column is not read (only
+    // the named columns are); once the rows are no longer those on show,
+    // everything is read again.
+    void refreshColumnsReadsOnlyThem()
+    {
+        QFETCH(bool, rowAddedElsewhere);
+        f.project = f.addProject(QStringLiteral("P1"));
+        Dataset ds(f.db, QStringLiteral("Qualitys.DB"));
+        ds.setFilterValue(QStringLiteral("Project_Index"), f.project);
+        ds.open();
+        for (const char *name : {"First", "Second", "Third"}) {
+            ds.append();
+            ds.setValue(QStringLiteral("Project_Index"), f.project);
+            ds.setValue(QStringLiteral("Quality_Name"), QString::fromLatin1(name));
+            ds.setValue(QStringLiteral("Weight"), 2);
+            ds.post();
+        }
+        ds.refresh();
+        ds.moveTo(1);
+        const qint64 current = ds.currentRowId();
+        int resets = 0;
+        connect(&ds, &Dataset::rowsReset, this, [&] { ++resets; });
+        f.db.exec(QStringLiteral("update Qualitys set W_Adjustment_Factor = Weight * 1.5, Weight = 9 where Project_Index = :p"),
+                  {{u"p"_s, f.project}});
+        if (rowAddedElsewhere)
+            f.db.exec(QStringLiteral("insert into Qualitys (Project_Index, Quality_Name, Weight) values (:p, 'Fourth', 4)"),
+                      {{u"p"_s, f.project}});
+        ds.refreshColumns({QStringLiteral("w_adjustment_factor")});
+        QCOMPARE(resets, 1);
+        QCOMPARE(ds.currentRowId(), current);
+        QCOMPARE(ds.recordCount(), rowAddedElsewhere ? 4 : 3);
+        for (int row = 0; row < 3; ++row)
+            QCOMPARE(ds.value(row, QStringLiteral("W_Adjustment_Factor")).toDouble(), 3.0);
+        QCOMPARE(ds.value(0, QStringLiteral("Weight")).toInt(), rowAddedElsewhere ? 9 : 2);
+        QVERIFY_THROWS_EXCEPTION(DbError, ds.refreshColumns({QStringLiteral("No_Such_Column")}));
+    }
+
     void conversionErrorsLeaveTheField_data()
     {
         QTest::addColumn<QString>("field");
