@@ -32,7 +32,7 @@ void AccuracyWindows::attachResults(TfrmCalculation &results)
     m_ranges = new EstimateRangesPanel(
         m_tables.engine().state(), [this]() -> Database & { return m_workspace.dataModule().db(); },
         m_workspace.stateList(), &results);
-    results.addBesideEstimates(m_ranges);
+    results.addPage(m_ranges, m_ranges->accessibleName());
 }
 
 ExperienceAccuracyWindow &AccuracyWindows::showAccuracy()
