@@ -165,27 +165,33 @@ void TMyXMLNodeList::Clear()
     m_lastBreakQuery = 0;
 }
 
-bool TMyXMLNodeList::hasLineBreak(QByteArrayView text)
+// Texts that are views of the document come in document order: each search
+// runs from one line break to the next, not over every text. The usual case,
+// a text before the next line break already found, takes no call.
+inline bool TMyXMLNodeList::hasLineBreak(QByteArrayView text)
 {
-    const char *begin = m_document.data();
-    const qsizetype size = m_document.size();
-    if (text.isEmpty() || text.data() < begin || text.data() + text.size() > begin + size)
+    const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(m_document.data());
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(text.data());
+    const qsizetype length = text.size();
+    if (length == 0)
+        return false;
+    if (length > m_document.size() || at < begin || at - begin > std::uintptr_t(m_document.size() - length))
         return containsLineBreak(text);
-    // Texts that are views of the document come in document order: each
-    // search runs from one line break to the next, not over every text.
-    const qsizetype from = text.data() - begin;
+    const qsizetype from = qsizetype(at - begin);
     if (from < m_lastBreakQuery)
         return containsLineBreak(text);
     m_lastBreakQuery = from;
-    auto next = [&](qsizetype &cached, char c) {
-        if (cached < from) {
-            const void *at = std::memchr(begin + from, c, size_t(size - from));
-            cached = at ? static_cast<const char *>(at) - begin : size;
-        }
-        return cached;
-    };
-    const qsizetype end = from + text.size();
-    return next(m_nextLf, '\n') < end || next(m_nextCr, '\r') < end;
+    if (m_nextLf < from)
+        m_nextLf = nextOf('\n', from);
+    if (m_nextCr < from)
+        m_nextCr = nextOf('\r', from);
+    return m_nextLf < from + length || m_nextCr < from + length;
+}
+
+qsizetype TMyXMLNodeList::nextOf(char c, qsizetype from) const
+{
+    const void *at = std::memchr(m_document.data() + from, c, size_t(m_document.size() - from));
+    return at ? static_cast<const char *>(at) - m_document.data() : m_document.size();
 }
 
 QString TMyXMLNodeList::decode(QByteArrayView bytes) const

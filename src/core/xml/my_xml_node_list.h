@@ -180,6 +180,8 @@ private:
     qsizetype m_nextCr = -1;
     qsizetype m_lastBreakQuery = 0;
     bool hasLineBreak(QByteArrayView text);
+    // The position of the document's next c from the position on, or its size.
+    Q_NEVER_INLINE qsizetype nextOf(char c, qsizetype from) const;
     bool m_upperCaseAll = false;
     bool m_upperCaseTags = false;
 };

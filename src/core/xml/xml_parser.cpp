@@ -4,6 +4,8 @@
 #include "xml/xml_errors.h"
 #include "xml/xml_text.h"
 
+#include <array>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -91,6 +93,28 @@ XmlError incomplete(const char *construct)
     return XmlError(QStringLiteral("This file is incomplete: it ends inside %1").arg(QLatin1String(construct)));
 }
 
+// The characters that end the runs of a tag (names, attribute names), by
+// class, so that a run is read with one look-up per character.
+enum CharClass : unsigned char { Blank = 1, GreaterThan = 2, Slash = 4, QuoteMark = 8 };
+
+constexpr std::array<unsigned char, 256> charClasses()
+{
+    std::array<unsigned char, 256> classes{};
+    for (const char c : {' ', '\t', '\n', '\r'})
+        classes[static_cast<unsigned char>(c)] = Blank;
+    classes['>'] = GreaterThan;
+    classes['/'] = Slash;
+    classes['"'] = QuoteMark;
+    return classes;
+}
+
+constexpr std::array<unsigned char, 256> CharClasses = charClasses();
+
+constexpr bool hasClass(char c, unsigned char classes)
+{
+    return (CharClasses[static_cast<unsigned char>(c)] & classes) != 0;
+}
+
 bool startsWith(const char *s, qsizetype left, QByteArrayView part)
 {
     return left >= part.size() && QByteArrayView(s, part.size()) == part;
@@ -130,10 +154,12 @@ public:
                 attributes();
                 break;
             case State::AttrName:
-                attributeName();
+                if (attributeName() && attributeValue())
+                    attributes();
                 break;
             case State::AttrValue:
-                attributeValue();
+                if (attributeValue())
+                    attributes();
                 break;
             case State::EndTag:
                 endTag();
@@ -164,11 +190,11 @@ private:
     // "<" starts markup of the kind its next characters tell.
     void between()
     {
-        const char c = s[pos];
-        if (isXmlSpace(c)) {
+        while (pos < n && isXmlSpace(s[pos]))
             ++pos;
+        if (pos >= n)
             return;
-        }
+        const char c = s[pos];
         if (c != '<') {
             m_state = State::Text;
             return;
@@ -244,15 +270,19 @@ private:
     }
 
     // A text up to the next "<", without its surrounding control characters;
-    // trailing text is dropped.
+    // trailing text is dropped. Mostly there is none: only blanks up to the
+    // next tag.
     void text()
     {
-        const qsizetype end = findChar(s, pos, n, '<');
+        qsizetype from = pos;
+        while (from < n && static_cast<unsigned char>(s[from]) <= 32)
+            ++from;
+        const qsizetype end = from < n && s[from] == '<' ? from : findChar(s, from, n, '<');
         if (end < 0) {
             pos = n;
             return;
         }
-        const QByteArrayView content = trimmedControls(QByteArrayView(s + pos, end - pos));
+        const QByteArrayView content = trimmedControls(QByteArrayView(s + from, end - from));
         if (!content.isEmpty())
             m_list.appendNode(content, depth());
         pos = end;
@@ -265,10 +295,13 @@ private:
         qsizetype p = pos;
         while (p < n) {
             const char c = s[p];
-            if (isXmlSpace(c) || c == '>' || (c == '/' && p + 1 < n && s[p + 1] == '>'))
+            if (hasClass(c, Blank | GreaterThan | Slash) && (c != '/' || (p + 1 < n && s[p + 1] == '>')))
                 break;
             ++p;
         }
+        // The name has no blank and comes first: the stored tag's first blank,
+        // if any, follows it.
+        m_nameLength = p - pos;
         m_buffer.appendRange(pos, p);
         pos = p;
         if (pos >= n)
@@ -282,71 +315,91 @@ private:
     }
 
     // Between attributes: the tag ends, blanks are skipped, or an attribute
-    // begins after one blank in the stored tag.
+    // begins after one blank in the stored tag. An attribute is read through
+    // its name and value here, the state kept for a document that ends inside.
     void attributes()
     {
-        const char c = s[pos];
-        if (c == '/' && pos + 1 < n && s[pos + 1] == '>') {
-            emitSelfClosing();
-        } else if (c == '>') {
-            emitStartTag();
-        } else if (isXmlSpace(c)) {
-            ++pos;
-        } else {
+        for (;;) {
+            while (pos < n && isXmlSpace(s[pos]))
+                ++pos;
+            if (pos >= n)
+                return;
+            const char c = s[pos];
+            if (c == '/' && pos + 1 < n && s[pos + 1] == '>') {
+                emitSelfClosing();
+                return;
+            }
+            if (c == '>') {
+                emitStartTag();
+                return;
+            }
             m_buffer.appendChar(' ');
             m_state = State::AttrName;
+            if (!attributeName() || !attributeValue())
+                return;
         }
     }
 
-    // An attribute's name and "=", up to the value's opening quote.
-    void attributeName()
+    // An attribute's name and "=", up to the value's opening quote; true once
+    // the quote is read.
+    bool attributeName()
     {
-        const char c = s[pos];
-        if (c == '"') {
-            m_buffer.appendRange(pos, pos + 1);
-            ++pos;
-            m_state = State::AttrValue;
-        } else if (isXmlSpace(c)) {
-            ++pos; // so that a = "1" is stored as a="1"
-        } else {
+        while (pos < n) {
+            const char c = s[pos];
+            if (c == '"') {
+                m_buffer.appendRange(pos, pos + 1);
+                ++pos;
+                m_state = State::AttrValue;
+                return true;
+            }
+            if (isXmlSpace(c)) {
+                ++pos; // so that a = "1" is stored as a="1"
+                continue;
+            }
             // Anything else belongs to the name, ">" included.
             qsizetype p = pos;
-            while (p < n && s[p] != '"' && !isXmlSpace(s[p]))
+            while (p < n && !hasClass(s[p], QuoteMark | Blank))
                 ++p;
             m_buffer.appendRange(pos, p);
             pos = p;
         }
+        return false;
     }
 
-    // An attribute's value up to and with its closing quote.
-    void attributeValue()
+    // An attribute's value up to and with its closing quote; true once the
+    // quote is read.
+    bool attributeValue()
     {
         const qsizetype quote = findChar(s, pos, n, '"');
         if (quote < 0) {
             m_buffer.appendRange(pos, n);
             pos = n;
-        } else {
-            m_buffer.appendRange(pos, quote + 1);
-            pos = quote + 1;
-            m_state = State::Attributes;
+            return false;
         }
+        m_buffer.appendRange(pos, quote + 1);
+        pos = quote + 1;
+        m_state = State::Attributes;
+        return true;
     }
 
     // An end tag's name, blanks dropped; at its ">" it must close the
     // innermost open element.
     void endTag()
     {
-        const char c = s[pos];
-        if (isXmlSpace(c)) {
-            ++pos;
-        } else if (c == '>') {
-            closeElement();
-        } else {
-            qsizetype p = pos;
-            while (p < n && s[p] != '>' && !isXmlSpace(s[p]))
-                ++p;
-            m_buffer.appendRange(pos, p);
-            pos = p;
+        while (pos < n) {
+            const char c = s[pos];
+            if (isXmlSpace(c)) {
+                ++pos;
+            } else if (c == '>') {
+                closeElement();
+                return;
+            } else {
+                qsizetype p = pos;
+                while (p < n && !hasClass(s[p], GreaterThan | Blank))
+                    ++p;
+                m_buffer.appendRange(pos, p);
+                pos = p;
+            }
         }
     }
 
@@ -360,9 +413,7 @@ private:
     void emitStartTag()
     {
         const QByteArrayView raw = m_buffer.withSuffix(pos, 1, m_store);
-        const QByteArrayView tag = raw.first(raw.size() - 1);
-        const qsizetype blank = tag.indexOf(' ');
-        const QByteArrayView name = blank < 0 ? tag.sliced(1) : tag.sliced(1, blank - 1);
+        const QByteArrayView name(raw.data() + 1, m_nameLength);
         m_list.appendNode(raw, depth());
         m_open.push_back(name);
         pos += 1;
@@ -377,7 +428,8 @@ private:
                                 + m_list.decode(tag) + u'>');
         }
         const QByteArrayView expected = m_open.back();
-        if (tag.size() != expected.size() + 2 || tag.sliced(2) != expected)
+        if (tag.size() != expected.size() + 2
+            || (!expected.isEmpty() && std::memcmp(tag.data() + 2, expected.data(), size_t(expected.size())) != 0))
             throw XmlError(QStringLiteral("No matching tag found for ") + m_list.decode(tag) + QStringLiteral(">!"));
         m_open.pop_back();
         m_list.appendNode(m_buffer.withSuffix(pos, 1, m_store), depth());
@@ -393,6 +445,8 @@ private:
     const qsizetype n;
     qsizetype pos = 0;
     State m_state = State::Between;
+    // The length of the name of the start tag being read.
+    qsizetype m_nameLength = 0;
     // The names of the open elements; an end tag must close the innermost.
     std::vector<QByteArrayView> m_open;
     TagBuffer m_buffer;

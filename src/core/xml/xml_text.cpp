@@ -134,7 +134,15 @@ bool isValidUtf8(QByteArrayView bytes)
     const qsizetype n = bytes.size();
     qsizetype i = 0;
     while (i < n) {
-        // Eight bytes of ASCII at a time.
+        // Sixteen, then eight bytes of ASCII at a time.
+        if (i + 16 <= n) {
+            std::uint64_t words[2];
+            std::memcpy(words, s + i, 16);
+            if (((words[0] | words[1]) & 0x8080808080808080ULL) == 0) {
+                i += 16;
+                continue;
+            }
+        }
         if (i + 8 <= n) {
             std::uint64_t word;
             std::memcpy(&word, s + i, 8);

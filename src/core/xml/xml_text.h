@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace quorimet {
@@ -24,20 +26,57 @@ constexpr bool isXmlSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+namespace detail {
+
+constexpr std::uint64_t EveryByte = 0x0101010101010101ULL;
+constexpr std::uint64_t HighBits = 0x8080808080808080ULL;
+
+// The high bit of the lowest byte of the word that equals the byte of the
+// pattern is set (bytes above it may be marked too: only the lowest counts).
+inline std::uint64_t markEqualBytes(std::uint64_t word, std::uint64_t pattern)
+{
+    const std::uint64_t x = word ^ pattern;
+    return (x - EveryByte) & ~x & HighBits;
+}
+
+inline std::uint64_t loadWord(const char *p)
+{
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    return word;
+}
+
+// The position of the lowest marked byte of a little-endian word.
+inline int lowestMarkedByte(std::uint64_t marks)
+{
+    return std::countr_zero(marks) >> 3;
+}
+
+} // namespace detail
+
 // Index of the first c in s[from, size), or -1. Texts between two marks are
-// mostly short: a plain loop finds those faster than the library's vectorised
-// search, which takes over for the long ones.
+// mostly short: eight bytes are compared at a time for the first few dozen,
+// and the library's vectorised search takes over for a long text.
 inline qsizetype findChar(const char *s, qsizetype from, qsizetype size, char c)
 {
-    const qsizetype shortEnd = from + 16 < size ? from + 16 : size;
-    for (qsizetype i = from; i < shortEnd; ++i) {
+    qsizetype i = from;
+    if constexpr (std::endian::native == std::endian::little) {
+        const std::uint64_t pattern = detail::EveryByte * std::uint8_t(c);
+        const qsizetype wordsEnd = from + 64 < size ? from + 64 : size;
+        for (; i + 8 <= wordsEnd; i += 8) {
+            if (const std::uint64_t marks = detail::markEqualBytes(detail::loadWord(s + i), pattern))
+                return i + detail::lowestMarkedByte(marks);
+        }
+        if (i + 8 <= size) {
+            const void *at = std::memchr(s + i, c, size_t(size - i));
+            return at ? static_cast<const char *>(at) - s : -1;
+        }
+    }
+    for (; i < size; ++i) {
         if (s[i] == c)
             return i;
     }
-    if (shortEnd >= size)
-        return -1;
-    const void *at = std::memchr(s + shortEnd, c, size_t(size - shortEnd));
-    return at ? static_cast<const char *>(at) - s : -1;
+    return -1;
 }
 
 // Index of the first occurrence of part in s[from, size), or -1.

@@ -992,6 +992,38 @@ private Q_SLOTS:
         QCOMPARE(nodes(fromBytes), expected);
     }
 
+    // The reader's search compares eight bytes at a time and hands long texts
+    // to the library: the sought character at every place of a word, past the
+    // words, beside bytes of the upper half (which a word-wise test could take
+    // for a match) and not at all, from every start within a word.
+    void findCharAtEveryPlace()
+    {
+        for (const char filler : {'a', '\x80', '\xBD', '\xFF', '\0'}) {
+            for (qsizetype size = 0; size <= 150; ++size) {
+                QByteArray text(size, filler);
+                for (qsizetype at = -1; at < size; ++at) {
+                    if (at >= 0)
+                        text[at] = '=';
+                    for (qsizetype from = 0; from <= std::min<qsizetype>(size, 9); ++from) {
+                        const qsizetype expected = at >= from ? at : -1;
+                        if (findChar(text.constData(), from, size, '=') != expected)
+                            QFAIL(qPrintable(QStringLiteral("filler %1, size %2, '=' at %3, from %4")
+                                                 .arg(int(static_cast<unsigned char>(filler)))
+                                                 .arg(size)
+                                                 .arg(at)
+                                                 .arg(from)));
+                    }
+                    if (at >= 0)
+                        text[at] = filler;
+                }
+            }
+        }
+        // A second match later on does not hide the first.
+        const QByteArray twice = QByteArray(70, 'x') + "=y=" + QByteArray(30, 'x');
+        QCOMPARE(findChar(twice.constData(), 3, twice.size(), '='), qsizetype(70));
+        QCOMPARE(findChar(twice.constData(), 71, twice.size(), '='), qsizetype(72));
+    }
+
     void latin1NamesCompareAsRead()
     {
         // A file in Latin-1: its names read as the characters they stand for.
