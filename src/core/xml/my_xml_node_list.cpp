@@ -79,10 +79,6 @@ void *mapLargeBlock(size_t bytes)
 #endif
 }
 
-// Node texts are kept with 32-bit lengths; line breaks made CR LF can double a
-// text, so a document stays below 2 GiB.
-constexpr qsizetype MaxDocumentSize = std::numeric_limits<int>::max();
-
 // Two blanks per level, up to a depth no real file reaches: beyond it the
 // lines keep the deepest indentation, so that the text grows with the number
 // of nodes, not with their depth squared (100,000 nested levels would take
@@ -286,6 +282,77 @@ void TMyXMLNodeList::LoadFromFile(const QString &fileName, bool structure)
         throw FileError(QStringLiteral("Cannot read file %1: %2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
     file.close();
     load(std::move(content), true, structure);
+}
+
+void TMyXMLNodeList::ReadFileNodeByNode(const QString &fileName, const std::function<bool(const TMyXMLNode &node)> &visit,
+                                        qint64 partBytes)
+{
+    Clear();
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(QStringLiteral("Cannot open file %1: %2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
+    // Every text with a line break gets CR LF: for a text that has them
+    // already that changes nothing, so the file need not be known in advance.
+    m_crLf = true;
+    XmlParser::Parts parts(*this);
+    const qint64 Chunk = std::max<qint64>(1, partBytes);
+    QByteArray part;
+    bool last = false;
+    while (!last) {
+        // What the last part left, then the next chunk of the file.
+        const qsizetype had = part.size();
+        part.resize(had + Chunk);
+        const qint64 got = file.read(part.data() + had, Chunk);
+        if (got < 0)
+            throw FileError(QStringLiteral("Cannot read file %1: %2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
+        part.resize(had + got);
+        last = got == 0 || (!file.isSequential() && file.atEnd());
+        beginPart(part);
+        qsizetype consumed = 0;
+        try {
+            consumed = parts.read(part, last);
+        } catch (...) {
+            Clear();
+            throw;
+        }
+        for (const TMyXMLNode *node : m_items) {
+            if (!visit(*node)) {
+                Clear();
+                return;
+            }
+        }
+        dropNodes();
+        part.remove(0, consumed);
+        // What is left is one node not yet read whole: its text must fit the
+        // lengths nodes keep.
+        if (part.size() > MaxDocumentSize)
+            throw XmlError(QStringLiteral("File %1 holds a node of more than %2 bytes")
+                               .arg(QDir::toNativeSeparators(fileName))
+                               .arg(MaxDocumentSize));
+    }
+    Clear();
+}
+
+void TMyXMLNodeList::beginPart(QByteArrayView part)
+{
+    // A part may end inside a character: its bytes then look invalid, and its
+    // texts are decoded byte by byte where they are not UTF-8, which gives the
+    // same text for every valid sequence.
+    m_validUtf8 = isValidUtf8(part);
+    m_document = part;
+    m_nextLf = -1;
+    m_nextCr = -1;
+    m_lastBreakQuery = 0;
+    m_items.reserve(size_t(part.size() / 8 + 16));
+}
+
+void TMyXMLNodeList::dropNodes()
+{
+    m_items.clear();
+    m_nodeChunks.clear();
+    m_nextNode = nullptr;
+    m_nodesLeftInChunk = 0;
+    m_store.clear();
 }
 
 void TMyXMLNodeList::LoadFromBytes(const QByteArray &content, bool structure)

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -32,6 +33,11 @@ namespace quorimet {
 class TMyXMLNodeList
 {
 public:
+    // Node texts are kept with 32-bit lengths; line breaks made CR LF can
+    // double a text, so a document read as a whole stays below 2 GiB (a file
+    // read node by node has no limit).
+    static constexpr qsizetype MaxDocumentSize = 0x7fffffff;
+
     TMyXMLNodeList();
     ~TMyXMLNodeList();
     TMyXMLNodeList(const TMyXMLNodeList &) = delete;
@@ -66,6 +72,15 @@ public:
     void LoadFromFile(const QString &fileName, bool structure);
     // The same for the content of a file already in memory.
     void LoadFromBytes(const QByteArray &content, bool structure);
+    // Reads a file of any size a part at a time, so that its nodes are never
+    // all in memory: each node, in document order, is handed to visit, which
+    // returns false to stop the reading. A node is the one LoadFromFile would
+    // read (line breaks as CR LF, the same texts) and lives until visit
+    // returns; its index counts the nodes of its part only and its list holds
+    // no more than that part. Throws as LoadFromFile does, but for the size.
+    // The list is empty afterwards. The file is read partBytes at a time.
+    void ReadFileNodeByNode(const QString &fileName, const std::function<bool(const TMyXMLNode &node)> &visit,
+                            qint64 partBytes = qint64(16) << 20);
     // Clears the list and parses the text as it is (line breaks unchanged);
     // structures it when asked to.
     void LoadFromText(const QString &text, bool structure);
@@ -125,6 +140,10 @@ private:
     friend class XmlParser;
 
     void load(QByteArray content, bool crLf, bool structure);
+    // Reading in parts: the state of the list for the next part, and the
+    // part's nodes let go.
+    void beginPart(QByteArrayView part);
+    void dropNodes();
     TMyXMLNode *appendNode(QByteArrayView raw, int level);
     // Whether the node's text equals the key (given as text and as UTF-8).
     bool sameText(QByteArrayView bytes, const QString &key, const QByteArray &keyUtf8) const;

@@ -296,38 +296,44 @@ QString cutToWidth(const QString &text, int width)
     return width > 0 && text.size() > width ? text.left(width) : text;
 }
 
+KeyClashCheck::KeyClashCheck(Database &db, const QString &table, const QStringList &ignoredColumns) : m_table(table)
+{
+    for (const ColumnInfo &c : db.columns(table))
+        if (c.primaryKey && !c.autoIncrement && !ignoredColumns.contains(c.name, Qt::CaseInsensitive)) {
+            m_keyNames << c.name;
+            m_keyWidths << c.charWidth;
+        }
+}
+
+QString KeyClashCheck::add(const QList<ReadField> &row)
+{
+    if (m_keyNames.isEmpty())
+        return {};
+    QStringList parts;
+    for (qsizetype k = 0; k < m_keyNames.size(); ++k) {
+        QVariant value;
+        for (const ReadField &field : row)
+            if (field.name.compare(m_keyNames.at(k), Qt::CaseInsensitive) == 0)
+                value = fieldValue(field);
+        if (!value.isValid())
+            return {}; // a missing key column stays null, and nulls never clash
+        parts << cutToWidth(value.toString(), m_keyWidths.at(k));
+    }
+    const QString key = parts.join(QChar(0));
+    if (m_seen.contains(key))
+        return QStringLiteral("Key violation.\r\nThe file holds two rows of %1 with the key %2")
+            .arg(m_table, parts.join(QStringLiteral(", ")));
+    m_seen.insert(key);
+    return {};
+}
+
 QString duplicateKeyCheck(Database &db, const QString &table, const QList<QList<ReadField>> &rows,
                           const QStringList &ignoredColumns)
 {
-    QList<ColumnInfo> keyColumns;
-    for (const ColumnInfo &c : db.columns(table))
-        if (c.primaryKey && !c.autoIncrement && !ignoredColumns.contains(c.name, Qt::CaseInsensitive))
-            keyColumns << c;
-    if (keyColumns.isEmpty())
-        return {};
-    QHash<QString, int> seen;
-    for (int r = 0; r < rows.size(); ++r) {
-        QStringList parts;
-        bool complete = true;
-        for (const ColumnInfo &key : keyColumns) {
-            QVariant value;
-            for (const ReadField &field : rows.at(r))
-                if (field.name.compare(key.name, Qt::CaseInsensitive) == 0)
-                    value = fieldValue(field);
-            if (!value.isValid()) {
-                complete = false; // a missing key column stays null, and nulls never clash
-                break;
-            }
-            parts << cutToWidth(value.toString(), key.charWidth);
-        }
-        if (!complete)
-            continue;
-        const QString key = parts.join(QChar(0));
-        if (seen.contains(key))
-            return QStringLiteral("Key violation.\r\nThe file holds two rows of %1 with the key %2")
-                .arg(table, parts.join(QStringLiteral(", ")));
-        seen.insert(key, r);
-    }
+    KeyClashCheck check(db, table, ignoredColumns);
+    for (const QList<ReadField> &row : rows)
+        if (const QString clash = check.add(row); !clash.isEmpty())
+            return clash;
     return {};
 }
 
@@ -411,36 +417,52 @@ QList<ReadTable> readTables(TMyXMLNodeList &list)
 // The table must be a project table the database knows, every field of a
 // known type a column of it with a value of its type, and no two rows may
 // have one key. Fills in the columns and values of each row.
+// The database's spelling of a table of the file, which must be a project table.
+QString projectTable(Database &db, const QString &fileName)
+{
+    const QString schemaName = db.tableName(fileName);
+    if (db.columnName(schemaName, ProjectIndexColumn).isEmpty())
+        throw Error(QStringLiteral("Table %1 holds no project rows").arg(fileName));
+    return schemaName;
+}
+
+// The columns and values of one row of a table (rowNumber counting from 1):
+// every field of a known type a column of the table with a value of its type,
+// which the table's window would accept.
+void resolveRow(Database &db, const QString &tableName, const QString &schemaName, const RowRules &rules,
+                const QList<ReadField> &row, qsizetype rowNumber, QStringList &columns, QVariantList &values)
+{
+    for (const ReadField &field : row) {
+        const QVariant value = fieldValue(field);
+        if (!value.isValid())
+            continue; // a field of another type is passed over
+        // The project index is the database's to give: the record
+        // gets a new one, the other rows the record's.
+        if (field.name.compare(ProjectIndexColumn, Qt::CaseInsensitive) == 0)
+            continue;
+        const QString column = db.columnName(schemaName, field.name);
+        if (column.isEmpty())
+            throw DbError(DbError::Kind::InvalidField, QStringLiteral("Invalid field name.\r\n") + field.name);
+        if (columns.contains(column, Qt::CaseInsensitive))
+            throw Error(QStringLiteral("Field %1 is written twice in a row of %2").arg(field.name, tableName));
+        columns << column;
+        values << value;
+    }
+    if (columns.isEmpty())
+        throw Error(QStringLiteral("A row of %1 holds no field to import").arg(tableName));
+    if (const QString refused = rules.check(columns, values); !refused.isEmpty())
+        throw Error(QStringLiteral("Row %1 of %2 in the file: %3").arg(rowNumber).arg(tableName, refused));
+}
+
 void resolveColumns(Database &db, ReadTable &table)
 {
-    table.schemaName = db.tableName(table.name);
-    if (db.columnName(table.schemaName, ProjectIndexColumn).isEmpty())
-        throw Error(QStringLiteral("Table %1 holds no project rows").arg(table.name));
+    table.schemaName = projectTable(db, table.name);
     // What the table's window refuses, no file stores.
     const RowRules rules(db, table.schemaName);
     for (const QList<ReadField> &row : std::as_const(table.rows)) {
         QStringList columns;
         QVariantList values;
-        for (const ReadField &field : row) {
-            const QVariant value = fieldValue(field);
-            if (!value.isValid())
-                continue; // a field of another type is passed over
-            // The project index is the database's to give: the record
-            // gets a new one, the other rows the record's.
-            if (field.name.compare(ProjectIndexColumn, Qt::CaseInsensitive) == 0)
-                continue;
-            const QString column = db.columnName(table.schemaName, field.name);
-            if (column.isEmpty())
-                throw DbError(DbError::Kind::InvalidField, QStringLiteral("Invalid field name.\r\n") + field.name);
-            if (columns.contains(column, Qt::CaseInsensitive))
-                throw Error(QStringLiteral("Field %1 is written twice in a row of %2").arg(field.name, table.name));
-            columns << column;
-            values << value;
-        }
-        if (columns.isEmpty())
-            throw Error(QStringLiteral("A row of %1 holds no field to import").arg(table.name));
-        if (const QString refused = rules.check(columns, values); !refused.isEmpty())
-            throw Error(QStringLiteral("Row %1 of %2 in the file: %3").arg(table.columns.size() + 1).arg(table.name, refused));
+        resolveRow(db, table.name, table.schemaName, rules, row, table.columns.size() + 1, columns, values);
         table.columns << columns;
         table.values << values;
     }
@@ -455,13 +477,24 @@ void resolveColumns(Database &db, ReadTable &table)
 
 // The project record comes first, so that the other rows can be given its new
 // index; it must be the record of the file's project, and the only one.
-void requireOneProjectRecord(Database &db, const QList<ReadTable> &tables, const QString &projectName)
+// What that takes of the file's tables: the first table's name, its number of
+// rows and its first row, and the database's names of the other tables.
+struct RecordCheck
 {
-    bool recordFound
-        = !tables.isEmpty() && tables.first().name == ProductProjectsTable && tables.first().columns.size() == 1;
+    int tables = 0;
+    QString firstTable;
+    qsizetype firstTableRows = 0;
+    QStringList firstRowColumns;
+    QVariantList firstRowValues;
+    QStringList otherSchemaNames;
+};
+
+void requireOneProjectRecord(Database &db, const RecordCheck &file, const QString &projectName)
+{
+    bool recordFound = file.tables > 0 && file.firstTable == ProductProjectsTable && file.firstTableRows == 1;
     if (recordFound) {
-        const int at = tables.first().columns.first().indexOf(ProjectNameColumn);
-        recordFound = at >= 0 && tables.first().values.first().at(at).toString() == projectName;
+        const int at = file.firstRowColumns.indexOf(ProjectNameColumn);
+        recordFound = at >= 0 && file.firstRowValues.at(at).toString() == projectName;
     }
     if (!recordFound)
         throw Error(QStringLiteral("This file holds no project record for %1").arg(projectName));
@@ -469,10 +502,158 @@ void requireOneProjectRecord(Database &db, const QList<ReadTable> &tables, const
     // regard to case, and a second record would be inserted as a row of the
     // imported project after the old project was already deleted.
     const QString recordTable = db.tableName(ProductProjectsTable);
-    for (int i = 1; i < tables.size(); ++i)
-        if (tables.at(i).schemaName == recordTable)
+    for (const QString &schemaName : file.otherSchemaNames)
+        if (schemaName == recordTable)
             throw Error(QStringLiteral("This file holds more than one project record"));
 }
+
+void requireOneProjectRecord(Database &db, const QList<ReadTable> &tables, const QString &projectName)
+{
+    RecordCheck file;
+    file.tables = int(tables.size());
+    if (!tables.isEmpty()) {
+        file.firstTable = tables.first().name;
+        file.firstTableRows = tables.first().columns.size();
+        if (!tables.first().columns.isEmpty()) {
+            file.firstRowColumns = tables.first().columns.first();
+            file.firstRowValues = tables.first().values.first();
+        }
+    }
+    for (int i = 1; i < tables.size(); ++i)
+        file.otherSchemaNames << tables.at(i).schemaName;
+    requireOneProjectRecord(db, file, projectName);
+}
+
+// An exported file read node by node, so that a file of any size is read in
+// the memory of a part of it: as long as the file is laid out as the export
+// writes it (declaration, DOCTYPE comment, the project element holding table
+// elements of ROW elements of one field element each, with a text or none,
+// nothing else but blanks), its tables, rows and fields are exactly those the
+// whole document gives. At the first node that does not fit that layout the
+// reading stops and says what it found.
+class ExportedFileReader
+{
+public:
+    std::function<void(const QString &table)> table;
+    std::function<void(const QList<ReadField> &row)> row;
+    std::function<void()> tableEnd;
+
+    // False, with the reason, when the file is not laid out as the export
+    // writes it. Throws the reading errors of the whole document.
+    bool read(const QString &fileName)
+    {
+        TMyXMLNodeList list;
+        list.ReadFileNodeByNode(fileName, [this](const TMyXMLNode &node) { return visit(node); });
+        if (m_deviation.isEmpty() && m_stage != Stage::AfterRoot)
+            m_deviation = QStringLiteral("the project element is not closed");
+        return m_deviation.isEmpty();
+    }
+
+    QString projectName() const { return m_projectName; }
+    QString deviation() const { return m_deviation; }
+
+private:
+    enum class Stage { Declaration, DocType, Root, InRoot, InTable, InRow, InField, FieldText, AfterRoot };
+
+    bool deviate(const TMyXMLNode &node)
+    {
+        m_deviation = QStringLiteral("node %1, \"%2\", is not where the export writes it").arg(m_nodes).arg(node.RawText().left(80));
+        return false;
+    }
+
+    bool visit(const TMyXMLNode &node)
+    {
+        ++m_nodes;
+        const TMyXMLNode::Kind kind = node.kind();
+        const int level = node.Level();
+        const bool element = kind == TMyXMLNode::Kind::Element;
+        const bool closing = kind == TMyXMLNode::Kind::ClosingTag;
+        switch (m_stage) {
+        case Stage::Declaration:
+            if (kind != TMyXMLNode::Kind::ProcessingInstruction || level != 0)
+                return deviate(node);
+            m_stage = Stage::DocType;
+            return true;
+        case Stage::DocType:
+            if (kind != TMyXMLNode::Kind::Comment || level != 0 || node.RawText() != ProjectInterchange::DocType)
+                return deviate(node);
+            m_stage = Stage::Root;
+            return true;
+        case Stage::Root:
+            if (!element || level != 0 || node.IsEmpty() || node.tagBytes() != "EXPORTED_PROJECT")
+                return deviate(node);
+            m_projectName = xmlDecodeEntities(node.GetAttribute(ProjectNameColumn));
+            m_stage = Stage::InRoot;
+            return true;
+        case Stage::InRoot:
+            if (closing && level == 0) {
+                m_stage = Stage::AfterRoot;
+                return true;
+            }
+            if (!element || level != 1 || node.IsEmpty() || node.tagBytes() != "QUORIMET_DATATABLE")
+                return deviate(node);
+            table(xmlDecodeEntities(node.GetAttribute(QStringLiteral("Name"))));
+            m_stage = Stage::InTable;
+            return true;
+        case Stage::InTable:
+            if (closing && level == 1) {
+                tableEnd();
+                m_stage = Stage::InRoot;
+                return true;
+            }
+            if (!element || level != 2 || node.tagBytes() != "ROW")
+                return deviate(node);
+            m_row.clear();
+            if (node.IsEmpty())
+                row(m_row);
+            else
+                m_stage = Stage::InRow;
+            return true;
+        case Stage::InRow:
+            if (closing && level == 2) {
+                row(m_row);
+                m_stage = Stage::InTable;
+                return true;
+            }
+            if (!element || level != 3)
+                return deviate(node);
+            m_field = {node.TagName(), xmlDecodeEntities(node.GetAttribute(QStringLiteral("Name"))),
+                       node.GetAttribute(QStringLiteral("Type")), QString()};
+            if (node.IsEmpty())
+                m_row << m_field;
+            else
+                m_stage = Stage::InField;
+            return true;
+        case Stage::InField:
+            if (closing && level == 3) {
+                m_row << m_field;
+                m_stage = Stage::InRow;
+                return true;
+            }
+            if (kind != TMyXMLNode::Kind::Text || level != 4)
+                return deviate(node);
+            m_field.text = xmlDecodeReferences(node.RawText());
+            m_stage = Stage::FieldText;
+            return true;
+        case Stage::FieldText:
+            if (!closing || level != 3)
+                return deviate(node);
+            m_row << m_field;
+            m_stage = Stage::InRow;
+            return true;
+        case Stage::AfterRoot:
+            return deviate(node);
+        }
+        return deviate(node);
+    }
+
+    Stage m_stage = Stage::Declaration;
+    qint64 m_nodes = 0;
+    QString m_projectName;
+    QString m_deviation;
+    QList<ReadField> m_row;
+    ReadField m_field;
+};
 
 // The width of the record's Project_Name column: a longer name is stored cut.
 int projectNameWidth(Database &db)
@@ -606,7 +787,108 @@ struct ProjectInterchange::ReadFile
     QString projectName;
     int fieldCount = 0;
     int nameWidth = 0; // of the record's Project_Name column
+    // Read node by node: the tables are read again to be stored.
+    bool streamed = false;
 };
+
+namespace {
+
+// The checks of the whole document, made as the file is read node by node,
+// in the same order and with the same messages: each table must be a project
+// table, each row of it resolve to columns and values, and no two rows may
+// have one key; after the tables, the project record. Only the first failure
+// counts, as the whole document's reading stops at it; the rows of a table
+// are all checked before its keys, which is why a clash waits for the table's
+// end.
+class StreamedCheck
+{
+public:
+    explicit StreamedCheck(Database &db) : m_db(db) {}
+
+    void attach(ExportedFileReader &reader)
+    {
+        reader.table = [this](const QString &name) { startTable(name); };
+        reader.row = [this](const QList<ReadField> &row) { addRow(row); };
+        reader.tableEnd = [this] { endTable(); };
+    }
+
+    QString failure() const { return m_failure; }
+    int fieldCount() const { return int(std::min<qint64>(m_fieldCount, std::numeric_limits<int>::max())); }
+    const RecordCheck &records() const { return m_records; }
+
+private:
+    void startTable(const QString &name)
+    {
+        ++m_records.tables;
+        if (m_records.tables == 1)
+            m_records.firstTable = name;
+        m_name = name;
+        m_rows = 0;
+        m_rowFailure.clear();
+        m_clash.clear();
+        m_rules.reset();
+        m_keys.reset();
+        if (!m_failure.isEmpty())
+            return;
+        try {
+            m_schemaName = projectTable(m_db, name);
+            m_rules = std::make_unique<RowRules>(m_db, m_schemaName);
+            m_keys = std::make_unique<KeyClashCheck>(m_db, m_schemaName, QStringList{ProjectIndexColumn});
+        } catch (const std::exception &e) {
+            m_failure = errorText(e);
+            return;
+        }
+        if (m_records.tables > 1)
+            m_records.otherSchemaNames << m_schemaName;
+    }
+
+    void addRow(const QList<ReadField> &row)
+    {
+        m_fieldCount += row.size();
+        ++m_rows;
+        if (m_records.tables == 1)
+            m_records.firstTableRows = m_rows;
+        if (!m_failure.isEmpty() || !m_rowFailure.isEmpty())
+            return;
+        QStringList columns;
+        QVariantList values;
+        try {
+            resolveRow(m_db, m_name, m_schemaName, *m_rules, row, m_rows, columns, values);
+        } catch (const std::exception &e) {
+            m_rowFailure = errorText(e);
+            return;
+        }
+        if (m_records.tables == 1 && m_rows == 1) {
+            m_records.firstRowColumns = columns;
+            m_records.firstRowValues = values;
+        }
+        if (m_clash.isEmpty())
+            m_clash = m_keys->add(row);
+    }
+
+    void endTable()
+    {
+        if (m_failure.isEmpty())
+            m_failure = !m_rowFailure.isEmpty() ? m_rowFailure : m_clash;
+        m_rules.reset();
+        m_keys.reset();
+    }
+
+    Database &m_db;
+    QString m_failure;
+    qint64 m_fieldCount = 0;
+    RecordCheck m_records;
+    // The table being read.
+    QString m_name;
+    QString m_schemaName;
+    qsizetype m_rows = 0;
+    std::unique_ptr<RowRules> m_rules;
+    std::unique_ptr<KeyClashCheck> m_keys;
+    QString m_rowFailure;
+    QString m_clash;
+};
+
+} // namespace
 
 Result ProjectInterchange::ImportProject(const QString &fileName)
 {
@@ -624,6 +906,30 @@ Result ProjectInterchange::ImportProject(const QString &fileName)
 Result ProjectInterchange::readFile(const QString &fileName, ReadFile &file)
 {
     return resultOf([&] {
+        // A file as the export writes it is read node by node, whatever its
+        // size; any other is read as a whole document, as far as memory and
+        // the document's limit allow.
+        ExportedFileReader reader;
+        StreamedCheck check(m_db);
+        check.attach(reader);
+        if (reader.read(fileName)) {
+            file.streamed = true;
+            file.projectName = reader.projectName();
+            file.fieldCount = check.fieldCount();
+            if (!check.failure().isEmpty())
+                return Result::failure(check.failure());
+            requireOneProjectRecord(m_db, check.records(), file.projectName);
+            file.nameWidth = projectNameWidth(m_db);
+            return Result::success();
+        }
+        if (QFileInfo(fileName).size() > TMyXMLNodeList::MaxDocumentSize) {
+            return Result::failure(QStringLiteral("This file is too large to be read as a whole (%1 bytes, at most %2), "
+                                                  "and it is not laid out as the export writes it, which would let "
+                                                  "it be read in parts: %3")
+                                       .arg(QFileInfo(fileName).size())
+                                       .arg(TMyXMLNodeList::MaxDocumentSize)
+                                       .arg(reader.deviation()));
+        }
         TMyXMLNodeList list;
         list.LoadFromFile(fileName, false);
         if (secondNodeText(list) != DocType)
@@ -665,6 +971,8 @@ Result ProjectInterchange::replaceProject(const QString &fileName, const ReadFil
         if (oldIndex >= 0)
             Projects(m_db).removeProject(oldIndex);
         int newIndex = -1;
+        if (file.streamed)
+            newIndex = insertStreamed(fileName, storedName);
         for (const ReadTable &table : file.tables) {
             // The project record comes first and gets a new index from the
             // database; the other rows get the record's.
@@ -685,6 +993,40 @@ Result ProjectInterchange::replaceProject(const QString &fileName, const ReadFil
             onCurrentProject(newIndex);
         return Result::success();
     });
+}
+
+int ProjectInterchange::insertStreamed(const QString &fileName, const QString &storedName)
+{
+    // The file is read again, each row checked again and inserted as it comes.
+    int newIndex = -1;
+    QString tableName;
+    QString schemaName;
+    std::unique_ptr<RowRules> rules;
+    qsizetype rows = 0;
+    ExportedFileReader reader;
+    reader.table = [&](const QString &name) {
+        tableName = name;
+        schemaName = projectTable(m_db, name);
+        rules = std::make_unique<RowRules>(m_db, schemaName);
+        rows = 0;
+    };
+    reader.row = [&](const QList<ReadField> &row) {
+        QStringList columns;
+        QVariantList values;
+        resolveRow(m_db, tableName, schemaName, *rules, row, ++rows, columns, values);
+        for (qsizetype f = 0; f < row.size(); ++f)
+            m_progress.step();
+        // The project record comes first and gets a new index from the
+        // database; the other rows get the record's.
+        const bool projectRecord = tableName == ProductProjectsTable;
+        insertRow(m_db, schemaName, columns, values, projectRecord ? std::nullopt : std::optional<int>(newIndex));
+        if (projectRecord)
+            newIndex = projectIndexNamed(m_db, storedName);
+    };
+    reader.tableEnd = [] {};
+    if (!reader.read(fileName))
+        throw Error(QStringLiteral("The file changed while it was imported: %1").arg(reader.deviation()));
+    return newIndex;
 }
 
 void ImportProjectFile(ImportFileContext &context, const QString &fileName, const ProjectImportHooks &hooks)

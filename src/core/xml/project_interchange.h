@@ -5,6 +5,7 @@
 #include "xml/import_header.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -86,6 +87,8 @@ private:
     struct ReadFile;
     Result readFile(const QString &fileName, ReadFile &file);
     Result replaceProject(const QString &fileName, const ReadFile &file);
+    // The rows of a file read node by node, inserted; the new project index.
+    int insertStreamed(const QString &fileName, const QString &storedName);
 
     Database &m_db;
     Prompter &m_prompter;
@@ -196,6 +199,22 @@ private:
 void writeLines(const QString &fileName, const QStringList &lines);
 // The text cut to a CHAR(n) column's width (0: no limit), as the database stores it.
 QString cutToWidth(const QString &text, int width);
+// The rows of a table, one after the other: the error text for the first row
+// with the primary key (columns other than the ignored ones and the
+// auto-increment key) of a row before it; empty otherwise. A row without a
+// value for a key column never clashes.
+class KeyClashCheck
+{
+public:
+    KeyClashCheck(Database &db, const QString &table, const QStringList &ignoredColumns);
+    QString add(const QList<ReadField> &row);
+
+private:
+    QString m_table;
+    QStringList m_keyNames;
+    QList<int> m_keyWidths; // of CHAR columns; 0: no limit
+    QSet<QString> m_seen;
+};
 // An error text when two of the rows have the same primary key (columns other
 // than the ignored ones and the auto-increment key); empty otherwise.
 QString duplicateKeyCheck(Database &db, const QString &table, const QList<QList<ReadField>> &rows,

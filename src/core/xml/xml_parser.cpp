@@ -23,6 +23,13 @@ class TagBuffer
 public:
     TagBuffer(const char *text, qsizetype size) : m_text(text), m_size(size) {}
 
+    void setText(const char *text, qsizetype size)
+    {
+        m_text = text;
+        m_size = size;
+        m_copied = false;
+    }
+
     void start(qsizetype at, qsizetype length)
     {
         m_copied = false;
@@ -125,21 +132,46 @@ bool startsWith(const char *s, qsizetype left, QByteArrayView part)
 // One pass over a document: the state the reader is in, where it is, the
 // tag being read and the names of the open elements. Each state has its step;
 // a step reads from pos on and leaves pos after what it consumed.
+//
+// A document may also be read in parts (a file larger than memory): each part
+// but the last is read up to the last node it holds completely, and the next
+// part starts with what was left. A node is taken only once its end is read,
+// so every node is the same as in one pass over the whole document.
 class XmlParser::Reader
 {
 public:
-    Reader(TMyXMLNodeList &list, QByteArrayView text)
-        : m_list(list), m_store(list.m_store), s(text.data()), n(text.size()), m_buffer(s, n)
+    Reader(TMyXMLNodeList &list, QByteArrayView text, bool final = true)
+        : m_list(list), m_store(list.m_store), s(text.data()), n(text.size()), m_final(final), m_buffer(s, n)
     {
     }
 
+    // The next part of the document, which starts where the last part's
+    // reading stopped.
+    void setText(QByteArrayView text, bool final)
+    {
+        s = text.data();
+        n = text.size();
+        m_final = final;
+        m_buffer.setText(s, n);
+        pos = 0;
+    }
+
+    // Where the reading of the part stopped: the start of its first node not
+    // read completely (the size of the part when there is none).
+    qsizetype consumed() const { return pos; }
+
     void run()
     {
-        // Everything before the first "<" is ignored.
-        pos = findChar(s, 0, n, '<');
-        if (pos < 0)
-            return;
-        while (pos < n) {
+        if (!m_started) {
+            // Everything before the first "<" is ignored.
+            pos = findChar(s, 0, n, '<');
+            if (pos < 0) {
+                pos = n;
+                return;
+            }
+            m_started = true;
+        }
+        while (pos < n && !m_stalled) {
             switch (m_state) {
             case State::Between:
                 between();
@@ -166,6 +198,17 @@ public:
                 break;
             }
         }
+        if (!m_final) {
+            // The node begun last is read again, whole, with the next part; the
+            // names of the open elements are kept, as the part goes.
+            if (m_stalled || m_state != State::Between) {
+                pos = m_constructStart;
+                m_state = State::Between;
+            }
+            m_stalled = false;
+            holdOpenNames();
+            return;
+        }
         // A file that ends inside a tag was cut short: what is missing cannot be
         // told, so nothing of it is taken. Trailing text is dropped and elements
         // still open are accepted.
@@ -179,6 +222,26 @@ public:
 
 private:
     int depth() const { return int(m_open.size()); }
+
+    void holdOpenNames()
+    {
+        QList<QByteArray> held;
+        held.reserve(qsizetype(m_open.size()));
+        for (QByteArrayView &name : m_open) {
+            held.append(name.toByteArray());
+            name = QByteArrayView(held.constLast());
+        }
+        m_heldNames = std::move(held);
+    }
+
+    // At the end of a part that is not the last: the node cannot be told yet.
+    bool stall()
+    {
+        if (m_final)
+            return false;
+        m_stalled = true;
+        return true;
+    }
 
     // Texts kept outside the nodes get the line breaks of the node texts.
     QByteArray keptText(QByteArrayView raw) const
@@ -194,7 +257,11 @@ private:
             ++pos;
         if (pos >= n)
             return;
+        m_constructStart = pos;
         const char c = s[pos];
+        // What the markup is follows from up to nine characters.
+        if (n - pos < 9 && stall())
+            return;
         if (c != '<') {
             m_state = State::Text;
             return;
@@ -224,6 +291,8 @@ private:
     void processingInstruction()
     {
         const qsizetype end = findText(s, pos + 2, n, "?>");
+        if (end < 0 && stall())
+            return;
         if (end < 0)
             throw incomplete("a processing instruction");
         const QByteArrayView raw(s + pos, end + 2 - pos);
@@ -237,6 +306,8 @@ private:
     void comment()
     {
         const qsizetype end = findText(s, pos + 2, n, "-->");
+        if (end < 0 && stall())
+            return;
         if (end < 0)
             throw incomplete("a comment");
         const QByteArrayView raw(s + pos, end + 3 - pos);
@@ -252,6 +323,8 @@ private:
     {
         pos += 9;
         const qsizetype end = pos < n ? findChar(s, pos + 1, n, '>') : -1;
+        if (end < 0 && stall())
+            return;
         if (end < 0)
             throw incomplete("a DOCTYPE declaration");
         m_list.m_docTypeText = "<!DOCTYPE" + keptText(QByteArrayView(s + pos, end - pos)) + ">\r\n";
@@ -264,6 +337,8 @@ private:
     {
         pos += 9;
         const qsizetype end = pos < n ? findText(s, pos + 1, n, "]]>") : -1;
+        if (end < 0 && stall())
+            return;
         if (end < 0)
             throw incomplete("a CDATA section");
         pos = end + 3;
@@ -277,8 +352,17 @@ private:
         qsizetype from = pos;
         while (from < n && static_cast<unsigned char>(s[from]) <= 32)
             ++from;
+        if (from == n && !m_final) {
+            // Only control characters so far, which no text keeps: the next
+            // part goes on from its start.
+            pos = n;
+            m_state = State::Between;
+            return;
+        }
         const qsizetype end = from < n && s[from] == '<' ? from : findChar(s, from, n, '<');
         if (end < 0) {
+            if (stall())
+                return;
             pos = n;
             return;
         }
@@ -418,6 +502,7 @@ private:
         m_open.push_back(name);
         pos += 1;
         m_state = State::Text;
+        m_constructStart = pos;
     }
 
     void closeElement()
@@ -435,26 +520,47 @@ private:
         m_list.appendNode(m_buffer.withSuffix(pos, 1, m_store), depth());
         pos += 1;
         m_state = State::Text;
+        m_constructStart = pos;
     }
 
     TMyXMLNodeList &m_list;
     XmlTextStore &m_store;
     // The document and the reading position: short names, as every step
     // reads them on almost every line.
-    const char *const s;
-    const qsizetype n;
+    const char *s;
+    qsizetype n;
     qsizetype pos = 0;
+    // Reading in parts: whether this part is the document's last, whether
+    // its first "<" was found, where the node being read began, and whether
+    // the node cannot be told before the next part.
+    bool m_final = true;
+    bool m_started = false;
+    qsizetype m_constructStart = 0;
+    bool m_stalled = false;
     State m_state = State::Between;
     // The length of the name of the start tag being read.
     qsizetype m_nameLength = 0;
     // The names of the open elements; an end tag must close the innermost.
     std::vector<QByteArrayView> m_open;
+    // The open names' own copies while they outlive the part they were read in.
+    QList<QByteArray> m_heldNames;
     TagBuffer m_buffer;
 };
 
 void XmlParser::parse(TMyXMLNodeList &list, QByteArrayView text)
 {
     Reader(list, text).run();
+}
+
+XmlParser::Parts::Parts(TMyXMLNodeList &list) : m_reader(std::make_unique<Reader>(list, QByteArrayView(), false)) {}
+
+XmlParser::Parts::~Parts() = default;
+
+qsizetype XmlParser::Parts::read(QByteArrayView part, bool last)
+{
+    m_reader->setText(part, last);
+    m_reader->run();
+    return m_reader->consumed();
 }
 
 } // namespace quorimet

@@ -2,6 +2,8 @@
 
 #include <QByteArrayView>
 
+#include <memory>
+
 namespace quorimet {
 
 class TMyXMLNodeList;
@@ -12,11 +14,28 @@ class TMyXMLNodeList;
 // unchanged as long as the list's nodes do (the list holds it).
 class XmlParser
 {
+    class Reader;
+
 public:
     static void parse(TMyXMLNodeList &list, QByteArrayView text);
 
-private:
-    class Reader;
+    // A document read in parts, one after the other: each part's complete
+    // nodes are appended to the list; read() returns how much of the part was
+    // read, and the next part must start with the rest. The nodes are those
+    // of one pass over the whole document, and so are the errors, which the
+    // last part reports. A part must stay alive as long as the nodes it gave.
+    class Parts
+    {
+    public:
+        explicit Parts(TMyXMLNodeList &list);
+        ~Parts();
+        Parts(const Parts &) = delete;
+        Parts &operator=(const Parts &) = delete;
+        qsizetype read(QByteArrayView part, bool last);
+
+    private:
+        std::unique_ptr<Reader> m_reader;
+    };
 };
 
 } // namespace quorimet

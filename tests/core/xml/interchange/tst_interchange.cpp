@@ -18,6 +18,7 @@
 #include "tables/field_rules.h"
 #include "tables/validation.h"
 #include "xml/import_header.h"
+#include "xml/my_xml_node_list.h"
 #include "xml/productivity_interchange.h"
 #include "xml/project_interchange.h"
 
@@ -28,6 +29,8 @@
 #include <QTest>
 
 #include <cmath>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 using namespace quorimet;
@@ -503,6 +506,95 @@ private Q_SLOTS:
         QVERIFY(m_progress.finished);
     }
 
+    // A file as the export writes it is read node by node; one that is laid
+    // out otherwise (here with comments and a stray text the reading drops) is
+    // read as a whole document. Both store the same rows with the same steps.
+    void fileReadNodeByNodeStoresWhatTheWholeDocumentGives_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("comment after the project element") << "comment";
+        QTest::newRow("text in a row") << "text";
+        QTest::newRow("line feeds only, indented") << "layout";
+    }
+
+    void fileReadNodeByNodeStoresWhatTheWholeDocumentGives()
+    {
+        QFETCH(QString, change);
+        const QString name = awkwardText(20, 3);
+        const int project = makeProject(m_f.db, name, 3);
+        const QString file = exportProject(project, name, QStringLiteral("p.xml"));
+        QString text = QString::fromUtf8(readAll(file));
+        if (change == u"comment")
+            text.replace(QLatin1String("<QUORIMET_DATATABLE"), QLatin1String("<!-- a table --><QUORIMET_DATATABLE"));
+        else if (change == u"text")
+            text.replace(QLatin1String("</ROW>"), QLatin1String("stray</ROW>"));
+        else
+            text.replace(QLatin1String("\r\n<"), QLatin1String("\n   <"));
+        const QString other = path(QStringLiteral("other.xml"));
+        writeAll(other, text.toUtf8());
+
+        QList<QMap<QString, QList<QVariantList>>> stored;
+        QList<int> steps;
+        for (const QString &source : {file, other}) {
+            m_f.fresh();
+            ProjectInterchange interchange(m_f.db, m_f.prompter, m_progress);
+            const Result result = interchange.ImportProject(source);
+            QVERIFY2(result.ok, qPrintable(result.message));
+            stored << snapshot(m_f.db, interchange.importedProjectIndex());
+            steps << m_progress.steps;
+            QCOMPARE(m_progress.steps, m_progress.total);
+        }
+        QVERIFY(!stored.first().value(QStringLiteral("Risks.db")).isEmpty());
+        QCOMPARE(stored.at(1), stored.at(0));
+        QCOMPARE(steps.at(1), steps.at(0));
+    }
+
+    // A file beyond the whole document's limit imports when it is laid out as
+    // the export writes it: here an export with a hole of 2.2 GB of NUL bytes
+    // between two elements (control characters that make no text), kept
+    // sparse so that it takes no room on the disk. Laid out otherwise, such
+    // a file is refused with the reason.
+    void fileLargerThanTheDocumentLimitImports()
+    {
+        const int project = makeProject(m_f.db, QStringLiteral("Large"), 2);
+        const auto before = snapshot(m_f.db, project);
+        const QString file = exportProject(project, QStringLiteral("Large"), QStringLiteral("p.xml"));
+        const QByteArray text = readAll(file);
+        const qsizetype cut = text.indexOf("<QUORIMET_DATATABLE");
+        QVERIFY(cut > 0);
+        constexpr qint64 Hole = qint64(2200) * 1000 * 1000;
+        const auto writeWithHole = [&](const QString &target, const QByteArray &head) {
+            QFile out(target);
+            if (!out.open(QIODevice::WriteOnly) || out.write(head) != head.size() || !out.seek(head.size() + Hole))
+                return false;
+            return out.write(text.mid(cut)) == text.size() - cut;
+        };
+        const QString large = path(QStringLiteral("large.xml"));
+        QVERIFY(writeWithHole(large, text.left(cut)));
+        QVERIFY(QFileInfo(large).size() > TMyXMLNodeList::MaxDocumentSize);
+        struct stat status{};
+        QVERIFY(stat(QFile::encodeName(large).constData(), &status) == 0);
+        if (qint64(status.st_blocks) * 512 > (qint64(64) << 20)) {
+            QFile::remove(large);
+            QSKIP("the file system of the temporary folder keeps no sparse files");
+        }
+
+        m_f.db.exec(QStringLiteral("delete from Risks where Project_Index = :p"), {{u"p"_s, project}});
+        m_f.prompter.queueAnswer(true);
+        QString message;
+        QVERIFY2(importProject(large, &message), qPrintable(message));
+        const int imported = m_f.db.scalar(QStringLiteral("select Project_Index from ProductProjects where Project_Name = 'Large'")).toInt();
+        QCOMPARE(snapshot(m_f.db, imported), before);
+
+        const QString other = path(QStringLiteral("other.xml"));
+        QVERIFY(writeWithHole(other, text.left(cut) + "<!-- a comment -->"));
+        QVERIFY(!importProject(other, &message));
+        QVERIFY2(message.startsWith(QStringLiteral("This file is too large to be read as a whole")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("a comment")), qPrintable(message));
+        QFile::remove(large);
+        QFile::remove(other);
+    }
+
     void textValuesSurviveTheRoundTrip_data()
     {
         QTest::addColumn<QString>("value");
@@ -762,6 +854,9 @@ private Q_SLOTS:
                                                     << "This file is incomplete: <EXPORTED_PROJECT> is not closed";
         QTest::newRow("unbalanced tags") << "unbalanced"
                                          << "No matching tag found for </RAW>!";
+        // A file is read to its end before its rows are judged.
+        QTest::newRow("a wrong number, then unbalanced tags") << "number, unbalanced"
+                                                              << "No matching tag found for </RAW>!";
         QTest::newRow("not a number") << "number"
                                       << "\"twelve\" is not a valid floating point value,tag:<DATAFIELD>";
         QTest::newRow("unknown column") << "column"
@@ -800,6 +895,10 @@ private Q_SLOTS:
             text = text.left(text.indexOf(u'>', text.indexOf(QLatin1String("Risks.db"))) + 1);
         else if (mutation == QLatin1String("unbalanced"))
             text.replace(text.lastIndexOf(QLatin1String("</ROW>")), 6, QLatin1String("</RAW>"));
+        else if (mutation == QLatin1String("number, unbalanced")) {
+            text.replace(QLatin1String(">12</DATAFIELD>"), QLatin1String(">twelve</DATAFIELD>"));
+            text.replace(text.lastIndexOf(QLatin1String("</ROW>")), 6, QLatin1String("</RAW>"));
+        }
         else if (mutation == QLatin1String("number"))
             text.replace(QLatin1String(">12</DATAFIELD>"), QLatin1String(">twelve</DATAFIELD>"));
         else if (mutation == QLatin1String("column"))

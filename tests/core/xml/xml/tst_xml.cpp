@@ -1024,6 +1024,92 @@ private Q_SLOTS:
         QCOMPARE(findChar(twice.constData(), 71, twice.size(), '='), qsizetype(72));
     }
 
+    // A file read node by node, in parts of any size, gives the nodes and the
+    // error of the whole file: a part may end inside any node, character or
+    // markup that only its next characters tell apart.
+    void readFileNodeByNode_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("measurement file") << Measurement.toUtf8();
+        QTest::newRow("every kind of node")
+            << QByteArray("ignored<?xml version=\"1.0\"?>\n<!--DOCTYPE X SYSTEM \"x.xsd\"-->\r\n<!DOCTYPE r [<!ENTITY e \"v\">]>"
+                          "<r a = \"1\"  b=\"x>y\n z\">\n  <e/><f g=\"h\" />text &amp; more<![CDATA[ <x> ]]><!-->"
+                          "<i>caf\xC3\xA9 \xE2\x82\xAC</i ><j>\x01\x02</j><k>a\rb\r\nc</k>\x00\x00<l/>\n</r>trailing");
+        QTest::newRow("Latin-1 byte") << QByteArray("<a>caf\xE9</a><b>\xC3\xA9</b>");
+        QTest::newRow("ends inside a value") << QByteArray("<a><b c=\"1");
+        QTest::newRow("ends inside a comment") << QByteArray("<a><!-- not closed");
+        QTest::newRow("ends inside a CDATA section") << QByteArray("<a><![CDATA[x");
+        QTest::newRow("ends inside an end tag") << QByteArray("<a></a");
+        QTest::newRow("tags that do not match") << QByteArray("<a><b>1</b></c>");
+        QTest::newRow("end tag with no open element") << QByteArray("<a/></a>");
+        QTest::newRow("open elements at the end") << QByteArray("<a><b>text");
+        QTest::newRow("no markup") << QByteArray("just text");
+        QTest::newRow("empty") << QByteArray();
+    }
+
+    void readFileNodeByNode()
+    {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("in.xml"));
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        out.close();
+
+        QStringList expected;
+        QString expectedError;
+        {
+            TMyXMLNodeList whole;
+            try {
+                whole.LoadFromFile(path, false);
+            } catch (const XmlError &e) {
+                expectedError = e.message();
+            }
+            expected = nodes(whole);
+        }
+        for (const qint64 part : {1, 2, 3, 5, 8, 13, 64, 1 << 20}) {
+            QStringList read;
+            QString error;
+            TMyXMLNodeList list;
+            try {
+                list.ReadFileNodeByNode(path, [&](const TMyXMLNode &n) {
+                    QString line = QString::number(n.Level()) + u' ' + n.RawText();
+                    if (n.IsEmpty())
+                        line += QStringLiteral(" empty");
+                    read << line;
+                    return true;
+                }, part);
+            } catch (const XmlError &e) {
+                error = e.message();
+            }
+            QCOMPARE(error, expectedError);
+            if (expectedError.isEmpty())
+                QCOMPARE(read, expected);
+            else // the nodes before the error, as far as they were handed on
+                QCOMPARE(read, expected.first(read.size()));
+            QCOMPARE(list.Count(), 0);
+        }
+    }
+
+    void readFileNodeByNodeStops()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("in.xml"));
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("<a><b/><c/><d/></a>");
+        out.close();
+        QStringList read;
+        TMyXMLNodeList list;
+        list.ReadFileNodeByNode(path, [&](const TMyXMLNode &n) {
+            read << n.TagName();
+            return n.TagName() != u"b";
+        }, 4);
+        QCOMPARE(read, (QStringList{u"a"_s, u"b"_s}));
+        QVERIFY_THROWS_EXCEPTION(FileError, list.ReadFileNodeByNode(dir.filePath(u"missing.xml"_s), [](const TMyXMLNode &) { return true; }));
+    }
+
     void latin1NamesCompareAsRead()
     {
         // A file in Latin-1: its names read as the characters they stand for.
