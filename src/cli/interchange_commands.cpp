@@ -20,6 +20,8 @@
 #include "xml/xml_entities.h"
 
 #include <QDir>
+
+#include <optional>
 #include <QFile>
 #include <QFileInfo>
 
@@ -79,13 +81,17 @@ namespace {
 // one (the import then says why).
 QString projectInFile(const QString &file)
 {
+    // Node by node, so that a file of any size is read in little memory; to
+    // its end, as a file that does not read gives no name.
     try {
         TMyXMLNodeList list;
-        list.LoadFromFile(file, false);
-        list.Structure();
-        list.SetCurrent(0);
-        const TMyXMLNode *root = list.NodeByName(QStringLiteral("EXPORTED_PROJECT"));
-        return root ? xmlDecodeEntities(root->GetAttribute(QStringLiteral("Project_Name"))) : QString();
+        std::optional<QString> name;
+        list.ReadFileNodeByNode(file, [&name](const TMyXMLNode &node) {
+            if (!name && node.isElement() && node.tagBytes() == "EXPORTED_PROJECT")
+                name = xmlDecodeEntities(node.GetAttribute(QStringLiteral("Project_Name")));
+            return true;
+        });
+        return name.value_or(QString());
     } catch (const std::exception &) {
         return QString();
     }

@@ -80,7 +80,7 @@ public:
     // no more than that part. Throws as LoadFromFile does, but for the size.
     // The list is empty afterwards. The file is read partBytes at a time.
     void ReadFileNodeByNode(const QString &fileName, const std::function<bool(const TMyXMLNode &node)> &visit,
-                            qint64 partBytes = qint64(16) << 20);
+                            qint64 partBytes = qint64(4) << 20);
     // Clears the list and parses the text as it is (line breaks unchanged);
     // structures it when asked to.
     void LoadFromText(const QString &text, bool structure);
