@@ -104,7 +104,8 @@ private:
     }
 
     // A node costs 48 bytes: views as pointer and 32-bit length (the list
-    // refuses documents of 2 GiB and more), the tag name always starting at
+    // refuses a document read whole of 2 GiB and more, and a node of that
+    // size in a file read node by node), the tag name always starting at
     // the raw text's second byte.
     const char *m_raw = nullptr;
     const char *m_value = nullptr;

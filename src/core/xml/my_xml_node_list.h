@@ -77,8 +77,12 @@ public:
     // returns false to stop the reading. A node is the one LoadFromFile would
     // read (line breaks as CR LF, the same texts) and lives until visit
     // returns; its index counts the nodes of its part only and its list holds
-    // no more than that part. Throws as LoadFromFile does, but for the size.
-    // The list is empty afterwards. The file is read partBytes at a time.
+    // no more than that part. Texts decode as LoadFromFile's do; only the
+    // AttributesText of a node that is no element, which can cut a character
+    // in two, may read that character's bytes otherwise. Throws as
+    // LoadFromFile does, but for the size: only a single node of 2 GiB or
+    // more is refused. The list is empty afterwards. The file is read
+    // partBytes at a time.
     void ReadFileNodeByNode(const QString &fileName, const std::function<bool(const TMyXMLNode &node)> &visit,
                             qint64 partBytes = qint64(4) << 20);
     // Clears the list and parses the text as it is (line breaks unchanged);

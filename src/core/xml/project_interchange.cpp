@@ -319,12 +319,52 @@ QString KeyClashCheck::add(const QList<ReadField> &row)
             return {}; // a missing key column stays null, and nulls never clash
         parts << cutToWidth(value.toString(), m_keyWidths.at(k));
     }
-    const QString key = parts.join(QChar(0));
-    if (m_seen.contains(key))
+    if (seen(parts.join(QChar(0))))
         return QStringLiteral("Key violation.\r\nThe file holds two rows of %1 with the key %2")
             .arg(m_table, parts.join(QStringLiteral(", ")));
-    m_seen.insert(key);
     return {};
+}
+
+bool KeyClashCheck::seen(QStringView key)
+{
+    const auto stored = [this](qint64 at) {
+        // A key is stored as two units of length (low, high) and its units.
+        const qint64 length = qint64(m_keys[size_t(at)]) | (qint64(m_keys[size_t(at) + 1]) << 16);
+        return QStringView(m_keys.data() + at + 2, qsizetype(length));
+    };
+    const auto slotOf = [](QStringView text, size_t slots) { return size_t(qHash(text)) & (slots - 1); };
+    if (m_slots.empty())
+        m_slots.assign(1024, 0);
+    for (size_t i = slotOf(key, m_slots.size());; i = (i + 1) & (m_slots.size() - 1)) {
+        const qint64 at = m_slots[i];
+        if (at == 0)
+            break;
+        if (stored(at - 1) == key)
+            return true;
+    }
+    // A key longer than 2^32 units cannot come from a file the reader takes.
+    const qint64 at = qint64(m_keys.size());
+    m_keys.push_back(char16_t(quint64(key.size()) & 0xffff));
+    m_keys.push_back(char16_t((quint64(key.size()) >> 16) & 0xffff));
+    m_keys.insert(m_keys.end(), key.utf16(), key.utf16() + key.size());
+    if (++m_used * 10 > qsizetype(m_slots.size()) * 7) {
+        // Twice the slots: every key again in its new place.
+        std::vector<qint64> grown(m_slots.size() * 2, 0);
+        for (const qint64 start : m_slots) {
+            if (start == 0)
+                continue;
+            size_t i = slotOf(stored(start - 1), grown.size());
+            while (grown[i] != 0)
+                i = (i + 1) & (grown.size() - 1);
+            grown[i] = start;
+        }
+        m_slots.swap(grown);
+    }
+    size_t i = slotOf(key, m_slots.size());
+    while (m_slots[i] != 0)
+        i = (i + 1) & (m_slots.size() - 1);
+    m_slots[i] = at + 1;
+    return false;
 }
 
 QString duplicateKeyCheck(Database &db, const QString &table, const QList<QList<ReadField>> &rows,

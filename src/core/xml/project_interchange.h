@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QSet>
+#include <QStringView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -15,6 +16,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace quorimet {
 
@@ -210,10 +212,19 @@ public:
     QString add(const QList<ReadField> &row);
 
 private:
+    // Whether the key was seen before; adds it if not.
+    bool seen(QStringView key);
+
     QString m_table;
     QStringList m_keyNames;
     QList<int> m_keyWidths; // of CHAR columns; 0: no limit
-    QSet<QString> m_seen;
+    // The keys seen, one after the other as their length and their UTF-16
+    // code units, and an open-addressing table of where each starts (+1; 0
+    // marks a free slot): a file of millions of rows costs little more than
+    // its keys' characters.
+    std::vector<char16_t> m_keys;
+    std::vector<qint64> m_slots;
+    qsizetype m_used = 0;
 };
 // An error text when two of the rows have the same primary key (columns other
 // than the ignored ones and the auto-increment key); empty otherwise.

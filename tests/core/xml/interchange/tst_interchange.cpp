@@ -595,6 +595,34 @@ private Q_SLOTS:
         QFile::remove(other);
     }
 
+    // The keys of thousands of rows, the table of seen keys grown many
+    // times: no clash where there is none, and the first real one is found.
+    void keyClashAmongManyRows()
+    {
+        const int project = makeProject(m_f.db, QStringLiteral("Many"), 1);
+        {
+            Database::Transaction transaction(m_f.db);
+            for (int i = 0; i < 3000; ++i)
+                m_f.db.exec(QStringLiteral("insert into Use_Cases (Project_Index, Use_Case_Name, Use_Case_Type) values (:p, :n, 'ONLI')"),
+                            {{u"p"_s, project}, {u"n"_s, QStringLiteral("Case %1").arg(i)}});
+            transaction.commit();
+        }
+        const QString file = exportProject(project, QStringLiteral("Many"), QStringLiteral("many.xml"));
+        m_f.prompter.queueAnswer(true);
+        QString message;
+        QVERIFY2(importProject(file, &message), qPrintable(message));
+
+        QString text = QString::fromUtf8(readAll(file));
+        const qsizetype start = text.lastIndexOf(QLatin1String("<ROW>"), text.indexOf(QLatin1String(">Case 2000<")));
+        const qsizetype end = text.indexOf(QLatin1String("</ROW>"), start) + 8;
+        QVERIFY(text.mid(start, end - start).contains(QLatin1String(">Case 2000<")));
+        text.insert(text.lastIndexOf(QLatin1String("</QUORIMET_DATATABLE>")), text.mid(start, end - start));
+        const QString twice = path(QStringLiteral("twice.xml"));
+        writeAll(twice, text.toUtf8());
+        QVERIFY(!importProject(twice, &message));
+        QCOMPARE(message, QStringLiteral("Key violation.\r\nThe file holds two rows of Use_Cases with the key Case 2000"));
+    }
+
     void textValuesSurviveTheRoundTrip_data()
     {
         QTest::addColumn<QString>("value");
