@@ -330,13 +330,18 @@ RecalcOutcome recalculateWeighted(Database &db, int projectIndex, const Weighted
         return RecalcOutcome::NoRows;
     // Both are whole numbers; the average is a true division.
     const double average = double(qint64(w.sum)) / double(w.count);
+    // Only the rows whose weighted factor changes are written: a window that
+    // opens recalculates, and mostly finds every value as it was.
     if (average == 0.0) {
-        db.exec(QStringLiteral("update %1.db set %2 = 1 where project_index = :project_index").arg(c.table, c.weighted), project);
+        db.exec(QStringLiteral("update %1.db set %2 = 1 where project_index = :project_index and (%2 <> 1 or %2 is null)")
+                    .arg(c.table, c.weighted),
+                project);
         return RecalcOutcome::ZeroWeights;
     }
     QVariantMap params = project;
     params.insert(QStringLiteral("average"), average);
-    db.exec(QStringLiteral("update %1.db set %2 = %3 * %4 / :average where project_index = :project_index")
+    db.exec(QStringLiteral("update %1.db set %2 = %3 * %4 / :average where project_index = :project_index "
+                           "and (%2 <> %3 * %4 / :average or (%2 is null) <> (%3 * %4 / :average is null))")
                 .arg(c.table, c.weighted, c.factor, c.weight),
             params);
     return RecalcOutcome::Weighted;
