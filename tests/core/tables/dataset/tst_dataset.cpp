@@ -856,6 +856,30 @@ private Q_SLOTS:
         QCOMPARE(f.count(QStringLiteral("select count(*) from Qualitys where Project_Index = :p"), {{QStringLiteral("p"), p2}}), 0);
     }
 
+    // Tech_Storage keeps keys of up to 20 characters: a longer key is stored
+    // and found by its first 20, a shorter one as it is.
+    void listKeysAreCutToTheStoredWidth_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("longer") << u"CBImportFiles.1234567"_s << u"CBImportFiles.123456"_s;
+        QTest::newRow("20 characters") << u"CBImportFiles.123456"_s << u"CBImportFiles.123456"_s;
+        QTest::newRow("shorter") << u"CBImportFiles.12"_s << u"CBImportFiles.12"_s;
+    }
+    void listKeysAreCutToTheStoredWidth()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, stored);
+        Projects projects(f.db);
+        projects.storeList(key, u"the list"_s);
+        QCOMPARE(f.db.query(u"select Bunch_Id from Tech_Storage where Statement_Text = 'the list'"_s).rows,
+                 (QList<QVariantList>{{stored}}));
+        QCOMPARE(projects.storedList(key), std::optional<QString>(u"the list"_s));
+        projects.storeList(key, u"replaced"_s);
+        QCOMPARE(f.count(u"select count(*) from Tech_Storage where Bunch_Id = :k"_s, {{u"k"_s, stored}}), 1);
+        QCOMPARE(projects.storedList(stored), std::optional<QString>(u"replaced"_s));
+    }
+
     void copyGivesNewAutoIncrementKeys()
     {
         const int p1 = f.addProject(QStringLiteral("P1"));
