@@ -427,6 +427,10 @@ void Database::close()
     m_directory.clear();
     m_location = {};
     m_hasCatalogue = false;
+    // A translation is for one engine: the same object may open the other
+    // one next (the creation's connection makes a folder's database, then a
+    // server's).
+    m_translations.clear();
 }
 
 bool Database::isOpen() const

@@ -254,6 +254,27 @@ private Q_SLOTS:
         m_db.open(m_location);
     }
 
+    // One connection object opened on the other engine translates the same
+    // statement anew: a table made on the server after the same text ran on
+    // a folder's database has the server's types and its rowid.
+    void sameObjectOnTheOtherEngineTranslatesAgain()
+    {
+        QTemporaryDir other;
+        QVERIFY(other.isValid());
+        const QString otherLocation = TestEngine::server() ? other.path() : TestEngine::serverUrl() + u'/' + TestEngine::newDatabaseName();
+        if (!TestEngine::server())
+            QSKIP("the other engine is the test server (the _pg run)");
+        const QString statement = QStringLiteral("create table Kinds (Kind_i INTEGER, Kind_Short CHAR(4), primary key (Kind_i))");
+        Database db;
+        db.open(otherLocation, true);
+        db.exec(statement);
+        db.close();
+        db.open(m_location);
+        db.exec(statement);
+        db.exec(QStringLiteral("insert into Kinds (Kind_i, Kind_Short) values (1, 'LONGER')"));
+        QCOMPARE(db.scalar(QStringLiteral("select Kind_Short from Kinds where rowid = 1")).toString(), QStringLiteral("LONG"));
+    }
+
     // A scope left without commit, by an exception or an early end, writes nothing.
     void transactionLeftWithoutCommitWritesNothing()
     {
