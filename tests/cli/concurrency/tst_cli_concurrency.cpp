@@ -325,6 +325,35 @@ private Q_SLOTS:
         QCOMPARE(rowsOf(u"Tickets"_s).value(u"Use_Cases"_s), 8);
     }
 
+    // Two programs open an older database at once: one upgrades it, the
+    // other waits for that and opens the current layout; no step runs twice.
+    void olderDatabaseOpenedByTwoIsUpgradedOnce()
+    {
+        if (!TestEngine::server())
+            QSKIP("the embedded engine lets one program at a time write (the _pg run)");
+        {
+            quorimet::Database db;
+            db.open(m_db);
+            db.exec(u"update DBVersion set DataBaseVersion = '2.1'"_s);
+            db.exec(u"delete from Objects_Type_L where Object_Name_Short = 'OBJT'"_s);
+            db.exec(u"drop table Actors"_s);
+            db.exec(u"drop table Actors_Type_L"_s);
+        }
+        // The colleague holds the upgrade's lock, as an upgrade under way does.
+        Colleague colleague(m_db);
+        QVERIFY2(colleague.value(u"select pg_advisory_lock(%1)"_s.arg(0x51D8)).isValid(), qPrintable(colleague.error()));
+        QProcess &first = start({u"info"_s});
+        QProcess &second = start({u"info"_s});
+        QVERIFY(waitFor(2));
+        QVERIFY(colleague.value(u"select pg_advisory_unlock(%1)"_s.arg(0x51D8)).toBool());
+        for (QProcess *opener : {&first, &second}) {
+            const CliRunner::Result done = finish(*opener);
+            QVERIFY2(done.exitCode == 0 && done.out.contains(u"Database version: 2.3"_s), qPrintable(done.out + done.err));
+        }
+        QCOMPARE(value(u"select count(*) from Objects_Type_L where Object_Name_Short = 'OBJT'"_s).toInt(), 1);
+        QCOMPARE(value(u"select count(*) from DBVersion"_s).toInt(), 1);
+    }
+
     // Two users save the project under the same new name at once: one copy
     // is made, whole; the other is refused and leaves nothing behind.
     void saveAsUnderOneNameMakesOneWholeCopy()
