@@ -15,6 +15,9 @@ namespace quorimet {
 
 namespace {
 
+// The server lock that makes upgrades of one database wait for each other.
+constexpr int UpgradeLock = 0x51D8;
+
 // Versions are compared as text, which orders "2.0" < "2.1" < "2.2" < "2.3".
 bool atOrBelow(const QString &version, const QString &limit)
 {
@@ -34,6 +37,16 @@ void TDM_BDE::ApplyPatches()
         return;
     try {
         Database::Transaction unit(m_db);
+        if (m_db.isServer()) {
+            // Several programs may open the older database at once: one
+            // upgrades it, the others wait for it and find the current layout.
+            m_db.scalar(QStringLiteral("select pg_advisory_xact_lock(%1)").arg(UpgradeLock));
+            m_versionCache.clear();
+            if (m_db.tableExists(QStringLiteral("DBVersion")) && !atOrBelow(GetDBVersion(), QStringLiteral("2.2"))) {
+                unit.commit();
+                return;
+            }
+        }
         if (atOrBelow(GetDBVersion(), QStringLiteral("2.0"))) {
             patchTo21();
             SetDBVersion(QStringLiteral("2.1"));

@@ -9,6 +9,8 @@
 #include "base/user_settings.h"
 #include "session/workspace.h"
 
+#include "test_engine.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -81,7 +83,13 @@ private:
 
     QString root(const QString &rel = {}) const { return QDir::cleanPath(m_root->path() + u'/' + rel); }
     QString programDir() const { return root(QStringLiteral("app/bin")) + u'/'; }
-    QString dbDir() const { return root(QStringLiteral("db")); }
+    // The database: a folder, or a new database of the test server.
+    QString m_location;
+    QString dbDir() const { return m_location; }
+    QString creationPath() const
+    {
+        return TestEngine::server() ? m_location : m_location + QStringLiteral("/ProductProjects.DB");
+    }
 
     std::unique_ptr<Workspace> makeWorkspace()
     {
@@ -99,7 +107,7 @@ private:
     {
         {
             auto ws = makeWorkspace();
-            QVERIFY(runAction(m_prompter, [&] { ws->dataModule().CreateDatabase(dbDir() + QStringLiteral("/ProductProjects.DB")); }));
+            QVERIFY(runAction(m_prompter, [&] { ws->dataModule().CreateDatabase(creationPath()); }));
         }
         Database db;
         db.open(dbDir());
@@ -136,6 +144,7 @@ private Q_SLOTS:
     {
         m_root = std::make_unique<QTemporaryDir>(m_systemTemp + QStringLiteral("/qm_patch_XXXXXX"));
         QVERIFY(m_root->isValid());
+        m_location = TestEngine::location(root(QStringLiteral("db")));
         QDir().mkpath(programDir());
         QDir().mkpath(root(QStringLiteral("tmp")));
         qputenv("TMPDIR", root(QStringLiteral("tmp")).toLocal8Bit());
