@@ -44,8 +44,7 @@ void writeReport(Cli &c, const ReportDocument &doc, const QString &what)
                                 .arg(pages)
                                 .arg(pages == 1 ? QStringLiteral("page") : QStringLiteral("pages")));
     } else {
-        ReportText::write(doc, text);
-        const qsizetype lines = ReportText::lines(doc).size();
+        const qsizetype lines = ReportText::write(doc, text);
         confirmWritten(text, QStringLiteral("%1 written to %2 (%3 %4)")
                                  .arg(what, native(text))
                                  .arg(lines)
@@ -122,12 +121,19 @@ void checkReportUsage(const Invocation &inv, const CommandArguments &args)
 void printTableCommand(Cli &c)
 {
     c.openProject();
-    SimpleGridLogic &table = showTable(c);
-    if (table.dataset().recordCount() == 0)
-        c.fail(QStringLiteral("%1 holds no rows of the project; there is nothing to print")
-                   .arg(table.dataset().schemaTableName()));
     OutputOperations ops(c.ws(), c.windows());
-    writeReport(c, ops.tablePrintout(table), QStringLiteral("Table printout"));
+    // A table whose window only filters and reads is printed from the
+    // database row by row, so that the memory does not grow with the rows;
+    // the others are opened as their windows open them.
+    SimpleGridLogic *table = &findTable(c);
+    const bool streamed = c.args().option(QStringLiteral("--sub-type")).isEmpty() && table->FilterForProject();
+    if (!streamed)
+        table = &showTable(c);
+    const ReportDocument doc = streamed ? ops.streamedTablePrintout(*table) : ops.tablePrintout(*table);
+    if (!doc.hasDetail())
+        c.fail(QStringLiteral("%1 holds no rows of the project; there is nothing to print")
+                   .arg(table->dataset().schemaTableName()));
+    writeReport(c, doc, QStringLiteral("Table printout"));
 }
 
 void checkPrintTableUsage(const Invocation &inv, const CommandArguments &args)

@@ -60,6 +60,12 @@ ReportDocument OutputOperations::tablePrintout(SimpleGridLogic &table, const QLi
                                 table.dataset());
 }
 
+ReportDocument OutputOperations::streamedTablePrintout(SimpleGridLogic &table)
+{
+    const QString title = TablePrintout::title(projectName(), productNameLong(), table.caption());
+    return TablePrintout::stream(title, TablePrintout::gridColumns(table.dataset()), table.dataset());
+}
+
 QString OutputOperations::tableTextFileName(SimpleGridLogic &table)
 {
     return TablePrintout::textFileName(projectName(), table.dataset().tableName());

@@ -37,6 +37,10 @@ public:
     // columns: the grid's columns as the window shows them; empty means the
     // table's own grid columns at their default widths.
     ReportDocument tablePrintout(SimpleGridLogic &table, const QList<TablePrintout::Column> &columns = {});
+    // The same printout streamed from the database (TablePrintout::stream)
+    // for a table whose filter is set (SimpleGridLogic::FilterForProject) and
+    // whose window is not opened for it.
+    ReportDocument streamedTablePrintout(SimpleGridLogic &table);
     QString tableTextFileName(SimpleGridLogic &table);
 
     // --- the two reports ------------------------------------------------------

@@ -393,6 +393,64 @@ QString Dataset::whereClause(QVariantMap &params) const
     return conditions.isEmpty() ? QString() : QStringLiteral(" where ") + conditions.join(QLatin1String(" and "));
 }
 
+QString Dataset::rowsStatement(const QString &selectList, QVariantMap &params) const
+{
+    QString sql = QStringLiteral("select ") + selectList + QStringLiteral(" from ") + sql::quoteIdentifier(m_schemaTable)
+                  + whereClause(params);
+    QStringList order;
+    for (const QString &c : m_orderBy.isEmpty() ? m_primaryKey : m_orderBy)
+        order.append(sql::quoteIdentifier(m_columns.at(columnIndex(c))));
+    order.append(QStringLiteral("rowid"));
+    return sql + QStringLiteral(" order by ") + order.join(QLatin1String(", "));
+}
+
+void Dataset::readDefinitionsIfClosed()
+{
+    if (isOpen())
+        return;
+    readSchema();
+    loadLookups();
+}
+
+qint64 Dataset::countRows()
+{
+    readDefinitionsIfClosed();
+    QVariantMap params;
+    const QString where = whereClause(params);
+    return m_db.scalar(QStringLiteral("select count(*) from ") + sql::quoteIdentifier(m_schemaTable) + where, params)
+        .toLongLong();
+}
+
+qint64 Dataset::forEachRow(const QStringList &fieldNames, const std::function<void(const QStringList &texts)> &visit)
+{
+    readDefinitionsIfClosed();
+    // Names resolved once, not per row.
+    QList<const FieldDef *> defs;
+    QList<int> storage;
+    for (const QString &name : fieldNames) {
+        defs.append(&field(name));
+        storage.append(storageIndex(*defs.last()));
+    }
+    QVariantMap params;
+    const QString sql = rowsStatement(selectList(), params);
+    qint64 count = 0;
+    QStringList texts;
+    m_db.queryEach(sql, params, [&](const QStringList &, const QVariantList &row) {
+        texts.clear();
+        for (qsizetype i = 0; i < defs.size(); ++i) {
+            const FieldDef &f = *defs.at(i);
+            // The values follow the rowid.
+            QVariant v = row.value(storage.at(i) + 1);
+            if (f.isLookup() && !v.isNull())
+                v = lookupText(f.name, v);
+            texts.append(displayTextOf(f, v));
+        }
+        ++count;
+        visit(texts);
+    });
+    return count;
+}
+
 // The filtered rows in order; with columns given, only those columns' values
 // (in that order) beside each row's identity.
 QList<Dataset::Row> Dataset::readRows(const QList<int> &columns)
@@ -405,14 +463,7 @@ QList<Dataset::Row> Dataset::readRows(const QList<int> &columns)
             names.append(sql::quoteIdentifier(m_columns.at(c)));
         list = names.join(QLatin1String(", "));
     }
-    QString sql = QStringLiteral("select ") + list + QStringLiteral(" from ") + sql::quoteIdentifier(m_schemaTable)
-                  + whereClause(params);
-    QStringList order;
-    for (const QString &c : m_orderBy.isEmpty() ? m_primaryKey : m_orderBy)
-        order.append(sql::quoteIdentifier(m_columns.at(columnIndex(c))));
-    order.append(QStringLiteral("rowid"));
-    sql += QStringLiteral(" order by ") + order.join(QLatin1String(", "));
-    const Rows rows = m_db.query(sql, params);
+    const Rows rows = m_db.query(rowsStatement(list, params), params);
     QList<Row> result;
     result.reserve(rows.size());
     for (const QVariantList &r : rows.rows) {
@@ -804,7 +855,11 @@ QVariant Dataset::oldValue(const QString &name) const
 QString Dataset::displayText(int row, const QString &name) const
 {
     const FieldDef &f = field(name);
-    const QVariant v = fieldValue(row, f);
+    return displayTextOf(f, fieldValue(row, f));
+}
+
+QString Dataset::displayTextOf(const FieldDef &f, const QVariant &v)
+{
     if (v.isNull())
         return QString();
     switch (f.kind) {
