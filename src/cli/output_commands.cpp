@@ -121,18 +121,14 @@ void checkReportUsage(const Invocation &inv, const CommandArguments &args)
 void printTableCommand(Cli &c)
 {
     c.openProject();
+    // With a sub-type the influences are shown for it; any other table is
+    // left to the printout, which reads a table of any size row by row.
+    SimpleGridLogic &table = c.args().option(QStringLiteral("--sub-type")).isEmpty() ? findTable(c) : showTable(c);
     OutputOperations ops(c.ws(), c.windows());
-    // A table whose window only filters and reads is printed from the
-    // database row by row, so that the memory does not grow with the rows;
-    // the others are opened as their windows open them.
-    SimpleGridLogic *table = &findTable(c);
-    const bool streamed = c.args().option(QStringLiteral("--sub-type")).isEmpty() && table->FilterForProject();
-    if (!streamed)
-        table = &showTable(c);
-    const ReportDocument doc = streamed ? ops.streamedTablePrintout(*table) : ops.tablePrintout(*table);
+    const ReportDocument doc = ops.tablePrintout(table);
     if (!doc.hasDetail())
         c.fail(QStringLiteral("%1 holds no rows of the project; there is nothing to print")
-                   .arg(table->dataset().schemaTableName()));
+                   .arg(table.dataset().schemaTableName()));
     writeReport(c, doc, QStringLiteral("Table printout"));
 }
 
