@@ -290,8 +290,8 @@ private Q_SLOTS:
     // A table not on show is printed from the database and stays closed; a
     // window holding a row in edit prints what it shows, the pending values of
     // that row included, and leaves them pending (the database still holds the
-    // row as it was before the edit).
-    void tablePrintoutOfAWindowWithAPendingEdit()
+    // row as it was before the edit); a new row not yet posted is left out.
+    void tablePrintoutOfAWindowWithPendingRows()
     {
         SimpleGridLogic *objects = m_shell->tables().find(QStringLiteral("Objects"));
         QVERIFY(objects);
@@ -339,6 +339,12 @@ private Q_SLOTS:
         names = printedNames();
         QCOMPARE(names.at(1), before);
         QVERIFY(!names.contains(edited));
+        // A new row being typed is not yet part of the table.
+        ds.append();
+        ds.setValue(QStringLiteral("Object_Name"), edited);
+        QCOMPARE(printedNames(), fromDatabase);
+        QVERIFY(ds.isEditing());
+        ds.cancel();
     }
 
     void windowPictureOnTheClipboard()
