@@ -15,6 +15,9 @@
 #include "session/table_windows.h"
 #include "session/workspace.h"
 #include "tables/dataset.h"
+#include "tables/table_window.h"
+#include "tables/table_window_defs.h"
+#include "shell/dock_sites.h"
 #include "desktop/desktop_shell.h"
 #include "shell/main_window.h"
 
@@ -285,6 +288,39 @@ private Q_SLOTS:
         QCOMPARE(m_prompter->dialogs().last().title, QStringLiteral("Specify location for printouts"));
         QCOMPARE(m_prompter->dialogs().last().fileName, QStringLiteral("Tickets_Objects.DB.TXT"));
         QCOMPARE(fileLines(dir + QStringLiteral("/chosen.txt")).size(), lines.size());
+    }
+
+    // The table window's own preview action: the grid's columns and rows in
+    // the preview, saved from it as a PDF of every row.
+    void tablePreviewFromItsWindow()
+    {
+        QAction *view = window().action(QStringLiteral("ActShowObjects"));
+        QVERIFY(view && view->isEnabled());
+        if (!view->isChecked())
+            view->trigger();
+        auto *w = qobject_cast<TableWindow *>(m_shell->docks().window(QStringLiteral("frmObjectsDG")));
+        QVERIFY(w && w->isVisible());
+        const Dataset &ds = w->logic().dataset();
+        QVERIFY(ds.recordCount() > 1);
+        const QString first = ds.displayText(0, QStringLiteral("Object_Name"));
+        const QString last = ds.displayText(ds.recordCount() - 1, QStringLiteral("Object_Name"));
+        const QString pdf = root(QStringLiteral("objects-preview.pdf"));
+        bool seen = false;
+        output().onPreviewShown = [&](QWidget *preview) {
+            seen = qobject_cast<QPrintPreviewDialog *>(preview) != nullptr;
+            if (QAction *save = preview->findChild<QAction *>(QStringLiteral("ActSaveAsPdf"))) {
+                m_prompter->queueFile(pdf);
+                save->trigger();
+            }
+            preview->close();
+        };
+        w->action(DataTableAction::PreView)->trigger();
+        output().onPreviewShown = {};
+        QVERIFY(seen);
+        QCOMPARE(PdfReader::pages(pdf), 1);
+        const QString text = PdfReader::text(pdf);
+        for (const QString &expected : {QStringLiteral("Tickets / Ticket system - Object Table"), QStringLiteral("# Attributes"), first, last})
+            QVERIFY2(text.contains(expected), qPrintable(expected + u'\n' + text));
     }
 
     // A table not on show is printed from the database and stays closed; a
