@@ -1121,7 +1121,7 @@ void Dataset::writeRow()
         }
         throw DbError(DbError::Kind::Changed,
                       QStringLiteral("The row %1 of %2 was changed by someone else since it was read; "
-                                     "your change was not saved. Cancel to see the row as it is now.")
+                                     "your change was not saved. Read the row again (Cancel, in a window) to see it as it is now.")
                           .arg(key.join(QStringLiteral(", ")), m_schemaTable));
     }
     Row written = readRow(m_buffer.id);
