@@ -115,6 +115,11 @@ void Cli::openDatabase()
     }
     if (!dm.OpenDatabase())
         fail(QStringLiteral("Unable to open Database - ") + DatabaseLocation::shown(dm.path()));
+    // Refused before anything runs: a command stopped by the engine halfway
+    // would leave the user guessing what of it was done.
+    if (m_command.writes && m_ws.readOnly())
+        fail(QStringLiteral("The database in %1 is read-only; %2 needs to write to it")
+                 .arg(DatabaseLocation::shown(dm.path()), m_command.name));
     if (m_inv.project) {
         bool found = false;
         for (const ProjectEntry &p : m_ws.projects())

@@ -99,6 +99,7 @@ struct Command
     QList<ValueOption> valueOptions = {};
     int assignmentsFrom = -1;        // positional arguments from this one on are FIELD=VALUE; -1: none
     bool namedProjectOnly = false;   // deletes: acts only on a project named with --project
+    bool writes = false;             // changes the database: refused on one that can only be read
     UsageCheck check = nullptr;
     CommandHandler handler = nullptr; // none: answered without a database (help)
 

@@ -386,8 +386,15 @@ void Database::open(const QString &directory, bool create)
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
         db.setDatabaseName(file);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        // A file the user may not change is opened so that the engine
+        // refuses every write at once, instead of failing midway through a
+        // unit on the journal it cannot create.
+        const bool readOnly = info.isFile() && (!info.isWritable() || !QFileInfo(directory).isWritable());
+        db.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_READONLY")
+                                      : QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        m_readOnly = readOnly;
         if (!db.open()) {
+            m_readOnly = false;
             const DbError error = toDbError(db.lastError(), false);
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(m_connectionName);
@@ -433,6 +440,7 @@ void Database::close()
     m_directory.clear();
     m_location = {};
     m_hasCatalogue = false;
+    m_readOnly = false;
 }
 
 bool Database::isOpen() const

@@ -136,6 +136,10 @@ void SimpleGridWithFooterLogic::RefreshForProject()
     Dataset &ds = dataset();
     if (!ds.isOpen())
         return;
+    // A database this user can only read shows what it holds: no default
+    // rows are added and the stored factors are not worked out again.
+    if (!ds.canModify())
+        return;
     if (ds.recordCount() == 0) {
         runDefaultRows(*m_context.db, DefaultRowsBunch, m_context.projectIndex());
         ds.refresh();

@@ -440,17 +440,25 @@ void TfrmProductivityDG::updateNavigator()
     const bool open = ds.isOpen();
     const bool editing = ds.isEditing();
     const bool rows = open && !ds.isEmpty();
+    // A database this user can only read offers nothing that stores a row.
+    const bool modifiable = ds.canModify();
     for (QToolButton *b : std::as_const(m_buttons)) {
         const QString n = b->text();
-        if (n == QLatin1String("Post") || n == QLatin1String("Cancel"))
+        if (n == QLatin1String("Cancel"))
             b->setEnabled(editing);
+        else if (n == QLatin1String("Post"))
+            b->setEnabled(modifiable && editing);
         else if (n == QLatin1String("Insert"))
-            b->setEnabled(open);
+            b->setEnabled(modifiable && open);
         else if (n == QLatin1String("Edit"))
-            b->setEnabled(rows && !editing);
+            b->setEnabled(modifiable && rows && !editing);
+        else if (n == QLatin1String("Delete"))
+            b->setEnabled(modifiable && rows);
         else
             b->setEnabled(rows);
     }
+    if (m_csvImport)
+        m_csvImport->setEnabled(modifiable);
 }
 
 void TfrmProductivityDG::redrawChart()

@@ -1,6 +1,8 @@
 #include "cli_runner.h"
+#include "immutable_file.h"
 #include "database/database.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -305,6 +307,65 @@ private Q_SLOTS:
         const Result r = run(program, {QStringLiteral("--db"), dir, QStringLiteral("projects")});
         QCOMPARE(r.exitCode, 0);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    }
+
+    // A database this user can only read: the commands that would change it
+    // are refused before they start, naming the database; the others work;
+    // the file is never touched.
+    void readOnlyDatabase_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("writes");
+        QTest::newRow("projects") << QStringList{u"projects"_s} << false;
+        QTest::newRow("info") << QStringList{u"info"_s} << false;
+        QTest::newRow("show-project") << QStringList{u"show-project"_s} << false;
+        QTest::newRow("rows") << QStringList{u"rows"_s, u"Actors"_s} << false;
+        QTest::newRow("export-project") << QStringList{u"export-project"_s, u"@/out.xml"_s} << false;
+        QTest::newRow("set-project") << QStringList{u"set-project"_s, u"Maximum_Effort=200"_s} << true;
+        QTest::newRow("save-project-as") << QStringList{u"save-project-as"_s, u"Copy"_s} << true;
+        QTest::newRow("remove-project") << QStringList{u"remove-project"_s, u"--project"_s, u"Alpha"_s} << true;
+        QTest::newRow("add-row") << QStringList{u"add-row"_s, u"Actors"_s, u"Actor_Name=Clerk"_s} << true;
+        QTest::newRow("delete-rows") << QStringList{u"delete-rows"_s, u"Actors"_s, u"--project"_s, u"Alpha"_s} << true;
+        QTest::newRow("import-productivity") << QStringList{u"import-productivity"_s, u"@/out.xml"_s} << true;
+        QTest::newRow("estimate") << QStringList{u"estimate"_s, u"--method"_s, u"FCPT"_s} << true;
+        QTest::newRow("compare") << QStringList{u"compare"_s} << true;
+    }
+
+    void readOnlyDatabase()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(bool, writes);
+        const QString dir = home(QStringLiteral("db"));
+        QCOMPARE(cli({QStringLiteral("create-db"), dir}).exitCode, 0);
+        {
+            Database db;
+            db.open(dir);
+            db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values ('Alpha')"));
+        }
+        QFile out(home(QStringLiteral("out.xml")));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("<Productivity/>\n");
+        out.close();
+        const auto digest = [&dir] {
+            QFile f(Database::databaseFile(dir));
+            return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                               : QByteArray();
+        };
+        const QByteArray before = digest();
+        const ImmutableFile immutable(Database::databaseFile(dir));
+        if (!immutable.ok())
+            QSKIP(qPrintable(QStringLiteral("NOT TESTED: no read-only file for this user: chattr +i failed: ") + immutable.why()));
+        for (QString &a : args)
+            a.replace(u"@"_s, home());
+        const Result r = cli(QStringList{QStringLiteral("--db"), dir} + args);
+        if (writes) {
+            QCOMPARE(r.exitCode, 1);
+            QVERIFY2(r.err.contains(QStringLiteral("The database in %1 is read-only; %2 needs to write to it").arg(dir, args.first())),
+                     qPrintable(r.err));
+        } else {
+            QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        }
+        QCOMPARE(digest(), before);
     }
 
     void unknownProjectIsAnError()

@@ -1,6 +1,7 @@
 // The rows of the main window hold windows with minimum heights of their
 // own, so the tests run on a desktop-sized screen.
 #include "../docking/shell_fixture.h"
+#include "immutable_file.h"
 
 #include "database/data_module.h"
 #include "database/database.h"
@@ -459,6 +460,57 @@ private Q_SLOTS:
         // A cancelled dialog changes nothing.
         s.shell->window().action(QStringLiteral("ActConnectDb"))->trigger();
         QCOMPARE(QDir::cleanPath(s.shell->workspace().dataModule().path()), other);
+    }
+
+    // A database this user can only read opens with a notice, the caption
+    // says it, and nothing that would store is offered; a database that can
+    // be written, connected to afterwards, offers everything again.
+    void readOnlyDatabaseOffersNothingThatWrites()
+    {
+        const QString readOnly = root(QStringLiteral("readonly"));
+        const QString writable = root(QStringLiteral("writable"));
+        {
+            Started s = start({}, false);
+            for (const QString &dir : {readOnly, writable}) {
+                const bool created = runAction(*s.prompter, [&] {
+                    s.shell->workspace().dataModule().CreateDatabase(dir + QStringLiteral("/ProductProjects.DB"));
+                });
+                QVERIFY2(created, qPrintable(s.prompter->texts().join(u'|')));
+                Database db;
+                db.open(dir);
+                db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values (:n)"), {{u"n"_s, u"Billing"_s}});
+            }
+        }
+        const ImmutableFile immutable(Database::databaseFile(readOnly));
+        if (!immutable.ok())
+            QSKIP(qPrintable(QStringLiteral("NOT TESTED: no read-only file for this user: chattr +i failed: ") + immutable.why()));
+
+        Started s = start({QStringLiteral("-DB=") + readOnly});
+        TfrmQuorimetMain &w = s.shell->window();
+        QVERIFY(s.shell->workspace().readOnly());
+        QVERIFY2(s.prompter->texts().join(u'|').contains(QStringLiteral("is read-only")), qPrintable(s.prompter->texts().join(u'|')));
+        QVERIFY2(w.windowTitle().endsWith(QDir::toNativeSeparators(readOnly) + QStringLiteral(" (read-only)")),
+                 qPrintable(w.windowTitle()));
+        QCOMPARE(w.projectSelector()->currentText(), QStringLiteral("Billing"));
+        for (const QString &name : Workspace::writingActions())
+            if (QAction *a = w.action(name))
+                QVERIFY2(!a->isEnabled(), qPrintable(name));
+        QVERIFY(!w.projectDropPanel()->fileDropsEnabled());
+        // Reading goes on: a table is shown, another project can be chosen.
+        QVERIFY(w.action(QStringLiteral("ActShowActors"))->isEnabled());
+        QVERIFY(w.action(QStringLiteral("ActExportDB"))->isEnabled());
+
+        s.prompter->clear();
+        s.prompter->queueFile(writable + QStringLiteral("/ProductProjects.DB"));
+        w.action(QStringLiteral("ActConnectDb"))->trigger();
+        QCOMPARE(QDir::cleanPath(s.shell->workspace().dataModule().path()), writable);
+        QVERIFY(!s.shell->workspace().readOnly());
+        QVERIFY(!w.windowTitle().contains(QStringLiteral("read-only")));
+        for (const QString &name : {u"ActCalculate"_s, u"ActSaveProjectAs"_s, u"ActLoadExported"_s, u"ActImportLoadXML"_s})
+            QVERIFY2(w.action(name)->isEnabled() || !w.hasHandler(name), qPrintable(name));
+        QVERIFY(w.action(QStringLiteral("ActCalculate"))->isEnabled());
+        QVERIFY(w.projectDropPanel()->fileDropsEnabled());
+        w.close();
     }
 
     void projectsAreChangedAndSavedThroughTheWindow()
