@@ -88,6 +88,13 @@ void Cli::followCollectedErrors()
     m_seen = now;
 }
 
+void Cli::requireWritable()
+{
+    if (m_ws.readOnly())
+        fail(QStringLiteral("The database in %1 is read-only; %2 needs to write to it")
+                 .arg(DatabaseLocation::shown(m_ws.dataModule().path()), m_command.name));
+}
+
 void Cli::openDatabase()
 {
     TDM_BDE &dm = m_ws.dataModule();
@@ -117,9 +124,8 @@ void Cli::openDatabase()
         fail(QStringLiteral("Unable to open Database - ") + DatabaseLocation::shown(dm.path()));
     // Refused before anything runs: a command stopped by the engine halfway
     // would leave the user guessing what of it was done.
-    if (m_command.writes && m_ws.readOnly())
-        fail(QStringLiteral("The database in %1 is read-only; %2 needs to write to it")
-                 .arg(DatabaseLocation::shown(dm.path()), m_command.name));
+    if (m_command.writes)
+        requireWritable();
     if (m_inv.project) {
         bool found = false;
         for (const ProjectEntry &p : m_ws.projects())

@@ -136,6 +136,10 @@ public:
 
     // Reports the message as the system's error and ends the command.
     [[noreturn]] void fail(const QString &message);
+    // Stops the command, naming the database, when the open database can only
+    // be read: for the parts of a command that store something (the results
+    // report runs the calculation, which stores its results).
+    void requireWritable();
 
     // The database of --db, else the one the desktop program would open; the
     // project of --project must exist in it.

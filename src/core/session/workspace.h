@@ -82,8 +82,8 @@ public:
     // The actions that need a real project, disabled in new-project mode.
     static const QStringList &projectActions();
     // The actions that store something in the database, disabled while it
-    // can only be read (readOnly). Calculate is one: a run stores its results
-    // with the project; the results last stored stay on show.
+    // can only be read (readOnly). Calculate and Compare are among them: a
+    // run stores what it works out with the project's record and rows.
     static const QStringList &writingActions();
 
     // --- projects ----------------------------------------------------------

@@ -459,6 +459,8 @@ void TfrmProductivityDG::updateNavigator()
     }
     if (m_csvImport)
         m_csvImport->setEnabled(modifiable);
+    if (auto *csv = findChild<QToolButton *>(QStringLiteral("BtnImportCsv")))
+        csv->setEnabled(modifiable);
 }
 
 void TfrmProductivityDG::redrawChart()

@@ -321,6 +321,8 @@ private Q_SLOTS:
         QTest::newRow("show-project") << QStringList{u"show-project"_s} << false;
         QTest::newRow("rows") << QStringList{u"rows"_s, u"Actors"_s} << false;
         QTest::newRow("export-project") << QStringList{u"export-project"_s, u"@/out.xml"_s} << false;
+        QTest::newRow("report product") << QStringList{u"report"_s, u"product"_s, u"--text"_s, u"@/r.txt"_s} << false;
+        QTest::newRow("task-plan") << QStringList{u"task-plan"_s, u"--output"_s, u"@/plan.csv"_s} << false;
         QTest::newRow("set-project") << QStringList{u"set-project"_s, u"Maximum_Effort=200"_s} << true;
         QTest::newRow("save-project-as") << QStringList{u"save-project-as"_s, u"Copy"_s} << true;
         QTest::newRow("remove-project") << QStringList{u"remove-project"_s, u"--project"_s, u"Alpha"_s} << true;
@@ -329,6 +331,9 @@ private Q_SLOTS:
         QTest::newRow("import-productivity") << QStringList{u"import-productivity"_s, u"@/out.xml"_s} << true;
         QTest::newRow("estimate") << QStringList{u"estimate"_s, u"--method"_s, u"FCPT"_s} << true;
         QTest::newRow("compare") << QStringList{u"compare"_s} << true;
+        // The results report runs the calculation, which stores its results.
+        QTest::newRow("report results") << QStringList{u"report"_s, u"results"_s, u"--method"_s, u"FCPT"_s, u"--text"_s, u"@/r.txt"_s}
+                                        << true;
     }
 
     void readOnlyDatabase()
