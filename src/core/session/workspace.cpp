@@ -187,10 +187,11 @@ void Workspace::startupDisplay(StartupView &view)
     Q_EMIT sessionStarted();
     view.restoreWindowGeometry();
     windows().applyWindowStates();
-    // Shown again after another database was opened: the windows that stay
-    // shown read that database's rows, and their filters follow its project.
+    // Shown again after another database was opened: another project is
+    // current, so the windows that stay shown read that database's rows and
+    // their filters follow its project.
     if (m_displayed)
-        Q_EMIT databaseReopened();
+        Q_EMIT currentProjectChanged(m_currentProjectIndex);
     m_displayed = true;
     if (m_placeholderMade)
         SetNewProjectMode(true);

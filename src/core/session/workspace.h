@@ -243,11 +243,9 @@ Q_SIGNALS:
     // The start-up display is done on a real project: the productivity
     // experience on show and the results' system quantities follow it.
     void startupDisplayed(int project, const QString &method);
-    // The start-up display runs again, on another database: the table windows
-    // that stay shown read its rows.
-    void databaseReopened();
     // Another project is current (a change in the selector, a new project, a
-    // copy, an import, a new project given up), its window states applied:
+    // copy, an import, a new project given up, another database shown again),
+    // its window states applied:
     // every shown table window and the product/project record read it.
     void currentProjectChanged(int project);
     // The method selector chose another method: the shown windows follow.
