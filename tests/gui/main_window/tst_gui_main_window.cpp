@@ -496,6 +496,8 @@ private Q_SLOTS:
             if (QAction *a = w.action(name))
                 QVERIFY2(!a->isEnabled(), qPrintable(name));
         QVERIFY(!w.projectDropPanel()->fileDropsEnabled());
+        QTRY_VERIFY(w.findChild<QToolButton *>(u"BtnImportCsv"_s));
+        QVERIFY(!w.findChild<QToolButton *>(u"BtnImportCsv"_s)->isEnabled());
         // Reading goes on: a table is shown, another project can be chosen.
         QVERIFY(w.action(QStringLiteral("ActShowActors"))->isEnabled());
         QVERIFY(w.action(QStringLiteral("ActExportDB"))->isEnabled());
