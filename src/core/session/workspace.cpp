@@ -621,6 +621,7 @@ const QStringList &Workspace::writingActions()
         QStringLiteral("ActSaveProjectAs"),    QStringLiteral("ActRemoveProject"),    QStringLiteral("ActDeleteProjectContent"),
         QStringLiteral("ActImportLoadXML"),    QStringLiteral("ActImportLoadAllXML"), QStringLiteral("ActImportProductivityCsv"),
         QStringLiteral("ActLoadExported"),     QStringLiteral("ActLoadProductivity"),
+        QStringLiteral("ActPreViewResultTable"), QStringLiteral("ActPrintResultTable"), QStringLiteral("ActPrintToFile"),
     };
     return names;
 }

@@ -83,7 +83,8 @@ public:
     static const QStringList &projectActions();
     // The actions that store something in the database, disabled while it
     // can only be read (readOnly). Calculate and Compare are among them: a
-    // run stores what it works out with the project's record and rows.
+    // run stores what it works out with the project's record and rows; so
+    // are the results printouts, which run the calculation first.
     static const QStringList &writingActions();
 
     // --- projects ----------------------------------------------------------

@@ -328,6 +328,8 @@ private:
     };
 
     void requireOpen() const;
+    // Stops a change before it starts on a database that can only be read.
+    void requireModifiable() const;
     void requireEditing(const char *what) const;
     void readSchema();
     QList<Row> readRows(const QList<int> &columns = {});

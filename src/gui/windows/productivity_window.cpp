@@ -577,7 +577,8 @@ void TfrmProductivityDG::importCsvFile(const QString &file)
 void TfrmProductivityDG::dragEnterEvent(QDragEnterEvent *event)
 {
     const QStringList files = TPanelWM_Drop::droppedFiles(event->mimeData());
-    if (files.size() == 1 && !QFileInfo(files.first()).isDir() && onFileDropped)
+    // A dropped file is imported: nothing is taken where nothing can be stored.
+    if (files.size() == 1 && !QFileInfo(files.first()).isDir() && onFileDropped && m_logic.dataset().canModify())
         event->acceptProposedAction();
     else
         event->ignore();
@@ -587,7 +588,7 @@ void TfrmProductivityDG::dropEvent(QDropEvent *event)
 {
     const QStringList files = TPanelWM_Drop::droppedFiles(event->mimeData());
     // Exactly one file; several files or a folder do nothing.
-    if (files.size() != 1 || QFileInfo(files.first()).isDir() || !onFileDropped) {
+    if (files.size() != 1 || QFileInfo(files.first()).isDir() || !onFileDropped || !m_logic.dataset().canModify()) {
         event->ignore();
         return;
     }

@@ -22,13 +22,19 @@
 #include "tables/product_project.h"
 #include "shell/project_save_as_dialog.h"
 #include "widgets/panel_wm_drop.h"
+#include "tables/table_window.h"
+#include "windows/productivity_window.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QSignalSpy>
@@ -37,6 +43,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolButton>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 using namespace quorimet;
@@ -498,9 +505,41 @@ private Q_SLOTS:
         QVERIFY(!w.projectDropPanel()->fileDropsEnabled());
         QTRY_VERIFY(w.findChild<QToolButton *>(u"BtnImportCsv"_s));
         QVERIFY(!w.findChild<QToolButton *>(u"BtnImportCsv"_s)->isEnabled());
+        // A file dragged onto the productivity window would be imported: it is not taken.
+        auto *productivity = w.findChild<TfrmProductivityDG *>();
+        QVERIFY(productivity);
+        {
+            const QString csv = root(QStringLiteral("rows.csv"));
+            QFile file(csv);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.close();
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(csv)});
+            QDragEnterEvent enter(QPoint(1, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(productivity, &enter);
+            QVERIFY(!enter.isAccepted());
+            QDropEvent drop(QPointF(1, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(productivity, &drop);
+            QVERIFY(!drop.isAccepted());
+        }
         // Reading goes on: a table is shown, another project can be chosen.
         QVERIFY(w.action(QStringLiteral("ActShowActors"))->isEnabled());
         QVERIFY(w.action(QStringLiteral("ActExportDB"))->isEnabled());
+        QVERIFY(w.action(QStringLiteral("ActProduceTaskPlanClipboard"))->isEnabled());
+        // A table window's menu offers no emptying of the table.
+        if (!w.action(QStringLiteral("ActShowActors"))->isChecked())
+            w.action(QStringLiteral("ActShowActors"))->trigger();
+        QPointer<TableWindow> actors;
+        for (TableWindow *t : w.findChildren<TableWindow *>())
+            if (t->dataset().tableName().startsWith(QStringLiteral("Actors")))
+                actors = t;
+        QVERIFY(actors);
+        QVERIFY(actors->dataset().isOpen());
+        for (const QString &name : {u"ActResetTable"_s, u"ActDeleteProjectContent"_s}) {
+            QAction *a = actors->findChild<QAction *>(name);
+            QVERIFY2(a && !a->isEnabled(), qPrintable(name));
+        }
+        QVERIFY(actors->findChild<QAction *>(u"ActRefreshTable"_s)->isEnabled());
 
         s.prompter->clear();
         s.prompter->queueFile(writable + QStringLiteral("/ProductProjects.DB"));
@@ -511,7 +550,11 @@ private Q_SLOTS:
         for (const QString &name : {u"ActCalculate"_s, u"ActSaveProjectAs"_s, u"ActLoadExported"_s, u"ActImportLoadXML"_s})
             QVERIFY2(w.action(name)->isEnabled() || !w.hasHandler(name), qPrintable(name));
         QVERIFY(w.action(QStringLiteral("ActCalculate"))->isEnabled());
+        QVERIFY(w.action(QStringLiteral("ActPrintResultTable"))->isEnabled());
         QVERIFY(w.projectDropPanel()->fileDropsEnabled());
+        QVERIFY(actors);
+        Q_EMIT actors->popupMenu()->aboutToShow();
+        QVERIFY(actors->findChild<QAction *>(u"ActResetTable"_s)->isEnabled());
         w.close();
     }
 

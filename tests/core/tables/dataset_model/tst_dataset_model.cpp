@@ -355,6 +355,23 @@ private Q_SLOTS:
             runAction(f.prompter, [&] { pressNavigatorButton(*logic, b); });
             QVERIFY(!ds.isEditing());
         }
+        // The calls that keys, pastes and other windows make straight to the
+        // rows stop with the reason, leaving the rows as they were; emptying
+        // the table stops before its question is asked.
+        const int rows = ds.recordCount();
+        const std::function<void()> changes[] = {[&ds] { ds.append(); }, [&ds] { ds.insert(); }, [&ds] { ds.edit(); },
+                                                 [&ds] { ds.deleteRecord(); }, [&logic] { logic->DeleteProjectContent(); }};
+        for (const std::function<void()> &change : changes) {
+            f.prompter.clear();
+            f.prompter.setDefaultAnswer(true);
+            QVERIFY(!runAction(f.prompter, change));
+            QVERIFY(!ds.isEditing());
+            QCOMPARE(ds.recordCount(), rows);
+            QCOMPARE(f.prompter.texts().size(), 1);
+            QVERIFY2(f.prompter.texts().constFirst().contains(QStringLiteral("The database is read-only")),
+                     qPrintable(f.prompter.texts().constFirst()));
+        }
+        f.prompter.setDefaultAnswer(false);
         QVERIFY(navigatorButtonEnabled(ds, NavigatorButton::Next));
         pressNavigatorButton(*logic, NavigatorButton::Next);
         QCOMPARE(ds.currentRow(), 1);
