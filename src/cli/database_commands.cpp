@@ -49,8 +49,12 @@ void createDb(Cli &cli)
         case DatabaseCheck::Kind::Locked:
         case DatabaseCheck::Kind::Unreadable:
             cli.fail(check.message);
-        case DatabaseCheck::Kind::Usable:
         case DatabaseCheck::Kind::ReadOnly:
+            // Recreating it is writing to it.
+            if (force)
+                cli.fail(QStringLiteral("The database in %1 is read-only; create-db needs to write to it to recreate it").arg(native));
+            [[fallthrough]];
+        case DatabaseCheck::Kind::Usable:
             if (!force)
                 cli.fail(QStringLiteral("There is already a Quorimet database at %1; use --force to recreate it").arg(native));
             break;

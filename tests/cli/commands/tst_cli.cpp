@@ -323,7 +323,12 @@ private Q_SLOTS:
         QTest::newRow("export-project") << QStringList{u"export-project"_s, u"@/out.xml"_s} << false;
         QTest::newRow("report product") << QStringList{u"report"_s, u"product"_s, u"--text"_s, u"@/r.txt"_s} << false;
         QTest::newRow("task-plan") << QStringList{u"task-plan"_s, u"--output"_s, u"@/plan.csv"_s} << false;
+        QTest::newRow("accuracy") << QStringList{u"accuracy"_s} << false;
+        QTest::newRow("export-productivity") << QStringList{u"export-productivity"_s, u"@/rows.xml"_s} << false;
         QTest::newRow("set-project") << QStringList{u"set-project"_s, u"Maximum_Effort=200"_s} << true;
+        QTest::newRow("create-db --force") << QStringList{u"create-db"_s, u"@/db"_s, u"--force"_s} << true;
+        QTest::newRow("print-selected --method")
+            << QStringList{u"print-selected"_s, u"@"_s, u"--method"_s, u"FCPT"_s} << true;
         QTest::newRow("save-project-as") << QStringList{u"save-project-as"_s, u"Copy"_s} << true;
         QTest::newRow("remove-project") << QStringList{u"remove-project"_s, u"--project"_s, u"Alpha"_s} << true;
         QTest::newRow("add-row") << QStringList{u"add-row"_s, u"Actors"_s, u"Actor_Name=Clerk"_s} << true;
