@@ -91,7 +91,8 @@ void Cli::followCollectedErrors()
 void Cli::requireWritable()
 {
     if (m_ws.readOnly())
-        fail(QStringLiteral("The database in %1 is read-only; %2 needs to write to it")
+        fail(QStringLiteral("The database in %1 is read-only; %2 needs to write to it (copy-db makes a copy "
+                            "in a folder you can write)")
                  .arg(DatabaseLocation::shown(m_ws.dataModule().path()), m_command.name));
 }
 
