@@ -652,6 +652,14 @@ void Workspace::connectTo(const QString &chosenFile)
     m_settings->write(QStringLiteral("DBPath"), directory);
 }
 
+void Workspace::connectToServer(const QString &url)
+{
+    SetNewProjectMode(false);
+    m_dataModule->closeConnection();
+    m_dataModule->setPath(url);
+    m_settings->write(QStringLiteral("DBPath"), url);
+}
+
 FileDialogOptions Workspace::createDialogOptions() const
 {
     FileDialogOptions options;

@@ -177,6 +177,8 @@ public:
     // the dialog. The caller re-runs the start-up display afterwards.
     FileDialogOptions connectDialogOptions() const;
     void connectTo(const QString &chosenFile);
+    // The same for a database on a server, named by its URL (no password in it).
+    void connectToServer(const QString &url);
     // Creating a new database at the file path chosen in the dialog.
     FileDialogOptions createDialogOptions() const;
     void createDatabaseAt(const QString &chosenFile);

@@ -75,6 +75,7 @@ public:
 
 private:
     void connectDatabase();
+    void connectServerDatabase();
     void createDatabase();
     void closing();
     void storeLayout();
