@@ -22,10 +22,12 @@
 #include "tables/product_project.h"
 #include "shell/project_save_as_dialog.h"
 #include "widgets/panel_wm_drop.h"
+#include "output/print_control.h"
 #include "tables/table_window.h"
 #include "windows/productivity_window.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -540,6 +542,17 @@ private Q_SLOTS:
             QVERIFY2(a && !a->isEnabled(), qPrintable(name));
         }
         QVERIFY(actors->findChild<QAction *>(u"ActRefreshTable"_s)->isEnabled());
+        // The printout selector prints the project's record, not the results
+        // (their printout runs the calculation, which stores them).
+        bool seen = false;
+        QTimer::singleShot(0, this, [&seen] {
+            auto *selector = qobject_cast<TfrmPrintControl *>(QApplication::activeModalWidget());
+            QVERIFY(selector);
+            seen = selector->rowCount() == 2 && selector->checkBox(0)->isEnabled() && !selector->checkBox(1)->isEnabled();
+            selector->reject();
+        });
+        w.action(QStringLiteral("ActShowPrintSelector"))->trigger();
+        QVERIFY(seen);
 
         s.prompter->clear();
         s.prompter->queueFile(writable + QStringLiteral("/ProductProjects.DB"));
