@@ -32,6 +32,23 @@ ValueOption requiredOption(const char *name, const char *valueName, bool assignm
     return ValueOption{s(name), s(valueName), true, assignment};
 }
 
+// The runs that store only what they work out on the way; a size range
+// given on the command line is stored with the project on purpose.
+bool runWithoutSizeRange(const CommandArguments &args)
+{
+    return !args.options.contains(QStringLiteral("--size-range"));
+}
+
+bool resultsReport(const CommandArguments &args)
+{
+    return args.positional.value(0).compare(QLatin1String("results"), Qt::CaseInsensitive) == 0;
+}
+
+bool always(const CommandArguments &)
+{
+    return true;
+}
+
 const char *const Databases = "Databases";
 const char *const Vocabulary = "What to write";
 const char *const Projects = "Projects";
@@ -574,6 +591,7 @@ const QList<Command> &commands()
          .valueOptions = {requiredOption("--method", "CODE"), option("--size-unit", "CODE"), option("--trials", "N"),
                           option("--seed", "S"), option("--size-range", "LOW,HIGH")},
          .writes = true,
+         .runOnly = runWithoutSizeRange,
          .check = checkEstimateUsage,
          .handler = estimate},
         {.name = s("accuracy"),
@@ -618,6 +636,7 @@ const QList<Command> &commands()
          .flags = {s("--ranges"), s("--json")},
          .valueOptions = {option("--trials", "N"), option("--seed", "S"), option("--size-range", "LOW,HIGH")},
          .writes = true,
+         .runOnly = runWithoutSizeRange,
          .check = checkRangeUsage,
          .handler = compare},
 
@@ -641,6 +660,7 @@ const QList<Command> &commands()
          .maxPositional = 1,
          .valueOptions = {option("--method", "CODE"), option("--size-unit", "CODE"), option("--pdf", "FILE"),
                           option("--text", "FILE")},
+         .runOnly = resultsReport,
          .check = checkReportUsage,
          .handler = reportCommand},
         {.name = s("print-table"),
@@ -668,6 +688,7 @@ const QList<Command> &commands()
          .minPositional = 1,
          .maxPositional = 1,
          .valueOptions = {option("--method", "CODE")},
+         .runOnly = always,
          .handler = printSelectedCommand},
         {.name = s("task-plan"),
          .group = s(Output),

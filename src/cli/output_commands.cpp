@@ -103,7 +103,6 @@ void reportCommand(Cli &c)
     }
     const QString method = c.args().option(QStringLiteral("--method")).toUpper();
     checkMethodName(c, method);
-    c.requireWritable();
     const bool ask = answerSizeUnit(c);
     const ReportDocument doc = ops.resultsReport(method, ask);
     c.prompter().setChoiceAnswer({});
@@ -150,7 +149,6 @@ void printSelectedCommand(Cli &c)
     if (methodGiven) {
         method = c.args().option(QStringLiteral("--method")).toUpper();
         checkMethodName(c, method);
-        c.requireWritable();
     }
     // The selector's rows whose print action is available; the results of a
     // method named on the command line are run for the printout.
