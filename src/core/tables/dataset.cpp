@@ -4,6 +4,7 @@
 #include "database/db_error.h"
 #include "database/sql_dialect.h"
 #include "tables/display_format.h"
+#include "base/table_name.h"
 #include "base/errors.h"
 
 #include <QLocale>
@@ -618,6 +619,14 @@ void Dataset::requireOpen() const
         throw Error(QStringLiteral("Cannot perform this operation on a closed dataset"));
 }
 
+void Dataset::requireModifiable() const
+{
+    // Every way into a change passes here, so that none of them leaves a row
+    // half-typed that no post could store.
+    if (!canModify())
+        throw Error(QStringLiteral("The database is read-only: the table %1 cannot be changed").arg(bareTableName(m_tableName)));
+}
+
 void Dataset::requireEditing(const char *what) const
 {
     if (!isEditing())
@@ -960,6 +969,7 @@ void Dataset::setValue(const QString &name, const QVariant &value)
 void Dataset::startInsert(int position)
 {
     requireOpen();
+    requireModifiable();
     checkBrowseMode();
     if (m_hooks.beforeInsert)
         m_hooks.beforeInsert(*this);
@@ -1011,6 +1021,7 @@ void Dataset::edit()
     requireOpen();
     if (isEditing())
         return;
+    requireModifiable();
     if (m_rows.isEmpty()) {
         insert();
         return;
@@ -1212,6 +1223,7 @@ void Dataset::deleteRecord()
         cancel();
     if (m_rows.isEmpty() || m_current < 0)
         throw Error(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    requireModifiable();
     if (m_hooks.beforeDelete)
         m_hooks.beforeDelete(*this);
     const int row = m_current;
