@@ -35,6 +35,8 @@ void createDb(Cli &cli)
     case CreationCheck::Kind::Refused:
         cli.fail(check.message);
     case CreationCheck::Kind::Occupied:
+        if (force && check.readOnly)
+            cli.fail(QStringLiteral("The database in %1 is read-only; create-db needs to write to it to recreate it").arg(native));
         if (!force)
             cli.fail(check.message + QStringLiteral("; use --force to recreate it"));
         break;

@@ -394,8 +394,15 @@ void Database::open(const QString &directory, bool create)
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
         db.setDatabaseName(file);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        // A file the user may not change is opened so that the engine
+        // refuses every write at once, instead of failing midway through a
+        // unit on the journal it cannot create.
+        const bool readOnly = info.isFile() && (!info.isWritable() || !QFileInfo(directory).isWritable());
+        db.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_READONLY")
+                                      : QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        m_readOnly = readOnly;
         if (!db.open()) {
+            m_readOnly = false;
             const DbError error = toDbError(db.lastError(), false);
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(m_connectionName);
@@ -445,6 +452,7 @@ void Database::close()
     // one next (the creation's connection makes a folder's database, then a
     // server's).
     m_translations.clear();
+    m_readOnly = false;
 }
 
 bool Database::isOpen() const

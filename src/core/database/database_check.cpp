@@ -118,8 +118,9 @@ CreationCheck checkCreationTarget(const QString &location)
     case DatabaseCheck::Kind::Unreadable:
         return {Kind::Refused, check.message};
     case DatabaseCheck::Kind::Usable:
-    case DatabaseCheck::Kind::ReadOnly:
         return {Kind::Occupied, occupied};
+    case DatabaseCheck::Kind::ReadOnly:
+        return {Kind::Occupied, occupied, true};
     case DatabaseCheck::Kind::NotDatabase:
     case DatabaseCheck::Kind::Damaged:
     case DatabaseCheck::Kind::OtherSchema:

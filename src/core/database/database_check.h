@@ -44,6 +44,9 @@ struct CreationCheck
     Kind kind = Kind::Free;
     // What is there or what is wrong, naming the location; empty when free.
     QString message;
+    // An occupied database that cannot be written: recreating it would
+    // need to write to it.
+    bool readOnly = false;
 };
 
 // Examines a location for a new database without changing anything. A

@@ -7,6 +7,7 @@
 #include "base/errors.h"
 #include "base/status_bar.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <memory>
@@ -33,8 +34,16 @@ void TDM_BDE::ApplyPatches()
 {
     m_versionCache.clear();
     // A current database is not locked for writing at every opening.
-    if (m_db.tableExists(QStringLiteral("DBVersion")) && !atOrBelow(GetDBVersion(), QStringLiteral("2.2")))
+    const bool versioned = m_db.tableExists(QStringLiteral("DBVersion"));
+    if (versioned && !atOrBelow(GetDBVersion(), QStringLiteral("2.2")))
         return;
+    // Said as it is, rather than as the first statement the engine refuses.
+    if (m_db.isReadOnly())
+        throw Error(QStringLiteral("The database in %1 has an older layout (%2) that must be upgraded before it can be "
+                                   "used, and it is read-only: make it writable, or copy its folder to one you can "
+                                   "write and open it there")
+                        .arg(QDir::toNativeSeparators(m_db.directory()),
+                             versioned ? QStringLiteral("version ") + GetDBVersion() : QStringLiteral("no version table")));
     try {
         Database::Transaction unit(m_db);
         if (m_db.isServer()) {

@@ -722,9 +722,23 @@ void DesktopShell::showNewProjectMode(bool on)
 {
     for (const QString &name : Workspace::projectActions()) {
         if (QAction *action = m_window->action(name))
-            action->setEnabled(!on && m_window->hasHandler(name));
+            action->setEnabled(!on && m_window->hasHandler(name)
+                               && !(m_workspace->readOnly() && Workspace::writingActions().contains(name)));
     }
     m_window->methodSelector()->parentWidget()->setEnabled(!on);
+}
+
+void DesktopShell::showReadOnly(bool on)
+{
+    for (const QString &name : Workspace::writingActions()) {
+        if (QAction *action = m_window->action(name))
+            action->setEnabled(!on && m_window->hasHandler(name)
+                               && !(m_workspace->newProjectMode() && Workspace::projectActions().contains(name)));
+    }
+    // A project file dropped on the window is imported: nowhere to store it.
+    m_window->projectDropPanel()->setFileDropsEnabled(!on);
+    if (on)
+        m_workspace->statusBar().ShowStatus(QStringLiteral("The database is read-only: nothing can be changed"));
 }
 
 void DesktopShell::fillMethodSelector(const QList<MethodEntry> &methods, int selected)

@@ -73,6 +73,7 @@ public:
     void selectMethod(int selected) override;
     void setProjectPanelEnabled(bool on) override;
     void quitProgram() override;
+    void showReadOnly(bool on) override;
 
 private:
     void connectDatabase();

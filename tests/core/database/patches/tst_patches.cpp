@@ -1,3 +1,5 @@
+#include "immutable_file.h"
+
 #include "database/data_module.h"
 #include "database/database.h"
 #include "database/db_error.h"
@@ -11,6 +13,7 @@
 
 #include "test_engine.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -250,6 +253,44 @@ private Q_SLOTS:
         Database db;
         db.open(dbDir());
         QCOMPARE(db.scalar(QStringLiteral("select DataBaseVersion from DBVersion")).toString(), QStringLiteral("2.2"));
+    }
+
+    // An older database that cannot be written is not upgraded: the opening
+    // says why, and not one byte of the file changes, a version table is not
+    // added to one that has none.
+    void readOnlyOldDatabaseIsRefusedUnchanged_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("no version table") << QString() << u"(no version table)"_s;
+        QTest::newRow("2.0") << u"2.0"_s << u"(version 2.0)"_s;
+        QTest::newRow("2.2") << u"2.2"_s << u"(version 2.2)"_s;
+    }
+    void readOnlyOldDatabaseIsRefusedUnchanged()
+    {
+        QFETCH(QString, version);
+        QFETCH(QString, named);
+        makeOldDatabase(version, false);
+        const QString file = Database::databaseFile(dbDir());
+        const auto digest = [&file] {
+            QFile f(file);
+            return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray();
+        };
+        const QByteArray before = digest();
+        const ImmutableFile immutable(file);
+        if (!immutable.ok())
+            QSKIP(qPrintable(QStringLiteral("NOT TESTED: no read-only file for this user: chattr +i failed: ") + immutable.why()));
+        auto ws = makeWorkspace();
+        m_prompter.clear();
+        QVERIFY(!ws->dataModule().OpenDatabase());
+        QVERIFY(!ws->dataModule().connected());
+        QCOMPARE(m_prompter.texts().size(), 1);
+        const QString message = m_prompter.texts().constFirst();
+        QVERIFY2(message.contains(u"must be upgraded"_s) && message.contains(u"is read-only"_s) && message.contains(named)
+                     && message.contains(QDir::toNativeSeparators(dbDir())),
+                 qPrintable(message));
+        QCOMPARE(m_transfer.exports, 0);
+        QCOMPARE(digest(), before);
     }
 
     void failedReloadNamesTheImportMessage()
