@@ -3,6 +3,14 @@
 // first painted grid, the grid scrolled to its last row, and a walk through
 // the whole table in 100 steps (the slowest step shows a stall). Also the
 // reading of the rows alone (the table window's refresh), for comparison.
+//
+// Memory: the heap a window takes from its View action to its first painted
+// grid, per row shown, against a bare QTableView over the same rows in a
+// process of its own (bench/reference/table_window_memory.cpp, Qt and sqlite3
+// only), run after each of the system's openings; the median of the pairs'
+// ratios with the lowest and highest.
+//
+// usage: bench_table_window_open [rows per table ...] [--runs N]   (10000 by default)
 
 #include "desktop_bench.h"
 
@@ -12,8 +20,13 @@
 #include "shell/main_window.h"
 #include "tables/table_logic.h"
 #include "tables/table_window.h"
+#include "tables/dataset.h"
+#include "database/database.h"
+#include "database/sql_dialect.h"
 
 #include <QAction>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QApplication>
 #include <QScrollBar>
 #include <QTableView>
@@ -21,13 +34,12 @@
 #include <algorithm>
 #include <functional>
 #include <cstdio>
+#include <malloc.h>
 
 using namespace quorimet;
 
 namespace {
 
-constexpr int RowsPerTable = 10000;
-constexpr int Runs = 5;
 constexpr int Steps = 100;
 
 struct Window
@@ -47,7 +59,60 @@ const Window Windows[] = {
 struct Figures
 {
     QList<double> open, refresh, toEnd, walk, slowestStep;
+    QList<double> bytesPerRow, referenceBytesPerRow, ratio;
 };
+
+std::size_t heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// The statement that selects the rows a dataset shows, its filter's values
+// written out, for the reference grid.
+QString selectOf(const Dataset &ds)
+{
+    QStringList terms;
+    for (const FilterTerm &t : ds.filter()) {
+        const QString column = sql::quoteIdentifier(t.column);
+        if (t.value.isNull())
+            terms.append(column + QStringLiteral(" is null"));
+        else if (t.value.typeId() == QMetaType::QString)
+            terms.append(column + QStringLiteral(" = '") + t.value.toString().replace(u'\'', QStringLiteral("''")) + u'\'');
+        else
+            terms.append(column + QStringLiteral(" = ") + t.value.toString());
+    }
+    QString select = QStringLiteral("select rowid, * from ") + sql::quoteIdentifier(ds.schemaTableName());
+    if (!terms.isEmpty())
+        select += QStringLiteral(" where ") + terms.join(QStringLiteral(" and "));
+    return select;
+}
+
+// The reference grid's bytes per row over the same statement; -1 when it failed.
+double referenceBytesPerRow(const QString &databaseFile, const QString &select, int expectedRows)
+{
+#ifdef QUORIMET_REFERENCE_GRID
+    QProcess process;
+    process.start(QStringLiteral(QUORIMET_REFERENCE_GRID), {databaseFile, select});
+    if (!process.waitForFinished(120000) || process.exitCode() != 0) {
+        std::fprintf(stderr, "the reference grid failed: %s\n", process.readAllStandardError().constData());
+        return -1;
+    }
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    const auto rows = QRegularExpression(QStringLiteral("rows=(\\d+)")).match(out);
+    const auto perRow = QRegularExpression(QStringLiteral("bytes_per_row=([0-9.]+)")).match(out);
+    if (!rows.hasMatch() || !perRow.hasMatch())
+        return -1;
+    if (rows.captured(1).toInt() != expectedRows)
+        std::fprintf(stderr, "the reference read %s rows, the window shows %d\n", qPrintable(rows.captured(1)), expectedRows);
+    return perRow.captured(1).toDouble();
+#else
+    Q_UNUSED(databaseFile);
+    Q_UNUSED(select);
+    Q_UNUSED(expectedRows);
+    return -1;
+#endif
+}
 
 // Processes events until done() holds, at most timeoutMs.
 bool waitFor(const std::function<bool()> &done, int timeoutMs)
@@ -71,12 +136,24 @@ int main(int argc, char **argv)
 {
     benchdesktop::chooseDisplay();
     QApplication app(argc, argv);
+    QList<int> sizes;
+    int Runs = 5;
+    const QStringList args = app.arguments().mid(1);
+    for (int i = 0; i < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--runs") && i + 1 < args.size())
+            Runs = std::max(1, args.at(++i).toInt());
+        else if (args.at(i).toInt() > 0)
+            sizes.append(args.at(i).toInt());
+    }
+    if (sizes.isEmpty())
+        sizes.append(10000);
+    for (const int RowsPerTable : sizes) {
     benchdesktop::Installation installation;
     if (!installation.prepare() || installation.createDatabase(RowsPerTable) < 0)
         return 1;
 
     QList<Figures> figures(std::size(Windows));
-    int shownRows = 0;
+    QList<int> shown(std::size(Windows));
     for (int run = 0; run < Runs; ++run) {
         DesktopShell shell(Locations(installation.programDir()), {QStringLiteral("quorimet")}, nullptr,
                            std::make_unique<ScriptedPrompter>(), std::make_unique<UserSettings>(installation.userIni()));
@@ -91,6 +168,7 @@ int main(int argc, char **argv)
         for (std::size_t i = 0; i < std::size(Windows); ++i) {
             const Window &def = Windows[i];
             QAction *view = shell.window().action(QString::fromLatin1(def.action));
+            const std::size_t heapBefore = heapInUse();
             QElapsedTimer timer;
             timer.start();
             view->trigger();
@@ -103,7 +181,19 @@ int main(int argc, char **argv)
             benchdesktop::PaintCounter painted(grid->viewport());
             painted.waitForPaint();
             figures[i].open << timer.nsecsElapsed() / 1e6;
-            shownRows = grid->model()->rowCount();
+            const std::size_t heapAfter = heapInUse();
+            const int shownRows = grid->model()->rowCount();
+            shown[i] = shownRows;
+            if (shownRows > 0) {
+                const double own = double(qint64(heapAfter) - qint64(heapBefore)) / shownRows;
+                const double reference = referenceBytesPerRow(Database::databaseFile(installation.databaseDir()),
+                                                              selectOf(w->dataset()), shownRows);
+                figures[i].bytesPerRow << own;
+                if (reference > 0) {
+                    figures[i].referenceBytesPerRow << reference;
+                    figures[i].ratio << own / reference;
+                }
+            }
 
             timer.restart();
             grid->scrollToBottom();
@@ -134,15 +224,24 @@ int main(int argc, char **argv)
         shell.window().close();
     }
 
-    std::printf("grid windows on a project with %d rows per table (%d shown), median of %d runs:\n", RowsPerTable, shownRows, Runs);
+    std::printf("grid windows on a project with %d rows per table, median of %d runs:\n", RowsPerTable, Runs);
     for (std::size_t i = 0; i < std::size(Windows); ++i) {
         const Figures &f = figures[i];
-        std::printf("  %s\n", Windows[i].caption);
+        std::printf("  %s (%d rows shown)\n", Windows[i].caption, shown[i]);
+        if (!f.ratio.isEmpty()) {
+            const auto [low, high] = std::minmax_element(f.ratio.cbegin(), f.ratio.cend());
+            std::printf("    heap per row, window / bare grid:  %8.0f B / %.0f B = %.2fx (%.2f-%.2f)\n", median(f.bytesPerRow),
+                        median(f.referenceBytesPerRow), median(f.ratio), *low, *high);
+        } else if (!f.bytesPerRow.isEmpty()) {
+            std::printf("    heap per row (no reference):       %8.0f B\n", median(f.bytesPerRow));
+        }
         std::printf("    View action to first painted grid: %8.1f ms\n", median(f.open));
         std::printf("    rows read again (refresh only):    %8.1f ms\n", median(f.refresh));
         std::printf("    scroll to the last row, painted:   %8.1f ms\n", median(f.toEnd));
         std::printf("    walk through all rows, %d steps:  %8.1f ms (slowest step %.1f ms)\n", Steps, median(f.walk),
                     median(f.slowestStep));
+    }
+    std::fflush(stdout);
     }
     return 0;
 }

@@ -6,6 +6,8 @@
 #include "tables/display_format.h"
 #include "base/errors.h"
 
+#include <QDataStream>
+#include <QIODevice>
 #include <QLocale>
 #include <QVarLengthArray>
 
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace quorimet {
@@ -393,9 +396,264 @@ QString Dataset::whereClause(QVariantMap &params) const
     return conditions.isEmpty() ? QString() : QStringLiteral(" where ") + conditions.join(QLatin1String(" and "));
 }
 
+// --- packed rows ----------------------------------------------------------------------
+//
+// Per value: one tag byte, then the value's bytes. Lengths below 255 take one
+// byte, longer ones 0xFF and four bytes. Every QVariant comes back as it was
+// given, type and null-ness included (the driver's nulls are typed), because
+// rules and comparisons look at the type.
+
+namespace {
+
+enum PackTag : char {
+    TagInvalid,
+    TagNull,       // a null of a type: the type id follows
+    TagLongLong,
+    TagInt,
+    TagDouble,
+    TagBool,
+    TagLatin1,     // a text whose characters all fit in one byte
+    TagUtf16,      // any other text, its UTF-16 units as they are
+    TagBytes,
+    TagStream,     // anything else, as QDataStream writes a QVariant
+};
+
+template<typename T>
+void appendRaw(QByteArray &out, const T &value)
+{
+    out.append(reinterpret_cast<const char *>(&value), sizeof value);
+}
+
+template<typename T>
+T readRaw(const char *at)
+{
+    T value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+void appendLength(QByteArray &out, qsizetype length)
+{
+    if (length < 0xFF) {
+        out.append(char(length));
+        return;
+    }
+    out.append(char(0xFF));
+    appendRaw(out, quint32(length));
+}
+
+// The length at p; p is moved past it.
+qsizetype readLength(const char *&p)
+{
+    const auto first = quint8(*p++);
+    if (first < 0xFF)
+        return first;
+    const quint32 length = readRaw<quint32>(p);
+    p += sizeof length;
+    return length;
+}
+
+void appendValue(QByteArray &out, const QVariant &v)
+{
+    if (!v.isValid()) {
+        out.append(char(TagInvalid));
+        return;
+    }
+    if (v.isNull()) {
+        out.append(char(TagNull));
+        appendRaw(out, qint32(v.typeId()));
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+        out.append(char(TagLongLong));
+        appendRaw(out, v.toLongLong());
+        return;
+    case QMetaType::Int:
+        out.append(char(TagInt));
+        appendRaw(out, qint32(v.toInt()));
+        return;
+    case QMetaType::Double:
+        out.append(char(TagDouble));
+        appendRaw(out, v.toDouble());
+        return;
+    case QMetaType::Bool:
+        out.append(char(TagBool));
+        out.append(char(v.toBool() ? 1 : 0));
+        return;
+    case QMetaType::QString: {
+        const QString text = v.toString();
+        const bool latin1 = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x100; });
+        if (latin1) {
+            out.append(char(TagLatin1));
+            appendLength(out, text.size());
+            for (const QChar c : text)
+                out.append(char(c.unicode()));
+        } else {
+            out.append(char(TagUtf16));
+            appendLength(out, text.size());
+            out.append(reinterpret_cast<const char *>(text.utf16()), text.size() * qsizetype(sizeof(char16_t)));
+        }
+        return;
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = v.toByteArray();
+        out.append(char(TagBytes));
+        appendLength(out, bytes.size());
+        out.append(bytes);
+        return;
+    }
+    default: {
+        QByteArray bytes;
+        QDataStream stream(&bytes, QIODevice::WriteOnly);
+        stream << v;
+        out.append(char(TagStream));
+        appendLength(out, bytes.size());
+        out.append(bytes);
+        return;
+    }
+    }
+}
+
+// The value at p; p is moved past it. With skip, only moves.
+QVariant readValue(const char *&p, bool skip)
+{
+    const char tag = *p++;
+    switch (tag) {
+    case TagInvalid:
+        return QVariant();
+    case TagNull: {
+        const qint32 type = readRaw<qint32>(p);
+        p += sizeof type;
+        return skip ? QVariant() : QVariant(QMetaType(type));
+    }
+    case TagLongLong: {
+        const qint64 value = readRaw<qint64>(p);
+        p += sizeof value;
+        return skip ? QVariant() : QVariant(qlonglong(value));
+    }
+    case TagInt: {
+        const qint32 value = readRaw<qint32>(p);
+        p += sizeof value;
+        return skip ? QVariant() : QVariant(int(value));
+    }
+    case TagDouble: {
+        const double value = readRaw<double>(p);
+        p += sizeof value;
+        return skip ? QVariant() : QVariant(value);
+    }
+    case TagBool:
+        return skip ? (++p, QVariant()) : QVariant(*p++ != 0);
+    case TagLatin1: {
+        const qsizetype length = readLength(p);
+        const char *at = p;
+        p += length;
+        return skip ? QVariant() : QVariant(QString::fromLatin1(at, length));
+    }
+    case TagUtf16: {
+        const qsizetype length = readLength(p);
+        const char *at = p;
+        p += length * qsizetype(sizeof(char16_t));
+        if (skip)
+            return QVariant();
+        QString text(length, Qt::Uninitialized);
+        std::memcpy(text.data(), at, length * sizeof(char16_t));
+        return text;
+    }
+    case TagBytes: {
+        const qsizetype length = readLength(p);
+        const char *at = p;
+        p += length;
+        return skip ? QVariant() : QVariant(QByteArray(at, length));
+    }
+    case TagStream: {
+        const qsizetype length = readLength(p);
+        const char *at = p;
+        p += length;
+        if (skip)
+            return QVariant();
+        QVariant value;
+        QDataStream stream(QByteArray::fromRawData(at, length));
+        stream >> value;
+        return value;
+    }
+    }
+    Q_UNREACHABLE();
+    return QVariant();
+}
+
+} // namespace
+
+Dataset::PackedRow Dataset::pack(qint64 id, const QVariantList &values, qsizetype from)
+{
+    PackedRow row;
+    row.id = id;
+    appendLength(row.data, values.size() - from);
+    for (qsizetype i = from; i < values.size(); ++i)
+        appendValue(row.data, values.at(i));
+    row.data.squeeze();
+    return row;
+}
+
+Dataset::Row Dataset::unpack(const PackedRow &packed)
+{
+    Row row;
+    row.id = packed.id;
+    const char *p = packed.data.constData();
+    if (packed.data.isEmpty())
+        return row;
+    const qsizetype count = readLength(p);
+    row.values.reserve(count);
+    for (qsizetype i = 0; i < count; ++i)
+        row.values.append(readValue(p, false));
+    return row;
+}
+
+QVariant Dataset::packedValue(const PackedRow &packed, int column)
+{
+    if (packed.data.isEmpty() || column < 0)
+        return QVariant();
+    const char *p = packed.data.constData();
+    const qsizetype count = readLength(p);
+    if (column >= count)
+        return QVariant();
+    for (int i = 0; i < column; ++i)
+        readValue(p, true);
+    return readValue(p, false);
+}
+
 // The filtered rows in order; with columns given, only those columns' values
 // (in that order) beside each row's identity.
 QList<Dataset::Row> Dataset::readRows(const QList<int> &columns)
+{
+    const Rows rows = queryRows(columns);
+    QList<Row> result;
+    result.reserve(rows.size());
+    for (const QVariantList &r : rows.rows) {
+        Row row;
+        row.id = r.value(0).toLongLong();
+        row.values = r.mid(1);
+        result.append(row);
+    }
+    return result;
+}
+
+// All columns of the filtered rows, packed as the list keeps them.
+QList<Dataset::PackedRow> Dataset::readPackedRows()
+{
+    Rows rows = queryRows({});
+    QList<PackedRow> result;
+    result.reserve(rows.size());
+    for (QVariantList &r : rows.rows) {
+        result.append(pack(r.value(0).toLongLong(), r, 1));
+        // The values are dropped as they are packed, so that the table is
+        // not held twice while it is read.
+        r = QVariantList();
+    }
+    return result;
+}
+
+Rows Dataset::queryRows(const QList<int> &columns)
 {
     QVariantMap params;
     QString list = selectList();
@@ -412,16 +670,7 @@ QList<Dataset::Row> Dataset::readRows(const QList<int> &columns)
         order.append(sql::quoteIdentifier(m_columns.at(columnIndex(c))));
     order.append(QStringLiteral("rowid"));
     sql += QStringLiteral(" order by ") + order.join(QLatin1String(", "));
-    const Rows rows = m_db.query(sql, params);
-    QList<Row> result;
-    result.reserve(rows.size());
-    for (const QVariantList &r : rows.rows) {
-        Row row;
-        row.id = r.value(0).toLongLong();
-        row.values = r.mid(1);
-        result.append(row);
-    }
-    return result;
+    return m_db.query(sql, params);
 }
 
 Dataset::Row Dataset::readRow(qint64 id)
@@ -488,7 +737,7 @@ void Dataset::open()
     if (isOpen())
         checkBrowseMode();
     readSchema();
-    QList<Row> rows = readRows();
+    QList<PackedRow> rows = readPackedRows();
     loadLookups();
     // Announced only once everything is read: a failing read changes nothing
     // a view shows, and no reset is announced without its end.
@@ -529,7 +778,7 @@ void Dataset::refresh()
 {
     requireOpen();
     checkBrowseMode();
-    QList<Row> rows = readRows();
+    QList<PackedRow> rows = readPackedRows();
     replaceRows([&] { m_rows = std::move(rows); });
 }
 
@@ -577,9 +826,12 @@ void Dataset::refreshColumns(const QStringList &names)
         return;
     }
     replaceRows([&] {
-        for (qsizetype i = 0; i < read.size(); ++i)
+        for (qsizetype i = 0; i < read.size(); ++i) {
+            Row row = unpack(m_rows.at(i));
             for (int k = 0; k < columns.size(); ++k)
-                m_rows[i].values[columns.at(k)] = read.at(i).values.at(k);
+                row.values[columns.at(k)] = read.at(i).values.at(k);
+            m_rows[i] = pack(row);
+        }
     });
 }
 
@@ -714,7 +966,7 @@ bool Dataset::locate(const QVariantMap &values, bool caseInsensitive)
     for (int r = 0; r < m_rows.size(); ++r) {
         bool match = true;
         for (const auto &[index, v] : wanted) {
-            const QVariant have = m_rows.at(r).values.value(index);
+            const QVariant have = packedValue(m_rows.at(r), index);
             if (caseInsensitive && !isNumeric(have) && !isNumeric(v) && !have.isNull() && !v.isNull())
                 match = have.toString().compare(v.toString(), Qt::CaseInsensitive) == 0;
             else
@@ -767,7 +1019,7 @@ QVariant Dataset::rawValue(int row, int column) const
         return QVariant();
     if (row == m_current && isEditing())
         return m_buffer.values.value(column);
-    return m_rows.at(row).values.value(column);
+    return packedValue(m_rows.at(row), column);
 }
 
 QVariant Dataset::fieldValue(int row, const FieldDef &field) const
@@ -979,7 +1231,7 @@ void Dataset::startInsert(int position)
         applyDefault(f);
     position = qBound(0, position, int(m_rows.size()));
     Q_EMIT rowAboutToBeInserted(position);
-    m_rows.insert(position, row);
+    m_rows.insert(position, pack(row));
     m_buffer = row;
     m_original = row;
     m_modified = false;
@@ -1017,7 +1269,7 @@ void Dataset::edit()
     }
     if (m_hooks.beforeEdit)
         m_hooks.beforeEdit(*this);
-    m_buffer = m_rows.at(m_current);
+    m_buffer = unpack(m_rows.at(m_current));
     m_original = m_buffer;
     m_modified = false;
     setState(State::Edit);
@@ -1079,7 +1331,7 @@ void Dataset::writeRow()
             row = m_buffer;
             row.id = id;
         }
-        m_rows[m_current] = row;
+        m_rows[m_current] = pack(row);
         return;
     }
     QStringList assignments;
@@ -1125,7 +1377,7 @@ void Dataset::writeRow()
                           .arg(key.join(QStringLiteral(", ")), m_schemaTable));
     }
     Row written = readRow(m_buffer.id);
-    m_rows[m_current] = written.id < 0 ? m_buffer : written;
+    m_rows[m_current] = pack(written.id < 0 ? m_buffer : written);
 }
 
 // The inserted row as the database holds it, made without reading it: the

@@ -3,6 +3,7 @@
 #include "database/database.h"
 #include "tables/field_def.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -319,6 +320,20 @@ private:
         qint64 id = -1;
         QVariantList values; // in the table's column order
     };
+    // A row as the list keeps it: the values packed into one block of bytes
+    // (a type tag and the value's bytes per column), a fraction of what one
+    // QVariant per cell takes, so that a table of 100 000 rows stays small.
+    // Values are unpacked one at a time, as views and rules read them; the
+    // edited record (m_buffer) is a plain Row.
+    struct PackedRow
+    {
+        qint64 id = -1;
+        QByteArray data;
+    };
+    static PackedRow pack(qint64 id, const QVariantList &values, qsizetype from = 0);
+    static PackedRow pack(const Row &row) { return pack(row.id, row.values); }
+    static Row unpack(const PackedRow &row);
+    static QVariant packedValue(const PackedRow &row, int column);
     struct Lookup
     {
         QList<LookupChoice> choices;
@@ -328,6 +343,8 @@ private:
     void requireEditing(const char *what) const;
     void readSchema();
     QList<Row> readRows(const QList<int> &columns = {});
+    QList<PackedRow> readPackedRows();
+    Rows queryRows(const QList<int> &columns);
     void replaceRows(const std::function<void()> &change);
     Row readRow(qint64 id);
     void loadLookups();
@@ -367,7 +384,7 @@ private:
     QList<FilterTerm> m_filter;
     QStringList m_orderBy;
 
-    QList<Row> m_rows;
+    QList<PackedRow> m_rows;
     int m_current = -1;
     bool m_bof = true;
     bool m_eof = true;
