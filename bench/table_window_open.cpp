@@ -4,11 +4,12 @@
 // the whole table in 100 steps (the slowest step shows a stall). Also the
 // reading of the rows alone (the table window's refresh), for comparison.
 //
-// Memory: the heap a window takes from its View action to its first painted
-// grid, per row shown, against a bare QTableView over the same rows in a
-// process of its own (bench/reference/table_window_memory.cpp, Qt and sqlite3
-// only), run after each of the system's openings; the median of the pairs'
-// ratios with the lowest and highest.
+// Memory and time to open: the heap a window takes from its View action to
+// its first painted grid, per row shown, and the time that takes, against a
+// bare QTableView over the same rows, columns and order in a process of its
+// own (bench/reference/table_window_memory.cpp, Qt and sqlite3 only, the rows
+// held as compactly as text can be), run after each of the system's openings;
+// the median of the pairs' ratios with the lowest and highest.
 //
 // usage: bench_table_window_open [rows per table ...] [--runs N]   (10000 by default)
 
@@ -60,6 +61,7 @@ struct Figures
 {
     QList<double> open, refresh, toEnd, walk, slowestStep;
     QList<double> bytesPerRow, referenceBytesPerRow, ratio;
+    QList<double> referenceOpen, openRatio;
 };
 
 std::size_t heapInUse()
@@ -68,9 +70,9 @@ std::size_t heapInUse()
     return info.uordblks + info.hblkhd;
 }
 
-// The statement that selects the rows a dataset shows, its filter's values
-// written out, for the reference grid.
-QString selectOf(const Dataset &ds)
+// The statement that selects the rows a dataset shows in its order, its
+// filter's values written out, for the reference grid.
+QString selectOf(Dataset &ds)
 {
     QStringList terms;
     for (const FilterTerm &t : ds.filter()) {
@@ -85,32 +87,49 @@ QString selectOf(const Dataset &ds)
     QString select = QStringLiteral("select rowid, * from ") + sql::quoteIdentifier(ds.schemaTableName());
     if (!terms.isEmpty())
         select += QStringLiteral(" where ") + terms.join(QStringLiteral(" and "));
-    return select;
+    QStringList order;
+    for (const QString &c : ds.orderBy())
+        order.append(sql::quoteIdentifier(c));
+    if (order.isEmpty())
+        for (const ColumnInfo &c : ds.database().columns(ds.schemaTableName()))
+            if (c.primaryKey)
+                order.append(sql::quoteIdentifier(c.name));
+    order.append(QStringLiteral("rowid"));
+    return select + QStringLiteral(" order by ") + order.join(QStringLiteral(", "));
 }
 
-// The reference grid's bytes per row over the same statement; -1 when it failed.
-double referenceBytesPerRow(const QString &databaseFile, const QString &select, int expectedRows)
+struct Reference
+{
+    double bytesPerRow = -1; // -1 when it failed
+    double openMs = -1;
+};
+
+// The reference grid over the same statement.
+Reference runReference(const QString &databaseFile, const QString &select, int expectedRows)
 {
 #ifdef QUORIMET_REFERENCE_GRID
     QProcess process;
     process.start(QStringLiteral(QUORIMET_REFERENCE_GRID), {databaseFile, select});
     if (!process.waitForFinished(120000) || process.exitCode() != 0) {
         std::fprintf(stderr, "the reference grid failed: %s\n", process.readAllStandardError().constData());
-        return -1;
+        return {};
     }
     const QString out = QString::fromUtf8(process.readAllStandardOutput());
     const auto rows = QRegularExpression(QStringLiteral("rows=(\\d+)")).match(out);
     const auto perRow = QRegularExpression(QStringLiteral("bytes_per_row=([0-9.]+)")).match(out);
-    if (!rows.hasMatch() || !perRow.hasMatch())
-        return -1;
-    if (rows.captured(1).toInt() != expectedRows)
+    const auto open = QRegularExpression(QStringLiteral("open_ms=([0-9.]+)")).match(out);
+    if (!rows.hasMatch() || !perRow.hasMatch() || !open.hasMatch())
+        return {};
+    if (rows.captured(1).toInt() != expectedRows) {
         std::fprintf(stderr, "the reference read %s rows, the window shows %d\n", qPrintable(rows.captured(1)), expectedRows);
-    return perRow.captured(1).toDouble();
+        return {};
+    }
+    return {perRow.captured(1).toDouble(), open.captured(1).toDouble()};
 #else
     Q_UNUSED(databaseFile);
     Q_UNUSED(select);
     Q_UNUSED(expectedRows);
-    return -1;
+    return {};
 #endif
 }
 
@@ -186,12 +205,14 @@ int main(int argc, char **argv)
             shown[i] = shownRows;
             if (shownRows > 0) {
                 const double own = double(qint64(heapAfter) - qint64(heapBefore)) / shownRows;
-                const double reference = referenceBytesPerRow(Database::databaseFile(installation.databaseDir()),
-                                                              selectOf(w->dataset()), shownRows);
+                const Reference reference = runReference(Database::databaseFile(installation.databaseDir()),
+                                                         selectOf(w->dataset()), shownRows);
                 figures[i].bytesPerRow << own;
-                if (reference > 0) {
-                    figures[i].referenceBytesPerRow << reference;
-                    figures[i].ratio << own / reference;
+                if (reference.bytesPerRow > 0) {
+                    figures[i].referenceBytesPerRow << reference.bytesPerRow;
+                    figures[i].ratio << own / reference.bytesPerRow;
+                    figures[i].referenceOpen << reference.openMs;
+                    figures[i].openRatio << figures[i].open.last() / reference.openMs;
                 }
             }
 
@@ -235,7 +256,13 @@ int main(int argc, char **argv)
         } else if (!f.bytesPerRow.isEmpty()) {
             std::printf("    heap per row (no reference):       %8.0f B\n", median(f.bytesPerRow));
         }
-        std::printf("    View action to first painted grid: %8.1f ms\n", median(f.open));
+        if (!f.openRatio.isEmpty()) {
+            const auto [low, high] = std::minmax_element(f.openRatio.cbegin(), f.openRatio.cend());
+            std::printf("    View action to first painted grid: %8.1f ms / %.1f ms = %.2fx (%.2f-%.2f)\n", median(f.open),
+                        median(f.referenceOpen), median(f.openRatio), *low, *high);
+        } else {
+            std::printf("    View action to first painted grid: %8.1f ms\n", median(f.open));
+        }
         std::printf("    rows read again (refresh only):    %8.1f ms\n", median(f.refresh));
         std::printf("    scroll to the last row, painted:   %8.1f ms\n", median(f.toEnd));
         std::printf("    walk through all rows, %d steps:  %8.1f ms (slowest step %.1f ms)\n", Steps, median(f.walk),

@@ -398,8 +398,9 @@ QString Dataset::whereClause(QVariantMap &params) const
 
 // --- packed rows ----------------------------------------------------------------------
 //
-// Per value: one tag byte, then the value's bytes. Lengths below 255 take one
-// byte, longer ones 0xFF and four bytes. Every QVariant comes back as it was
+// Per row: the number of values, then per value one tag byte and the value's
+// bytes. Integers are written zig-zag, seven bits a byte (a small count takes
+// one byte). Lengths below 255 take one byte, longer ones 0xFF and four bytes. Every QVariant comes back as it was
 // given, type and null-ness included (the driver's nulls are typed), because
 // rules and comparisons look at the type.
 
@@ -453,6 +454,29 @@ qsizetype readLength(const char *&p)
     return length;
 }
 
+void appendInteger(QByteArray &out, qint64 value)
+{
+    quint64 bits = (quint64(value) << 1) ^ quint64(value >> 63);
+    while (bits >= 0x80) {
+        out.append(char(0x80 | (bits & 0x7F)));
+        bits >>= 7;
+    }
+    out.append(char(bits));
+}
+
+// The integer at p; p is moved past it.
+qint64 readInteger(const char *&p)
+{
+    quint64 bits = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto byte = quint8(*p++);
+        bits |= quint64(byte & 0x7F) << shift;
+        if (!(byte & 0x80))
+            break;
+    }
+    return qint64(bits >> 1) ^ -qint64(bits & 1);
+}
+
 void appendValue(QByteArray &out, const QVariant &v)
 {
     if (!v.isValid()) {
@@ -467,11 +491,11 @@ void appendValue(QByteArray &out, const QVariant &v)
     switch (v.typeId()) {
     case QMetaType::LongLong:
         out.append(char(TagLongLong));
-        appendRaw(out, v.toLongLong());
+        appendInteger(out, v.toLongLong());
         return;
     case QMetaType::Int:
         out.append(char(TagInt));
-        appendRaw(out, qint32(v.toInt()));
+        appendInteger(out, v.toInt());
         return;
     case QMetaType::Double:
         out.append(char(TagDouble));
@@ -528,13 +552,11 @@ QVariant readValue(const char *&p, bool skip)
         return skip ? QVariant() : QVariant(QMetaType(type));
     }
     case TagLongLong: {
-        const qint64 value = readRaw<qint64>(p);
-        p += sizeof value;
+        const qint64 value = readInteger(p);
         return skip ? QVariant() : QVariant(qlonglong(value));
     }
     case TagInt: {
-        const qint32 value = readRaw<qint32>(p);
-        p += sizeof value;
+        const qint64 value = readInteger(p);
         return skip ? QVariant() : QVariant(int(value));
     }
     case TagDouble: {
@@ -584,42 +606,107 @@ QVariant readValue(const char *&p, bool skip)
 
 } // namespace
 
-Dataset::PackedRow Dataset::pack(qint64 id, const QVariantList &values, qsizetype from)
+void Dataset::PackedRows::clear()
 {
-    PackedRow row;
-    row.id = id;
-    appendLength(row.data, values.size() - from);
+    m_bytes.clear();
+    m_slots.clear();
+    m_unused = 0;
+}
+
+qint64 Dataset::PackedRows::write(const QVariantList &values, qsizetype from)
+{
+    const qint64 at = m_bytes.size();
+    appendLength(m_bytes, values.size() - from);
     for (qsizetype i = from; i < values.size(); ++i)
-        appendValue(row.data, values.at(i));
-    row.data.squeeze();
-    return row;
+        appendValue(m_bytes, values.at(i));
+    return at;
 }
 
-Dataset::Row Dataset::unpack(const PackedRow &packed)
+void Dataset::PackedRows::append(qint64 id, const QVariantList &values, qsizetype from)
 {
-    Row row;
-    row.id = packed.id;
-    const char *p = packed.data.constData();
-    if (packed.data.isEmpty())
-        return row;
+    m_slots.append(Slot{id, write(values, from)});
+}
+
+void Dataset::PackedRows::insert(qsizetype row, const Row &values)
+{
+    m_slots.insert(row, Slot{values.id, write(values.values, 0)});
+}
+
+void Dataset::PackedRows::replace(qsizetype row, const Row &values)
+{
+    release(row);
+    m_slots[row] = Slot{values.id, write(values.values, 0)};
+}
+
+void Dataset::PackedRows::removeAt(qsizetype row)
+{
+    release(row);
+    m_slots.removeAt(row);
+}
+
+void Dataset::PackedRows::squeeze()
+{
+    m_bytes.squeeze();
+    m_slots.squeeze();
+}
+
+qsizetype Dataset::PackedRows::length(qsizetype row) const
+{
+    const char *begin = m_bytes.constData() + m_slots.at(row).at;
+    const char *p = begin;
     const qsizetype count = readLength(p);
-    row.values.reserve(count);
     for (qsizetype i = 0; i < count; ++i)
-        row.values.append(readValue(p, false));
-    return row;
+        readValue(p, true);
+    return p - begin;
 }
 
-QVariant Dataset::packedValue(const PackedRow &packed, int column)
+// Counts a row's bytes as unused before the row is written again or
+// removed; once they are more than half of the block, the other rows are
+// moved together.
+void Dataset::PackedRows::release(qsizetype row)
 {
-    if (packed.data.isEmpty() || column < 0)
+    m_unused += length(row);
+    if (m_unused < 4096 || m_unused * 2 < m_bytes.size())
+        return;
+    QByteArray kept;
+    kept.reserve(m_bytes.size() - m_unused);
+    for (qsizetype r = 0; r < m_slots.size(); ++r) {
+        if (r == row)
+            continue;
+        const qint64 at = kept.size();
+        kept.append(m_bytes.constData() + m_slots.at(r).at, length(r));
+        m_slots[r].at = at;
+    }
+    // The row released keeps a valid empty place until it is replaced or removed.
+    m_slots[row].at = kept.size();
+    appendLength(kept, 0);
+    m_bytes = std::move(kept);
+    m_unused = 1;
+}
+
+QVariant Dataset::PackedRows::value(qsizetype row, int column) const
+{
+    if (column < 0)
         return QVariant();
-    const char *p = packed.data.constData();
+    const char *p = m_bytes.constData() + m_slots.at(row).at;
     const qsizetype count = readLength(p);
     if (column >= count)
         return QVariant();
     for (int i = 0; i < column; ++i)
         readValue(p, true);
     return readValue(p, false);
+}
+
+Dataset::Row Dataset::PackedRows::row(qsizetype row) const
+{
+    Row result;
+    result.id = m_slots.at(row).id;
+    const char *p = m_bytes.constData() + m_slots.at(row).at;
+    const qsizetype count = readLength(p);
+    result.values.reserve(count);
+    for (qsizetype i = 0; i < count; ++i)
+        result.values.append(readValue(p, false));
+    return result;
 }
 
 // The filtered rows in order; with columns given, only those columns' values
@@ -638,24 +725,30 @@ QList<Dataset::Row> Dataset::readRows(const QList<int> &columns)
     return result;
 }
 
-// All columns of the filtered rows, packed as the list keeps them.
-QList<Dataset::PackedRow> Dataset::readPackedRows()
+// All columns of the filtered rows, packed as the list keeps them. Each row
+// is packed as it is read, so that the table is never held unpacked.
+Dataset::PackedRows Dataset::readPackedRows()
 {
-    Rows rows = queryRows({});
-    QList<PackedRow> result;
-    result.reserve(rows.size());
-    for (QVariantList &r : rows.rows) {
-        result.append(pack(r.value(0).toLongLong(), r, 1));
-        // The values are dropped as they are packed, so that the table is
-        // not held twice while it is read.
-        r = QVariantList();
-    }
+    QVariantMap params;
+    const QString sql = rowsStatement({}, params);
+    PackedRows result;
+    m_db.queryEach(sql, params, [&](const QStringList &, const QVariantList &row) {
+        result.append(row.value(0).toLongLong(), row, 1);
+    });
+    result.squeeze();
     return result;
 }
 
 Rows Dataset::queryRows(const QList<int> &columns)
 {
     QVariantMap params;
+    const QString sql = rowsStatement(columns, params);
+    return m_db.query(sql, params);
+}
+
+// The statement that reads the filtered rows in order (see readRows).
+QString Dataset::rowsStatement(const QList<int> &columns, QVariantMap &params) const
+{
     QString list = selectList();
     if (!columns.isEmpty()) {
         QStringList names{QStringLiteral("rowid")};
@@ -670,7 +763,7 @@ Rows Dataset::queryRows(const QList<int> &columns)
         order.append(sql::quoteIdentifier(m_columns.at(columnIndex(c))));
     order.append(QStringLiteral("rowid"));
     sql += QStringLiteral(" order by ") + order.join(QLatin1String(", "));
-    return m_db.query(sql, params);
+    return sql;
 }
 
 Dataset::Row Dataset::readRow(qint64 id)
@@ -737,7 +830,7 @@ void Dataset::open()
     if (isOpen())
         checkBrowseMode();
     readSchema();
-    QList<PackedRow> rows = readPackedRows();
+    PackedRows rows = readPackedRows();
     loadLookups();
     // Announced only once everything is read: a failing read changes nothing
     // a view shows, and no reset is announced without its end.
@@ -778,7 +871,7 @@ void Dataset::refresh()
 {
     requireOpen();
     checkBrowseMode();
-    QList<PackedRow> rows = readPackedRows();
+    PackedRows rows = readPackedRows();
     replaceRows([&] { m_rows = std::move(rows); });
 }
 
@@ -794,7 +887,7 @@ void Dataset::replaceRows(const std::function<void()> &change)
     Q_EMIT rowsReset();
     int row = -1;
     for (int i = 0; i < m_rows.size(); ++i)
-        if (m_rows.at(i).id == id)
+        if (m_rows.id(i) == id)
             row = i;
     if (row < 0 && !m_rows.isEmpty())
         row = qBound(0, position, int(m_rows.size()) - 1);
@@ -820,18 +913,21 @@ void Dataset::refreshColumns(const QStringList &names)
     const QList<Row> read = readRows(columns);
     bool same = read.size() == m_rows.size();
     for (qsizetype i = 0; same && i < read.size(); ++i)
-        same = read.at(i).id == m_rows.at(i).id;
+        same = read.at(i).id == m_rows.id(i);
     if (!same) {
         refresh();
         return;
     }
     replaceRows([&] {
+        PackedRows rows;
         for (qsizetype i = 0; i < read.size(); ++i) {
-            Row row = unpack(m_rows.at(i));
+            Row row = m_rows.row(i);
             for (int k = 0; k < columns.size(); ++k)
                 row.values[columns.at(k)] = read.at(i).values.at(k);
-            m_rows[i] = pack(row);
+            rows.append(row.id, row.values);
         }
+        rows.squeeze();
+        m_rows = std::move(rows);
     });
 }
 
@@ -966,7 +1062,7 @@ bool Dataset::locate(const QVariantMap &values, bool caseInsensitive)
     for (int r = 0; r < m_rows.size(); ++r) {
         bool match = true;
         for (const auto &[index, v] : wanted) {
-            const QVariant have = packedValue(m_rows.at(r), index);
+            const QVariant have = m_rows.value(r, index);
             if (caseInsensitive && !isNumeric(have) && !isNumeric(v) && !have.isNull() && !v.isNull())
                 match = have.toString().compare(v.toString(), Qt::CaseInsensitive) == 0;
             else
@@ -992,7 +1088,7 @@ qint64 Dataset::rowId(int row) const
 {
     if (row < 0 || row >= m_rows.size())
         return -1;
-    return m_rows.at(row).id;
+    return m_rows.id(row);
 }
 
 bool Dataset::locateRowId(qint64 id)
@@ -1002,7 +1098,7 @@ bool Dataset::locateRowId(qint64 id)
         return false;
     checkBrowseMode();
     for (int r = 0; r < m_rows.size(); ++r) {
-        if (m_rows.at(r).id == id) {
+        if (m_rows.id(r) == id) {
             setCurrent(r);
             m_bof = m_eof = false;
             return true;
@@ -1019,7 +1115,7 @@ QVariant Dataset::rawValue(int row, int column) const
         return QVariant();
     if (row == m_current && isEditing())
         return m_buffer.values.value(column);
-    return packedValue(m_rows.at(row), column);
+    return m_rows.value(row, column);
 }
 
 QVariant Dataset::fieldValue(int row, const FieldDef &field) const
@@ -1231,7 +1327,7 @@ void Dataset::startInsert(int position)
         applyDefault(f);
     position = qBound(0, position, int(m_rows.size()));
     Q_EMIT rowAboutToBeInserted(position);
-    m_rows.insert(position, pack(row));
+    m_rows.insert(position, row);
     m_buffer = row;
     m_original = row;
     m_modified = false;
@@ -1269,7 +1365,7 @@ void Dataset::edit()
     }
     if (m_hooks.beforeEdit)
         m_hooks.beforeEdit(*this);
-    m_buffer = unpack(m_rows.at(m_current));
+    m_buffer = m_rows.row(m_current);
     m_original = m_buffer;
     m_modified = false;
     setState(State::Edit);
@@ -1331,7 +1427,7 @@ void Dataset::writeRow()
             row = m_buffer;
             row.id = id;
         }
-        m_rows[m_current] = pack(row);
+        m_rows.replace(m_current, row);
         return;
     }
     QStringList assignments;
@@ -1377,7 +1473,7 @@ void Dataset::writeRow()
                           .arg(key.join(QStringLiteral(", ")), m_schemaTable));
     }
     Row written = readRow(m_buffer.id);
-    m_rows[m_current] = pack(written.id < 0 ? m_buffer : written);
+    m_rows.replace(m_current, written.id < 0 ? m_buffer : written);
 }
 
 // The inserted row as the database holds it, made without reading it: the
@@ -1468,7 +1564,7 @@ void Dataset::deleteRecord()
         m_hooks.beforeDelete(*this);
     const int row = m_current;
     m_db.exec(QStringLiteral("delete from %1 where rowid = :qm_id").arg(sql::quoteIdentifier(m_schemaTable)),
-              {{QStringLiteral("qm_id"), m_rows.at(row).id}});
+              {{QStringLiteral("qm_id"), m_rows.id(row)}});
     Q_EMIT rowAboutToBeRemoved(row);
     m_rows.removeAt(row);
     Q_EMIT rowRemoved(row);

@@ -320,20 +320,47 @@ private:
         qint64 id = -1;
         QVariantList values; // in the table's column order
     };
-    // A row as the list keeps it: the values packed into one block of bytes
-    // (a type tag and the value's bytes per column), a fraction of what one
+    // The rows as the list keeps them: each row's values packed into bytes
+    // (a type tag and the value's bytes per column, integers in as few bytes
+    // as their size needs), all rows in one block of bytes and one slot per
+    // row (its identity and where its bytes begin): a fraction of what one
     // QVariant per cell takes, so that a table of 100 000 rows stays small.
     // Values are unpacked one at a time, as views and rules read them; the
-    // edited record (m_buffer) is a plain Row.
-    struct PackedRow
+    // edited record (m_buffer) is a plain Row. A row written again is packed
+    // at the end of the block; the room it left is taken back once it is
+    // more than half of the block.
+    class PackedRows
     {
-        qint64 id = -1;
-        QByteArray data;
+    public:
+        qsizetype size() const { return m_slots.size(); }
+        bool isEmpty() const { return m_slots.isEmpty(); }
+        void clear();
+        // values from index from on are the row's columns.
+        void append(qint64 id, const QVariantList &values, qsizetype from = 0);
+        void insert(qsizetype row, const Row &values);
+        void replace(qsizetype row, const Row &values);
+        void removeAt(qsizetype row);
+        // Gives back the room kept for growth, once all rows are read.
+        void squeeze();
+        qint64 id(qsizetype row) const { return m_slots.at(row).id; }
+        // A column's value; invalid for a column the row does not have.
+        QVariant value(qsizetype row, int column) const;
+        Row row(qsizetype row) const;
+
+    private:
+        struct Slot
+        {
+            qint64 id = -1;
+            qint64 at = 0; // where the row's bytes begin in m_bytes
+        };
+        qint64 write(const QVariantList &values, qsizetype from);
+        qsizetype length(qsizetype row) const;
+        void release(qsizetype row);
+
+        QByteArray m_bytes;
+        QList<Slot> m_slots;
+        qint64 m_unused = 0; // bytes of rows written again or removed
     };
-    static PackedRow pack(qint64 id, const QVariantList &values, qsizetype from = 0);
-    static PackedRow pack(const Row &row) { return pack(row.id, row.values); }
-    static Row unpack(const PackedRow &row);
-    static QVariant packedValue(const PackedRow &row, int column);
     struct Lookup
     {
         QList<LookupChoice> choices;
@@ -343,8 +370,9 @@ private:
     void requireEditing(const char *what) const;
     void readSchema();
     QList<Row> readRows(const QList<int> &columns = {});
-    QList<PackedRow> readPackedRows();
+    PackedRows readPackedRows();
     Rows queryRows(const QList<int> &columns);
+    QString rowsStatement(const QList<int> &columns, QVariantMap &params) const;
     void replaceRows(const std::function<void()> &change);
     Row readRow(qint64 id);
     void loadLookups();
@@ -384,7 +412,7 @@ private:
     QList<FilterTerm> m_filter;
     QStringList m_orderBy;
 
-    QList<PackedRow> m_rows;
+    PackedRows m_rows;
     int m_current = -1;
     bool m_bof = true;
     bool m_eof = true;
