@@ -68,6 +68,7 @@ ActionCatalog::ActionCatalog()
         // Database
         A("ActConnectDb", QStringLiteral("Connect to a DataBase"), DataBase).built(),
         A("ActCreDb", QStringLiteral("Create a new database"), DataBase).built(),
+        A("ActConnectServer", QStringLiteral("Connect to a server database"), DataBase).built(),
 
         // Job definitions and the desktop shortcut
         A("ActOpenJobDefinition", QStringLiteral("Open a Job"), Shortcut),
@@ -154,6 +155,7 @@ ActionCatalog::ActionCatalog()
         menu("MenuDatabase", QStringLiteral("Database operations"), 3,
              {item("ActConnectDb", QStringLiteral("Connect to an existing database")),
               item("ActCreDb"),
+              item("ActConnectServer"),
               separator(),
               item("ActOpenJobDefinition"), item("ActSaveAsJobDefinition"), item("ActCreateShortcut")}),
         menu("MenuProject", QStringLiteral("Project operations"), 4,

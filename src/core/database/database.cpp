@@ -241,19 +241,13 @@ bool Database::openIfDatabase(const QString &directory)
     close();
     if (directory.isEmpty())
         return false;
-    if (DatabaseLocation::isUrl(directory)) {
-        try {
-            open(directory);
-            if (tableExists(QStringLiteral("Projects_Type_L")))
-                return true;
-        } catch (const DbError &) {
-        }
-        close();
-        return false;
+    // A directory must hold a database file before it is opened (opening
+    // would create one); a server database is simply asked.
+    if (!DatabaseLocation::isUrl(directory)) {
+        const QString file = databaseFile(directory);
+        if (!QFileInfo(file).isFile() || !hasSqliteHeader(file))
+            return false;
     }
-    const QString file = databaseFile(directory);
-    if (!QFileInfo(file).isFile() || !hasSqliteHeader(file))
-        return false;
     try {
         open(directory);
         if (tableExists(QStringLiteral("Projects_Type_L")))

@@ -105,17 +105,16 @@ QString mapTypes(const QString &code)
     return out;
 }
 
-// Splits "add column a X, add column b Y" at the commas that start another ADD.
-QStringList splitAdds(const QString &clauses)
+// Splits at the commas outside parentheses and quotes; with a rule, only at
+// the commas it accepts (it is given the text and the comma's place).
+QStringList splitTopLevel(const QString &text, bool (*acceptComma)(const QString &, qsizetype) = nullptr)
 {
     QStringList parts;
     int depth = 0;
     qsizetype start = 0;
     QChar quote;
-    static const QRegularExpression nextAdd(QStringLiteral("^,\\s*add\\b"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    for (qsizetype i = 0; i < clauses.size(); ++i) {
-        const QChar c = clauses.at(i);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
         if (!quote.isNull()) {
             if (c == quote)
                 quote = QChar();
@@ -127,15 +126,25 @@ QStringList splitAdds(const QString &clauses)
             ++depth;
         else if (c == u')')
             --depth;
-        else if (c == u',' && depth == 0 && nextAdd.match(clauses.mid(i)).hasMatch()) {
-            parts.append(clauses.mid(start, i - start).trimmed());
+        else if (c == u',' && depth == 0 && (!acceptComma || acceptComma(text, i))) {
+            parts.append(text.mid(start, i - start).trimmed());
             start = i + 1;
         }
     }
-    parts.append(clauses.mid(start).trimmed());
+    parts.append(text.mid(start).trimmed());
     return parts;
 }
 
+// Splits "add column a X, add column b Y" at the commas that start another ADD.
+QStringList splitAdds(const QString &clauses)
+{
+    return splitTopLevel(clauses, [](const QString &text, qsizetype comma) {
+        static const QRegularExpression nextAdd(QStringLiteral(",\\s*add\\b"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        return nextAdd.match(text, comma, QRegularExpression::NormalMatch,
+                             QRegularExpression::AnchorAtOffsetMatchOption).hasMatch();
+    });
+}
 
 // One item of a CREATE TABLE body: a column (name, type, the rest of its
 // definition) or a table constraint (kept whole in rest).
@@ -161,35 +170,6 @@ QString unquoted(const QString &name)
     if (name.size() >= 2 && name.startsWith(u'"') && name.endsWith(u'"'))
         return name.mid(1, name.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
     return name;
-}
-
-// Splits at the commas outside parentheses and quotes.
-QStringList splitTopLevel(const QString &text)
-{
-    QStringList parts;
-    int depth = 0;
-    qsizetype start = 0;
-    QChar quote;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-            continue;
-        }
-        if (c == u'\'' || c == u'"')
-            quote = c;
-        else if (c == u'(')
-            ++depth;
-        else if (c == u')')
-            --depth;
-        else if (c == u',' && depth == 0) {
-            parts.append(text.mid(start, i - start).trimmed());
-            start = i + 1;
-        }
-    }
-    parts.append(text.mid(start).trimmed());
-    return parts;
 }
 
 // A column definition "Name TYPE[(n)] rest".

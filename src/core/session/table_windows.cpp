@@ -206,7 +206,6 @@ void TableWindows::followWorkspace()
         }
         m_engine.RefreshSystemQuantities(m_workspace.dataModule().db(), project);
     });
-    QObject::connect(&m_workspace, &Workspace::databaseReopened, lifetime, [this] { refreshTableWindows(); });
     QObject::connect(&m_workspace, &Workspace::currentProjectChanged, lifetime, [this] {
         refreshTableWindows();
         show(*m_productProject);

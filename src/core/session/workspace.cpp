@@ -183,10 +183,11 @@ void Workspace::startupDisplay(StartupView &view)
     Q_EMIT sessionStarted();
     view.restoreWindowGeometry();
     windows().applyWindowStates();
-    // Shown again after another database was opened: the windows that stay
-    // shown read that database's rows, and their filters follow its project.
+    // Shown again after another database was opened: another project is
+    // current, so the windows that stay shown read that database's rows and
+    // their filters follow its project.
     if (m_displayed)
-        Q_EMIT databaseReopened();
+        Q_EMIT currentProjectChanged(m_currentProjectIndex);
     m_displayed = true;
     if (m_placeholderMade)
         SetNewProjectMode(true);
@@ -630,6 +631,14 @@ void Workspace::connectTo(const QString &chosenFile)
     const QString directory = withoutTrailingSeparator(QFileInfo(chosenFile).absolutePath());
     m_dataModule->setPath(directory);
     m_settings->write(QStringLiteral("DBPath"), directory);
+}
+
+void Workspace::connectToServer(const QString &url)
+{
+    SetNewProjectMode(false);
+    m_dataModule->closeConnection();
+    m_dataModule->setPath(url);
+    m_settings->write(QStringLiteral("DBPath"), url);
 }
 
 FileDialogOptions Workspace::createDialogOptions() const

@@ -172,6 +172,8 @@ public:
     // the dialog. The caller re-runs the start-up display afterwards.
     FileDialogOptions connectDialogOptions() const;
     void connectTo(const QString &chosenFile);
+    // The same for a database on a server, named by its URL (no password in it).
+    void connectToServer(const QString &url);
     // Creating a new database at the file path chosen in the dialog.
     FileDialogOptions createDialogOptions() const;
     void createDatabaseAt(const QString &chosenFile);
@@ -234,11 +236,9 @@ Q_SIGNALS:
     // The start-up display is done on a real project: the productivity
     // experience on show and the results' system quantities follow it.
     void startupDisplayed(int project, const QString &method);
-    // The start-up display runs again, on another database: the table windows
-    // that stay shown read its rows.
-    void databaseReopened();
     // Another project is current (a change in the selector, a new project, a
-    // copy, an import, a new project given up), its window states applied:
+    // copy, an import, a new project given up, another database shown again),
+    // its window states applied:
     // every shown table window and the product/project record read it.
     void currentProjectChanged(int project);
     // The method selector chose another method: the shown windows follow.

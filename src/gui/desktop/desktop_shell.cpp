@@ -22,6 +22,8 @@
 #include "windows/results_window.h"
 #include "session/workspace.h"
 #include "database/data_module.h"
+#include "database/database.h"
+#include "database/db_error.h"
 #include "widgets/panel_wm_drop.h"
 #include "widgets/splash_window.h"
 
@@ -29,6 +31,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QSet>
 #include <QTimer>
@@ -58,6 +61,7 @@ constexpr int FatalLevel = 3;
 // remove, export, imports).
 const QSet<QString> RecordLeavingActions{
     QStringLiteral("ActConnectDb"),        QStringLiteral("ActCreDb"),
+    QStringLiteral("ActConnectServer"),
     QStringLiteral("ActOpenJobDefinition"), QStringLiteral("ActCreateProject"),
     QStringLiteral("ActSaveProjectAs"),     QStringLiteral("ActRemoveProject"),
     QStringLiteral("ActImportLoadXML"),     QStringLiteral("ActImportLoadAllXML"),
@@ -258,6 +262,7 @@ void DesktopShell::installHandlers()
     };
     m_window->setActionHandler(QStringLiteral("ActConnectDb"), [this] { connectDatabase(); });
     m_window->setActionHandler(QStringLiteral("ActCreDb"), [this] { createDatabase(); });
+    m_window->setActionHandler(QStringLiteral("ActConnectServer"), [this] { connectServerDatabase(); });
     m_window->setAboutMemoProvider([this] { return m_workspace->aboutText(); });
 
     m_window->setActionHandler(QStringLiteral("ActCreateProject"), [this] { m_workspace->createProject(*this); });
@@ -429,6 +434,60 @@ void DesktopShell::connectDatabase()
     if (chosen.isEmpty())
         return;
     m_workspace->connectTo(chosen);
+    m_workspace->startupDisplay(*this);
+}
+
+// A database on a server: its URL is asked for; the password comes from the
+// password file or a service entry, else it is asked for and kept for this
+// session only (never stored).
+void DesktopShell::connectServerDatabase()
+{
+    QInputDialog dialog(m_window.get());
+    dialog.setWindowTitle(QStringLiteral("Connect to a server database"));
+    dialog.setLabelText(QStringLiteral("Database URL: postgresql://[user@]host[:port]/dbname"));
+    dialog.setTextValue(DatabaseLocation::isUrl(m_workspace->dataModule().path()) ? m_workspace->dataModule().path()
+                                                                                  : QStringLiteral("postgresql://"));
+    if (QLineEdit *edit = dialog.findChild<QLineEdit *>())
+        edit->setAccessibleName(QStringLiteral("Database URL"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QString url = dialog.textValue().trimmed();
+    bool usable = false;
+    QString problem;
+    const DatabaseLocation location = DatabaseLocation::parse(url, &usable, &problem);
+    if (!usable || !location.isServer()) {
+        m_prompter->inform(usable ? QStringLiteral("%1 is not a server URL (postgresql://...)").arg(url) : problem,
+                           Prompter::Icon::Error);
+        return;
+    }
+    for (int attempt = 0;; ++attempt) {
+        try {
+            Database probe;
+            probe.open(url);
+            if (!probe.tableExists(QStringLiteral("Projects_Type_L"))) {
+                m_prompter->inform(QStringLiteral("No Quorimet database in %1 (quorimet-cli create-db %1 makes one)").arg(url),
+                                   Prompter::Icon::Error);
+                return;
+            }
+            break;
+        } catch (const DbError &e) {
+            if (!Database::isPasswordRequest(e.message()) || attempt >= 3) {
+                m_prompter->inform(e.message(), Prompter::Icon::Error);
+                return;
+            }
+        }
+        QInputDialog ask(m_window.get());
+        ask.setWindowTitle(QStringLiteral("Password"));
+        ask.setLabelText(QStringLiteral("Password for %1 (kept for this session only):").arg(location.describe()));
+        ask.setTextEchoMode(QLineEdit::Password);
+        if (QLineEdit *edit = ask.findChild<QLineEdit *>())
+            edit->setAccessibleName(QStringLiteral("Password"));
+        if (ask.exec() != QDialog::Accepted)
+            return;
+        Database::setSessionPassword(location, ask.textValue());
+    }
+    m_workspace->leaveDatabase();
+    m_workspace->connectToServer(url);
     m_workspace->startupDisplay(*this);
 }
 

@@ -74,6 +74,7 @@ public:
 
 private:
     void connectDatabase();
+    void connectServerDatabase();
     void createDatabase();
     void closing();
     void storeLayout();

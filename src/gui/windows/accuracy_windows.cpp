@@ -6,6 +6,7 @@
 #include "windows/results_window.h"
 
 #include "base/run_action.h"
+#include "database/change_notifier.h"
 #include "database/data_module.h"
 #include "estimation/productivity_interpolation.h"
 #include "session/table_windows.h"
@@ -32,7 +33,7 @@ void AccuracyWindows::attachResults(TfrmCalculation &results)
     m_ranges = new EstimateRangesPanel(
         m_tables.engine().state(), [this]() -> Database & { return m_workspace.dataModule().db(); },
         m_workspace.stateList(), &results);
-    results.addBesideEstimates(m_ranges);
+    results.addPage(m_ranges, m_ranges->accessibleName());
 }
 
 ExperienceAccuracyWindow &AccuracyWindows::showAccuracy()
@@ -41,6 +42,14 @@ ExperienceAccuracyWindow &AccuracyWindows::showAccuracy()
         m_accuracy = new ExperienceAccuracyWindow([this]() -> Database & { return m_workspace.dataModule().db(); },
                                                   &m_main);
         m_accuracy->setWindowFlag(Qt::Window);
+        // The window follows the experience while it is open: a CSV import, a
+        // row edited in the productivity window or a colleague's commit on a
+        // server is judged again at once. A closed window reads it when shown.
+        connect(&m_workspace.dataModule().db().notifier(), &ChangeNotifier::committed, m_accuracy,
+                [this](const TableChanges &changes) {
+                    if (m_accuracy->isVisible() && changes.touches(QStringLiteral("Productivitys")))
+                        m_accuracy->refresh();
+                });
     }
     m_accuracy->refresh();
     // The cell of the current project's method, when it has one.

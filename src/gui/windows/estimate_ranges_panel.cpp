@@ -12,9 +12,11 @@
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QLabel>
+#include <QLegend>
 #include <QLineSeries>
 #include <QScatterSeries>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -52,15 +54,16 @@ EstimateRangesPanel::EstimateRangesPanel(CalculationState &state, std::function<
 {
     setObjectName(QStringLiteral("PanelRanges"));
     setAccessibleName(QStringLiteral("Ranges and second opinion"));
-    // The figures on the left, the S-curve on the right; the whole scrolls
-    // when the results window is small.
+    // The figures on the left, the S-curve on the right, on a page of the
+    // results window; the whole scrolls only when that window is smaller
+    // than any screen it is designed for.
     auto *outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto *scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("ScrollRanges"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    // The panel must not widen a results window sized for the estimates alone.
+    // The page must not widen a results window sized for the estimates' page.
     scroll->setMinimumSize(24, 24);
     setMinimumSize(24, 24);
     outer->addWidget(scroll);
@@ -72,7 +75,8 @@ EstimateRangesPanel::EstimateRangesPanel(CalculationState &state, std::function<
     auto *grid = new QGridLayout(figures);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setVerticalSpacing(2);
-    columns->addWidget(figures, 3);
+    // The figures keep the width of their longest line; the curve takes the rest.
+    columns->addWidget(figures, 0);
     auto *heading = new QLabel(QStringLiteral("Ranges (P10 - P90)"), figures);
     QFont bold = heading->font();
     bold.setBold(true);
@@ -138,15 +142,30 @@ EstimateRangesPanel::EstimateRangesPanel(CalculationState &state, std::function<
     grid->addWidget(m_warning, row++, 0, 1, 4);
     grid->setRowStretch(row, 1);
 
+    // The curve's title is a label above it: a chart elides a title longer
+    // than its width, a label wraps it.
+    auto *curveColumn = new QVBoxLayout;
+    curveColumn->setSpacing(0);
+    auto *curveTitle = new QLabel(QStringLiteral("Cumulative probability of effort"), content);
+    curveTitle->setObjectName(QStringLiteral("LEffortSCurveTitle"));
+    curveTitle->setFont(bold);
+    curveTitle->setWordWrap(true);
+    curveTitle->setAlignment(Qt::AlignHCenter);
+    curveColumn->addWidget(curveTitle);
     auto *chart = new QChart;
-    chart->setTitle(QStringLiteral("Cumulative probability of effort"));
     chart->setMargins(QMargins(0, 0, 0, 0));
     m_curve = new QChartView(chart, content);
     m_curve->setObjectName(QStringLiteral("ChartEffortSCurve"));
     m_curve->setAccessibleName(QStringLiteral("Cumulative probability of effort"));
     m_curve->setRenderHint(QPainter::Antialiasing);
-    m_curve->setMinimumSize(240, 190);
-    columns->addWidget(m_curve, 2);
+    m_curve->setMinimumSize(140, 170);
+    curveColumn->addWidget(m_curve, 1);
+    m_curveMarks = valueLabel(content, QStringLiteral("LEffortSCurveMarks"), QStringLiteral("Marked on the curve"));
+    m_curveMarks->setWordWrap(true);
+    m_curveMarks->setStyleSheet(QStringLiteral("color: #d00000"));
+    m_curveMarks->hide();
+    curveColumn->addWidget(m_curveMarks);
+    columns->addLayout(curveColumn, 1);
 
     // A run sets its last value, then the panel follows once the run is over.
     m_followRun = new QTimer(this);
@@ -239,6 +258,7 @@ void EstimateRangesPanel::showCurve()
     const QList<double> &samples = m_ranges.effortSamples;
     if (!m_ranges.available || samples.isEmpty()) {
         chart->legend()->hide();
+        m_curveMarks->hide();
         return;
     }
     auto *curve = new QLineSeries;
@@ -262,6 +282,8 @@ void EstimateRangesPanel::showCurve()
     auto *x = new QValueAxis;
     x->setTitleText(QStringLiteral("PMs"));
     x->setLabelFormat(QStringLiteral("%.0f"));
+    // Three labels stay legible on the narrowest page.
+    x->setTickCount(3);
     x->setRange(percentile(samples, 0.005), std::max(percentile(samples, 0.995), percentile(samples, 0.005) + 1e-9));
     auto *y = new QValueAxis;
     y->setRange(0, 1);
@@ -273,8 +295,11 @@ void EstimateRangesPanel::showCurve()
         s->attachAxis(x);
         s->attachAxis(y);
     }
-    chart->legend()->setVisible(true);
-    chart->legend()->setAlignment(Qt::AlignBottom);
+    // The marks are named in a label below the curve, which wraps where a
+    // legend on a narrow page would elide them.
+    chart->legend()->hide();
+    m_curveMarks->setText(marks->name());
+    m_curveMarks->show();
 }
 
 } // namespace quorimet

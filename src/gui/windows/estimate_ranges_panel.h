@@ -18,7 +18,7 @@ class CalculationState;
 class Database;
 class StateList;
 
-// Beside the results window's project estimates: the P10-P90 ranges of the
+// A page of the results window, after the estimates: the P10-P90 ranges of the
 // last run's minimum effort, time and cost with the cumulative probability of
 // effort (an S-curve, P50 and P80 marked), the project's size uncertainty,
 // and the second opinion of another model. It follows the run: when a run
@@ -60,6 +60,7 @@ private:
     QDoubleSpinBox *m_low = nullptr;
     QDoubleSpinBox *m_high = nullptr;
     QChartView *m_curve = nullptr;
+    QLabel *m_curveMarks = nullptr;
     QTimer *m_followRun = nullptr;
 };
 

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace quorimet {
@@ -47,10 +48,23 @@ TfrmCalculation::TfrmCalculation(CalculationState &state, TfrmQuorimetMain &main
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_rows = new QSplitter(Qt::Vertical, this);
+    // The four panels of the run on the first page; figures of another
+    // subject (the ranges) get pages of their own, where they have the whole
+    // window's width instead of a sliver of the lower row.
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("PageControlCalc"));
+    m_pages->setAccessibleName(QStringLiteral("Results pages"));
+    m_pages->setDocumentMode(true);
+    // The tabs stand at the left edge: the four panels need every line of the
+    // lower row's height, while the row has width to spare.
+    m_pages->setTabPosition(QTabWidget::West);
+    // With one page the tab bar would only take room from the figures.
+    m_pages->setTabBarAutoHide(true);
+    layout->addWidget(m_pages);
+    m_rows = new QSplitter(Qt::Vertical);
     m_rows->setObjectName(QStringLiteral("SplitterCalc"));
     m_rows->setChildrenCollapsible(false);
-    layout->addWidget(m_rows);
+    m_pages->addTab(m_rows, EstimatesPageCaption);
 
     m_top = new QSplitter(Qt::Horizontal, m_rows);
     m_top->setObjectName(QStringLiteral("Panel2Calc"));
@@ -146,18 +160,14 @@ TfrmCalculation::TfrmCalculation(CalculationState &state, TfrmQuorimetMain &main
 
 TfrmCalculation::~TfrmCalculation() = default;
 
-void TfrmCalculation::addBesideEstimates(QWidget *panel)
+void TfrmCalculation::addPage(QWidget *page, const QString &caption)
 {
-    // The bottom row keeps its two panes (its left width is a saved layout
-    // value): the project estimates and the new panel share the right one.
-    QWidget *estimates = m_bottom->widget(1);
-    auto *beside = new QSplitter(Qt::Horizontal);
-    beside->setObjectName(QStringLiteral("SplitterBesideEstimates"));
-    beside->setChildrenCollapsible(false);
-    m_bottom->replaceWidget(1, beside);
-    beside->addWidget(estimates);
-    beside->addWidget(panel);
-    beside->setStretchFactor(1, 1);
+    m_pages->addTab(page, caption);
+}
+
+QTabWidget *TfrmCalculation::pages() const
+{
+    return m_pages;
 }
 
 QWidget *TfrmCalculation::makePanel(const QString &name, const QString &heading, int helpContext)
@@ -170,8 +180,10 @@ QWidget *TfrmCalculation::makePanel(const QString &name, const QString &heading,
     auto *grid = new QGridLayout(panel);
     // Tight lines: the eleven effort lines fit the lower row of a main
     // window of its designed height without scrolling.
-    grid->setContentsMargins(8, 3, 8, 3);
-    grid->setHorizontalSpacing(12);
+    grid->setContentsMargins(6, 3, 6, 3);
+    // Narrow gaps too: with the page tabs at its edge the window must still
+    // leave the productivity table its width in the designed main window.
+    grid->setHorizontalSpacing(10);
     grid->setVerticalSpacing(0);
     auto *title = new QLabel(heading, panel);
     title->setObjectName(name + QStringLiteral("_Heading"));

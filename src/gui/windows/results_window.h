@@ -11,6 +11,7 @@ class QCheckBox;
 class QLabel;
 class QMenu;
 class QSplitter;
+class QTabWidget;
 
 namespace quorimet {
 
@@ -30,6 +31,7 @@ public:
     static inline const QString Caption = QStringLiteral("Calculation results");
     static inline const QString ComponentName = QStringLiteral("frmCalculation");
     static constexpr int HelpContext = 36;
+    static inline const QString EstimatesPageCaption = QStringLiteral("Estimates");
 
     TfrmCalculation(CalculationState &state, TfrmQuorimetMain &main, QWidget *parent = nullptr);
     ~TfrmCalculation() override;
@@ -46,8 +48,9 @@ public:
     bool setLayoutValue(const QString &name, int value);
     // Back to the panel sizes kept at creation or last set (on docking).
     void restorePanelSizes();
-    // A panel of another subject beside the project estimates (the ranges).
-    void addBesideEstimates(QWidget *panel);
+    // A page of another subject after the estimates' page (the ranges).
+    void addPage(QWidget *page, const QString &caption);
+    QTabWidget *pages() const;
 
     // The table windows' gestures, which the dock sites carry out; set by the
     // composition root, since the window does not know the dock sites.
@@ -69,6 +72,7 @@ private:
     TfrmQuorimetMain &m_main;
     QHash<QString, QLabel *> m_labels;
     QHash<QString, QCheckBox *> m_switchBoxes;
+    QTabWidget *m_pages = nullptr;
     QSplitter *m_rows = nullptr;
     QSplitter *m_top = nullptr;
     QSplitter *m_bottom = nullptr;

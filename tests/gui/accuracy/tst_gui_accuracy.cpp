@@ -28,6 +28,7 @@
 
 using namespace quorimet;
 using namespace quorimet::testing;
+using namespace Qt::StringLiterals;
 
 class TestGuiAccuracy : public QObject
 {
@@ -113,6 +114,18 @@ private Q_SLOTS:
         }();
         QVERIFY(outliers);
         QCOMPARE(outliers->count(), int(window->cells().at(other).outliers.size()));
+
+        // A change of the experience while the window is open is judged again
+        // without the Refresh button: the rows of one cell removed, the cell goes.
+        const CellKey gone = window->cells().at(other).key;
+        const int before = table->rowCount();
+        s.shell->workspace().dataModule().db().exec(
+            u"delete from Productivitys where Productivity_Type = :u and Project_Type = :t and Project_Technology = :g"_s,
+            {{u"u"_s, gone.unit}, {u"t"_s, gone.projectType}, {u"g"_s, gone.technology}});
+        QTRY_COMPARE(table->rowCount(), before - 1);
+        for (const CellAccuracy &c : window->cells())
+            QVERIFY(!(c.key.unit == gone.unit && c.key.projectType == gone.projectType
+                      && c.key.technology == gone.technology));
     }
 
     // A run fills the ranges beside the estimates, the S-curve and the second opinion.

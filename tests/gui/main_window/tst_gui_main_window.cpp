@@ -154,7 +154,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QStringList>("items");
         QTest::newRow("database") << "MenuDatabase" << "Database operations"
-                                  << QStringList{u"Connect to an existing database"_s, u"Create a new database"_s, u"-"_s,
+                                  << QStringList{u"Connect to an existing database"_s, u"Create a new database"_s, u"Connect to a server database"_s, u"-"_s,
                                                  u"Open a Job"_s, u"Save as Job definition"_s,
                                                  u"Create an icon on the desktop to the current Database/Project"_s};
         QTest::newRow("estimation") << "MenuEstimation" << "Estimation ..."

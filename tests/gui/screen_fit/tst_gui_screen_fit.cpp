@@ -7,8 +7,13 @@
 
 #include "base/user_settings.h"
 #include "shell/dock_sites.h"
+#include "windows/accuracy_windows.h"
+#include "windows/estimate_ranges_panel.h"
 #include "windows/product_project_form.h"
 #include "windows/results_window.h"
+
+#include <QChartView>
+#include <QLabel>
 
 #include <QProcess>
 #include <QScreen>
@@ -26,6 +31,15 @@ namespace {
 bool wholeInSight(const QWidget *w)
 {
     return w && w->isVisible() && w->visibleRegion().boundingRect() == w->rect();
+}
+
+// True when the label is given room for all of its text: its whole line, or
+// every line its wrapping needs at the width it has.
+bool roomForItsText(const QLabel *label)
+{
+    if (label->wordWrap())
+        return label->height() >= label->heightForWidth(label->width());
+    return label->width() >= label->sizeHint().width() && label->height() >= label->sizeHint().height();
 }
 
 QRect inWindow(const QWidget *w)
@@ -152,6 +166,70 @@ private Q_SLOTS:
         QTest::qWait(20);
         for (const char *button : {"Edit", "Post", "Cancel"})
             QVERIFY2(wholeInSight(form->navigatorButton(QString::fromLatin1(button))), button);
+    }
+
+    // After a run, the ranges, the S-curve and the second opinion have a page
+    // of the results window with room for every line: no line cut, none
+    // over another, no scrolling inside the page, and the window still fits.
+    void theRangesPageShowsEveryLineWhole()
+    {
+        m_started = m_fixture->start();
+        QVERIFY(m_started.shell && !m_started.shell->failed());
+        QVERIFY(ShellFixture::chooseProject(m_started, QStringLiteral("Alpha")));
+        TfrmQuorimetMain &w = m_started.window();
+        w.action(QStringLiteral("ActCalculate"))->trigger();
+        EstimateRangesPanel *panel = m_started.shell->accuracyWindows().rangesPanel();
+        QVERIFY(panel);
+        QTabWidget *pages = m_started.shell->results().pages();
+        const int page = pages->indexOf(panel);
+        QVERIFY(page >= 0);
+        QCOMPARE(pages->tabText(page), panel->accessibleName());
+        pages->setCurrentIndex(page);
+        QTest::qWait(50);
+
+        auto *inner = panel->findChild<QScrollArea *>(QStringLiteral("ScrollRanges"));
+        QVERIFY(inner);
+        // The page follows the run on a later turn of the event loop, and its
+        // layout settles after that: on a loaded machine 50 ms may not do.
+        QTRY_VERIFY(!panel->rangeLabel(QStringLiteral("effort"))->text().isEmpty());
+        QTRY_VERIFY(!inner->horizontalScrollBar()->isVisible());
+        QTRY_VERIFY(!inner->verticalScrollBar()->isVisible());
+        const QList<QLabel *> labels = panel->findChildren<QLabel *>();
+        QVERIFY(labels.size() >= 10);
+        QList<QWidget *> shown;
+        for (QLabel *label : labels) {
+            if (!label->isVisible() || label->text().isEmpty())
+                continue;
+            QVERIFY2(roomForItsText(label),
+                     qPrintable(QStringLiteral("%1 '%2': %3x%4").arg(label->objectName(), label->text())
+                                    .arg(label->width()).arg(label->height())));
+            shown << label;
+        }
+        QChartView *curve = panel->curve();
+        QVERIFY(curve->isVisible());
+        QVERIFY(curve->width() >= curve->minimumWidth() && curve->height() >= curve->minimumHeight());
+        shown << curve;
+        for (int i = 0; i < shown.size(); ++i)
+            for (int j = i + 1; j < shown.size(); ++j)
+                QVERIFY2(!inWindow(shown.at(i)).intersects(inWindow(shown.at(j))),
+                         qPrintable(shown.at(i)->objectName() + QStringLiteral(" / ") + shown.at(j)->objectName()));
+
+        // Where the designed window fits, the page is in sight without
+        // scrolling the main window either way.
+        auto *scroll = w.findChild<QScrollArea *>(QStringLiteral("ScrollRows"));
+        QVERIFY(scroll);
+        if (available().height() >= 800 && available().width() >= 1120) {
+            QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+            QVERIFY(!scroll->verticalScrollBar()->isVisible());
+            for (QWidget *widget : std::as_const(shown)) {
+                const QRect inView(widget->mapTo(scroll->viewport(), QPoint(0, 0)), widget->size());
+                QVERIFY2(scroll->viewport()->rect().contains(inView), qPrintable(widget->objectName()));
+                const QRect inPages(widget->mapTo(pages, QPoint(0, 0)), widget->size());
+                QVERIFY2(pages->rect().contains(inPages), qPrintable(widget->objectName()));
+            }
+        }
+        const QRect frame = w.frameGeometry();
+        QVERIFY(frame.width() <= available().width() && frame.height() <= available().height());
     }
 };
 
