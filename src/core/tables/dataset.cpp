@@ -396,13 +396,25 @@ QString Dataset::whereClause(QVariantMap &params) const
     return conditions.isEmpty() ? QString() : QStringLiteral(" where ") + conditions.join(QLatin1String(" and "));
 }
 
+QString Dataset::rowsStatement(const QString &selectList, QVariantMap &params) const
+{
+    QString sql = QStringLiteral("select ") + selectList + QStringLiteral(" from ") + sql::quoteIdentifier(m_schemaTable)
+                  + whereClause(params);
+    QStringList order;
+    for (const QString &c : m_orderBy.isEmpty() ? m_primaryKey : m_orderBy)
+        order.append(sql::quoteIdentifier(m_columns.at(columnIndex(c))));
+    order.append(QStringLiteral("rowid"));
+    return sql + QStringLiteral(" order by ") + order.join(QLatin1String(", "));
+}
+
 // --- packed rows ----------------------------------------------------------------------
 //
 // Per row: the number of values, then per value one tag byte and the value's
 // bytes. Integers are written zig-zag, seven bits a byte (a small count takes
-// one byte). Lengths below 255 take one byte, longer ones 0xFF and four bytes. Every QVariant comes back as it was
-// given, type and null-ness included (the driver's nulls are typed), because
-// rules and comparisons look at the type.
+// one byte). Lengths below 255 take one byte, longer ones 0xFF and four
+// bytes. Every QVariant comes back as it was given, type and null-ness
+// included (the driver's nulls are typed), because rules and comparisons
+// look at the type.
 
 namespace {
 
@@ -713,7 +725,15 @@ Dataset::Row Dataset::PackedRows::row(qsizetype row) const
 // (in that order) beside each row's identity.
 QList<Dataset::Row> Dataset::readRows(const QList<int> &columns)
 {
-    const Rows rows = queryRows(columns);
+    QVariantMap params;
+    QString list = selectList();
+    if (!columns.isEmpty()) {
+        QStringList names{QStringLiteral("rowid")};
+        for (const int c : columns)
+            names.append(sql::quoteIdentifier(m_columns.at(c)));
+        list = names.join(QLatin1String(", "));
+    }
+    const Rows rows = m_db.query(rowsStatement(list, params), params);
     QList<Row> result;
     result.reserve(rows.size());
     for (const QVariantList &r : rows.rows) {
@@ -730,40 +750,13 @@ QList<Dataset::Row> Dataset::readRows(const QList<int> &columns)
 Dataset::PackedRows Dataset::readPackedRows()
 {
     QVariantMap params;
-    const QString sql = rowsStatement({}, params);
+    const QString sql = rowsStatement(selectList(), params);
     PackedRows result;
     m_db.queryEach(sql, params, [&](const QStringList &, const QVariantList &row) {
         result.append(row.value(0).toLongLong(), row, 1);
     });
     result.squeeze();
     return result;
-}
-
-Rows Dataset::queryRows(const QList<int> &columns)
-{
-    QVariantMap params;
-    const QString sql = rowsStatement(columns, params);
-    return m_db.query(sql, params);
-}
-
-// The statement that reads the filtered rows in order (see readRows).
-QString Dataset::rowsStatement(const QList<int> &columns, QVariantMap &params) const
-{
-    QString list = selectList();
-    if (!columns.isEmpty()) {
-        QStringList names{QStringLiteral("rowid")};
-        for (const int c : columns)
-            names.append(sql::quoteIdentifier(m_columns.at(c)));
-        list = names.join(QLatin1String(", "));
-    }
-    QString sql = QStringLiteral("select ") + list + QStringLiteral(" from ") + sql::quoteIdentifier(m_schemaTable)
-                  + whereClause(params);
-    QStringList order;
-    for (const QString &c : m_orderBy.isEmpty() ? m_primaryKey : m_orderBy)
-        order.append(sql::quoteIdentifier(m_columns.at(columnIndex(c))));
-    order.append(QStringLiteral("rowid"));
-    sql += QStringLiteral(" order by ") + order.join(QLatin1String(", "));
-    return sql;
 }
 
 Dataset::Row Dataset::readRow(qint64 id)

@@ -371,8 +371,6 @@ private:
     void readSchema();
     QList<Row> readRows(const QList<int> &columns = {});
     PackedRows readPackedRows();
-    Rows queryRows(const QList<int> &columns);
-    QString rowsStatement(const QList<int> &columns, QVariantMap &params) const;
     void replaceRows(const std::function<void()> &change);
     Row readRow(qint64 id);
     void loadLookups();
@@ -389,6 +387,7 @@ private:
     void forgetNames();
     QString selectList() const;
     QString whereClause(QVariantMap &params) const;
+    QString rowsStatement(const QString &selectList, QVariantMap &params) const;
 
     Database &m_db;
     QString m_tableName;
