@@ -420,7 +420,7 @@ namespace {
 
 enum PackTag : char {
     TagInvalid,
-    TagNull,       // a null of a type: the type id follows
+    TagNull,       // a null of a type: the type id follows, as an integer
     TagLongLong,
     TagInt,
     TagDouble,
@@ -497,7 +497,7 @@ void appendValue(QByteArray &out, const QVariant &v)
     }
     if (v.isNull()) {
         out.append(char(TagNull));
-        appendRaw(out, qint32(v.typeId()));
+        appendInteger(out, v.typeId());
         return;
     }
     switch (v.typeId()) {
@@ -559,8 +559,7 @@ QVariant readValue(const char *&p, bool skip)
     case TagInvalid:
         return QVariant();
     case TagNull: {
-        const qint32 type = readRaw<qint32>(p);
-        p += sizeof type;
+        const int type = int(readInteger(p));
         return skip ? QVariant() : QVariant(QMetaType(type));
     }
     case TagLongLong: {
