@@ -142,6 +142,7 @@ void SimpleGridWithFooterLogic::RefreshForProject()
         // The count follows the rows really shown, default rows included.
         setRowsFound(ds.recordCount());
     }
+    QScopedValueRollback fresh(RowsJustRead, true);
     Recalculate();
 }
 
