@@ -4,6 +4,7 @@
 #include "database/db_error.h"
 #include "database/sql_dialect.h"
 #include "tables/display_format.h"
+#include "base/table_name.h"
 #include "base/errors.h"
 
 #include <QDataStream>
@@ -958,6 +959,14 @@ void Dataset::requireOpen() const
         throw Error(QStringLiteral("Cannot perform this operation on a closed dataset"));
 }
 
+void Dataset::requireModifiable() const
+{
+    // Every way into a change passes here, so that none of them leaves a row
+    // half-typed that no post could store.
+    if (!canModify())
+        throw Error(QStringLiteral("The database is read-only: the table %1 cannot be changed").arg(bareTableName(m_tableName)));
+}
+
 void Dataset::requireEditing(const char *what) const
 {
     if (!isEditing())
@@ -1300,6 +1309,7 @@ void Dataset::setValue(const QString &name, const QVariant &value)
 void Dataset::startInsert(int position)
 {
     requireOpen();
+    requireModifiable();
     checkBrowseMode();
     if (m_hooks.beforeInsert)
         m_hooks.beforeInsert(*this);
@@ -1351,6 +1361,7 @@ void Dataset::edit()
     requireOpen();
     if (isEditing())
         return;
+    requireModifiable();
     if (m_rows.isEmpty()) {
         insert();
         return;
@@ -1461,7 +1472,7 @@ void Dataset::writeRow()
         }
         throw DbError(DbError::Kind::Changed,
                       QStringLiteral("The row %1 of %2 was changed by someone else since it was read; "
-                                     "your change was not saved. Cancel to see the row as it is now.")
+                                     "your change was not saved. Read the row again (Cancel, in a window) to see it as it is now.")
                           .arg(key.join(QStringLiteral(", ")), m_schemaTable));
     }
     Row written = readRow(m_buffer.id);
@@ -1552,6 +1563,7 @@ void Dataset::deleteRecord()
         cancel();
     if (m_rows.isEmpty() || m_current < 0)
         throw Error(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    requireModifiable();
     if (m_hooks.beforeDelete)
         m_hooks.beforeDelete(*this);
     const int row = m_current;

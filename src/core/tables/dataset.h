@@ -164,6 +164,9 @@ public:
     // Leaves edit/insert by cancelling and forgets the rows.
     void close();
     bool isOpen() const { return m_state != State::Inactive; }
+    // False while its database can only be read: the grids, forms and
+    // navigators offer no insert, edit, delete or post.
+    bool canModify() const { return !m_db.isReadOnly(); }
     // Leaves edit/insert (checkBrowseMode), reads the rows again and stays on
     // the same row when it is still there (else the nearest position).
     void refresh();
@@ -367,6 +370,8 @@ private:
     };
 
     void requireOpen() const;
+    // Stops a change before it starts on a database that can only be read.
+    void requireModifiable() const;
     void requireEditing(const char *what) const;
     void readSchema();
     QList<Row> readRows(const QList<int> &columns = {});
