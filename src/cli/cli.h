@@ -229,6 +229,8 @@ void removeProject(Cli &cli);
 // The table of the command's first argument (with --sub-type for the
 // influences), shown for the project as its window would be.
 SimpleGridLogic &showTable(Cli &cli);
+// The same table found and checked, not shown.
+SimpleGridLogic &findTable(Cli &cli);
 
 void rows(Cli &cli);
 void addRow(Cli &cli);

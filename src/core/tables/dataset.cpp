@@ -721,6 +721,53 @@ Dataset::Row Dataset::PackedRows::row(qsizetype row) const
     return result;
 }
 
+void Dataset::readDefinitionsIfClosed()
+{
+    if (isOpen())
+        return;
+    readSchema();
+    loadLookups();
+}
+
+qint64 Dataset::countRows()
+{
+    readDefinitionsIfClosed();
+    QVariantMap params;
+    const QString where = whereClause(params);
+    return m_db.scalar(QStringLiteral("select count(*) from ") + sql::quoteIdentifier(m_schemaTable) + where, params)
+        .toLongLong();
+}
+
+qint64 Dataset::forEachRow(const QStringList &fieldNames, const std::function<void(const QStringList &texts)> &visit)
+{
+    readDefinitionsIfClosed();
+    // Names resolved once, not per row.
+    QList<const FieldDef *> defs;
+    QList<int> storage;
+    for (const QString &name : fieldNames) {
+        defs.append(&field(name));
+        storage.append(storageIndex(*defs.last()));
+    }
+    QVariantMap params;
+    const QString sql = rowsStatement(selectList(), params);
+    qint64 count = 0;
+    QStringList texts;
+    m_db.queryEach(sql, params, [&](const QStringList &, const QVariantList &row) {
+        texts.clear();
+        for (qsizetype i = 0; i < defs.size(); ++i) {
+            const FieldDef &f = *defs.at(i);
+            // The values follow the rowid.
+            QVariant v = row.value(storage.at(i) + 1);
+            if (f.isLookup() && !v.isNull())
+                v = lookupText(f.name, v);
+            texts.append(displayTextOf(f, v));
+        }
+        ++count;
+        visit(texts);
+    });
+    return count;
+}
+
 // The filtered rows in order; with columns given, only those columns' values
 // (in that order) beside each row's identity.
 QList<Dataset::Row> Dataset::readRows(const QList<int> &columns)
@@ -1153,7 +1200,11 @@ QVariant Dataset::oldValue(const QString &name) const
 QString Dataset::displayText(int row, const QString &name) const
 {
     const FieldDef &f = field(name);
-    const QVariant v = fieldValue(row, f);
+    return displayTextOf(f, fieldValue(row, f));
+}
+
+QString Dataset::displayTextOf(const FieldDef &f, const QVariant &v)
+{
     if (v.isNull())
         return QString();
     switch (f.kind) {

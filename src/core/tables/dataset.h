@@ -228,6 +228,17 @@ public:
     QString displayText(int row, const QString &field) const;
     QString displayText(const QString &field) const { return displayText(m_current, field); }
 
+    // The rows open() would list, read one at a time and not kept, so that a
+    // table of any size goes through in the memory of one row (a printout):
+    // visit gets each row's display texts of the fields named, as
+    // displayText() gives them. Rows as the database holds them: what an open
+    // dataset holds in its edit buffer or has not posted is not among them,
+    // and the rows on show stay as they are. A closed dataset reads its
+    // schema and lookups for it and stays closed. Returns the rows visited.
+    qint64 forEachRow(const QStringList &fields, const std::function<void(const QStringList &texts)> &visit);
+    // How many rows open() would list, counted by the database.
+    qint64 countRows();
+
     // Posting rows by the hundred thousand (an import): while on, a posted
     // insert is not read back; the row kept in the list is the row written,
     // given what the database gives it (its identity, the auto-increment
@@ -393,6 +404,8 @@ private:
     QString selectList() const;
     QString whereClause(QVariantMap &params) const;
     QString rowsStatement(const QString &selectList, QVariantMap &params) const;
+    void readDefinitionsIfClosed();
+    static QString displayTextOf(const FieldDef &field, const QVariant &value);
 
     Database &m_db;
     QString m_tableName;

@@ -44,6 +44,7 @@ public:
     // The framework's refresh; then, while the selector shows the placeholder
     // project and the record is merely browsed, the record goes into edit.
     void RefreshForProject() override;
+    bool FilterForProject() override { return false; }
     // Nothing: the record is copied by the project actions themselves.
     void CopyProjectRows(int, int) override {}
 

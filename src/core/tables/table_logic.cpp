@@ -66,6 +66,15 @@ void SimpleGridLogic::RefreshForProject()
     m_rowsFound = ds.recordCount();
 }
 
+bool SimpleGridLogic::FilterForProject()
+{
+    const int project = m_context.projectIndex();
+    if (project == -1)
+        return false;
+    dataset().setFilterValue(ProjectIndex, project);
+    return true;
+}
+
 int SimpleGridLogic::projectRowCount() const
 {
     const Dataset &ds = dataset();
