@@ -385,8 +385,18 @@ InfluenceTableLogic &TableWindows::influence(InfluenceWindow window)
 
 void TableWindows::show(SimpleGridLogic &logic)
 {
-    m_shown[&logic] = true;
+    m_workspace.windows().tableShown(logic);
     logic.RefreshForProject();
+}
+
+bool TableWindows::isShown(const SimpleGridLogic &logic) const
+{
+    return m_workspace.windows().windowShown(logic);
+}
+
+void TableWindows::tableShown(const SimpleGridLogic &logic)
+{
+    m_shown[&logic] = true;
 }
 
 void TableWindows::close(SimpleGridLogic &logic)
@@ -394,7 +404,7 @@ void TableWindows::close(SimpleGridLogic &logic)
     m_shown[&logic] = false;
 }
 
-bool TableWindows::isShown(const SimpleGridLogic &logic) const
+bool TableWindows::windowShown(const SimpleGridLogic &logic) const
 {
     return m_shown.value(&logic, false);
 }

@@ -81,9 +81,6 @@ private:
     void installHandlers();
     void installDocking();
     void createResultsWindow();
-    // The product/project form, the productivity window, the import list,
-    // the XML viewer and the import and export actions (FormWindows).
-    void createFormWindows();
     int askSizeUnit(const ChoiceRequest &request);
     void connectSelectors();
     void connectSwitches();

@@ -16,6 +16,7 @@ class QWidget;
 
 namespace quorimet {
 
+class SimpleGridLogic;
 class StateList;
 class TfrmQuorimetMain;
 
@@ -51,9 +52,9 @@ struct DockableWindow
     // end of docking is recorded (the results window restores its panel
     // sizes). May be null.
     std::function<void()> docked;
-    // Run after the window was closed (hidden), so the logic stops counting
-    // it as shown (TableWindows::close). May be null.
-    std::function<void()> closed;
+    // The table logic the window shows, by which the core asks whether it is
+    // shown (isShown(logic)); null for a window that shows no table.
+    const SimpleGridLogic *logic = nullptr;
     // The width the window's grid would like when it first floats (the
     // automatic placement). 0 or null: the window's size hint.
     std::function<int()> preferredWidth;
@@ -110,6 +111,9 @@ public:
     // never shown).
     QString siteOf(const QString &name) const;
     bool isShown(const QString &name) const;
+    // Whether the window registered for a table's logic is shown: the one
+    // place the desktop keeps that.
+    bool isShown(const SimpleGridLogic &logic) const;
     bool isFloating(const QString &name) const;
     QTabWidget *site(const QString &siteName) const;
 
