@@ -154,13 +154,7 @@ ValueResult<int> TableWindows::importProjectFile(ImportFileContext &context, con
         if (imported < 0)
             return ValueResult<int>::failure({}); // its checks told the user why
         m_workspace.makeImportedProjectCurrent(m_view, imported);
-        ProductProjectLogic &record = *m_productProject;
-        show(record);
-        if (record.dataset().isOpen() && !record.dataset().isEmpty()) {
-            record.dataset().edit();
-            record.dataset().post();
-        }
-        show(record);
+        m_productProject->RecalculateStoredRecord();
         transaction.commit();
     } catch (...) {
         if (imported >= 0)

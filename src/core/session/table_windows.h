@@ -105,7 +105,7 @@ public:
     ImportFileList &importList() { return *m_importList; }
     // "Import a previously exported project": the file's checks and import
     // (ImportProjectFile), then the imported project becomes current
-    // (Workspace::makeImportedProjectCurrent) and its record is posted once,
+    // (Workspace::makeImportedProjectCurrent) and its record is recalculated once
     // so that its posting checks and the backward calculation run for the
     // imported values before anything is estimated. Gives the imported
     // project's index; a file that was not imported is a failure whose

@@ -180,6 +180,17 @@ void ProductProjectLogic::RefreshForProject()
         ds.edit();
 }
 
+void ProductProjectLogic::RecalculateStoredRecord()
+{
+    RefreshForProject();
+    Dataset &ds = dataset();
+    if (ds.isOpen() && !ds.isEmpty()) {
+        ds.edit();
+        ds.post();
+    }
+    RefreshForProject();
+}
+
 ProjectProfile ProductProjectLogic::projectProfile() const
 {
     const Dataset &ds = dataset();

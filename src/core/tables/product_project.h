@@ -59,6 +59,13 @@ public:
     // sizes and the error points derived, the other windows refreshed, the
     // boxes classified and the one message of the run reported.
     void BackwardCalculation(Dataset &dataset);
+    // The recalculation of the stored record, after an import wrote it: the
+    // record is read for the current project, its posting checks and the
+    // backward calculation run for the values now stored and their results
+    // are written (one post, which is how the derived values reach the
+    // database), and it is read again. Nothing for a project without record.
+    // A refused post is a stopping error, as the post is.
+    void RecalculateStoredRecord();
     // The colours of the last backward calculation (all Window before the first).
     const QList<BackwardColour> &backwardColours() const { return m_colours; }
 

@@ -327,13 +327,8 @@ void FormWindows::afterProductivityImport()
     if (!m_docks.isShown(TfrmProductivityDG::ComponentName))
         m_window.runActionHandler(ProductivityViewAction);
     m_docks.refreshTableWindows();
-    ProductProjectLogic &record = m_tables.productProject();
-    m_tables.show(record);
-    if (record.dataset().isOpen() && !record.dataset().isEmpty()) {
-        record.dataset().edit();
-        record.dataset().post();
-    }
-    m_tables.show(record);
+    // The record's backward calculation follows the experience just imported.
+    m_tables.productProject().RecalculateStoredRecord();
 }
 
 void FormWindows::productivityFileDropped(const QString &file)
