@@ -277,7 +277,7 @@ void TableWindows::leaveNewProjectMode()
 
 void TableWindows::refillProjectSelector(const QList<ProjectEntry> &, int project)
 {
-    m_workspace.fillProjectSelector(m_view, project);
+    m_workspace.announceProjectList(project);
 }
 
 std::optional<QString> TableWindows::selectorText()

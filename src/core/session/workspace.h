@@ -143,9 +143,10 @@ public:
     // selection as "CurrentCalcMethod" (after a change of project).
     void selectStoredMethod(StartupView &view);
 
-    // Reads the project list again into the selector and selects the entry of
-    // the project index; when no entry has it, the first entry.
-    void fillProjectSelector(StartupView &view, int projectIndex);
+    // Reads the project list again and announces it (projectListChanged),
+    // with the entry of the project index selected; when no entry has it,
+    // the entry selected before.
+    void announceProjectList(int projectIndex);
 
     // The product/project record whose pending edit is posted before the
     // session copies the current project; null (the default) for none.
@@ -247,6 +248,11 @@ Q_SIGNALS:
     // current project.
     void projectPanelLeft(int project);
     void newProjectModeChanged(bool on);
+    // The list of projects was read again: a database opened, a project
+    // created, removed, renamed (its record posted), copied or imported, a
+    // new project given up. The project selectors show entries and select the
+    // entry at position selected (-1: none).
+    void projectListChanged(const QList<quorimet::ProjectEntry> &entries, int selected);
     // The import list was replaced as a whole: loaded for the project that
     // became current, or emptied for a new or a removed project.
     void importListReplaced();

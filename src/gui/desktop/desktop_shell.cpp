@@ -169,6 +169,7 @@ DesktopShell::DesktopShell(const Locations &locations, const QStringList &argume
     m_workspace = std::make_unique<Workspace>(locations, std::move(settings), *m_prompter, *m_progress);
 
     m_window = std::make_unique<TfrmQuorimetMain>();
+    connect(m_workspace.get(), &Workspace::projectListChanged, this, &DesktopShell::fillProjectSelector);
     if (boxes)
         boxes->setParentWidget(m_window.get());
     m_window->setPrompter(m_prompter.get());

@@ -62,7 +62,6 @@ public:
     void showAllActions() override;
     void setDatabaseCaption(const QString &directory) override;
     void acceptFileDrops() override;
-    void fillProjectSelector(const QList<ProjectEntry> &projects, int selected) override;
     void restoreWindowGeometry() override;
     void closeSplash() override;
     void restorePanelSizes() override;
@@ -83,6 +82,8 @@ private:
     void createResultsWindow();
     int askSizeUnit(const ChoiceRequest &request);
     void connectSelectors();
+    // The project selector shows the workspace's project list (projectListChanged).
+    void fillProjectSelector(const QList<ProjectEntry> &projects, int selected);
     void connectSwitches();
     void saveProjectAs();
     void focusChanged(QWidget *old, QWidget *now);

@@ -400,7 +400,7 @@ private Q_SLOTS:
         const QString file = exportCurrentProject();
         db().exec(QStringLiteral("update ProductProjects set Project_Name = 'Old tickets' where Project_Index = :p"),
                   {{QStringLiteral("p"), m_project}});
-        m_ws->fillProjectSelector(m_view, m_project);
+        m_ws->announceProjectList(m_project);
         QVERIFY(runAction(m_prompter, [&] { m_ws->createProject(m_view); }));
         QVERIFY(m_ws->newProjectMode());
         const int placeholder = m_ws->currentProjectIndex();

@@ -38,7 +38,13 @@ public:
     void showAllActions() override {}
     void setDatabaseCaption(const QString &) override {}
     void acceptFileDrops() override {}
-    void fillProjectSelector(const QList<ProjectEntry> &list, int) override { projects = list; }
+    // Stands for the project selector: shows the workspace's project list.
+    void follow(Workspace &ws)
+    {
+        QObject::connect(&ws, &Workspace::projectListChanged, &ws,
+                         [this](const QList<ProjectEntry> &list, int sel) { fillProjectSelector(list, sel); });
+    }
+    void fillProjectSelector(const QList<ProjectEntry> &list, int) { projects = list; }
     void restoreWindowGeometry() override {}
     void closeSplash() override {}
     void restorePanelSizes() override {}
@@ -732,6 +738,7 @@ private Q_SLOTS:
                 db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values (:n)"), {{u"n"_s, name}});
         }
         QuietView view;
+        view.follow(ws);
         QVERIFY2(runAction(prompter, [&] { ws.startupDisplay(view); }), qPrintable(prompter.texts().join(u'\n')));
         const int a = ws.currentProjectIndex();
         QCOMPARE(view.projects.at(view.entryOf(QStringLiteral("A"))).index, a);
