@@ -126,8 +126,11 @@ private:
 
     // What the workspace's signals mean to the table logic.
     void followWorkspace();
-    // The database's announcements that the record follows.
-    void followRecordWrites();
+    // The database's announcements that the record and the shown windows follow.
+    void followTableWrites();
+    // The logics of the shown windows but the product/project record, in the
+    // order the View menu lists them.
+    QList<SimpleGridLogic *> shownTables();
     void productivityFilter(const QString &sizeUnit, const QString &projectType, const QString &technology);
     void methodChosen(const QString &method);
 

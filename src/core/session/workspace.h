@@ -148,6 +148,11 @@ public:
     // the entry selected before.
     void announceProjectList(int projectIndex);
 
+    // The product/project record's edit in progress posted (an edit without
+    // changes is cancelled): before the current project is copied or left,
+    // and when an import pass that wrote into it ends.
+    void postPendingEdit();
+
     // The product/project record whose pending edit is posted before the
     // session copies the current project; null (the default) for none.
     void setProjectRecord(Dataset *record) { m_projectRecord = record; }
@@ -271,9 +276,6 @@ private:
     int projectEntryOf(int projectIndex) const;
     void selectMethodOfStateList();
     void refreshWindowsForProject();
-    // The product/project record's edit in progress posted (an edit without
-    // changes is cancelled): before the current project is copied or left.
-    void postPendingEdit();
 
     Locations m_locations;
     std::unique_ptr<UserSettings> m_settings;

@@ -515,6 +515,8 @@ void recalculateAndShow(SimpleGridLogic &logic, const QString &column, Recalcula
     const int project = logic.context().projectIndex();
     if (project == -1)
         return;
+    // The recalculated column is read back below, not from its announcement.
+    SimpleGridLogic::OwnWrites recalculating(logic);
     if (recalculate(*logic.context().db, project) == RecalcOutcome::NoRows)
         return;
     if (logic.dataset().isOpen())

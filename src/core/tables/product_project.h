@@ -44,6 +44,11 @@ public:
     // The framework's refresh; then, while the selector shows the placeholder
     // project and the record is merely browsed, the record goes into edit.
     void RefreshForProject() override;
+    // What others write to the current project's record (the run's forward
+    // metrics, an import's error points) shows in it while it is merely
+    // browsed: the record is read again, its position kept. Its own post is
+    // written while it is still editing.
+    void TableChanged(const TableChanges &changes) override;
     // Nothing: the record is copied by the project actions themselves.
     void CopyProjectRows(int, int) override {}
 

@@ -666,14 +666,6 @@ void DockSites::hideAll()
     }
 }
 
-void DockSites::refreshTableWindows()
-{
-    for (Entry *e : std::as_const(m_entries)) {
-        if (!e->def.fixed && isShown(e->def.name) && e->def.refreshForProject)
-            e->def.refreshForProject();
-    }
-}
-
 // --- dragging tabs
 
 void DockSites::startTabDrag(QTabWidget *from, int index)

@@ -45,8 +45,7 @@ struct DockableWindow
     // Creates the window on its first showing (parentless; DockSites takes
     // it). Null when the window is handed over already made.
     std::function<QWidget *()> create;
-    // RefreshForProject: run when the window is docked on a showing and by
-    // refreshTableWindows(). May be null.
+    // RefreshForProject: run when the window is docked on a showing. May be null.
     std::function<void()> refreshForProject;
     // Run when the window has been docked into a page control, before the
     // end of docking is recorded (the results window restores its panel
@@ -149,8 +148,6 @@ public:
     // ActShowAllWindows / ActHideAllWindows.
     void showAll();
     void hideAll();
-    // RefreshForProject of every shown window except the product/project one.
-    void refreshTableWindows();
 
     // The View actions' handlers and the two "all" actions; once, after the
     // windows are registered (later registrations get theirs on the spot).

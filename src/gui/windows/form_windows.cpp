@@ -326,7 +326,7 @@ void FormWindows::afterProductivityImport()
 {
     if (!m_docks.isShown(TfrmProductivityDG::ComponentName))
         m_window.runActionHandler(ProductivityViewAction);
-    m_docks.refreshTableWindows();
+    // The rows imported are announced: the shown productivity window reads them.
     // The record's backward calculation follows the experience just imported.
     m_tables.productProject().RecalculateStoredRecord();
 }
