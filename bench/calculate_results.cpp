@@ -1,6 +1,8 @@
 // Prints how long a calculation takes from the Calculate action to the
 // painted, filled results window of the desktop program, for a project with
-// 10 000 rows in every measurement and factor table, for each method.
+// 10 000 rows in every measurement and factor table, for each method: the
+// median of the runs with the lowest and the highest, and the slowest
+// method's median against the target.
 
 #include "bench_util.h"
 #include "desktop_bench.h"
@@ -21,7 +23,7 @@ using namespace quorimet;
 namespace {
 
 constexpr int RowsPerTable = 10000;
-constexpr int Runs = 9;
+constexpr int Runs = 21;
 const QStringList Methods{QStringLiteral("COMO"), QStringLiteral("COM2"), QStringLiteral("FCPT"), QStringLiteral("DAPT"),
                           QStringLiteral("OBPT"), QStringLiteral("UCPT"), QStringLiteral("TEST"), QStringLiteral("ERRO")};
 
@@ -59,7 +61,9 @@ int main(int argc, char **argv)
     CalculationEngine &engine = shell->tables().engine();
 
     std::printf("platform: %s\n", qPrintable(QGuiApplication::platformName()));
-    std::printf("%-6s %12s %18s  %s\n", "method", "median ms", "final effort", "minimum cost");
+    std::printf("%-6s %22s %18s  %s\n", "method", "median ms (range)", "final effort", "minimum cost");
+    double slowest = 0;
+    QString slowestMethod;
     for (const QString &method : Methods) {
         QComboBox *methods = window.methodSelector();
         const int m = methods->findData(method);
@@ -68,19 +72,32 @@ int main(int argc, char **argv)
         methods->setCurrentIndex(m);
         Q_EMIT methods->activated(m);
         bool painted = true;
-        const double ms = medianMs(Runs, [&] {
+        QList<double> times;
+        for (int run = 0; run < Runs; ++run) {
+            QElapsedTimer timer;
+            timer.start();
             // The COCOMO-II run takes the remembered size unit: the user's
             // time in the dialog is not the program's.
             engine.sizeUnit().setSuppressSizeUnitPrompt(true);
             calculate->trigger();
             results.update();
             painted = paints.waitForPaint() && painted;
-        });
-        std::printf("%-6s %12.1f %18s  %s%s\n", qPrintable(method), ms,
+            times << timer.nsecsElapsed() / 1e6;
+        }
+        std::sort(times.begin(), times.end());
+        const double ms = times.at(times.size() / 2);
+        if (ms > slowest) {
+            slowest = ms;
+            slowestMethod = method;
+        }
+        const QString range = QStringLiteral("%1 (%2-%3)").arg(ms, 0, 'f', 1).arg(times.first(), 0, 'f', 1).arg(times.last(), 0, 'f', 1);
+        std::printf("%-6s %22s %18s  %s%s\n", qPrintable(method), qPrintable(range),
                     qPrintable(results.label(QStringLiteral("LFinalAdjustedEffort"))->text()),
                     qPrintable(results.label(QStringLiteral("LMinimumCost"))->text()), painted ? "" : "  (no paint seen)");
     }
-    std::printf("target: under 100 ms from Calculate to the filled results window\n");
+    std::printf("%d runs per method; slowest method %s: median %.1f ms (target: under 100 ms from Calculate to the "
+                "filled results window)\n",
+                Runs, qPrintable(slowestMethod), slowest);
     window.close();
     return 0;
 }

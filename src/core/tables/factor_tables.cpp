@@ -319,8 +319,10 @@ struct WeightedColumns
     QLatin1String weighted;
 };
 
-RecalcOutcome recalculateWeighted(Database &db, int projectIndex, const WeightedColumns &c)
+RecalcOutcome recalculateWeighted(Database &db, int projectIndex, const WeightedColumns &c, int *rowsWritten)
 {
+    if (rowsWritten)
+        *rowsWritten = 0;
     const QVariantMap project{{QStringLiteral("project_index"), projectIndex}};
     const WeightSum w = readWeights(db,
                                     QStringLiteral("select sum(%1) as sum_, count(%1) count_ from %2.db where project_index = :project_index")
@@ -330,32 +332,45 @@ RecalcOutcome recalculateWeighted(Database &db, int projectIndex, const Weighted
         return RecalcOutcome::NoRows;
     // Both are whole numbers; the average is a true division.
     const double average = double(qint64(w.sum)) / double(w.count);
+    // Only the rows whose weighted factor changes are written: a window that
+    // opens recalculates, and mostly finds every value as it was.
     if (average == 0.0) {
-        db.exec(QStringLiteral("update %1.db set %2 = 1 where project_index = :project_index").arg(c.table, c.weighted), project);
+        const int written =
+            db.exec(QStringLiteral("update %1.db set %2 = 1 where project_index = :project_index and (%2 <> 1 or %2 is null)")
+                        .arg(c.table, c.weighted),
+                    project);
+        if (rowsWritten)
+            *rowsWritten = written;
         return RecalcOutcome::ZeroWeights;
     }
     QVariantMap params = project;
     params.insert(QStringLiteral("average"), average);
-    db.exec(QStringLiteral("update %1.db set %2 = %3 * %4 / :average where project_index = :project_index")
-                .arg(c.table, c.weighted, c.factor, c.weight),
-            params);
+    const int written =
+        db.exec(QStringLiteral("update %1.db set %2 = %3 * %4 / :average where project_index = :project_index "
+                               "and (%2 <> %3 * %4 / :average or (%2 is null) <> (%3 * %4 / :average is null))")
+                    .arg(c.table, c.weighted, c.factor, c.weight),
+                params);
+    if (rowsWritten)
+        *rowsWritten = written;
     return RecalcOutcome::Weighted;
 }
 
 } // namespace
 
-RecalcOutcome recalculateQualityFactors(Database &db, int projectIndex)
+RecalcOutcome recalculateQualityFactors(Database &db, int projectIndex, int *rowsWritten)
 {
     return recalculateWeighted(db, projectIndex,
                                {QLatin1String("Qualitys"), QLatin1String("Weight"), QLatin1String("Adjustment_Factor"),
-                                QLatin1String("W_Adjustment_Factor")});
+                                QLatin1String("W_Adjustment_Factor")},
+                               rowsWritten);
 }
 
-RecalcOutcome recalculateRiskFactors(Database &db, int projectIndex)
+RecalcOutcome recalculateRiskFactors(Database &db, int projectIndex, int *rowsWritten)
 {
     return recalculateWeighted(db, projectIndex,
                                {QLatin1String("Risks"), QLatin1String("Risk_Weight"), QLatin1String("Risk_Factor"),
-                                QLatin1String("Adj_Risk_Factor")});
+                                QLatin1String("Adj_Risk_Factor")},
+                               rowsWritten);
 }
 
 RecalcOutcome recalculateInfluenceFactors(Database &db, int projectIndex, const QString &subType)
@@ -508,16 +523,20 @@ namespace {
 // A window's factors recalculated for the current project; a window that
 // shows them reads them again, unless the project has no rows to recalculate.
 // The recalculation changes one column of the rows on show: only it is read
-// again.
+// again. Rows the window has just read, in which the recalculation changed
+// nothing, already show what it found.
 template<typename Recalculation>
-void recalculateAndShow(SimpleGridLogic &logic, const QString &column, Recalculation recalculate)
+void recalculateAndShow(SimpleGridWithFooterLogic &logic, const QString &column, Recalculation recalculate)
 {
     const int project = logic.context().projectIndex();
     if (project == -1)
         return;
     // The recalculated column is read back below, not from its announcement.
     SimpleGridLogic::OwnWrites recalculating(logic);
-    if (recalculate(*logic.context().db, project) == RecalcOutcome::NoRows)
+    int written = -1;
+    if (recalculate(*logic.context().db, project, &written) == RecalcOutcome::NoRows)
+        return;
+    if (written == 0 && logic.RowsJustRead)
         return;
     if (logic.dataset().isOpen())
         logic.dataset().refreshColumns({column});
@@ -608,7 +627,7 @@ void QualityTableLogic::QualityAfterPost(Dataset &)
 void QualityTableLogic::Recalculate()
 {
     recalculateAndShow(*this, QStringLiteral("W_Adjustment_Factor"),
-                       [](Database &db, int project) { return recalculateQualityFactors(db, project); });
+                       [](Database &db, int project, int *written) { return recalculateQualityFactors(db, project, written); });
 }
 
 // --- risk window --------------------------------------------------------------------------------
@@ -640,7 +659,7 @@ void RiskTableLogic::RiskAfterPost(Dataset &)
 void RiskTableLogic::Recalculate()
 {
     recalculateAndShow(*this, QStringLiteral("Adj_Risk_Factor"),
-                       [](Database &db, int project) { return recalculateRiskFactors(db, project); });
+                       [](Database &db, int project, int *written) { return recalculateRiskFactors(db, project, written); });
 }
 
 // --- resource window ----------------------------------------------------------------------------
@@ -716,7 +735,7 @@ void InfluenceTableLogic::Recalculate()
     if (m_subType.isEmpty())
         return;
     recalculateAndShow(*this, QStringLiteral("Influence_Factor"),
-                       [this](Database &db, int project) { return recalculateInfluenceFactors(db, project, m_subType); });
+                       [this](Database &db, int project, int *) { return recalculateInfluenceFactors(db, project, m_subType); });
 }
 
 } // namespace quorimet

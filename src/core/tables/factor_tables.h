@@ -89,11 +89,12 @@ enum class RecalcOutcome {
 
 // Qualitys: W_Adjustment_Factor := Adjustment_Factor x Weight / average weight.
 // Weights that sum to 0 store 1 in every row: no characteristic counts, so the
-// quality is neutral.
-RecalcOutcome recalculateQualityFactors(Database &db, int projectIndex);
+// quality is neutral. rowsWritten, when given, receives the number of rows
+// whose value changed (only those are written).
+RecalcOutcome recalculateQualityFactors(Database &db, int projectIndex, int *rowsWritten = nullptr);
 // Risks: Adj_Risk_Factor := Risk_Factor x Risk_Weight / average weight.
 // Weights that sum to 0 store 1 in every row: no risk adds effort.
-RecalcOutcome recalculateRiskFactors(Database &db, int projectIndex);
+RecalcOutcome recalculateRiskFactors(Database &db, int projectIndex, int *rowsWritten = nullptr);
 // Influences of one sub-type: Influence_Factor := Planned_Influence x
 // Influence_Weight / average weight / 100, the average formed from the
 // weight sum rounded to a whole number, halves to even. When that rounded

@@ -163,6 +163,7 @@ void SimpleGridWithFooterLogic::RefreshForProject()
         // The count follows the rows really shown, default rows included.
         setRowsFound(ds.recordCount());
     }
+    QScopedValueRollback fresh(RowsJustRead, true);
     Recalculate();
 }
 

@@ -167,6 +167,8 @@ public:
     // Set by descendants while their after-post handler runs Recalculate, so
     // that the recalculation's own refresh does not start it again.
     bool Recalculating = false;
+    // True while RefreshForProject recalculates the rows it has just read.
+    bool RowsJustRead = false;
 };
 
 } // namespace quorimet

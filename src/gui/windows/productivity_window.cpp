@@ -468,18 +468,27 @@ void TfrmProductivityDG::redrawChart()
         }
     }
     std::stable_sort(points.begin(), points.end(), [](const QPointF &a, const QPointF &b) { return a.x() < b.x(); });
-    m_points->replace(points);
-    m_line->replace(points);
-
-    m_limit->clear();
+    QList<QPointF> limit;
     if (m_yField == PersonMonths && !points.isEmpty()) {
         const QVariant effort = m_logic.projectProfile().maximumEffort;
         if (!effort.isNull()) {
             const double y = effort.toDouble();
-            m_limit->append(points.first().x(), y);
-            m_limit->append(points.last().x(), y);
+            limit = {QPointF(points.first().x(), y), QPointF(points.last().x(), y)};
         }
     }
+    const QString xTitle = QStringLiteral("Nr Units (") + m_logic.filter().sizeUnit + u')';
+    const FieldDef *yDef = ds.findField(m_yField);
+    const QString yTitle = yDef ? yDef->title() : m_yField;
+    // Rows are posted one by one (a calculation reposts every row shown);
+    // a post that leaves the chart's points as they are lays nothing out
+    // again, which is the costly part.
+    if (m_chartDrawn && points == m_points->points() && points == m_line->points() && limit == m_limit->points()
+        && xTitle == m_axisX->titleText() && yTitle == m_axisY->titleText())
+        return;
+    m_chartDrawn = true;
+    m_points->replace(points);
+    m_line->replace(points);
+    m_limit->replace(limit);
 
     double minX = 0, maxX = 1, minY = 0, maxY = 1;
     if (!points.isEmpty()) {
@@ -502,9 +511,8 @@ void TfrmProductivityDG::redrawChart()
     m_axisX->applyNiceNumbers();
     m_axisY->applyNiceNumbers();
 
-    m_axisX->setTitleText(QStringLiteral("Nr Units (") + m_logic.filter().sizeUnit + u')');
-    const FieldDef *yDef = ds.findField(m_yField);
-    m_axisY->setTitleText(yDef ? yDef->title() : m_yField);
+    m_axisX->setTitleText(xTitle);
+    m_axisY->setTitleText(yTitle);
 }
 
 void TfrmProductivityDG::chooseChartColumn(int column)

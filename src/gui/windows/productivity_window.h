@@ -129,6 +129,8 @@ private:
     QLineSeries *m_limit = nullptr;
     QValueAxis *m_axisX = nullptr;
     QValueAxis *m_axisY = nullptr;
+    // Set once the chart has been drawn from the rows (series, ranges, titles).
+    bool m_chartDrawn = false;
     QString m_yField;
     QList<QToolButton *> m_buttons;
     QMenu *m_popup = nullptr;

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -183,16 +184,24 @@ private Q_SLOTS:
     }
 
     // A folder the tool cannot write into is said so once, and nothing is
-    // reported as created.
+    // reported as created. The administrator writes into folders whatever
+    // their permissions, so run as root the folder is a process's entry in
+    // the process table, where no one can create a file.
     void readOnlyFolderIsRefused()
     {
-        if (geteuid() == 0)
-            QSKIP("root writes into read-only folders");
-        const QString dir = home(QStringLiteral("readonly"));
-        QVERIFY(QDir().mkpath(dir));
-        QVERIFY(QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner));
+        const bool root = geteuid() == 0;
+        const QString dir = root ? QStringLiteral("/proc/1") : home(QStringLiteral("readonly"));
+        if (root) {
+            if (!QFileInfo(dir).isDir())
+                QSKIP("no process table to stand for a folder root cannot write");
+        } else {
+            QVERIFY(QDir().mkpath(dir));
+            QVERIFY(QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner));
+        }
+        QVERIFY(!QFileInfo(dir).isWritable());
         const Result r = cli({QStringLiteral("create-db"), dir});
-        QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (!root)
+            QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains(QLatin1String("the folder is not writable")), qPrintable(r.err));
         QVERIFY(!r.out.contains(QLatin1String("Database created")));

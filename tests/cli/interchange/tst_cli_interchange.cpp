@@ -425,6 +425,33 @@ private Q_SLOTS:
         }
     }
 
+    // Rows imported stay when the command has ended: a later process finds
+    // them, added to the table or in place of it.
+    void importedCsvRowsStay_data()
+    {
+        QTest::addColumn<bool>("clear");
+        QTest::newRow("added") << false;
+        QTest::newRow("with --clear") << true;
+    }
+
+    void importedCsvRowsStay()
+    {
+        QFETCH(bool, clear);
+        QFile csv(m_cli->home(u"stay.csv"_s));
+        QVERIFY(csv.open(QIODevice::WriteOnly));
+        csv.write("SizeUnit;ProjectType;Technology;Name;Units;PersonMonths\nFCPT;DEVL;PROC;S1;10;2\nFCPT;DEVL;PROC;S2;20;4\n");
+        csv.close();
+        const int before = run({u"export-productivity"_s, m_cli->home(u"p1.xml"_s)}).out.section(u' ', 0, 0).toInt();
+        QVERIFY(before > 100);
+        QStringList args{u"import-csv"_s, csv.fileName()};
+        if (clear)
+            args << u"--clear"_s;
+        const CliRunner::Result r = run(args);
+        QCOMPARE(r.exitCode, 0);
+        const int after = run({u"export-productivity"_s, m_cli->home(u"p2.xml"_s)}).out.section(u' ', 0, 0).toInt();
+        QCOMPARE(after, clear ? 2 : before + 2);
+    }
+
     // A file that is not there is reported as missing, once, and nothing is
     // written for it: no import log, no project.
     void missingImportFileIsReportedOnce_data()

@@ -427,6 +427,8 @@ private Q_SLOTS:
         m_prompter->queueFile(job);
         trigger("ActOpenJobDefinition");
         QCOMPARE(window().projectSelector()->currentText(), QStringLiteral("Tickets"));
+        // The open dialog starts in the folder the job was saved to.
+        QCOMPARE(QDir::fromNativeSeparators(m_prompter->dialogs().last().startDirectory), root(QStringLiteral("jobs")));
 
         // A job naming a project that is not there: said so, another project selected.
         QFile missing(root(QStringLiteral("jobs/missing.Quorimet")));

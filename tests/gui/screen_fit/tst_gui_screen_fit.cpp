@@ -189,8 +189,11 @@ private Q_SLOTS:
 
         auto *inner = panel->findChild<QScrollArea *>(QStringLiteral("ScrollRanges"));
         QVERIFY(inner);
-        QVERIFY(!inner->horizontalScrollBar()->isVisible());
-        QVERIFY(!inner->verticalScrollBar()->isVisible());
+        // The page follows the run on a later turn of the event loop, and its
+        // layout settles after that: on a loaded machine 50 ms may not do.
+        QTRY_VERIFY(!panel->rangeLabel(QStringLiteral("effort"))->text().isEmpty());
+        QTRY_VERIFY(!inner->horizontalScrollBar()->isVisible());
+        QTRY_VERIFY(!inner->verticalScrollBar()->isVisible());
         const QList<QLabel *> labels = panel->findChildren<QLabel *>();
         QVERIFY(labels.size() >= 10);
         QList<QWidget *> shown;

@@ -302,7 +302,16 @@ private Q_SLOTS:
         QVERIFY(w->navigator()->button(NavigatorButton::Post)->isEnabled());
 
         clickCell(w, 0, 0);
-        typeIntoCell(w, QStringLiteral("Check out"));
+        // The editor takes no more than the column holds.
+        w->grid()->setFocus();
+        QTest::keyClick(w->grid(), 'C');
+        auto *nameEditor = qobject_cast<QLineEdit *>(focused());
+        QVERIFY(nameEditor);
+        QCOMPARE(nameEditor->maxLength(), w->dataset().field(nameField).size);
+        QVERIFY(nameEditor->maxLength() < 32767);
+        QTest::keyClicks(nameEditor, QStringLiteral("heck out"));
+        QTest::keyClick(nameEditor, Qt::Key_Tab);
+        QTest::qWait(5);
         QCOMPARE(w->grid()->currentIndex().column(), 1);
         const QString typeField = w->model()->fieldName(1);
         const QString typeText = w->dataset().lookupChoices(typeField).first().text;
@@ -738,6 +747,18 @@ private Q_SLOTS:
                                         .arg(m_started.workspace().currentProjectIndex()));
         const double average = std::nearbyint(sum.value(0, 0).toDouble()) / sum.value(0, 1).toDouble();
         QVERIFY(qAbs(row.value(0, 2).toDouble() - row.value(0, 0).toDouble() * row.value(0, 1).toDouble() / average / 100) < 1e-9);
+
+        // An actual influence chosen can be taken back: the list offers an empty entry.
+        clickCell(a, 0, column(a, QStringLiteral("l_Actual_Influence")));
+        QVERIFY(chooseInCell(a, choices.last()));
+        press(a, NavigatorButton::Post);
+        QVERIFY(!db().scalar(QStringLiteral("select Actual_Influence from Influences where rowid = %1").arg(id)).isNull());
+        clickCell(a, 0, column(a, QStringLiteral("l_Actual_Influence")));
+        QVERIFY(chooseInCell(a, QString()));
+        press(a, NavigatorButton::Post);
+        QCOMPARE(a->dataset().state(), Dataset::State::Browse);
+        QVERIFY(db().scalar(QStringLiteral("select Actual_Influence from Influences where rowid = %1").arg(id)).isNull());
+        QCOMPARE(cell(a, 0, QStringLiteral("l_Actual_Influence")), QString());
 
         // Another method needs one window; the error method none, though the action stays on.
         QVERIFY(ShellFixture::chooseMethod(m_started, QStringLiteral("FCPT")));

@@ -533,6 +533,45 @@ private Q_SLOTS:
         QCOMPARE(f.prompter.requests.at(1).current, 1);
     }
 
+    // Each point method turns its influence sum into a factor from its own
+    // base: influences of 4 and 6 (sum 10) give 0.65 + 0.10, 1.25 - 0.10 or
+    // 1.2 - 0.10; the effort follows the factor.
+    void influenceFactorByMethod_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<double>("factor");
+        QTest::newRow("FCPT") << "FCPT" << 0.75;
+        QTest::newRow("DAPT") << "DAPT" << 1.15;
+        QTest::newRow("OBPT") << "OBPT" << 1.15;
+        QTest::newRow("TEST") << "TEST" << 1.10;
+    }
+    void influenceFactorByMethod()
+    {
+        QFETCH(QString, method);
+        QFETCH(double, factor);
+        EstimationFixture f;
+        const int p = f.addProject(QStringLiteral("M"));
+        // Something for every method to measure.
+        f.insert(QStringLiteral("Objects"), {{u"Project_Index"_s, p}, {u"Object_Name"_s, u"d"_s}, {u"Object_Type"_s, u"DATA"_s},
+                                             {u"Nr_Attributes"_s, 10}, {u"Nr_Keys"_s, 1}, {u"Change_Rate"_s, 1.0}});
+        f.insert(QStringLiteral("Objects"), {{u"Project_Index"_s, p}, {u"Object_Name"_s, u"o"_s}, {u"Object_Type"_s, u"OBJT"_s},
+                                             {u"Nr_Attributes"_s, 2}, {u"Nr_Methods"_s, 1}, {u"Change_Rate"_s, 1.0}});
+        f.insert(QStringLiteral("TestCases"), {{u"Project_Index"_s, p}, {u"TestCase_Name"_s, u"t"_s}, {u"Nr_Arguments"_s, 3},
+                                               {u"Nr_Results"_s, 3}, {u"Change_Rate"_s, 1.0}});
+        addUseCase(f, p, QStringLiteral("u"), 3, 2, 1);
+        f.addProductivity(method, 1, 1, 10);
+        f.addProductivity(method, 1000, 500, 5000);
+        addInfluence(f, p, method, method, 4.0);
+        addInfluence(f, p, method, method, 6.0);
+        // Another method's influences do not count.
+        addInfluence(f, p, QStringLiteral("COMO"), QStringLiteral("COMO"), 50.0);
+        QVERIFY(f.calculate(p, method));
+        QVERIFY(f.value(V::UnadjustedSize) > 0);
+        QVERIFY(f.value(V::UnadjustedEffort) > 0);
+        QNEAR(f.value(V::InfluenceFactor), factor);
+        QNEAR(f.value(V::InfluenceAdjustedEffort), factor * f.value(V::UnadjustedEffort));
+    }
+
     void emptyInfluencesReceiveTheDefaultRows()
     {
         EstimationFixture f;

@@ -278,6 +278,14 @@ private Q_SLOTS:
             const QString value = lines.at(i).mid(from).trimmed();
             QVERIFY2(value == QLatin1String("3") || value == QLatin1String("12"), qPrintable(lines.at(i)));
         }
+
+        // A row being typed and not yet posted is no part of the table.
+        ds.append();
+        ds.setValue(QStringLiteral("Object_Name"), QStringLiteral("Unposted"));
+        const QStringList whileTyping = ReportText::lines(TablePrintout::build(QStringLiteral("Alpha / B - Objects"), columns, ds));
+        QCOMPARE(whileTyping.size(), 4);
+        QVERIFY(!whileTyping.join(u'\n').contains(QLatin1String("Unposted")));
+        ds.cancel();
     }
 
     void emptyTablePrintsNothing()

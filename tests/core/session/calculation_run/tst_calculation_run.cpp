@@ -461,6 +461,38 @@ private Q_SLOTS:
         QCOMPARE(record(m_project).value(QStringLiteral("FWD_Nr_UseCase_Points")), before);
     }
 
+    // A step that fails after the file is stored (here the database refuses
+    // the post of the imported record) undoes the import: the replaced
+    // project keeps its index, record, rows and lists, and stays current.
+    void importFailingAfterItIsStoredKeepsTheOldProject()
+    {
+        const QString file = exportCurrentProject();
+        m_ws->importList() = QStringList{QStringLiteral("Ymeasured.xml")};
+        QVERIFY(runAction(m_prompter, [&] { m_ws->SaveStateList(m_project); }));
+        const QVariantMap before = record(m_project);
+        const int lists = storedLists(m_project);
+        QVERIFY(lists > 0);
+        const auto useCases = [this] {
+            return db().scalar(QStringLiteral("select count(*) from Use_Cases where Project_Index = :p"), {{QStringLiteral("p"), m_project}})
+                .toInt();
+        };
+        QCOMPARE(useCases(), 3);
+        db().exec(QStringLiteral("create trigger refuse_record before update on ProductProjects "
+                                 "begin select raise(abort, 'the record cannot be stored'); end"));
+        m_prompter.clear();
+        m_prompter.queueAnswer(true); // the project of that name is replaced
+        QCOMPARE(importProject(file), -1);
+        QVERIFY2(stopText().contains(QLatin1String("the record cannot be stored")), qPrintable(stopText()));
+        db().exec(QStringLiteral("drop trigger refuse_record"));
+
+        QCOMPARE(db().scalar(QStringLiteral("select count(*) from ProductProjects")).toInt(), 1);
+        QCOMPARE(record(m_project), before);
+        QCOMPARE(useCases(), 3);
+        QCOMPARE(storedLists(m_project), lists);
+        QCOMPARE(m_ws->currentProjectIndex(), m_project);
+        QCOMPARE(m_ws->projectEntries().at(m_ws->selectedProjectEntry()).index, m_project);
+    }
+
     // Imported while a new project was being started: the placeholder and
     // what was stored for it go, and the selector does not offer it.
     void importFromThePlaceholderLeavesNothingOfIt()

@@ -1,6 +1,8 @@
 #include "table_fixture.h"
 
 #include "database/db_error.h"
+#include "database/projects.h"
+#include "database/sql_dialect.h"
 #include "base/abort.h"
 #include "base/errors.h"
 #include "tables/dataset.h"
@@ -796,6 +798,86 @@ private Q_SLOTS:
         // Copying a project onto itself keeps its rows.
         logic->CopyProjectRows(p1, p1);
         QCOMPARE(text(p1), (QStringList{u"A/FILE/3"_s, u"B/VIEW/4"_s}));
+    }
+
+    // A copy that fails part-way leaves the target as it was: within a table
+    // (its old rows are deleted first) and across the tables of a project
+    // (an earlier table's copy does not stay alone).
+    void failedCopyLeavesTheTargetAsItWas_data()
+    {
+        QTest::addColumn<bool>("wholeProject");
+        QTest::newRow("one table") << false;
+        QTest::newRow("a later table of the project") << true;
+    }
+    void failedCopyLeavesTheTargetAsItWas()
+    {
+        QFETCH(bool, wholeProject);
+        const int p1 = f.addProject(QStringLiteral("P1"));
+        const int p2 = f.addProject(QStringLiteral("P2"));
+        f.project = p1;
+        auto logic = objects();
+        addObject(*logic, QStringLiteral("A"), QStringLiteral("FILE"), 3);
+        f.project = p2;
+        logic->RefreshForProject();
+        addObject(*logic, QStringLiteral("Old"), QStringLiteral("FILE"), 9);
+
+        SimpleGridWithFooterLogic::runDefaultRows(f.db, QStringLiteral("QualityL"), p1);
+        Projects projects(f.db);
+        const QStringList tables = projects.projectTables();
+        const QString objects = f.db.tableName(QStringLiteral("Objects"));
+        const QString qualitys = f.db.tableName(QStringLiteral("Qualitys"));
+        // In the whole project's copy the refusing table is the later of the two.
+        QVERIFY(tables.contains(objects) && tables.indexOf(objects) < tables.indexOf(qualitys));
+        const QString refusing = wholeProject ? qualitys : objects;
+        if (f.db.isServer()) {
+            f.db.exec(QStringLiteral("create function refuse_copy() returns trigger language plpgsql as $t$ begin "
+                                     "if new.project_index = %1 then raise exception 'refused'; end if; return new; end $t$")
+                          .arg(p2));
+            f.db.exec(QStringLiteral("create trigger refuse_copy before insert on %1 for each row execute function refuse_copy()")
+                          .arg(sql::quoteIdentifier(refusing.toLower())));
+        } else {
+            f.db.exec(QStringLiteral("create trigger refuse_copy before insert on %1 when new.Project_Index = %2 "
+                                     "begin select raise(abort, 'refused'); end")
+                          .arg(sql::quoteIdentifier(refusing))
+                          .arg(p2));
+        }
+        bool refused = false;
+        try {
+            if (wholeProject)
+                projects.copyProjectRows(p1, p2);
+            else
+                logic->CopyProjectRows(p1, p2);
+        } catch (const DbError &) {
+            refused = true;
+        }
+        QVERIFY(refused);
+        QCOMPARE(f.db.query(QStringLiteral("select Object_Name from Objects where Project_Index = :p"), {{QStringLiteral("p"), p2}}).rows,
+                 (QList<QVariantList>{{QStringLiteral("Old")}}));
+        QCOMPARE(f.count(QStringLiteral("select count(*) from Qualitys where Project_Index = :p"), {{QStringLiteral("p"), p2}}), 0);
+    }
+
+    // Tech_Storage keeps keys of up to 20 characters: a longer key is stored
+    // and found by its first 20, a shorter one as it is.
+    void listKeysAreCutToTheStoredWidth_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("longer") << u"CBImportFiles.1234567"_s << u"CBImportFiles.123456"_s;
+        QTest::newRow("20 characters") << u"CBImportFiles.123456"_s << u"CBImportFiles.123456"_s;
+        QTest::newRow("shorter") << u"CBImportFiles.12"_s << u"CBImportFiles.12"_s;
+    }
+    void listKeysAreCutToTheStoredWidth()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, stored);
+        Projects projects(f.db);
+        projects.storeList(key, u"the list"_s);
+        QCOMPARE(f.db.query(u"select Bunch_Id from Tech_Storage where Statement_Text = 'the list'"_s).rows,
+                 (QList<QVariantList>{{stored}}));
+        QCOMPARE(projects.storedList(key), std::optional<QString>(u"the list"_s));
+        projects.storeList(key, u"replaced"_s);
+        QCOMPARE(f.count(u"select count(*) from Tech_Storage where Bunch_Id = :k"_s, {{u"k"_s, stored}}), 1);
+        QCOMPARE(projects.storedList(stored), std::optional<QString>(u"replaced"_s));
     }
 
     void copyGivesNewAutoIncrementKeys()

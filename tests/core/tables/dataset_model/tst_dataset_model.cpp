@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -287,6 +288,200 @@ private Q_SLOTS:
             QCOMPARE(model.data(model.index(r, type)).toString(), QStringLiteral("Data table"));
             QCOMPARE(model.data(model.index(r, keys)).toInt(), r);
         }
+    }
+
+    // What a view needs to show an edited row right: the whole row repaints,
+    // the row mark leaves the row it was on, numbers sit to the right, and a
+    // float reads back with all its digits.
+    void rowShowsItsEdits()
+    {
+        f.project = f.addProject(QStringLiteral("P"));
+        for (const char *n : {"A", "B", "C"})
+            f.db.exec(QStringLiteral("insert into Objects (Project_Index, Object_Name, Object_Type, Nr_Keys, Change_Rate) "
+                                     "values (:p, :n, 'FILE', 5, 0.123456789)"),
+                      {{QStringLiteral("p"), f.project}, {QStringLiteral("n"), QString::fromLatin1(n)}});
+        std::unique_ptr<SimpleGridLogic> logic = createMeasurementLogic(f.context(), *findMeasurementTable(QStringLiteral("Objects")));
+        Dataset &ds = logic->dataset();
+        DatasetModel model(ds, f.statusBar, f.prompter);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        logic->RefreshForProject();
+        QCOMPARE(model.rowCount(), 3);
+        const int name = model.columnOf(QStringLiteral("Object_Name"));
+        const int keys = model.columnOf(QStringLiteral("Nr_Keys"));
+        const int rate = model.columnOf(QStringLiteral("Change_Rate"));
+        QVERIFY(name >= 0 && keys >= 0 && rate >= 0);
+
+        const auto alignment = [&](int column) {
+            return Qt::Alignment(model.data(model.index(0, column), Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask;
+        };
+        QCOMPARE(alignment(keys), Qt::AlignRight);
+        QCOMPARE(alignment(rate), Qt::AlignRight);
+        QCOMPARE(alignment(name), Qt::AlignLeft);
+        QCOMPARE(model.data(model.index(0, rate), Qt::EditRole).toString(), QStringLiteral("0.123456789"));
+
+        ds.first();
+        QCOMPARE(model.headerData(0, Qt::Vertical).toString(), QStringLiteral(">"));
+        QSignalSpy header(&model, &QAbstractItemModel::headerDataChanged);
+        ds.moveTo(2);
+        QCOMPARE(model.headerData(0, Qt::Vertical).toString(), QString());
+        QCOMPARE(model.headerData(2, Qt::Vertical).toString(), QStringLiteral(">"));
+        QList<int> repainted;
+        for (const QList<QVariant> &args : header)
+            if (args.at(0).value<Qt::Orientation>() == Qt::Vertical)
+                for (int r = args.at(1).toInt(); r <= args.at(2).toInt(); ++r)
+                    repainted << r;
+        QVERIFY2(repainted.contains(0), "the mark on row 0 is not repainted away");
+        QVERIFY(repainted.contains(2));
+
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QVERIFY(model.setData(model.index(2, keys), QStringLiteral("6")));
+        QVERIFY(!changed.isEmpty());
+        bool wholeRow = false;
+        for (const QList<QVariant> &args : changed) {
+            const QModelIndex from = args.at(0).toModelIndex();
+            const QModelIndex to = args.at(1).toModelIndex();
+            wholeRow = wholeRow || (from.row() == 2 && to.row() == 2 && from.column() == 0 && to.column() == model.columnCount() - 1);
+        }
+        QVERIFY2(wholeRow, "the changed row is not repainted across all its columns");
+    }
+
+    // Typing the stored value back over a refused text is a correction like
+    // any other: the refusal goes and the row posts.
+    void storedValueTypedBackEndsTheRefusal()
+    {
+        f.project = f.addProject(QStringLiteral("P"));
+        f.db.exec(QStringLiteral("insert into Objects (Project_Index, Object_Name, Object_Type, Nr_Keys) values (:p, 'A', 'FILE', 5)"),
+                  {{QStringLiteral("p"), f.project}});
+        std::unique_ptr<SimpleGridLogic> logic = createMeasurementLogic(f.context(), *findMeasurementTable(QStringLiteral("Objects")));
+        Dataset &ds = logic->dataset();
+        DatasetModel model(ds, f.statusBar, f.prompter);
+        logic->RefreshForProject();
+        const int keys = model.columnOf(QStringLiteral("Nr_Keys"));
+        const QModelIndex cell = model.index(0, keys);
+        QVERIFY(!model.setData(cell, QStringLiteral("lots")));
+        QVERIFY(model.data(cell, DatasetModel::RefusedRole).toBool());
+        QVERIFY(model.setData(cell, QStringLiteral("5")));
+        QVERIFY(!model.data(cell, DatasetModel::RefusedRole).toBool());
+        QCOMPARE(model.data(cell).toString(), QStringLiteral("5"));
+        QVERIFY(!model.hasRefusedValues());
+        QVERIFY2(runAction(f.prompter, [&] { ds.post(); }), qPrintable(f.statusBar.shownText()));
+        QCOMPARE(ds.state(), Dataset::State::Browse);
+    }
+
+    // With several refused cells the post names the first one in grid order,
+    // whichever was typed first.
+    void postRefusalNamesFirstRefusedColumn()
+    {
+        f.project = f.addProject(QStringLiteral("P"));
+        std::unique_ptr<SimpleGridLogic> logic = createMeasurementLogic(f.context(), *findMeasurementTable(QStringLiteral("Objects")));
+        Dataset &ds = logic->dataset();
+        DatasetModel model(ds, f.statusBar, f.prompter);
+        logic->RefreshForProject();
+        ds.append();
+        const int keys = model.columnOf(QStringLiteral("Nr_Keys"));
+        const int rate = model.columnOf(QStringLiteral("Change_Rate"));
+        const int relations = model.columnOf(QStringLiteral("Nr_Relations"));
+        QList<int> refused{keys, rate, relations};
+        std::sort(refused.begin(), refused.end());
+        // Typed last to first, so that the order of typing is not the answer.
+        for (auto it = refused.crbegin(); it != refused.crend(); ++it)
+            QVERIFY(!model.setData(model.index(0, *it), QStringLiteral("x")));
+        f.statusBar.ClearMessages();
+        QVERIFY(!runAction(f.prompter, [&] { ds.post(); }));
+        const QString first = model.fieldName(refused.first());
+        QCOMPARE(ds.selectedField(), first);
+        QVERIFY2(f.statusBar.shownText().startsWith(ds.findField(first)->title() + u' '), qPrintable(f.statusBar.shownText()));
+    }
+
+    // Which navigator buttons can act, by where the current row is and
+    // whether it is being edited.
+    void navigatorButtonsFollowTheRow_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("enabled");
+        const auto add = [](const char *name, int row, bool editing, NavigatorButton b, bool enabled) {
+            QTest::newRow(name) << row << editing << int(b) << enabled;
+        };
+        add("first row: First", 0, false, NavigatorButton::First, false);
+        add("first row: Prior", 0, false, NavigatorButton::Prior, false);
+        add("first row: Next", 0, false, NavigatorButton::Next, true);
+        add("middle row: Prior", 1, false, NavigatorButton::Prior, true);
+        add("middle row: Last", 1, false, NavigatorButton::Last, true);
+        add("last row: Next", 2, false, NavigatorButton::Next, false);
+        add("last row: Last", 2, false, NavigatorButton::Last, false);
+        add("last row: First", 2, false, NavigatorButton::First, true);
+        add("last row editing: Next", 2, true, NavigatorButton::Next, true);
+        add("browsing: Edit", 1, false, NavigatorButton::Edit, true);
+        add("editing: Edit", 1, true, NavigatorButton::Edit, false);
+        add("browsing: Post", 1, false, NavigatorButton::Post, false);
+        add("editing: Post", 1, true, NavigatorButton::Post, true);
+        add("editing: Cancel", 1, true, NavigatorButton::Cancel, true);
+    }
+    void navigatorButtonsFollowTheRow()
+    {
+        QFETCH(int, row);
+        QFETCH(bool, editing);
+        QFETCH(int, button);
+        QFETCH(bool, enabled);
+        f.project = f.addProject(QStringLiteral("P"));
+        for (const char *n : {"A", "B", "C"})
+            f.db.exec(QStringLiteral("insert into Objects (Project_Index, Object_Name, Object_Type) values (:p, :n, 'FILE')"),
+                      {{QStringLiteral("p"), f.project}, {QStringLiteral("n"), QString::fromLatin1(n)}});
+        std::unique_ptr<SimpleGridLogic> logic = createMeasurementLogic(f.context(), *findMeasurementTable(QStringLiteral("Objects")));
+        Dataset &ds = logic->dataset();
+        logic->RefreshForProject();
+        QCOMPARE(ds.recordCount(), 3);
+        ds.moveTo(row);
+        if (editing)
+            ds.edit();
+        QCOMPARE(ds.isEditing(), editing);
+        QCOMPARE(navigatorButtonEnabled(ds, NavigatorButton(button)), enabled);
+    }
+
+    // A field's exit rule belongs to editing: leaving a box while browsing
+    // runs nothing.
+    void exitRuleRunsOnlyWhileEditing()
+    {
+        f.project = f.addProject(QStringLiteral("P"));
+        f.db.exec(QStringLiteral("insert into Objects (Project_Index, Object_Name, Object_Type) values (:p, 'A', 'FILE')"),
+                  {{QStringLiteral("p"), f.project}});
+        std::unique_ptr<SimpleGridLogic> logic = createMeasurementLogic(f.context(), *findMeasurementTable(QStringLiteral("Objects")));
+        Dataset &ds = logic->dataset();
+        logic->RefreshForProject();
+        int runs = 0;
+        ds.setFieldExitRule(QStringLiteral("Nr_Keys"), [&](Dataset &, const FieldDef &) { ++runs; });
+        ds.fieldExit(QStringLiteral("Nr_Keys"));
+        QCOMPARE(runs, 0);
+        ds.edit();
+        ds.fieldExit(QStringLiteral("Nr_Keys"));
+        QCOMPARE(runs, 1);
+    }
+
+    // A read-only column is the program's to fill: a value outside its rule
+    // does not stop the user's post.
+    void readOnlyColumnsAreNotValidatedBeforeAPost()
+    {
+        f.project = f.addProject(QStringLiteral("P"));
+        QualityTableLogic logic(f.context());
+        Dataset &ds = logic.dataset();
+        logic.RefreshForProject();
+        QVERIFY(ds.recordCount() > 0);
+        const FieldDef &adjustment = ds.field(QStringLiteral("Adjustment_Factor"));
+        QVERIFY(adjustment.readOnly && adjustment.gridColumn);
+        const QVariant outside = 1e6;
+        QVERIFY(!ValidateField(adjustment, outside).isEmpty());
+        f.db.exec(QStringLiteral("update Qualitys set Adjustment_Factor = 1e6 where Project_Index = :p"),
+                  {{QStringLiteral("p"), f.project}});
+        logic.RefreshForProject();
+        ds.first();
+        QCOMPARE(ds.value(QStringLiteral("Adjustment_Factor")).toDouble(), 1e6);
+        ds.edit();
+        QCOMPARE(FirstInvalidField(ds), QString());
+        f.statusBar.ClearMessages();
+        QVERIFY2(runAction(f.prompter, [&] { ValidateBeforePost(ds, f.statusBar); }), qPrintable(f.statusBar.shownText()));
+        ds.cancel();
     }
 
     // Read-only columns and closed datasets offer no editing.

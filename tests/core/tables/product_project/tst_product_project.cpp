@@ -156,13 +156,20 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("values");
         QTest::addColumn<BackwardMessage::Kind>("kind");
         QTest::addColumn<QString>("text");
+        // The texts as the user reads them, word for word.
+        const QString failedForAll
+            = u"The BWD calculation failed for all the fields due to lack of data in the Productivity tables!"_s;
+        const QString effortTooSmall = u"The BWD calculation showed, that you planned effort is too small compared to the "
+                                       u"experince stored in the Productivity tables!"_s;
+        const QString failedForSome
+            = u"The BWD calculation failed for at least one field due to lack of data in the Productivity tables!"_s;
         QTest::newRow("all positive") << QList<int>{1, 2, 3, 4, 5, 6, 7} << BackwardMessage::Kind::None << QString();
-        QTest::newRow("all failed") << QList<int>(7, -1) << BackwardMessage::Kind::NonStoppingError << BackwardText::FailedForAll;
-        QTest::newRow("all zero") << QList<int>(7, 0) << BackwardMessage::Kind::NonStoppingError << BackwardText::EffortTooSmall;
+        QTest::newRow("all failed") << QList<int>(7, -1) << BackwardMessage::Kind::NonStoppingError << failedForAll;
+        QTest::newRow("all zero") << QList<int>(7, 0) << BackwardMessage::Kind::NonStoppingError << effortTooSmall;
         QTest::newRow("a zero beats a failure") << QList<int>{-1, -1, 0, 5, -1, -1, -1}
-                                                << BackwardMessage::Kind::NonStoppingError << BackwardText::EffortTooSmall;
+                                                << BackwardMessage::Kind::NonStoppingError << effortTooSmall;
         QTest::newRow("one usable") << QList<int>{-1, -1, 150, -1, -1, -1, -1} << BackwardMessage::Kind::Status
-                                    << BackwardText::FailedForSome;
+                                    << failedForSome;
     }
     void classification()
     {
@@ -309,7 +316,7 @@ private Q_SLOTS:
         // The selector shows the placeholder: the record is put into edit at once.
         QCOMPARE(ds.state(), Dataset::State::Edit);
         ds.setValue(u"Product_Name_Short"_s, u"low"_s);
-        QCOMPARE(stopped([&] { ds.post(); }), BackwardText::PlaceholderName);
+        QCOMPARE(stopped([&] { ds.post(); }), u"Project name has to be changed to a real one!"_s);
         QCOMPARE(ds.state(), Dataset::State::Edit);
         QCOMPARE(ds.value(u"Product_Name_Short"_s).toString(), QStringLiteral("low")); // nothing after the refusal ran
         QCOMPARE(reposts, 0);
