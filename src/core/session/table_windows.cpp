@@ -16,6 +16,8 @@
 #include "xml/measurement_import.h"
 #include "xml/project_interchange.h"
 
+#include <QScopedValueRollback>
+
 namespace quorimet {
 
 TableWindows::TableWindows(Workspace &workspace, StartupView &view, Progress *progress)
@@ -45,12 +47,17 @@ TableWindows::TableWindows(Workspace &workspace, StartupView &view, Progress *pr
     m_calculation.postProjectRecord = [this] { postProjectRecord(); };
     // The rows these steps write are announced: a shown window whose rows
     // were all deleted shows the rows given now, the productivity window the
-    // prices (followTableWrites).
+    // prices (followTableWrites). Each step is one unit, announced once, so
+    // that a window reads the rows once rather than after every statement.
     m_calculation.giveDefaultInfluenceRows = [this](const QString &subType) {
+        Database::Transaction unit(m_workspace.dataModule().db());
         giveDefaultInfluenceRows(m_workspace.dataModule().db(), m_workspace.currentProjectIndex(), subType);
+        unit.commit();
     };
     m_calculation.giveDefaultFactorRows = [this](int project, const QString &method) {
+        Database::Transaction unit(m_workspace.dataModule().db());
         giveDefaultFactorRows(m_workspace.dataModule().db(), project, method);
+        unit.commit();
     };
     m_calculation.priceExperienceRows = [this](int project) {
         ProductivityRowsLogic::RepostProfileRows(tableContext(),
@@ -164,8 +171,15 @@ void TableWindows::followTableWrites()
     // The record and the logics of the shown windows read again what the
     // database announces as written to their tables; a window that is not
     // shown reads its table when it is shown.
+    // What the windows write while they read again (their recalculated
+    // factors, each of its own rows) is part of that reading, not a change
+    // for the others to follow: two windows of one table would otherwise
+    // read each other's recalculation back and forth.
     QObject::connect(&m_workspace.dataModule().db().notifier(), &ChangeNotifier::committed, m_importList.get(),
                      [this](const TableChanges &changes) {
+                         if (m_following)
+                             return;
+                         QScopedValueRollback following(m_following, true);
                          m_productProject->TableChanged(changes);
                          for (SimpleGridLogic *logic : shownTables())
                              logic->TableChanged(changes);

@@ -163,6 +163,8 @@ private:
     std::unique_ptr<InfluenceTableLogic> m_influenceB;
     std::unique_ptr<ProductProjectLogic> m_productProject;
     std::unique_ptr<ProductivityRowsLogic> m_productivity;
+    // While the announcement of a write is being followed.
+    bool m_following = false;
     // The windows shown while this object is the window side (no windows).
     QHash<const SimpleGridLogic *, bool> m_shown;
     ImportDictionary m_dictionary;

@@ -385,15 +385,19 @@ RecalcOutcome recalculateInfluenceFactors(Database &db, int projectIndex, const 
         return RecalcOutcome::NoRows;
     const double average = double(roundHalfEven(w.sum)) / double(w.count);
     if (average == 0.0) {
+        // Only the rows whose factor changes are written, so that a
+        // recalculation that finds every factor as it was announces nothing.
         db.exec(QStringLiteral("update Influences.db set Influence_Factor = Planned_Influence / 100.0  "
-                               "where project_index = :project_index and Influence_Sub_Type=:Influence_Sub_Type"),
+                               "where project_index = :project_index and Influence_Sub_Type=:Influence_Sub_Type "
+                               "and Influence_Factor is distinct from Planned_Influence / 100.0"),
                 where);
         return RecalcOutcome::ZeroWeights;
     }
     QVariantMap params = where;
     params.insert(QStringLiteral("SulyPerAdjust"), average);
     db.exec(QStringLiteral("update Influences.db set Influence_Factor = Planned_Influence * Influence_Weight / :SulyPerAdjust / 100  "
-                           "where project_index = :project_index and Influence_Sub_Type=:Influence_Sub_Type"),
+                           "where project_index = :project_index and Influence_Sub_Type=:Influence_Sub_Type "
+                           "and Influence_Factor is distinct from Planned_Influence * Influence_Weight / :SulyPerAdjust / 100"),
             params);
     return RecalcOutcome::Weighted;
 }
