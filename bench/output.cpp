@@ -3,7 +3,13 @@
 // with the rows), the results report to PDF, and the compressed export of a
 // database with 10,000 rows per table beside the archiver alone on the same
 // folder. The project is driven through the workspace and the table windows'
-// logic, as the command-line tool drives them.
+// logic, as the command-line tool drives them. Last, the peak memory of
+// "print-table Objects --pdf" at 100,000 and 1,000,000 rows, each run a
+// process of the command-line tool of its own, its peak resident size from
+// the kernel's account of it (it should not grow with the rows).
+//
+// Usage: bench_output [--cli PATH]   the tool whose printout's memory is
+// measured (default: this build's), to compare two builds on the same rows.
 
 #include "bench_util.h"
 
@@ -32,6 +38,15 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
 
 using namespace Qt::StringLiterals;
 using namespace quorimet;
@@ -75,6 +90,114 @@ void growTable(Database &db, const QString &table, const QString &nameColumn, in
     transaction.commit();
 }
 
+// Copies the project's first row of a table in one statement until it holds
+// count rows, named as growTable names them: a million rows in seconds.
+void growTableTo(Database &db, const QString &table, const QString &nameColumn, qint64 count)
+{
+    const Rows first = db.query(QStringLiteral("select * from %1 limit 1").arg(table));
+    const qint64 have = db.scalar(QStringLiteral("select count(*) from %1").arg(table)).toLongLong();
+    if (first.rows.isEmpty() || have >= count)
+        return;
+    QStringList columns, values;
+    for (const QString &c : first.columns) {
+        if (c.compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0)
+            continue;
+        columns << c;
+        values << (c.compare(nameColumn, Qt::CaseInsensitive) == 0
+                       ? QStringLiteral("'%1 ' || printf('%05d', n.i)").arg(table)
+                       : QStringLiteral("f.") + c);
+    }
+    Database::Transaction transaction(db);
+    db.exec(QStringLiteral("insert into %1 (%2) with recursive n(i) as (select %3 union all select i + 1 from n "
+                           "where i < %4) select %5 from n, (select * from %1 limit 1) f")
+                .arg(table, columns.join(u','))
+                .arg(have)
+                .arg(count - 1)
+                .arg(values.join(u',')));
+    transaction.commit();
+}
+
+struct ChildRun
+{
+    bool ok = false;
+    double seconds = 0;
+    double peakMb = 0;
+};
+
+// One run of the command-line tool as a process of its own, with the
+// settings home given; its peak resident size as the kernel counted it.
+ChildRun runChild(const QString &program, const QStringList &args, const QString &home)
+{
+    ChildRun run;
+    std::vector<QByteArray> argBytes{QFile::encodeName(program)};
+    for (const QString &a : args)
+        argBytes.push_back(QFile::encodeName(a));
+    std::vector<char *> argv;
+    for (QByteArray &a : argBytes)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<QByteArray> envBytes;
+    for (char **e = environ; *e; ++e) {
+        const QByteArrayView entry(*e);
+        if (!entry.startsWith("HOME=") && !entry.startsWith("XDG_CONFIG_HOME=") && !entry.startsWith("XDG_DATA_HOME="))
+            envBytes.emplace_back(*e);
+    }
+    envBytes.push_back("HOME=" + QFile::encodeName(home));
+    envBytes.push_back("XDG_CONFIG_HOME=" + QFile::encodeName(home) + "/.config");
+    envBytes.push_back("XDG_DATA_HOME=" + QFile::encodeName(home) + "/.local/share");
+    std::vector<char *> envp;
+    for (QByteArray &e : envBytes)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    QElapsedTimer timer;
+    timer.start();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv.front(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return run;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid)
+        return run;
+    run.seconds = timer.nsecsElapsed() / 1e9;
+    run.peakMb = usage.ru_maxrss / 1024.0;
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return run;
+}
+
+// The printout's peak memory at 100,000 and 1,000,000 rows of Objects.
+bool printPeakMemory(Database &db, const QString &cli, const QString &dbDir, const QString &home, const QString &out)
+{
+    std::printf("print-table Objects --pdf, a process of its own (%s):\n", qPrintable(cli));
+    std::printf("  %9s %6s %12s %12s %12s %10s\n", "rows", "runs", "peak MB", "peak low", "peak high", "seconds");
+    const QString pdf = out + QStringLiteral("/objects-peak.pdf");
+    for (const auto &[rows, runs] : {std::pair{qint64(100000), 3}, std::pair{qint64(1000000), 3}}) {
+        growTableTo(db, QStringLiteral("Objects"), QStringLiteral("Object_Name"), rows);
+        QList<double> peaks, seconds;
+        for (int i = 0; i < runs; ++i) {
+            const ChildRun run = runChild(cli, {QStringLiteral("--db"), dbDir, QStringLiteral("print-table"),
+                                                QStringLiteral("Objects"), QStringLiteral("--pdf"), pdf},
+                                          home);
+            if (!run.ok) {
+                std::fprintf(stderr, "print-table at %lld rows failed\n", rows);
+                return false;
+            }
+            peaks.append(run.peakMb);
+            seconds.append(run.seconds);
+        }
+        std::sort(peaks.begin(), peaks.end());
+        std::sort(seconds.begin(), seconds.end());
+        std::printf("  %9lld %6d %12.0f %12.0f %12.0f %10.1f\n", rows, runs, peaks.at(runs / 2), peaks.first(),
+                    peaks.last(), seconds.at(runs / 2));
+    }
+    std::printf("  (target: at most 200 MB at 1,000,000 rows, not growing with the rows)\n");
+    return true;
+}
+
 bool runArchiver(const QString &dir, const QStringList &args)
 {
     QProcess p;
@@ -92,6 +215,10 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+    const qsizetype cliAt = arguments.indexOf(QStringLiteral("--cli"));
+    const QString cli = cliAt > 0 && cliAt + 1 < arguments.size() ? QFileInfo(arguments.at(cliAt + 1)).absoluteFilePath()
+                                                                  : QStringLiteral(QUORIMET_BIN_DIR "/quorimet-cli");
     QTemporaryDir tmp;
     const QString home = tmp.filePath(QStringLiteral("home"));
     const QString dbDir = tmp.filePath(QStringLiteral("db"));
@@ -176,7 +303,7 @@ int main(int argc, char **argv)
 
     if (CompressedExport::findArchiver().isEmpty()) {
         std::printf("compressed export: skipped, arj is not installed (scripts/setup.sh installs it)\n");
-        return 0;
+        return printPeakMemory(db, cli, dbDir, home, out) ? 0 : 1;
     }
     for (const auto &[table, column] : {std::pair{"Actors", "Actor_Name"}, std::pair{"Use_Cases", "Use_Case_Name"},
                                         std::pair{"Interfaces", "Interface_Name"}, std::pair{"Components", "Component_Name"},
@@ -197,5 +324,6 @@ int main(int argc, char **argv)
     }
     std::printf("compressed export of %.1f MB: %.1f ms, arj alone %.1f ms, ratio %.2f (target: within 1.5)\n",
                 QFileInfo(Database::databaseFile(dbDir)).size() / 1e6, exportMs, arjMs, exportMs / arjMs);
-    return 0;
+    // Last: the million rows would weigh on the export above.
+    return printPeakMemory(db, cli, dbDir, home, out) ? 0 : 1;
 }

@@ -334,7 +334,24 @@ int main(int argc, char **argv)
             QStringLiteral("%1 ms").arg(productivity.reference.median, 0, 'f', 0), ratioText(productivity.ratio),
             QStringLiteral("≤ 2.5×"));
 
-        // The project now holds the file's use cases: its export and import.
+        // The project now holds the file's use cases: their printout, then
+        // the project's export and import.
+        const QString printout = tmp.filePath(QStringLiteral("use_cases_%1.pdf").arg(rows));
+        QList<double> printPeaks, printMs;
+        for (int i = 0; i < std::max(1, runs / 2); ++i) {
+            const Run run = cliRun({QStringLiteral("--db"), ownDb, QStringLiteral("--project"), QStringLiteral("Bench"),
+                                    QStringLiteral("print-table"), QStringLiteral("Use_Cases"), QStringLiteral("--pdf"), printout});
+            ok = ok && run.ok;
+            printPeaks << run.peakMb;
+            printMs << run.ms;
+        }
+        QFile::remove(printout);
+        const Spread printPeak = spreadOf(printPeaks);
+        row(QStringLiteral("print-table to PDF, %1 rows: peak memory (time)").arg(n),
+            QStringLiteral("%1 MB (%2 s)").arg(printPeak.median, 0, 'f', 0).arg(spreadOf(printMs).median / 1000, 0, 'f', 1),
+            QStringLiteral("200 MB"),
+            QStringLiteral("%1× of the bound").arg(printPeak.median / 200.0, 0, 'f', 2), QStringLiteral("≤ 1× at any size"));
+
         const QString exported = tmp.filePath(QStringLiteral("project_%1.xml").arg(rows));
         QList<double> exportPeaks;
         for (int i = 0; i < std::max(1, runs / 2); ++i) {

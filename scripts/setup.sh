@@ -15,6 +15,9 @@ packages=(
   # desktop's and the software centres' validators, manual pages, zsh for its
   # completion, cpack's dependency finder and lintian.
   librsvg2-bin desktop-file-utils appstream man-db zsh dpkg-dev file lintian
+  # chattr: the tests make a database file immutable, the one read-only file
+  # the root user of the test machines cannot write.
+  e2fsprogs
 )
 
 missing=()

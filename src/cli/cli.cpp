@@ -2,6 +2,7 @@
 
 #include "output.h"
 
+#include "base/environment.h"
 #include "base/errors.h"
 #include "base/scripted_prompter.h"
 #include "base/status_bar.h"
@@ -88,6 +89,54 @@ void Cli::followCollectedErrors()
     m_seen = now;
 }
 
+void Cli::requireWritable()
+{
+    if (m_ws.readOnly())
+        fail(QStringLiteral("The database in %1 is read-only; %2 needs to write to it (copy-db makes a copy "
+                            "in a folder you can write)")
+                 .arg(DatabaseLocation::shown(m_ws.dataModule().path()), m_command.name));
+}
+
+void Cli::runOnCopy()
+{
+    Database &database = db();
+    const QString shown = DatabaseLocation::shown(m_ws.dataModule().path());
+    // Opened again within the same command: the copy it works on already.
+    if (m_runCopy) {
+        try {
+            database.close();
+            database.open(m_runCopy->path());
+        } catch (const Error &e) {
+            fail(QStringLiteral("The database in %1 is read-only and %2 cannot work on a copy: %3")
+                     .arg(shown, m_command.name, e.message()));
+        }
+        return;
+    }
+    QString folder;
+    try {
+        folder = PrivateFilesDirectory();
+    } catch (const FileError &e) {
+        fail(QStringLiteral("The database in %1 is read-only and %2 cannot work on a copy: %3")
+                 .arg(shown, m_command.name, e.message()));
+    }
+    auto copy = std::make_unique<QTemporaryDir>(folder + u'/' + ScratchPattern(RunCopyPrefix + QStringLiteral("XXXXXX")));
+    if (!copy->isValid())
+        fail(QStringLiteral("The database in %1 is read-only and %2 cannot work on a copy: %3")
+                 .arg(shown, m_command.name, copy->errorString()));
+    // One consistent snapshot, taken through the read-only connection.
+    try {
+        database.exec(QStringLiteral("vacuum into :file"), {{QStringLiteral("file"), Database::databaseFile(copy->path())}});
+        database.close();
+        database.open(copy->path());
+    } catch (const Error &e) {
+        fail(QStringLiteral("The database in %1 is read-only and %2 cannot work on a copy: %3")
+                 .arg(shown, m_command.name, e.message()));
+    }
+    m_runCopy = std::move(copy);
+    err() << "The database in " << shown << " is read-only: " << m_command.name
+          << " works on a copy of it and stores nothing" << Qt::endl;
+}
+
 void Cli::openDatabase()
 {
     TDM_BDE &dm = m_ws.dataModule();
@@ -115,6 +164,12 @@ void Cli::openDatabase()
     }
     if (!dm.OpenDatabase())
         fail(QStringLiteral("Unable to open Database - ") + DatabaseLocation::shown(dm.path()));
+    // Refused before anything runs: a command stopped by the engine halfway
+    // would leave the user guessing what of it was done.
+    if (m_ws.readOnly() && m_command.runOnly && m_command.runOnly(m_args))
+        runOnCopy();
+    else if (m_command.writes)
+        requireWritable();
     if (m_inv.project) {
         bool found = false;
         for (const ProjectEntry &p : m_ws.projects())

@@ -11,6 +11,7 @@
 #include <QMultiHash>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <memory>
 #include <optional>
@@ -99,6 +100,12 @@ struct Command
     QList<ValueOption> valueOptions = {};
     int assignmentsFrom = -1;        // positional arguments from this one on are FIELD=VALUE; -1: none
     bool namedProjectOnly = false;   // deletes: acts only on a project named with --project
+    bool writes = false;             // changes the database: refused on one that can only be read
+    // True when what this invocation writes is only what its run works out
+    // on the way (default factor rows, priced experience, the results stored
+    // with the project): on a database that can only be read it runs on a
+    // private copy and stores nothing. None: never.
+    bool (*runOnly)(const CommandArguments &) = nullptr;
     UsageCheck check = nullptr;
     CommandHandler handler = nullptr; // none: answered without a database (help)
 
@@ -170,6 +177,12 @@ private:
     // The code as the code table spells it; fails naming the valid codes.
     QVariant checkCode(Dataset &ds, const FieldDef &column, const QVariant &code);
     void followCollectedErrors();
+    // Stops the command, naming the database, when the open database can only
+    // be read.
+    void requireWritable();
+    // Moves the open connection to a private copy of the read-only database,
+    // removed when the command ends; the database itself stays as it is.
+    void runOnCopy();
 
     Workspace &m_ws;
     const Invocation &m_inv;
@@ -181,6 +194,8 @@ private:
     QStringList m_collected;
     QStringList m_seen; // the bar's list as last looked at
     QMetaObject::Connection m_errorsFollowed;
+    // The private copy a run works on when the database can only be read.
+    std::unique_ptr<QTemporaryDir> m_runCopy;
 };
 
 // The words of a command line nearest to a misspelt one, best first: those
@@ -214,6 +229,8 @@ void removeProject(Cli &cli);
 // The table of the command's first argument (with --sub-type for the
 // influences), shown for the project as its window would be.
 SimpleGridLogic &showTable(Cli &cli);
+// The same table found and checked, not shown.
+SimpleGridLogic &findTable(Cli &cli);
 
 void rows(Cli &cli);
 void addRow(Cli &cli);

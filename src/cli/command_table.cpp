@@ -32,6 +32,23 @@ ValueOption requiredOption(const char *name, const char *valueName, bool assignm
     return ValueOption{s(name), s(valueName), true, assignment};
 }
 
+// The runs that store only what they work out on the way; a size range
+// given on the command line is stored with the project on purpose.
+bool runWithoutSizeRange(const CommandArguments &args)
+{
+    return !args.options.contains(QStringLiteral("--size-range"));
+}
+
+bool resultsReport(const CommandArguments &args)
+{
+    return args.positional.value(0).compare(QLatin1String("results"), Qt::CaseInsensitive) == 0;
+}
+
+bool always(const CommandArguments &)
+{
+    return true;
+}
+
 const char *const Databases = "Databases";
 const char *const Vocabulary = "What to write";
 const char *const Projects = "Projects";
@@ -312,6 +329,7 @@ const QList<Command> &commands()
          .minPositional = 1,
          .maxPositional = -1,
          .assignmentsFrom = 1,
+         .writes = true,
          .handler = newProject},
         {.name = s("set-project"),
          .group = s(Projects),
@@ -323,6 +341,7 @@ const QList<Command> &commands()
          .minPositional = 1,
          .maxPositional = -1,
          .assignmentsFrom = 0,
+         .writes = true,
          .handler = setProject},
         {.name = s("show-project"),
          .group = s(Projects),
@@ -342,6 +361,7 @@ const QList<Command> &commands()
          .example = s("save-project-as \"Tickets v2\" --project Tickets --db estimates/db1"),
          .minPositional = 1,
          .maxPositional = 1,
+         .writes = true,
          .handler = saveProjectAs},
         {.name = s("remove-project"),
          .group = s(Projects),
@@ -349,6 +369,7 @@ const QList<Command> &commands()
          .details = lines({"Deletes the project and all its rows."}),
          .example = s("remove-project --project \"Tickets v2\" --db estimates/db1"),
          .namedProjectOnly = true,
+         .writes = true,
          .handler = removeProject},
 
         {.name = s("rows"),
@@ -381,6 +402,7 @@ const QList<Command> &commands()
          .maxPositional = -1,
          .valueOptions = {option("--sub-type", "S")},
          .assignmentsFrom = 1,
+         .writes = true,
          .handler = addRow},
         {.name = s("set-row"),
          .group = s(Tables),
@@ -399,6 +421,7 @@ const QList<Command> &commands()
          .maxPositional = -1,
          .valueOptions = {requiredOption("--where", "FIELD=VALUE", true), option("--sub-type", "S")},
          .assignmentsFrom = 1,
+         .writes = true,
          .handler = setRow},
         {.name = s("delete-rows"),
          .group = s(Tables),
@@ -414,6 +437,7 @@ const QList<Command> &commands()
          .maxPositional = 1,
          .valueOptions = {option("--sub-type", "S"), ValueOption{s("--where"), s("FIELD=VALUE"), false, true}},
          .namedProjectOnly = true,
+         .writes = true,
          .handler = deleteRows},
 
         {.name = s("export-project"),
@@ -440,6 +464,7 @@ const QList<Command> &commands()
          .minPositional = 1,
          .maxPositional = 1,
          .flags = {s("--overwrite")},
+         .writes = true,
          .check = checkImportProjectUsage,
          .handler = importProject},
         {.name = s("export-productivity"),
@@ -462,6 +487,7 @@ const QList<Command> &commands()
          .minPositional = 1,
          .maxPositional = 1,
          .flags = {s("--keep")},
+         .writes = true,
          .handler = importProductivity},
         {.name = s("import-csv"),
          .group = s(Interchange),
@@ -495,6 +521,7 @@ const QList<Command> &commands()
          .minPositional = 1,
          .maxPositional = -1,
          .flags = {s("--clear")},
+         .writes = true,
          .handler = importCsv},
         {.name = s("import-measurement"),
          .group = s(Interchange),
@@ -505,6 +532,7 @@ const QList<Command> &commands()
          .example = s("import-measurement data/samples/tickets_code.xml --project Tickets --db estimates/db1"),
          .minPositional = 1,
          .maxPositional = -1,
+         .writes = true,
          .handler = importMeasurement},
         {.name = s("xml-dump"),
          .group = s(Interchange),
@@ -562,6 +590,8 @@ const QList<Command> &commands()
          .flags = {s("--no-influence"), s("--no-resource"), s("--no-risk"), s("--ranges"), s("--json")},
          .valueOptions = {requiredOption("--method", "CODE"), option("--size-unit", "CODE"), option("--trials", "N"),
                           option("--seed", "S"), option("--size-range", "LOW,HIGH")},
+         .writes = true,
+         .runOnly = runWithoutSizeRange,
          .check = checkEstimateUsage,
          .handler = estimate},
         {.name = s("accuracy"),
@@ -605,6 +635,8 @@ const QList<Command> &commands()
          .example = s("compare --ranges --json --project Tickets --db estimates/db1"),
          .flags = {s("--ranges"), s("--json")},
          .valueOptions = {option("--trials", "N"), option("--seed", "S"), option("--size-range", "LOW,HIGH")},
+         .writes = true,
+         .runOnly = runWithoutSizeRange,
          .check = checkRangeUsage,
          .handler = compare},
 
@@ -628,6 +660,7 @@ const QList<Command> &commands()
          .maxPositional = 1,
          .valueOptions = {option("--method", "CODE"), option("--size-unit", "CODE"), option("--pdf", "FILE"),
                           option("--text", "FILE")},
+         .runOnly = resultsReport,
          .check = checkReportUsage,
          .handler = reportCommand},
         {.name = s("print-table"),
@@ -655,6 +688,7 @@ const QList<Command> &commands()
          .minPositional = 1,
          .maxPositional = 1,
          .valueOptions = {option("--method", "CODE")},
+         .runOnly = always,
          .handler = printSelectedCommand},
         {.name = s("task-plan"),
          .group = s(Output),

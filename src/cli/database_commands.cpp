@@ -25,49 +25,30 @@ void createDb(Cli &cli)
     const CommandArguments &args = cli.args();
     const QString dir = DatabaseLocation::absolute(args.positional.first());
     const bool server = DatabaseLocation::isUrl(dir);
-    bool usable = true;
-    QString problem;
-    DatabaseLocation::parse(dir, &usable, &problem);
-    if (!usable)
-        cli.fail(problem);
     const QString native = DatabaseLocation::shown(dir);
     const QString file = server ? dir : Database::databaseFile(dir);
     const bool force = args.has(QStringLiteral("--force"));
-    if (server && !force && Database::holdsDatabase(dir))
-        cli.fail(QStringLiteral("There is already a Quorimet database at %1; use --force to recreate it").arg(native));
-    if (!server && QFileInfo(dir).exists() && !QFileInfo(dir).isDir())
-        cli.fail(QStringLiteral("%1 is not a directory").arg(native));
-    if (!server) {
-        // Only a database that opens is "already there"; a file that is no
-        // usable database is what --force replaces. A database another program
-        // holds locked, or one this user cannot read, is never touched.
-        const DatabaseCheck check = checkDatabase(dir);
-        switch (check.kind) {
-        case DatabaseCheck::Kind::NoFolder:
-        case DatabaseCheck::Kind::NoFile:
-            break;
-        case DatabaseCheck::Kind::Locked:
-        case DatabaseCheck::Kind::Unreadable:
-            cli.fail(check.message);
-        case DatabaseCheck::Kind::Usable:
-        case DatabaseCheck::Kind::ReadOnly:
-            if (!force)
-                cli.fail(QStringLiteral("There is already a Quorimet database at %1; use --force to recreate it").arg(native));
-            break;
-        case DatabaseCheck::Kind::NotDatabase:
-        case DatabaseCheck::Kind::Damaged:
-        case DatabaseCheck::Kind::OtherSchema:
-            if (!force)
-                cli.fail(check.message + QStringLiteral("; use --force to replace it"));
-            for (const QString &part : {file, file + QStringLiteral("-journal"), file + QStringLiteral("-wal"),
-                                        file + QStringLiteral("-shm")})
-                if (QFileInfo::exists(part) && !QFile::remove(part))
-                    cli.fail(QStringLiteral("Cannot replace %1: it cannot be removed").arg(QDir::toNativeSeparators(part)));
-            break;
-        }
+    const CreationCheck check = checkCreationTarget(dir);
+    switch (check.kind) {
+    case CreationCheck::Kind::Free:
+        break;
+    case CreationCheck::Kind::Refused:
+        cli.fail(check.message);
+    case CreationCheck::Kind::Occupied:
+        if (force && check.readOnly)
+            cli.fail(QStringLiteral("The database in %1 is read-only; create-db needs to write to it to recreate it").arg(native));
+        if (!force)
+            cli.fail(check.message + QStringLiteral("; use --force to recreate it"));
+        break;
+    case CreationCheck::Kind::Replaceable:
+        if (!force)
+            cli.fail(check.message + QStringLiteral("; use --force to replace it"));
+        for (const QString &part : {file, file + QStringLiteral("-journal"), file + QStringLiteral("-wal"),
+                                    file + QStringLiteral("-shm")})
+            if (QFileInfo::exists(part) && !QFile::remove(part))
+                cli.fail(QStringLiteral("Cannot replace %1: it cannot be removed").arg(QDir::toNativeSeparators(part)));
+        break;
     }
-    if (!server && QFileInfo(dir).isDir() && !QFileInfo(dir).isWritable())
-        cli.fail(QStringLiteral("Cannot create a database in %1: the folder is not writable").arg(native));
     ws.dataModule().CreateDatabase(file);
     if (!Database::holdsDatabase(dir))
         cli.fail(QStringLiteral("The database could not be created in %1").arg(native));
@@ -98,38 +79,13 @@ void copyDb(Cli &cli)
     const CommandArguments &args = cli.args();
     const QString from = DatabaseLocation::absolute(args.positional.at(0));
     const QString to = DatabaseLocation::absolute(args.positional.at(1));
-    for (const QString &location : {from, to}) {
-        bool usable = true;
-        QString problem;
-        DatabaseLocation::parse(location, &usable, &problem);
-        if (!usable)
-            cli.fail(problem);
-    }
-    if (from == to)
-        cli.fail(QStringLiteral("copy-db needs two different locations"));
-    Database source;
-    if (!source.openIfDatabase(from))
-        cli.fail(QStringLiteral("No Quorimet database in %1").arg(DatabaseLocation::shown(from)));
-    const bool existing = Database::holdsDatabase(to);
-    if (existing && !args.has(QStringLiteral("--force")))
-        cli.fail(QStringLiteral("There is already a Quorimet database at %1; use --force to replace its content")
-                     .arg(DatabaseLocation::shown(to)));
-    if (!existing) {
-        // A new database of the system's schema (indexes, triggers), then the rows.
-        cli.ws().dataModule().CreateDatabase(DatabaseLocation::isUrl(to) ? to : Database::databaseFile(to));
-        if (!Database::holdsDatabase(to))
-            cli.fail(QStringLiteral("The database could not be created in %1").arg(DatabaseLocation::shown(to)));
-    }
-    Database target;
-    int rows = 0;
-    try {
-        target.open(to);
-        rows = copyDatabase(source, target);
-    } catch (const DbError &e) {
-        cli.fail(QStringLiteral("The database could not be copied to %1: %2").arg(DatabaseLocation::shown(to), e.message()));
-    }
-    out() << "Database copied to " << DatabaseLocation::shown(to) << ": " << source.tableNames().size() << " tables, "
-          << rows << " rows" << Qt::endl;
+    const ValueResult<DatabaseCopyOutcome> copied
+        = copyDatabaseTo(cli.ws().dataModule(), from, to, args.has(QStringLiteral("--force")));
+    if (!copied.ok)
+        cli.fail(copied.value.targetOccupied ? copied.message + QStringLiteral("; use --force to replace its content")
+                                             : copied.message);
+    out() << "Database copied to " << DatabaseLocation::shown(to) << ": " << copied.value.tables << " tables, "
+          << copied.value.rows << " rows" << Qt::endl;
 }
 
 void info(Cli &cli)

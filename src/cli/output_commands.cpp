@@ -44,8 +44,7 @@ void writeReport(Cli &c, const ReportDocument &doc, const QString &what)
                                 .arg(pages)
                                 .arg(pages == 1 ? QStringLiteral("page") : QStringLiteral("pages")));
     } else {
-        ReportText::write(doc, text);
-        const qsizetype lines = ReportText::lines(doc).size();
+        const qsizetype lines = ReportText::write(doc, text);
         confirmWritten(text, QStringLiteral("%1 written to %2 (%3 %4)")
                                  .arg(what, native(text))
                                  .arg(lines)
@@ -122,12 +121,15 @@ void checkReportUsage(const Invocation &inv, const CommandArguments &args)
 void printTableCommand(Cli &c)
 {
     c.openProject();
-    SimpleGridLogic &table = showTable(c);
-    if (table.dataset().recordCount() == 0)
+    // With a sub-type the influences are shown for it; any other table is
+    // left to the printout, which reads a table of any size row by row.
+    SimpleGridLogic &table = c.args().option(QStringLiteral("--sub-type")).isEmpty() ? findTable(c) : showTable(c);
+    OutputOperations ops(c.ws(), c.windows());
+    const ReportDocument doc = ops.tablePrintout(table);
+    if (!doc.hasDetail())
         c.fail(QStringLiteral("%1 holds no rows of the project; there is nothing to print")
                    .arg(table.dataset().schemaTableName()));
-    OutputOperations ops(c.ws(), c.windows());
-    writeReport(c, ops.tablePrintout(table), QStringLiteral("Table printout"));
+    writeReport(c, doc, QStringLiteral("Table printout"));
 }
 
 void checkPrintTableUsage(const Invocation &inv, const CommandArguments &args)

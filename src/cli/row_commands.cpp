@@ -69,6 +69,17 @@ QList<qint64> chosenRows(Cli &cli, const Dataset &ds, const QList<Assignment> &w
 SimpleGridLogic &showTable(Cli &cli)
 {
     TableWindows &windows = cli.windows();
+    SimpleGridLogic *logic = &findTable(cli);
+    const QString subType = cli.args().option(QStringLiteral("--sub-type"));
+    if (!subType.isEmpty())
+        return windows.showInfluenceSubType(subType);
+    windows.show(*logic);
+    return *logic;
+}
+
+SimpleGridLogic &findTable(Cli &cli)
+{
+    TableWindows &windows = cli.windows();
     const QString table = cli.args().positional.first();
     SimpleGridLogic *logic = windows.find(table);
     if (!logic || logic == &windows.productProject()) {
@@ -82,9 +93,7 @@ SimpleGridLogic &showTable(Cli &cli)
         if (logic != &windows.influence(InfluenceWindow::A) && logic != &windows.influence(InfluenceWindow::B))
             throw UsageError{QStringLiteral("--sub-type belongs to the Influences table")};
         checkSubType(cli, subType);
-        return windows.showInfluenceSubType(subType);
     }
-    windows.show(*logic);
     return *logic;
 }
 

@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <optional>
+
 namespace quorimet {
 
 namespace ReportPainter {
@@ -172,11 +174,14 @@ public:
         const double pageHeight = px(ReportPage::ContentHeightMm);
         int page = 1;
         double y = paintPageHeader(page);
-        const ReportBand *columnHeader = nullptr;
+        // A copy: streamed bands are gone once painted, and the column header
+        // repeats on every page after its own.
+        std::optional<ReportBand> columnHeader;
         bool bandsOnPage = false;
-        for (const ReportBand &band : m_doc.bands) {
-            if (band.kind == ReportBand::Kind::ColumnHeader)
-                columnHeader = &band;
+        m_doc.forEachBand([&](const ReportBand &band) {
+            const bool isColumnHeader = band.kind == ReportBand::Kind::ColumnHeader;
+            if (isColumnHeader)
+                columnHeader = band;
             const double h = bandHeight(band);
             if (bandsOnPage && (band.pageBreakBefore || y + h > pageHeight)) {
                 if (!device.newPage())
@@ -184,7 +189,7 @@ public:
                 ++page;
                 y = paintPageHeader(page);
                 bandsOnPage = false;
-                if (columnHeader && columnHeader != &band) {
+                if (columnHeader && !isColumnHeader) {
                     paintBand(*columnHeader, y);
                     y += bandHeight(*columnHeader);
                 }
@@ -192,7 +197,7 @@ public:
             paintBand(band, y);
             y += h;
             bandsOnPage = true;
-        }
+        });
         return page;
     }
 

@@ -69,6 +69,7 @@ ActionCatalog::ActionCatalog()
         A("ActConnectDb", QStringLiteral("Connect to a DataBase"), DataBase).built(),
         A("ActCreDb", QStringLiteral("Create a new database"), DataBase).built(),
         A("ActConnectServer", QStringLiteral("Connect to a server database"), DataBase).built(),
+        A("ActCopyDb", QStringLiteral("Copy the database"), DataBase).built(),
 
         // Job definitions and the desktop shortcut
         A("ActOpenJobDefinition", QStringLiteral("Open a Job"), Shortcut),
@@ -156,6 +157,7 @@ ActionCatalog::ActionCatalog()
              {item("ActConnectDb", QStringLiteral("Connect to an existing database")),
               item("ActCreDb"),
               item("ActConnectServer"),
+              item("ActCopyDb", QStringLiteral("Copy the database to a folder or a server")),
               separator(),
               item("ActOpenJobDefinition"), item("ActSaveAsJobDefinition"), item("ActCreateShortcut")}),
         menu("MenuProject", QStringLiteral("Project operations"), 4,

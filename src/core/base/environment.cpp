@@ -283,7 +283,14 @@ int RemoveLeftoversOfEndedRuns(const QString &folder)
         const QRegularExpressionMatch m = stamped.match(entry.fileName());
         if (!m.hasMatch() || !RunHasEnded(m.captured(1).toLongLong()))
             continue;
-        // A folder is removed only when empty, as at the end of its run.
+        // The copy a run worked on (RunCopyPrefix) holds only the files the
+        // run made; any other folder is removed only when empty, as at the
+        // end of its run.
+        if (entry.isDir() && entry.fileName().startsWith(RunCopyPrefix)) {
+            QDir copy(entry.filePath());
+            for (const QFileInfo &file : copy.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+                copy.remove(file.fileName());
+        }
         if (entry.isDir() ? dir.rmdir(entry.fileName()) : dir.remove(entry.fileName()))
             ++removed;
     }

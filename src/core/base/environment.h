@@ -60,8 +60,13 @@ QString UniqueScratchFile(const QString &pattern);
 // True when no process of that number runs any longer.
 bool RunHasEnded(qint64 pid);
 
+// The start of the name of a folder that holds a run's private copy of a
+// database (the folder is named by ScratchPattern).
+inline constexpr QLatin1StringView RunCopyPrefix{"Run_"};
+
 // Removes the files and empty folders of a folder that runs which have ended
-// left behind (named by ScratchPattern); returns how many went.
+// left behind (named by ScratchPattern), and the folders of their database
+// copies with the files in them; returns how many went.
 int RemoveLeftoversOfEndedRuns(const QString &folder);
 
 // The program's version strings, compiled in: "FileVersion" and

@@ -200,6 +200,12 @@ void TDM_BDE::EnsureDatabase(const std::function<void()> &closeSplash)
 void TDM_BDE::CreateDatabase(const QString &filePath)
 {
     m_db.close();
+    m_path = MakeDatabase(filePath);
+    m_settings.write(DBPathKey, m_path);
+}
+
+QString TDM_BDE::MakeDatabase(const QString &filePath)
+{
     QString scratch;
     try {
         scratch = UniqueScratchFile(QStringLiteral("~execsql_XXXXXX.sql"));
@@ -245,7 +251,7 @@ void TDM_BDE::CreateDatabase(const QString &filePath)
 
     if (DatabaseLocation::isUrl(filePath)) {
         CreateServerDatabase(filePath, script, scratch);
-        return;
+        return filePath;
     }
     const QString directory = QFileInfo(expandedPath(filePath)).absolutePath();
     if (QDir(directory).isRoot())
@@ -305,8 +311,7 @@ void TDM_BDE::CreateDatabase(const QString &filePath)
         throw;
     }
     m_newDb.close();
-    m_path = directory;
-    m_settings.write(DBPathKey, directory);
+    return directory;
 }
 
 // A database on a server: the server makes it when it is not there yet; the
@@ -324,8 +329,6 @@ void TDM_BDE::CreateServerDatabase(const QString &url, const QString &script, co
         m_statusBar.StopWithError(QStringLiteral("The database could not be created in %1: %2").arg(url, e.message()));
     }
     m_newDb.close();
-    m_path = url;
-    m_settings.write(DBPathKey, url);
 }
 
 QString TDM_BDE::GetDBVersion()

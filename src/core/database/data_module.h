@@ -66,6 +66,10 @@ public:
     // creation's rules say; the system connection is left closed with its PATH
     // at the new directory.
     void CreateDatabase(const QString &filePath);
+    // The same creation without touching the system connection, its PATH or
+    // the settings (the target of a copy); filePath may be a server URL.
+    // Returns the directory (or URL) made.
+    QString MakeDatabase(const QString &filePath);
 
     QString GetDBVersion();
     void SetDBVersion(const QString &version);

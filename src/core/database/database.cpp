@@ -309,6 +309,20 @@ QSqlError connectServer(const QString &name, const DatabaseLocation &location)
     return error;
 }
 
+// The columns an alter table statement drops.
+QStringList droppedColumns(const QString &statement)
+{
+    static const QRegularExpression alterTable(QStringLiteral("^\\s*alter\\s+table\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression dropColumn(
+        QStringLiteral("\\bdrop\\s+(?:column\\s+)?(?:if\\s+exists\\s+)?\"?([A-Za-z_][A-Za-z0-9_]*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList columns;
+    if (alterTable.match(statement).hasMatch())
+        for (QRegularExpressionMatchIterator it = dropColumn.globalMatch(statement); it.hasNext();)
+            columns << it.next().captured(1);
+    return columns;
+}
+
 QString connectionText(const QSqlError &error)
 {
     QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
@@ -380,8 +394,15 @@ void Database::open(const QString &directory, bool create)
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
         db.setDatabaseName(file);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        // A file the user may not change is opened so that the engine
+        // refuses every write at once, instead of failing midway through a
+        // unit on the journal it cannot create.
+        const bool readOnly = info.isFile() && (!info.isWritable() || !QFileInfo(directory).isWritable());
+        db.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_READONLY")
+                                      : QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        m_readOnly = readOnly;
         if (!db.open()) {
+            m_readOnly = false;
             const DbError error = toDbError(db.lastError(), false);
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(m_connectionName);
@@ -427,6 +448,11 @@ void Database::close()
     m_directory.clear();
     m_location = {};
     m_hasCatalogue = false;
+    // A translation is for one engine: the same object may open the other
+    // one next (the creation's connection makes a folder's database, then a
+    // server's).
+    m_translations.clear();
+    m_readOnly = false;
 }
 
 bool Database::isOpen() const
@@ -643,11 +669,29 @@ int Database::exec(const QString &statement, const QVariantMap &params)
                     execRaw(QStringLiteral("release savepoint qm_statement"));
                 continue; // the catalogue and the triggers follow the whole statement
             }
+            const QString table = sql::ddlTable(sql);
+            // The length triggers name the table's text columns: one that is
+            // dropped must not be named by them. They are made again after
+            // the statement, whether it ran or not.
+            if (!table.isEmpty() && !droppedColumns(sql).isEmpty()) {
+                for (const QString &kind : {QStringLiteral("ins"), QStringLiteral("upd")})
+                    execRaw(QStringLiteral("DROP TRIGGER IF EXISTS %1")
+                                .arg(sql::quoteIdentifier(QStringLiteral("qm_cut_%1_").arg(kind) + tableName(table))));
+                try {
+                    Prepared schemaChange(QSqlDatabase::database(m_connectionName, false));
+                    schemaChange.prepare(sql);
+                    run(schemaChange, params);
+                } catch (const DbError &) {
+                    installLengthTriggers(table);
+                    throw;
+                }
+                installLengthTriggers(table);
+                continue;
+            }
             Prepared schemaChange(QSqlDatabase::database(m_connectionName, false));
             schemaChange.prepare(sql);
             run(schemaChange, params);
             changed += qMax(0, schemaChange.query.numRowsAffected());
-            const QString table = sql::ddlTable(sql);
             if (!table.isEmpty())
                 installLengthTriggers(table);
             continue;
@@ -955,6 +999,11 @@ void Database::recordDeclaredColumns(const QString &statement)
         forgetSchema();
         return;
     }
+    // Columns an alter table dropped leave the catalogue with them.
+    for (const QString &column : droppedColumns(statement))
+        exec(QStringLiteral("delete from %1 where lower(table_name) = lower(:t) and lower(column_name) = lower(:c)")
+                 .arg(CatalogueTable),
+             {{QStringLiteral("t"), table}, {QStringLiteral("c"), column}});
     int position = scalar(QStringLiteral("select coalesce(max(position), 0) from %1 where lower(table_name) = lower(:t)").arg(CatalogueTable),
                           {{QStringLiteral("t"), table}})
                        .toInt();

@@ -85,6 +85,10 @@ public:
     void open(const QString &directory, bool create = false);
     void close();
     bool isOpen() const;
+    // True while the open database is one this user can only read: its file
+    // or its folder (where the engine writes its journal) is not writable.
+    // Such a file is opened read-only, so no statement can change it.
+    bool isReadOnly() const { return m_readOnly; }
     QString directory() const { return m_directory; }
     const DatabaseLocation &location() const { return m_location; }
     bool isServer() const { return m_location.isServer(); }
@@ -214,6 +218,7 @@ private:
     // Server only: whether the catalogue of declared columns exists yet, and
     // the names of tables and columns as declared, by lower-case name.
     bool m_hasCatalogue = false;
+    bool m_readOnly = false;
     QHash<QString, QString> m_spelling;
     QHash<QString, std::shared_ptr<Prepared>> m_cache;
     QHash<QString, QStringList> m_translations;

@@ -81,4 +81,54 @@ DatabaseCheck checkDatabase(const QString &directory)
     return {};
 }
 
+CreationCheck checkCreationTarget(const QString &location)
+{
+    using Kind = CreationCheck::Kind;
+    const QString shown = DatabaseLocation::shown(location);
+    const QString occupied = QStringLiteral("There is already a Quorimet database at %1").arg(shown);
+    if (DatabaseLocation::isUrl(location)) {
+        bool usable = true;
+        QString problem;
+        DatabaseLocation::parse(location, &usable, &problem);
+        if (!usable)
+            return {Kind::Refused, problem};
+        try {
+            Database probe;
+            probe.open(location);
+            if (probe.tableExists(QStringLiteral("Projects_Type_L")))
+                return {Kind::Occupied, occupied};
+            return {};
+        } catch (const DbError &e) {
+            if (e.kind() == DbError::Kind::NotADatabase)
+                return {}; // the server makes it
+            return {Kind::Refused, e.message()};
+        }
+    }
+    if (QFileInfo(location).exists() && !QFileInfo(location).isDir())
+        return {Kind::Refused, QStringLiteral("%1 is not a directory").arg(shown)};
+    // Only a database that opens is "already there"; a file that is no
+    // usable database may be replaced. A database another program holds
+    // locked, or one this user cannot read, is never touched.
+    const DatabaseCheck check = checkDatabase(location);
+    switch (check.kind) {
+    case DatabaseCheck::Kind::NoFolder:
+    case DatabaseCheck::Kind::NoFile:
+        break;
+    case DatabaseCheck::Kind::Locked:
+    case DatabaseCheck::Kind::Unreadable:
+        return {Kind::Refused, check.message};
+    case DatabaseCheck::Kind::Usable:
+        return {Kind::Occupied, occupied};
+    case DatabaseCheck::Kind::ReadOnly:
+        return {Kind::Occupied, occupied, true};
+    case DatabaseCheck::Kind::NotDatabase:
+    case DatabaseCheck::Kind::Damaged:
+    case DatabaseCheck::Kind::OtherSchema:
+        return {Kind::Replaceable, check.message};
+    }
+    if (QFileInfo(location).isDir() && !QFileInfo(location).isWritable())
+        return {Kind::Refused, QStringLiteral("Cannot create a database in %1: the folder is not writable").arg(shown)};
+    return {};
+}
+
 } // namespace quorimet

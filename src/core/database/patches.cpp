@@ -7,6 +7,7 @@
 #include "base/errors.h"
 #include "base/status_bar.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <memory>
@@ -14,6 +15,9 @@
 namespace quorimet {
 
 namespace {
+
+// The server lock that makes upgrades of one database wait for each other.
+constexpr int UpgradeLock = 0x51D8;
 
 // Versions are compared as text, which orders "2.0" < "2.1" < "2.2" < "2.3".
 bool atOrBelow(const QString &version, const QString &limit)
@@ -30,10 +34,28 @@ void TDM_BDE::ApplyPatches()
 {
     m_versionCache.clear();
     // A current database is not locked for writing at every opening.
-    if (m_db.tableExists(QStringLiteral("DBVersion")) && !atOrBelow(GetDBVersion(), QStringLiteral("2.2")))
+    const bool versioned = m_db.tableExists(QStringLiteral("DBVersion"));
+    if (versioned && !atOrBelow(GetDBVersion(), QStringLiteral("2.2")))
         return;
+    // Said as it is, rather than as the first statement the engine refuses.
+    if (m_db.isReadOnly())
+        throw Error(QStringLiteral("The database in %1 has an older layout (%2) that must be upgraded before it can be "
+                                   "used, and it is read-only: make it writable, or copy its folder to one you can "
+                                   "write and open it there")
+                        .arg(QDir::toNativeSeparators(m_db.directory()),
+                             versioned ? QStringLiteral("version ") + GetDBVersion() : QStringLiteral("no version table")));
     try {
         Database::Transaction unit(m_db);
+        if (m_db.isServer()) {
+            // Several programs may open the older database at once: one
+            // upgrades it, the others wait for it and find the current layout.
+            m_db.scalar(QStringLiteral("select pg_advisory_xact_lock(%1)").arg(UpgradeLock));
+            m_versionCache.clear();
+            if (m_db.tableExists(QStringLiteral("DBVersion")) && !atOrBelow(GetDBVersion(), QStringLiteral("2.2"))) {
+                unit.commit();
+                return;
+            }
+        }
         if (atOrBelow(GetDBVersion(), QStringLiteral("2.0"))) {
             patchTo21();
             SetDBVersion(QStringLiteral("2.1"));

@@ -111,6 +111,11 @@ void Projects::releaseLastIndex(int project)
         autoIncrement = autoIncrement || (column.autoIncrement && column.name.compare(ProjectKey, Qt::CaseInsensitive) == 0);
     if (!autoIncrement)
         return; // a plain integer key gives max + 1 by itself
+    // On a server several users take numbers at once: a number given back
+    // between another user's taking the next one and storing it would be
+    // given twice, so there it stays used.
+    if (m_db.isServer())
+        return;
     m_db.exec(QStringLiteral("update sqlite_sequence set seq = :previous where name = :table and seq = :project"),
               {{QStringLiteral("previous"), project - 1}, {QStringLiteral("table"), m_db.tableName(ProjectTable)},
                {QStringLiteral("project"), project}});

@@ -53,11 +53,15 @@ QString OutputOperations::productNameLong()
 
 ReportDocument OutputOperations::tablePrintout(SimpleGridLogic &table, const QList<TablePrintout::Column> &columns)
 {
-    if (!table.dataset().isOpen())
+    Dataset &ds = table.dataset();
+    // An open dataset may hold what the database does not (a pending edit, an
+    // unposted row): only a closed one is read from the database.
+    const bool streamed = !ds.isOpen() && table.FilterForProject();
+    if (!streamed && !ds.isOpen())
         m_tables.show(table);
     const QString title = TablePrintout::title(projectName(), productNameLong(), table.caption());
-    return TablePrintout::build(title, columns.isEmpty() ? TablePrintout::gridColumns(table.dataset()) : columns,
-                                table.dataset());
+    const QList<TablePrintout::Column> shown = columns.isEmpty() ? TablePrintout::gridColumns(ds) : columns;
+    return streamed ? TablePrintout::stream(title, shown, ds) : TablePrintout::build(title, shown, ds);
 }
 
 QString OutputOperations::tableTextFileName(SimpleGridLogic &table)

@@ -36,6 +36,13 @@ public:
     // --- the generic table printout -------------------------------------------
     // columns: the grid's columns as the window shows them; empty means the
     // table's own grid columns at their default widths.
+    // A table on show is printed as it is shown, from the rows its window
+    // holds, a row being edited with its pending values (they are not posted
+    // for it). A table not on show whose window only filters and reads
+    // (SimpleGridLogic::FilterForProject) is printed from the database row by
+    // row while the document is painted or written (TablePrintout::stream),
+    // so that the memory does not grow with the rows, and stays closed; any
+    // other table is opened as its window opens it.
     ReportDocument tablePrintout(SimpleGridLogic &table, const QList<TablePrintout::Column> &columns = {});
     QString tableTextFileName(SimpleGridLogic &table);
 

@@ -14,7 +14,15 @@ bool ReportDocument::hasDetail() const
     for (const ReportBand &band : bands)
         if (band.kind == ReportBand::Kind::Detail)
             return true;
-    return false;
+    return streamedBands && streamedDetails > 0;
+}
+
+void ReportDocument::forEachBand(const BandSink &visit) const
+{
+    for (const ReportBand &band : bands)
+        visit(band);
+    if (streamedBands)
+        streamedBands(visit);
 }
 
 QString ReportDocument::headerText(const QString &text, int page)
@@ -36,7 +44,7 @@ int column(double mm)
 // One row of cells as text lines: each cell wrapped into its character span
 // and aligned there; a cell never starts before the end of the one printed
 // before it on the same line.
-void appendRow(QStringList &out, const QList<ReportCell> &cells)
+void appendRow(const std::function<void(QString &)> &out, const QList<ReportCell> &cells)
 {
     if (cells.isEmpty())
         return;
@@ -72,7 +80,7 @@ void appendRow(QStringList &out, const QList<ReportCell> &cells)
             text += QString(start - text.size(), u' ');
             text += part;
         }
-        out.append(text);
+        out(text);
     }
 }
 
@@ -107,11 +115,20 @@ QStringList wrap(const QString &text, int width)
     return result;
 }
 
-QStringList lines(const ReportDocument &document)
+qsizetype forEachLine(const ReportDocument &document, const std::function<void(const QString &line)> &visit)
 {
-    QStringList out;
     if (!document.printWhenEmpty && !document.hasDetail())
-        return out;
+        return 0;
+    qsizetype count = 0;
+    const std::function<void(QString &)> emit = [&](QString &line) {
+        // Trailing blanks carry nothing.
+        qsizetype end = line.size();
+        while (end > 0 && line.at(end - 1) == u' ')
+            --end;
+        line.truncate(end);
+        ++count;
+        visit(line);
+    };
     const double width = ReportPage::ContentWidthMm;
     const QString left = ReportDocument::headerText(document.headerLeft, 1);
     const QString centre = ReportDocument::headerText(document.headerCentre, 1);
@@ -120,34 +137,48 @@ QStringList lines(const ReportDocument &document)
         ReportCell l{0.0, width / 4, left, ReportCell::Align::Left, false};
         ReportCell c{width / 4, width / 2, centre, ReportCell::Align::Center, true};
         ReportCell r{width * 3 / 4, width / 4, right, ReportCell::Align::Right, false};
-        appendRow(out, {l, c, r});
+        appendRow(emit, {l, c, r});
     }
-    for (const ReportBand &band : document.bands)
+    document.forEachBand([&](const ReportBand &band) {
         for (const ReportSection &section : band.sections)
             for (const ReportRow &row : section.rows)
-                appendRow(out, row.cells);
-    // Trailing blanks carry nothing.
-    for (QString &line : out) {
-        qsizetype end = line.size();
-        while (end > 0 && line.at(end - 1) == u' ')
-            --end;
-        line.truncate(end);
-    }
+                appendRow(emit, row.cells);
+    });
+    return count;
+}
+
+QStringList lines(const ReportDocument &document)
+{
+    QStringList out;
+    forEachLine(document, [&out](const QString &line) { out.append(line); });
     return out;
 }
 
-void write(const ReportDocument &document, const QString &path)
+qsizetype write(const ReportDocument &document, const QString &path)
 {
-    const QStringList text = lines(document);
-    QByteArray bytes;
-    for (const QString &line : text) {
-        bytes += line.toUtf8();
-        bytes += '\n';
-    }
+    const auto failed = [&path](const OutputFile &file) {
+        return FileError(QStringLiteral("Cannot write the file %1: %2")
+                             .arg(QDir::toNativeSeparators(path), file.errorString()));
+    };
     OutputFile file(path);
-    if (!file.open() || !file.write(bytes) || !file.commit())
-        throw FileError(QStringLiteral("Cannot write the file %1: %2")
-                            .arg(QDir::toNativeSeparators(path), file.errorString()));
+    if (!file.open())
+        throw failed(file);
+    // Written in blocks: the file is unbuffered, and a line at a time would
+    // be a system call per line.
+    QByteArray block;
+    const qsizetype count = forEachLine(document, [&](const QString &line) {
+        block += line.toUtf8();
+        block += '\n';
+        if (block.size() >= 64 * 1024) {
+            // A full disk ends the printout here, not after the last row.
+            if (!file.write(block))
+                throw failed(file);
+            block.clear();
+        }
+    });
+    if (!file.write(block) || !file.commit())
+        throw failed(file);
+    return count;
 }
 
 } // namespace ReportText

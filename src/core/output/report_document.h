@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace quorimet {
 
 // A report as data: an A4 page in millimetres with its page header and a run
@@ -73,10 +75,20 @@ struct ReportDocument
     // False: a report without detail rows prints nothing at all.
     bool printWhenEmpty = true;
     QList<ReportBand> bands;
+    // Bands that follow those above without being held: a printout of a table
+    // of any size makes each row's band as the painter or the text channel
+    // asks for it, so that only one band is in memory. streamedDetails tells
+    // how many detail bands it gives (a count read beforehand), which is what
+    // hasDetail() needs to know before anything is made.
+    using BandSink = std::function<void(const ReportBand &)>;
+    std::function<void(const BandSink &)> streamedBands;
+    qint64 streamedDetails = 0;
 
     static inline const QString PageNumber = QStringLiteral("%page%");
 
     bool hasDetail() const;
+    // Every band in order: the held ones, then the streamed ones.
+    void forEachBand(const BandSink &visit) const;
     // The header texts with the page number filled in.
     static QString headerText(const QString &text, int page);
 };
@@ -89,12 +101,15 @@ struct ReportDocument
 namespace ReportText {
 inline constexpr double CharWidthMm = 1.25;
 QStringList lines(const ReportDocument &document);
+// The same lines one at a time, as they are made; returns their count.
+qsizetype forEachLine(const ReportDocument &document, const std::function<void(const QString &line)> &visit);
 // Word-wraps text into lines of at most width characters; a word longer than
 // the width keeps a line of its own. An empty text gives one empty line.
 QStringList wrap(const QString &text, int width);
 // Writes the lines, each ended by a line break, through a temporary file that
-// replaces the target only when complete. Throws FileError naming the file.
-void write(const ReportDocument &document, const QString &path);
+// replaces the target only when complete, each line as it is made. Returns
+// the number of lines; throws FileError naming the file.
+qsizetype write(const ReportDocument &document, const QString &path);
 } // namespace ReportText
 
 } // namespace quorimet

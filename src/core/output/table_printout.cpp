@@ -78,7 +78,11 @@ QString textFileName(const QString &projectName, const QString &tableName)
     return fileNamePart(projectName) + u'_' + fileNamePart(tableFileName(tableName)) + QStringLiteral(".TXT");
 }
 
-ReportDocument build(const QString &titleText, const QList<Column> &columns, const Dataset &dataset)
+namespace {
+
+// The page header and the column titles; the detail bands are the caller's.
+// cell makes the cell of slot i with a text.
+ReportDocument frame(const QString &titleText, const QList<Column> &columns, QList<Slot> &slots)
 {
     ReportDocument doc;
     doc.printWhenEmpty = false;
@@ -89,26 +93,40 @@ ReportDocument build(const QString &titleText, const QList<Column> &columns, con
     QList<int> widths;
     for (const Column &c : columns)
         widths.append(c.widthPx);
-    const QList<Slot> slots = layout(widths);
+    slots = layout(widths);
+    return doc;
+}
 
-    const auto cell = [&slots](qsizetype i, const QString &text) {
-        ReportCell c;
-        c.leftMm = slots.at(i).left * MmPerPx;
-        c.widthMm = slots.at(i).width * MmPerPx;
-        c.text = text;
-        c.align = i == 0 ? ReportCell::Align::Left : ReportCell::Align::Center;
-        c.wrap = true;
-        return c;
-    };
+ReportCell cell(const QList<Slot> &slots, qsizetype i, const QString &text)
+{
+    ReportCell c;
+    c.leftMm = slots.at(i).left * MmPerPx;
+    c.widthMm = slots.at(i).width * MmPerPx;
+    c.text = text;
+    c.align = i == 0 ? ReportCell::Align::Left : ReportCell::Align::Center;
+    c.wrap = true;
+    return c;
+}
 
+ReportBand columnHeader(const QList<Column> &columns, const QList<Slot> &slots)
+{
     ReportBand header;
     header.kind = ReportBand::Kind::ColumnHeader;
     header.lineBelow = true;
     ReportRow titles;
     for (qsizetype i = 0; i < slots.size(); ++i)
-        titles.cells.append(cell(i, columns.at(i).title.trimmed()));
+        titles.cells.append(cell(slots, i, columns.at(i).title.trimmed()));
     header.sections.append({{titles}, false, {}});
-    doc.bands.append(header);
+    return header;
+}
+
+} // namespace
+
+ReportDocument build(const QString &titleText, const QList<Column> &columns, const Dataset &dataset)
+{
+    QList<Slot> slots;
+    ReportDocument doc = frame(titleText, columns, slots);
+    doc.bands.append(columnHeader(columns, slots));
 
     const int rows = dataset.isOpen() ? dataset.recordCount() : 0;
     doc.bands.reserve(rows + 1);
@@ -118,10 +136,35 @@ ReportDocument build(const QString &titleText, const QList<Column> &columns, con
         ReportBand detail;
         ReportRow values;
         for (qsizetype i = 0; i < slots.size(); ++i)
-            values.cells.append(cell(i, dataset.displayText(r, columns.at(i).field)));
+            values.cells.append(cell(slots, i, dataset.displayText(r, columns.at(i).field)));
         detail.sections.append({{values}, false, {}});
         doc.bands.append(detail);
     }
+    return doc;
+}
+
+ReportDocument stream(const QString &titleText, const QList<Column> &columns, Dataset &dataset)
+{
+    QList<Slot> slots;
+    ReportDocument doc = frame(titleText, columns, slots);
+    doc.bands.append(columnHeader(columns, slots));
+    QStringList fields;
+    for (qsizetype i = 0; i < slots.size(); ++i)
+        fields.append(columns.at(i).field);
+    doc.streamedDetails = dataset.countRows();
+    doc.streamedBands = [&dataset, slots, fields](const ReportDocument::BandSink &sink) {
+        // One band, its cells rewritten for every row.
+        ReportBand detail;
+        detail.sections.append({{ReportRow{}}, false, {}});
+        QList<ReportCell> &cells = detail.sections.first().rows.first().cells;
+        for (qsizetype i = 0; i < slots.size(); ++i)
+            cells.append(cell(slots, i, QString()));
+        dataset.forEachRow(fields, [&](const QStringList &texts) {
+            for (qsizetype i = 0; i < texts.size(); ++i)
+                cells[i].text = texts.at(i);
+            sink(detail);
+        });
+    };
     return doc;
 }
 

@@ -58,6 +58,11 @@ QString tableFileName(const QString &tableName);
 // The printout of every row of the dataset as it is ordered and filtered,
 // cells in the dataset's display format. Nothing prints for an empty dataset.
 ReportDocument build(const QString &title, const QList<Column> &columns, const Dataset &dataset);
+// The same printout of the rows as the database holds them, made row by row
+// while it is painted or written (see Dataset::forEachRow): nothing grows
+// with the rows. The rows are counted now; the dataset (open or not) must
+// outlive the document.
+ReportDocument stream(const QString &title, const QList<Column> &columns, Dataset &dataset);
 
 } // namespace TablePrintout
 

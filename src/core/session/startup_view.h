@@ -42,6 +42,9 @@ public:
     virtual void setProjectPanelEnabled(bool /*on*/) {}
     // The user chose to end the program (rather than use another database).
     virtual void quitProgram() {}
+    // The database can only be read (on) or can be written again (off):
+    // everything that would store something is offered or not.
+    virtual void showReadOnly(bool /*on*/) {}
 };
 
 // The view of a caller without windows (the command-line tool, benchmarks,

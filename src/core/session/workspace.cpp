@@ -161,8 +161,12 @@ void Workspace::startupDisplay(StartupView &view)
                                   + QDir::toNativeSeparators(m_dataModule->path()));
     }
     view.showAllActions();
-    view.setDatabaseCaption(QDir::toNativeSeparators(m_dataModule->path()));
+    // The caption says it for as long as the window shows the database, the
+    // notice above only once.
+    view.setDatabaseCaption(QDir::toNativeSeparators(m_dataModule->path())
+                            + (readOnly() ? QStringLiteral(" (read-only)") : QString()));
     view.acceptFileDrops();
+    view.showReadOnly(readOnly());
     // Nothing of the previous database's selectors may decide what is saved.
     m_currentProjectIndex = -1;
     m_projectEntries.clear();
@@ -575,7 +579,10 @@ void Workspace::readStoredLists(int project)
 
 void Workspace::SaveStateList(int project)
 {
-    if (!m_dataModule->connected())
+    // A database that can only be read keeps the window layout it had: this
+    // session's layout is not stored, rather than every change of project
+    // failing on the write.
+    if (!m_dataModule->connected() || readOnly())
         return;
     Projects projects = store();
     // An unfinished new project does not outlive the next saving.
@@ -603,6 +610,18 @@ const QStringList &Workspace::projectActions()
         QStringLiteral("ActCalculate"),         QStringLiteral("ActChangeToProject"),  QStringLiteral("ActCreateProject"),
         QStringLiteral("ActExportDB"),          QStringLiteral("ActSaveAsJobDefinition"), QStringLiteral("ActCreateShortcut"),
         QStringLiteral("ActRemoveProject"),     QStringLiteral("ActSaveProjectAs"),    QStringLiteral("ActSelectEstimationlMethod"),
+    };
+    return names;
+}
+
+const QStringList &Workspace::writingActions()
+{
+    static const QStringList names{
+        QStringLiteral("ActCalculate"),        QStringLiteral("ActCompareMethods"),   QStringLiteral("ActCreateProject"),
+        QStringLiteral("ActSaveProjectAs"),    QStringLiteral("ActRemoveProject"),    QStringLiteral("ActDeleteProjectContent"),
+        QStringLiteral("ActImportLoadXML"),    QStringLiteral("ActImportLoadAllXML"), QStringLiteral("ActImportProductivityCsv"),
+        QStringLiteral("ActLoadExported"),     QStringLiteral("ActLoadProductivity"),
+        QStringLiteral("ActPreViewResultTable"), QStringLiteral("ActPrintResultTable"), QStringLiteral("ActPrintToFile"),
     };
     return names;
 }

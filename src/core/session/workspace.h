@@ -81,6 +81,11 @@ public:
     bool newProjectMode() const { return m_newProjectMode; }
     // The actions that need a real project, disabled in new-project mode.
     static const QStringList &projectActions();
+    // The actions that store something in the database, disabled while it
+    // can only be read (readOnly). Calculate and Compare are among them: a
+    // run stores what it works out with the project's record and rows; so
+    // are the results printouts, which run the calculation first.
+    static const QStringList &writingActions();
 
     // --- projects ----------------------------------------------------------
 
@@ -196,6 +201,11 @@ public:
     void storeLastProjectName(const QString &name);
 
     QList<ProjectEntry> projects();
+
+    // True while the open database is one this user can only read: the
+    // windows then offer nothing that would write, and the tool refuses its
+    // writing commands before they start.
+    bool readOnly() const { return m_dataModule && m_dataModule->connected() && m_dataModule->db().isReadOnly(); }
 
     TMyStatusBarBase &statusBar() { return m_statusBar; }
     TDM_BDE &dataModule() { return *m_dataModule; }

@@ -6,6 +6,7 @@
 #include "database/db_error.h"
 #include "database/sql_dialect.h"
 #include "tables/display_format.h"
+#include "base/table_name.h"
 #include "base/errors.h"
 
 #include <QLocale>
@@ -395,6 +396,64 @@ QString Dataset::whereClause(QVariantMap &params) const
     return conditions.isEmpty() ? QString() : QStringLiteral(" where ") + conditions.join(QLatin1String(" and "));
 }
 
+QString Dataset::rowsStatement(const QString &selectList, QVariantMap &params) const
+{
+    QString sql = QStringLiteral("select ") + selectList + QStringLiteral(" from ") + sql::quoteIdentifier(m_schemaTable)
+                  + whereClause(params);
+    QStringList order;
+    for (const QString &c : m_orderBy.isEmpty() ? m_primaryKey : m_orderBy)
+        order.append(sql::quoteIdentifier(m_columns.at(columnIndex(c))));
+    order.append(QStringLiteral("rowid"));
+    return sql + QStringLiteral(" order by ") + order.join(QLatin1String(", "));
+}
+
+void Dataset::readDefinitionsIfClosed()
+{
+    if (isOpen())
+        return;
+    readSchema();
+    loadLookups();
+}
+
+qint64 Dataset::countRows()
+{
+    readDefinitionsIfClosed();
+    QVariantMap params;
+    const QString where = whereClause(params);
+    return m_db.scalar(QStringLiteral("select count(*) from ") + sql::quoteIdentifier(m_schemaTable) + where, params)
+        .toLongLong();
+}
+
+qint64 Dataset::forEachRow(const QStringList &fieldNames, const std::function<void(const QStringList &texts)> &visit)
+{
+    readDefinitionsIfClosed();
+    // Names resolved once, not per row.
+    QList<const FieldDef *> defs;
+    QList<int> storage;
+    for (const QString &name : fieldNames) {
+        defs.append(&field(name));
+        storage.append(storageIndex(*defs.last()));
+    }
+    QVariantMap params;
+    const QString sql = rowsStatement(selectList(), params);
+    qint64 count = 0;
+    QStringList texts;
+    m_db.queryEach(sql, params, [&](const QStringList &, const QVariantList &row) {
+        texts.clear();
+        for (qsizetype i = 0; i < defs.size(); ++i) {
+            const FieldDef &f = *defs.at(i);
+            // The values follow the rowid.
+            QVariant v = row.value(storage.at(i) + 1);
+            if (f.isLookup() && !v.isNull())
+                v = lookupText(f.name, v);
+            texts.append(displayTextOf(f, v));
+        }
+        ++count;
+        visit(texts);
+    });
+    return count;
+}
+
 // The filtered rows in order; with columns given, only those columns' values
 // (in that order) beside each row's identity.
 QList<Dataset::Row> Dataset::readRows(const QList<int> &columns)
@@ -407,14 +466,7 @@ QList<Dataset::Row> Dataset::readRows(const QList<int> &columns)
             names.append(sql::quoteIdentifier(m_columns.at(c)));
         list = names.join(QLatin1String(", "));
     }
-    QString sql = QStringLiteral("select ") + list + QStringLiteral(" from ") + sql::quoteIdentifier(m_schemaTable)
-                  + whereClause(params);
-    QStringList order;
-    for (const QString &c : m_orderBy.isEmpty() ? m_primaryKey : m_orderBy)
-        order.append(sql::quoteIdentifier(m_columns.at(columnIndex(c))));
-    order.append(QStringLiteral("rowid"));
-    sql += QStringLiteral(" order by ") + order.join(QLatin1String(", "));
-    const Rows rows = m_db.query(sql, params);
+    const Rows rows = m_db.query(rowsStatement(list, params), params);
     QList<Row> result;
     result.reserve(rows.size());
     for (const QVariantList &r : rows.rows) {
@@ -620,6 +672,14 @@ void Dataset::requireOpen() const
         throw Error(QStringLiteral("Cannot perform this operation on a closed dataset"));
 }
 
+void Dataset::requireModifiable() const
+{
+    // Every way into a change passes here, so that none of them leaves a row
+    // half-typed that no post could store.
+    if (!canModify())
+        throw Error(QStringLiteral("The database is read-only: the table %1 cannot be changed").arg(bareTableName(m_tableName)));
+}
+
 void Dataset::requireEditing(const char *what) const
 {
     if (!isEditing())
@@ -806,7 +866,11 @@ QVariant Dataset::oldValue(const QString &name) const
 QString Dataset::displayText(int row, const QString &name) const
 {
     const FieldDef &f = field(name);
-    const QVariant v = fieldValue(row, f);
+    return displayTextOf(f, fieldValue(row, f));
+}
+
+QString Dataset::displayTextOf(const FieldDef &f, const QVariant &v)
+{
     if (v.isNull())
         return QString();
     switch (f.kind) {
@@ -962,6 +1026,7 @@ void Dataset::setValue(const QString &name, const QVariant &value)
 void Dataset::startInsert(int position)
 {
     requireOpen();
+    requireModifiable();
     checkBrowseMode();
     if (m_hooks.beforeInsert)
         m_hooks.beforeInsert(*this);
@@ -1013,6 +1078,7 @@ void Dataset::edit()
     requireOpen();
     if (isEditing())
         return;
+    requireModifiable();
     if (m_rows.isEmpty()) {
         insert();
         return;
@@ -1123,7 +1189,7 @@ void Dataset::writeRow()
         }
         throw DbError(DbError::Kind::Changed,
                       QStringLiteral("The row %1 of %2 was changed by someone else since it was read; "
-                                     "your change was not saved. Cancel to see the row as it is now.")
+                                     "your change was not saved. Read the row again (Cancel, in a window) to see it as it is now.")
                           .arg(key.join(QStringLiteral(", ")), m_schemaTable));
     }
     Row written = readRow(m_buffer.id);
@@ -1214,6 +1280,7 @@ void Dataset::deleteRecord()
         cancel();
     if (m_rows.isEmpty() || m_current < 0)
         throw Error(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    requireModifiable();
     if (m_hooks.beforeDelete)
         m_hooks.beforeDelete(*this);
     const int row = m_current;

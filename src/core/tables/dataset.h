@@ -163,6 +163,9 @@ public:
     // Leaves edit/insert by cancelling and forgets the rows.
     void close();
     bool isOpen() const { return m_state != State::Inactive; }
+    // False while its database can only be read: the grids, forms and
+    // navigators offer no insert, edit, delete or post.
+    bool canModify() const { return !m_db.isReadOnly(); }
     // Leaves edit/insert (checkBrowseMode), reads the rows again and stays on
     // the same row when it is still there (else the nearest position).
     void refresh();
@@ -226,6 +229,17 @@ public:
     // resolved, null shown as empty.
     QString displayText(int row, const QString &field) const;
     QString displayText(const QString &field) const { return displayText(m_current, field); }
+
+    // The rows open() would list, read one at a time and not kept, so that a
+    // table of any size goes through in the memory of one row (a printout):
+    // visit gets each row's display texts of the fields named, as
+    // displayText() gives them. Rows as the database holds them: what an open
+    // dataset holds in its edit buffer or has not posted is not among them,
+    // and the rows on show stay as they are. A closed dataset reads its
+    // schema and lookups for it and stays closed. Returns the rows visited.
+    qint64 forEachRow(const QStringList &fields, const std::function<void(const QStringList &texts)> &visit);
+    // How many rows open() would list, counted by the database.
+    qint64 countRows();
 
     // Posting rows by the hundred thousand (an import): while on, a posted
     // insert is not read back; the row kept in the list is the row written,
@@ -328,6 +342,8 @@ private:
     };
 
     void requireOpen() const;
+    // Stops a change before it starts on a database that can only be read.
+    void requireModifiable() const;
     void requireEditing(const char *what) const;
     void readSchema();
     QList<Row> readRows(const QList<int> &columns = {});
@@ -347,6 +363,9 @@ private:
     void forgetNames();
     QString selectList() const;
     QString whereClause(QVariantMap &params) const;
+    QString rowsStatement(const QString &selectList, QVariantMap &params) const;
+    void readDefinitionsIfClosed();
+    static QString displayTextOf(const FieldDef &field, const QVariant &value);
 
     Database &m_db;
     QString m_tableName;

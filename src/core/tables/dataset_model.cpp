@@ -286,7 +286,7 @@ Qt::ItemFlags DatasetModel::flags(const QModelIndex &index) const
         return Qt::NoItemFlags;
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
     const FieldDef *f = columnField(index.column());
-    if (f && !f->readOnly && f->kind != FieldKind::AutoInc && m_dataset && m_dataset->isOpen())
+    if (f && !f->readOnly && f->kind != FieldKind::AutoInc && m_dataset && m_dataset->isOpen() && m_dataset->canModify())
         flags |= Qt::ItemIsEditable;
     return flags;
 }

@@ -451,7 +451,7 @@ InfluenceSubTypeInfo readInfluenceSubType(Database &db, const QString &subType)
 
 void giveDefaultInfluenceRows(Database &db, int projectIndex, const QString &subType)
 {
-    if (projectIndex == -1 || subType.isEmpty())
+    if (projectIndex == -1 || subType.isEmpty() || db.isReadOnly())
         return;
     const qint64 rows = db.scalar(QStringLiteral("select count(*) from Influences.db where project_index = :project_index "
                                                  "and Influence_Sub_Type = :Influence_Sub_Type"),
@@ -533,7 +533,8 @@ template<typename Recalculation>
 void recalculateAndShow(SimpleGridWithFooterLogic &logic, const QString &column, Recalculation recalculate)
 {
     const int project = logic.context().projectIndex();
-    if (project == -1)
+    // The factors stored with the rows stay on show where nothing can be stored.
+    if (project == -1 || logic.context().db->isReadOnly())
         return;
     // The recalculated column is read back below, not from its announcement.
     SimpleGridLogic::OwnWrites recalculating(logic);

@@ -231,6 +231,7 @@ public:
 
     void CopyProjectRows(int sourceProject, int targetProject) override;
     void RefreshForProject() override;
+    bool FilterForProject() override { return false; }
     void Recalculate() override;
 
     void InfluenceAfterPost(Dataset &dataset);

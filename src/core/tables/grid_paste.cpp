@@ -14,6 +14,10 @@ PastedRows pasteRows(Dataset &dataset, const QStringList &columns, int firstColu
                      TMyStatusBarBase &statusBar, Prompter &prompter)
 {
     PastedRows outcome;
+    if (!dataset.canModify()) {
+        outcome.refused << QStringLiteral("The database is read-only: no row can be stored");
+        return outcome;
+    }
     if (!runAction(prompter, [&dataset] { dataset.checkBrowseMode(); }) || dataset.isEditing()) {
         outcome.refused << QStringLiteral("The row being edited: ") + statusBar.shownText();
         return outcome;

@@ -44,6 +44,7 @@ public:
     // The framework's refresh; then, while the selector shows the placeholder
     // project and the record is merely browsed, the record goes into edit.
     void RefreshForProject() override;
+    bool FilterForProject() override { return false; }
     // What others write to the current project's record (the run's forward
     // metrics, an import's error points) shows in it while it is merely
     // browsed: the record is read again, its position kept. Its own post is

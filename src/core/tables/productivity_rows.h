@@ -99,6 +99,7 @@ public:
     // first size unit of the database when none was chosen yet or the
     // database does not know it). No default rows are inserted.
     void RefreshForProject() override;
+    bool FilterForProject() override { return false; }
     void CopyProjectRows(int, int) override {}
 
     // A combo changed: the rows of the new filter are shown and posted again,

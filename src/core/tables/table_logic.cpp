@@ -84,6 +84,15 @@ void SimpleGridLogic::TableChanged(const TableChanges &changes)
     RefreshForProject();
 }
 
+bool SimpleGridLogic::FilterForProject()
+{
+    const int project = m_context.projectIndex();
+    if (project == -1)
+        return false;
+    dataset().setFilterValue(ProjectIndex, project);
+    return true;
+}
+
 int SimpleGridLogic::projectRowCount() const
 {
     const Dataset &ds = dataset();
@@ -103,6 +112,9 @@ bool SimpleGridLogic::DeleteProjectContent()
     // the question would promise what does not happen.
     if (rows == 0 || !ds.isFiltered(ProjectIndex))
         return false;
+    // Refused before the question: a yes would promise what cannot happen.
+    if (!ds.canModify())
+        throw Error(QStringLiteral("The database is read-only: the rows of %1 cannot be deleted").arg(m_caption));
     const QString question = QStringLiteral("Do you really want to delete %1 rows from %2 ?").arg(rows).arg(m_caption);
     if (!m_context.prompter || !m_context.prompter->askOkCancel(question, Prompter::Icon::Warning))
         return false;
@@ -156,6 +168,10 @@ void SimpleGridWithFooterLogic::RefreshForProject()
     SimpleGridLogic::RefreshForProject();
     Dataset &ds = dataset();
     if (!ds.isOpen())
+        return;
+    // A database this user can only read shows what it holds: no default
+    // rows are added and the stored factors are not worked out again.
+    if (!ds.canModify())
         return;
     if (ds.recordCount() == 0) {
         runDefaultRows(*m_context.db, DefaultRowsBunch, m_context.projectIndex());

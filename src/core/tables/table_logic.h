@@ -76,6 +76,13 @@ public:
     // own filter terms besides Project_Index) and counts the rows. With no
     // current project the table is closed.
     virtual void RefreshForProject();
+    // Sets the filter RefreshForProject opens the table with, without reading
+    // a row, so that the rows can be read straight from the database (a
+    // printout of any size streams them). False when there is no project or
+    // when opening the window does more than filter and read (default rows,
+    // recalculated values, a record put in edit): then only opening it shows
+    // its rows. A window that overrides RefreshForProject overrides this too.
+    virtual bool FilterForProject();
 
     // The database announced what a unit of work changed (ChangeNotifier).
     // When it wrote this logic's table for the current project while the
@@ -153,6 +160,7 @@ public:
 
     // Framework refresh, default rows when the table is empty, Recalculate.
     void RefreshForProject() override;
+    bool FilterForProject() override { return false; }
     // Recomputes values derived from the project's rows; nothing here.
     virtual void Recalculate() {}
     // The after-post step of the windows whose rows depend on each other: one

@@ -187,6 +187,7 @@ bool navigatorButtonEnabled(const Dataset &dataset, NavigatorButton button)
     const bool editing = dataset.isEditing();
     const int rows = dataset.recordCount();
     const int current = dataset.currentRow();
+    const bool modifiable = dataset.canModify();
     switch (button) {
     case NavigatorButton::First:
     case NavigatorButton::Prior:
@@ -195,12 +196,13 @@ bool navigatorButtonEnabled(const Dataset &dataset, NavigatorButton button)
     case NavigatorButton::Last:
         return rows > 0 && (current < rows - 1 || editing);
     case NavigatorButton::Insert:
-        return true;
+        return modifiable;
     case NavigatorButton::Delete:
-        return rows > 0 && current >= 0;
+        return modifiable && rows > 0 && current >= 0;
     case NavigatorButton::Edit:
-        return !editing && rows > 0 && current >= 0;
+        return modifiable && !editing && rows > 0 && current >= 0;
     case NavigatorButton::Post:
+        return modifiable && editing;
     case NavigatorButton::Cancel:
         return editing;
     }

@@ -1,6 +1,7 @@
 #include "desktop_shell.h"
 
 #include "base/action_catalog.h"
+#include "base/environment.h"
 #include "session/calculation_run.h"
 #include "base/locations.h"
 #include "output/output_actions.h"
@@ -23,6 +24,8 @@
 #include "session/workspace.h"
 #include "database/data_module.h"
 #include "database/database.h"
+#include "database/database_check.h"
+#include "database/database_copy.h"
 #include "database/db_error.h"
 #include "widgets/panel_wm_drop.h"
 #include "widgets/splash_window.h"
@@ -31,6 +34,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QSet>
@@ -61,7 +65,7 @@ constexpr int FatalLevel = 3;
 // remove, export, imports).
 const QSet<QString> RecordLeavingActions{
     QStringLiteral("ActConnectDb"),        QStringLiteral("ActCreDb"),
-    QStringLiteral("ActConnectServer"),
+    QStringLiteral("ActConnectServer"),     QStringLiteral("ActCopyDb"),
     QStringLiteral("ActOpenJobDefinition"), QStringLiteral("ActCreateProject"),
     QStringLiteral("ActSaveProjectAs"),     QStringLiteral("ActRemoveProject"),
     QStringLiteral("ActImportLoadXML"),     QStringLiteral("ActImportLoadAllXML"),
@@ -265,6 +269,7 @@ void DesktopShell::installHandlers()
     m_window->setActionHandler(QStringLiteral("ActConnectDb"), [this] { connectDatabase(); });
     m_window->setActionHandler(QStringLiteral("ActCreDb"), [this] { createDatabase(); });
     m_window->setActionHandler(QStringLiteral("ActConnectServer"), [this] { connectServerDatabase(); });
+    m_window->setActionHandler(QStringLiteral("ActCopyDb"), [this] { copyDatabase(); });
     m_window->setAboutMemoProvider([this] { return m_workspace->aboutText(); });
 
     m_window->setActionHandler(QStringLiteral("ActCreateProject"), [this] { m_workspace->createProject(*this); });
@@ -429,20 +434,18 @@ void DesktopShell::connectDatabase()
     m_workspace->startupDisplay(*this);
 }
 
-// A database on a server: its URL is asked for; the password comes from the
-// password file or a service entry, else it is asked for and kept for this
-// session only (never stored).
-void DesktopShell::connectServerDatabase()
+// The URL of a server database, asked in a dialog; empty when cancelled or
+// when what was typed is no server URL (the user is told why).
+QString DesktopShell::askServerUrl(const QString &title, const QString &proposed)
 {
     QInputDialog dialog(m_window.get());
-    dialog.setWindowTitle(QStringLiteral("Connect to a server database"));
+    dialog.setWindowTitle(title);
     dialog.setLabelText(QStringLiteral("Database URL: postgresql://[user@]host[:port]/dbname"));
-    dialog.setTextValue(DatabaseLocation::isUrl(m_workspace->dataModule().path()) ? m_workspace->dataModule().path()
-                                                                                  : QStringLiteral("postgresql://"));
+    dialog.setTextValue(proposed);
     if (QLineEdit *edit = dialog.findChild<QLineEdit *>())
         edit->setAccessibleName(QStringLiteral("Database URL"));
     if (dialog.exec() != QDialog::Accepted)
-        return;
+        return {};
     const QString url = dialog.textValue().trimmed();
     bool usable = false;
     QString problem;
@@ -450,47 +453,182 @@ void DesktopShell::connectServerDatabase()
     if (!usable || !location.isServer()) {
         m_prompter->inform(usable ? QStringLiteral("%1 is not a server URL (postgresql://...)").arg(url) : problem,
                            Prompter::Icon::Error);
-        return;
+        return {};
     }
+    return url;
+}
+
+// After a failure to reach a server: when the server asked for a password,
+// one is asked for and kept for this session only (never stored), for the
+// database and for the server's maintenance database that makes new ones;
+// true when the attempt should be made again. Any other failure is told.
+bool DesktopShell::retryWithPassword(const QString &url, const QString &failure, int attempt)
+{
+    if (!Database::isPasswordRequest(failure) || attempt >= 3) {
+        m_prompter->inform(failure, Prompter::Icon::Error);
+        return false;
+    }
+    const DatabaseLocation location = DatabaseLocation::parse(url);
+    QInputDialog ask(m_window.get());
+    ask.setWindowTitle(QStringLiteral("Password"));
+    ask.setLabelText(QStringLiteral("Password for %1 (kept for this session only):").arg(location.describe()));
+    ask.setTextEchoMode(QLineEdit::Password);
+    if (QLineEdit *edit = ask.findChild<QLineEdit *>())
+        edit->setAccessibleName(QStringLiteral("Password"));
+    if (ask.exec() != QDialog::Accepted)
+        return false;
+    Database::setSessionPassword(location, ask.textValue());
+    Database::setSessionPassword(location.withDatabase(QStringLiteral("postgres")), ask.textValue());
+    return true;
+}
+
+// What a server location holds for a new database (or a copy), asked with
+// the password the server wants; nullopt when the server could not be asked
+// (told) or the user cancelled.
+std::optional<CreationCheck> DesktopShell::checkServerTarget(const QString &url)
+{
     for (int attempt = 0;; ++attempt) {
+        const CreationCheck check = checkCreationTarget(url);
+        if (check.kind != CreationCheck::Kind::Refused || !Database::isPasswordRequest(check.message))
+            return check;
+        if (!retryWithPassword(url, check.message, attempt))
+            return std::nullopt;
+    }
+}
+
+// A database on a server: its URL is asked for; the password comes from the
+// password file or a service entry, else it is asked for and kept for this
+// session only (never stored).
+void DesktopShell::connectServerDatabase()
+{
+    const QString url = askServerUrl(QStringLiteral("Connect to a server database"),
+                                     DatabaseLocation::isUrl(m_workspace->dataModule().path())
+                                         ? m_workspace->dataModule().path()
+                                         : QStringLiteral("postgresql://"));
+    if (url.isEmpty())
+        return;
+    for (int attempt = 0;; ++attempt) {
+        QString failure;
         try {
             Database probe;
             probe.open(url);
             if (!probe.tableExists(QStringLiteral("Projects_Type_L"))) {
-                m_prompter->inform(QStringLiteral("No Quorimet database in %1 (quorimet-cli create-db %1 makes one)").arg(url),
+                m_prompter->inform(QStringLiteral("No Quorimet database in %1 (Create a new database makes one)").arg(url),
                                    Prompter::Icon::Error);
                 return;
             }
             break;
         } catch (const DbError &e) {
-            if (!Database::isPasswordRequest(e.message()) || attempt >= 3) {
-                m_prompter->inform(e.message(), Prompter::Icon::Error);
-                return;
-            }
+            failure = e.message();
         }
-        QInputDialog ask(m_window.get());
-        ask.setWindowTitle(QStringLiteral("Password"));
-        ask.setLabelText(QStringLiteral("Password for %1 (kept for this session only):").arg(location.describe()));
-        ask.setTextEchoMode(QLineEdit::Password);
-        if (QLineEdit *edit = ask.findChild<QLineEdit *>())
-            edit->setAccessibleName(QStringLiteral("Password"));
-        if (ask.exec() != QDialog::Accepted)
+        if (!retryWithPassword(url, failure, attempt))
             return;
-        Database::setSessionPassword(location, ask.textValue());
     }
     m_workspace->leaveDatabase();
     m_workspace->connectToServer(url);
     m_workspace->startupDisplay(*this);
 }
 
+const QStringList &DesktopShell::databasePlaces()
+{
+    static const QStringList places{QStringLiteral("In a folder on this computer"),
+                                    QStringLiteral("On a PostgreSQL server (a postgresql:// URL)")};
+    return places;
+}
+
 void DesktopShell::createDatabase()
 {
+    ChoiceRequest where;
+    where.caption = QStringLiteral("Where should the new database be made?");
+    where.items = databasePlaces();
+    where.current = 0;
+    const int place = m_prompter->chooseItem(where);
+    if (place < 0)
+        return;
+    if (place == 1) {
+        createServerDatabase();
+        return;
+    }
     m_workspace->leaveDatabase();
     const QString chosen = m_prompter->chooseSaveFile(m_workspace->createDialogOptions());
     if (chosen.isEmpty())
         return;
     m_workspace->createDatabaseAt(chosen);
     m_workspace->startupDisplay(*this);
+}
+
+// The tables of the system made in a server database: a new one, or an empty
+// one; one that holds a database of the system already is refused, as the
+// command-line tool's create-db refuses it.
+void DesktopShell::createServerDatabase()
+{
+    const QString url = askServerUrl(QStringLiteral("Create a new database on a server"), QStringLiteral("postgresql://"));
+    if (url.isEmpty())
+        return;
+    const std::optional<CreationCheck> check = checkServerTarget(url);
+    if (!check)
+        return;
+    if (check->kind == CreationCheck::Kind::Occupied) {
+        m_prompter->inform(check->message + QStringLiteral(
+                                                ".\r\nIt was left as it is: connect to it with \"Connect to a server "
+                                                "database\", or name another database for the new one."),
+                           Prompter::Icon::Error);
+        return;
+    }
+    if (check->kind != CreationCheck::Kind::Free) {
+        m_prompter->inform(check->message, Prompter::Icon::Error);
+        return;
+    }
+    m_workspace->leaveDatabase();
+    m_workspace->createDatabaseAt(url);
+    m_workspace->startupDisplay(*this);
+}
+
+// A copy of the whole current database in a folder or on a server, made as
+// the command-line tool's copy-db makes it; the desktop stays on its database.
+void DesktopShell::copyDatabase()
+{
+    TDM_BDE &dm = m_workspace->dataModule();
+    if (!dm.connected()) {
+        m_prompter->inform(QStringLiteral("No database is open: connect to the database to be copied first"),
+                           Prompter::Icon::Error);
+        return;
+    }
+    const QString source = dm.path();
+    ChoiceRequest where;
+    where.caption = QStringLiteral("Where should the copy of the database %1 be made?").arg(DatabaseLocation::shown(source));
+    where.items = databasePlaces();
+    where.current = 0;
+    const int place = m_prompter->chooseItem(where);
+    if (place < 0)
+        return;
+    QString target;
+    if (place == 0) {
+        const QString start = DatabaseLocation::isUrl(source) ? DocumentsFolder() : QFileInfo(source).absolutePath();
+        target = m_prompter->chooseDirectory(QStringLiteral("Folder for the copy of the database"), start);
+    } else {
+        target = askServerUrl(QStringLiteral("Copy the database to a server"), QStringLiteral("postgresql://"));
+        if (!target.isEmpty() && !checkServerTarget(target))
+            return;
+    }
+    if (target.isEmpty())
+        return;
+    ValueResult<DatabaseCopyOutcome> copied = copyDatabaseTo(dm, source, target, false);
+    if (!copied.ok && copied.value.targetOccupied) {
+        if (!m_prompter->askYesNo(copied.message + QStringLiteral(".\r\nReplace its content with a copy of this database?"),
+                                  Prompter::Icon::Warning))
+            return;
+        copied = copyDatabaseTo(dm, source, target, true);
+    }
+    if (!copied.ok) {
+        m_prompter->inform(copied.message, Prompter::Icon::Error);
+        return;
+    }
+    m_prompter->inform(QStringLiteral("Database copied to %1: %2 tables, %3 rows")
+                           .arg(DatabaseLocation::shown(target))
+                           .arg(copied.value.tables)
+                           .arg(copied.value.rows),
+                       Prompter::Icon::Information);
 }
 
 // --- the visible steps of the start-up display
@@ -576,9 +714,23 @@ void DesktopShell::showNewProjectMode(bool on)
 {
     for (const QString &name : Workspace::projectActions()) {
         if (QAction *action = m_window->action(name))
-            action->setEnabled(!on && m_window->hasHandler(name));
+            action->setEnabled(!on && m_window->hasHandler(name)
+                               && !(m_workspace->readOnly() && Workspace::writingActions().contains(name)));
     }
     m_window->methodSelector()->parentWidget()->setEnabled(!on);
+}
+
+void DesktopShell::showReadOnly(bool on)
+{
+    for (const QString &name : Workspace::writingActions()) {
+        if (QAction *action = m_window->action(name))
+            action->setEnabled(!on && m_window->hasHandler(name)
+                               && !(m_workspace->newProjectMode() && Workspace::projectActions().contains(name)));
+    }
+    // A project file dropped on the window is imported: nowhere to store it.
+    m_window->projectDropPanel()->setFileDropsEnabled(!on);
+    if (on)
+        m_workspace->statusBar().ShowStatus(QStringLiteral("The database is read-only: nothing can be changed"));
 }
 
 void DesktopShell::fillMethodSelector(const QList<MethodEntry> &methods, int selected)

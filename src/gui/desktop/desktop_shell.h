@@ -3,12 +3,14 @@
 #include "base/prompter.h"
 #include "session/startup_view.h"
 #include "base/user_settings.h"
+#include "database/database_check.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -70,11 +72,19 @@ public:
     void selectMethod(int selected) override;
     void setProjectPanelEnabled(bool on) override;
     void quitProgram() override;
+    void showReadOnly(bool on) override;
 
 private:
     void connectDatabase();
     void connectServerDatabase();
     void createDatabase();
+    void createServerDatabase();
+    void copyDatabase();
+    QString askServerUrl(const QString &title, const QString &proposed);
+    bool retryWithPassword(const QString &url, const QString &failure, int attempt);
+    std::optional<CreationCheck> checkServerTarget(const QString &url);
+    // Where a new database or a copy can be made: the entries of the question.
+    static const QStringList &databasePlaces();
     void closing();
     void storeLayout();
     void installHandlers();

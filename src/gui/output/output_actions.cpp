@@ -321,7 +321,8 @@ void OutputActions::showPrintSelector()
         m_selector->addRow(product);
         TfrmPrintControl::Row results;
         results.caption = [this] { return OutputOperations(m_workspace, m_tables).selectorRows().value(1).caption; };
-        results.enabled = [this] { return !m_workspace.selectedMethod().isEmpty(); };
+        // The results printout runs the calculation, which stores its results.
+        results.enabled = [this] { return !m_workspace.selectedMethod().isEmpty() && !m_workspace.readOnly(); };
         results.print = [this] { printResults(Request::Print); };
         results.second = [this] { printResultsToFile(); };
         m_selector->addRow(results);

@@ -227,6 +227,7 @@ TableWindow::TableWindow(const TableWindowDef &definition, SimpleGridLogic &logi
     connect(&ds, &Dataset::rowsReset, this, [this] {
         updateCaption();
         followDataset();
+        updateWritingActions();
     });
     // Queued: a rule may move the column while the grid is in the middle of
     // opening an editor.
@@ -429,6 +430,17 @@ void TableWindow::buildActions()
         else if (QAction *a = m_actions.value(item.action))
             m_popupMenu->addAction(a);
     }
+    // The database may change between two showings of the menu.
+    connect(m_popupMenu, &QMenu::aboutToShow, this, [this] { updateWritingActions(); });
+    updateWritingActions();
+}
+
+void TableWindow::updateWritingActions()
+{
+    const bool modifiable = dataset().canModify();
+    for (const QString &name : {DataTableAction::ResetTable, DataTableAction::DeleteProjectContent})
+        if (QAction *a = m_actions.value(name))
+            a->setEnabled(modifiable);
 }
 
 // --- gestures --------------------------------------------------------------------------
@@ -567,7 +579,7 @@ bool TableWindow::gridKey(QKeyEvent *event)
     if (key == Qt::Key_Delete && mods == Qt::ControlModifier && m_def.navigatorButtons.contains(NavigatorButton::Delete))
         return pressButton(NavigatorButton::Delete), true;
     if (key == Qt::Key_Down && mods == Qt::NoModifier && m_def.navigatorButtons.contains(NavigatorButton::Insert)
-        && ds.isOpen() && ds.state() != Dataset::State::Insert && ds.currentRow() == ds.recordCount() - 1) {
+        && ds.isOpen() && ds.canModify() && ds.state() != Dataset::State::Insert && ds.currentRow() == ds.recordCount() - 1) {
         // Moving down from the last row starts a new one at the end.
         runGesture([&ds] { ds.append(); });
         return true;

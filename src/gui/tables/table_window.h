@@ -99,6 +99,8 @@ protected:
 
 private:
     void buildActions();
+    // The entries that delete rows follow whether the database can be written.
+    void updateWritingActions();
     void buildGrid();
     void applyColumnWidths();
     void followDataset();

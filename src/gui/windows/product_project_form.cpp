@@ -370,7 +370,8 @@ void TfrmProductProjects::showRecord()
 void TfrmProductProjects::updateEditable()
 {
     // Without an open table there is nothing to type into.
-    const bool editable = m_dataset.isOpen();
+    // Nor on a database this user can only read.
+    const bool editable = m_dataset.isOpen() && m_dataset.canModify();
     for (QLineEdit *edit : std::as_const(m_edits)) {
         if (m_derived.contains(edit))
             continue;
@@ -385,8 +386,9 @@ void TfrmProductProjects::updateNavigator()
 {
     const bool open = m_dataset.isOpen();
     const bool editing = m_dataset.isEditing();
-    m_navigator.value(QStringLiteral("Edit"))->setEnabled(open && !editing && !m_dataset.isEmpty());
-    m_navigator.value(QStringLiteral("Post"))->setEnabled(editing);
+    const bool modifiable = m_dataset.canModify();
+    m_navigator.value(QStringLiteral("Edit"))->setEnabled(modifiable && open && !editing && !m_dataset.isEmpty());
+    m_navigator.value(QStringLiteral("Post"))->setEnabled(modifiable && editing);
     m_navigator.value(QStringLiteral("Cancel"))->setEnabled(editing);
 }
 

@@ -440,17 +440,27 @@ void TfrmProductivityDG::updateNavigator()
     const bool open = ds.isOpen();
     const bool editing = ds.isEditing();
     const bool rows = open && !ds.isEmpty();
+    // A database this user can only read offers nothing that stores a row.
+    const bool modifiable = ds.canModify();
     for (QToolButton *b : std::as_const(m_buttons)) {
         const QString n = b->text();
-        if (n == QLatin1String("Post") || n == QLatin1String("Cancel"))
+        if (n == QLatin1String("Cancel"))
             b->setEnabled(editing);
+        else if (n == QLatin1String("Post"))
+            b->setEnabled(modifiable && editing);
         else if (n == QLatin1String("Insert"))
-            b->setEnabled(open);
+            b->setEnabled(modifiable && open);
         else if (n == QLatin1String("Edit"))
-            b->setEnabled(rows && !editing);
+            b->setEnabled(modifiable && rows && !editing);
+        else if (n == QLatin1String("Delete"))
+            b->setEnabled(modifiable && rows);
         else
             b->setEnabled(rows);
     }
+    if (m_csvImport)
+        m_csvImport->setEnabled(modifiable);
+    if (auto *csv = findChild<QToolButton *>(QStringLiteral("BtnImportCsv")))
+        csv->setEnabled(modifiable);
 }
 
 void TfrmProductivityDG::redrawChart()
@@ -575,7 +585,8 @@ void TfrmProductivityDG::importCsvFile(const QString &file)
 void TfrmProductivityDG::dragEnterEvent(QDragEnterEvent *event)
 {
     const QStringList files = TPanelWM_Drop::droppedFiles(event->mimeData());
-    if (files.size() == 1 && !QFileInfo(files.first()).isDir() && onFileDropped)
+    // A dropped file is imported: nothing is taken where nothing can be stored.
+    if (files.size() == 1 && !QFileInfo(files.first()).isDir() && onFileDropped && m_logic.dataset().canModify())
         event->acceptProposedAction();
     else
         event->ignore();
@@ -585,7 +596,7 @@ void TfrmProductivityDG::dropEvent(QDropEvent *event)
 {
     const QStringList files = TPanelWM_Drop::droppedFiles(event->mimeData());
     // Exactly one file; several files or a folder do nothing.
-    if (files.size() != 1 || QFileInfo(files.first()).isDir() || !onFileDropped) {
+    if (files.size() != 1 || QFileInfo(files.first()).isDir() || !onFileDropped || !m_logic.dataset().canModify()) {
         event->ignore();
         return;
     }

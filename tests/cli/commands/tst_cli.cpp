@@ -1,6 +1,8 @@
 #include "cli_runner.h"
+#include "immutable_file.h"
 #include "database/database.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +15,9 @@
 
 using namespace Qt::StringLiterals;
 using namespace quorimet;
+
+// What a command does with a database that can only be read.
+enum class ReadOnlyUse { Reads, Writes, RunsOnCopy };
 
 class TestCli : public QObject
 {
@@ -314,6 +319,114 @@ private Q_SLOTS:
         const Result r = run(program, {QStringLiteral("--db"), dir, QStringLiteral("projects")});
         QCOMPARE(r.exitCode, 0);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    }
+
+    // A database this user can only read: the commands that would change it
+    // are refused before they start, naming the database; the others work;
+    // a run that stores only what it works out runs on a private copy and
+    // prints what the same run prints on a database that can be written; the
+    // file is never touched.
+    void readOnlyDatabase_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("use");
+        const int reads = int(ReadOnlyUse::Reads);
+        const int writes = int(ReadOnlyUse::Writes);
+        const int copy = int(ReadOnlyUse::RunsOnCopy);
+        QTest::newRow("projects") << QStringList{u"projects"_s} << reads;
+        QTest::newRow("info") << QStringList{u"info"_s} << reads;
+        QTest::newRow("show-project") << QStringList{u"show-project"_s} << reads;
+        QTest::newRow("rows") << QStringList{u"rows"_s, u"Actors"_s} << reads;
+        QTest::newRow("export-project") << QStringList{u"export-project"_s, u"@/out.xml"_s} << reads;
+        QTest::newRow("report product") << QStringList{u"report"_s, u"product"_s, u"--text"_s, u"@/r.txt"_s} << reads;
+        QTest::newRow("task-plan") << QStringList{u"task-plan"_s, u"--output"_s, u"@/plan.csv"_s} << reads;
+        QTest::newRow("accuracy") << QStringList{u"accuracy"_s} << reads;
+        QTest::newRow("export-productivity") << QStringList{u"export-productivity"_s, u"@/rows.xml"_s} << reads;
+        QTest::newRow("set-project") << QStringList{u"set-project"_s, u"Maximum_Effort=200"_s} << writes;
+        QTest::newRow("create-db --force") << QStringList{u"create-db"_s, u"@/db"_s, u"--force"_s} << writes;
+        QTest::newRow("save-project-as") << QStringList{u"save-project-as"_s, u"Copy"_s} << writes;
+        QTest::newRow("remove-project") << QStringList{u"remove-project"_s, u"--project"_s, u"Alpha"_s} << writes;
+        QTest::newRow("add-row") << QStringList{u"add-row"_s, u"Actors"_s, u"Actor_Name=Clerk"_s} << writes;
+        QTest::newRow("delete-rows") << QStringList{u"delete-rows"_s, u"Actors"_s, u"--project"_s, u"Alpha"_s} << writes;
+        QTest::newRow("import-productivity") << QStringList{u"import-productivity"_s, u"@/out.xml"_s} << writes;
+        // A size range given is stored with the project.
+        QTest::newRow("estimate --size-range")
+            << QStringList{u"estimate"_s, u"--method"_s, u"UCPT"_s, u"--ranges"_s, u"--size-range"_s, u"80,130"_s} << writes;
+        QTest::newRow("estimate") << QStringList{u"estimate"_s, u"--method"_s, u"UCPT"_s, u"--ranges"_s} << copy;
+        QTest::newRow("compare") << QStringList{u"compare"_s} << copy;
+        QTest::newRow("report results")
+            << QStringList{u"report"_s, u"results"_s, u"--method"_s, u"UCPT"_s, u"--text"_s, u"@/r.txt"_s} << copy;
+        QTest::newRow("print-selected") << QStringList{u"print-selected"_s, u"@"_s, u"--method"_s, u"UCPT"_s} << copy;
+    }
+
+    void readOnlyDatabase()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, use);
+        const QString dir = home(QStringLiteral("db"));
+        const QString writable = home(QStringLiteral("writable"));
+        QCOMPARE(cli({QStringLiteral("create-db"), dir}).exitCode, 0);
+        {
+            Database db;
+            db.open(dir);
+            db.exec(QStringLiteral("insert into ProductProjects (Project_Name, Product_Name_Long, Product_Type, "
+                                   "Project_Type, Project_Technology, Maximum_Effort, Maximum_Time, "
+                                   "Requirement_Change_Rate, Overhead_Rate, Monthly_Personnel_Cost) "
+                                   "values ('Alpha', 'Alpha system', 'PC', 'DEVL', 'PROC', 100, 12, 0.1, 0.2, 8000)"));
+        }
+        // Use cases to estimate from; the file names its own project, which keeps the name Alpha.
+        QCOMPARE(cli({QStringLiteral("import-measurement"), QStringLiteral(QUORIMET_SOURCE_DIR "/data/samples/tickets_requirements.xml"),
+                      QStringLiteral("--db"), dir})
+                     .exitCode,
+                 0);
+        {
+            Database db;
+            db.open(dir);
+            db.exec(QStringLiteral("update ProductProjects set Project_Name = 'Alpha'"));
+        }
+        QCOMPARE(cli({QStringLiteral("copy-db"), dir, writable}).exitCode, 0);
+        QFile out(home(QStringLiteral("out.xml")));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("<Productivity/>\n");
+        out.close();
+        const auto digest = [&dir] {
+            QFile f(Database::databaseFile(dir));
+            return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                               : QByteArray();
+        };
+        const QByteArray before = digest();
+        const ImmutableFile immutable(Database::databaseFile(dir));
+        if (!immutable.ok())
+            QSKIP(qPrintable(QStringLiteral("NOT TESTED: no read-only file for this user: chattr +i failed: ") + immutable.why()));
+        for (QString &a : args)
+            a.replace(u"@"_s, home());
+        const Result r = cli(QStringList{QStringLiteral("--db"), dir} + args);
+        switch (ReadOnlyUse(use)) {
+        case ReadOnlyUse::Writes:
+            QCOMPARE(r.exitCode, 1);
+            QVERIFY2(r.err.contains(QStringLiteral("The database in %1 is read-only; %2 needs to write to it").arg(dir, args.first())),
+                     qPrintable(r.err));
+            break;
+        case ReadOnlyUse::Reads:
+            QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+            break;
+        case ReadOnlyUse::RunsOnCopy: {
+            QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+            QVERIFY2(r.err.contains(QStringLiteral("The database in %1 is read-only: %2 works on a copy of it and stores nothing")
+                                        .arg(dir, args.first())),
+                     qPrintable(r.err));
+            const Result same = cli(QStringList{QStringLiteral("--db"), writable} + args);
+            QVERIFY2(same.exitCode == 0, qPrintable(same.err));
+            QCOMPARE(r.out, same.out);
+            QVERIFY(!r.out.isEmpty());
+            // The copy goes with the run (the private folder is in the runtime
+            // folder, else in the cache folder).
+            for (const QString &runs : {home(QStringLiteral("run/quorimet")), home(QStringLiteral(".cache/quorimet"))})
+                QCOMPARE(QDir(runs).entryList({QStringLiteral("*Run_*")}, QDir::AllEntries | QDir::Hidden), QStringList());
+            break;
+        }
+        }
+        QCOMPARE(digest(), before);
     }
 
     void unknownProjectIsAnError()

@@ -478,6 +478,7 @@ private Q_SLOTS:
         // Another database: its project has no technology yet, so the
         // filter shows every technology, and the combos hold its codes.
         QCOMPARE(w->technologyCombo()->currentData().toString(), QStringLiteral("PROC"));
+        f.prompter->queueChoice(0); // in a folder
         f.prompter->queueFile(f.root(QStringLiteral("second/ProductProjects.DB")));
         f.trigger(QStringLiteral("ActCreDb"));
         QTRY_VERIFY(f.db().directory().contains(QStringLiteral("second")));

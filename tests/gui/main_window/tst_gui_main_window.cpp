@@ -1,6 +1,7 @@
 // The rows of the main window hold windows with minimum heights of their
 // own, so the tests run on a desktop-sized screen.
 #include "../../common/shell_fixture.h"
+#include "immutable_file.h"
 
 #include "database/data_module.h"
 #include "database/database.h"
@@ -21,13 +22,21 @@
 #include "tables/product_project.h"
 #include "shell/project_save_as_dialog.h"
 #include "widgets/panel_wm_drop.h"
+#include "output/print_control.h"
+#include "tables/table_window.h"
+#include "windows/productivity_window.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QSignalSpy>
@@ -36,6 +45,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolButton>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 using namespace quorimet;
@@ -154,7 +164,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QStringList>("items");
         QTest::newRow("database") << "MenuDatabase" << "Database operations"
-                                  << QStringList{u"Connect to an existing database"_s, u"Create a new database"_s, u"Connect to a server database"_s, u"-"_s,
+                                  << QStringList{u"Connect to an existing database"_s, u"Create a new database"_s, u"Connect to a server database"_s,
+                                               u"Copy the database to a folder or a server"_s, u"-"_s,
                                                  u"Open a Job"_s, u"Save as Job definition"_s,
                                                  u"Create an icon on the desktop to the current Database/Project"_s};
         QTest::newRow("estimation") << "MenuEstimation" << "Estimation ..."
@@ -459,6 +470,106 @@ private Q_SLOTS:
         // A cancelled dialog changes nothing.
         s.shell->window().action(QStringLiteral("ActConnectDb"))->trigger();
         QCOMPARE(QDir::cleanPath(s.shell->workspace().dataModule().path()), other);
+    }
+
+    // A database this user can only read opens with a notice, the caption
+    // says it, and nothing that would store is offered; a database that can
+    // be written, connected to afterwards, offers everything again.
+    void readOnlyDatabaseOffersNothingThatWrites()
+    {
+        const QString readOnly = root(QStringLiteral("readonly"));
+        const QString writable = root(QStringLiteral("writable"));
+        {
+            Started s = start({}, false);
+            for (const QString &dir : {readOnly, writable}) {
+                const bool created = runAction(*s.prompter, [&] {
+                    s.shell->workspace().dataModule().CreateDatabase(dir + QStringLiteral("/ProductProjects.DB"));
+                });
+                QVERIFY2(created, qPrintable(s.prompter->texts().join(u'|')));
+                Database db;
+                db.open(dir);
+                db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values (:n)"), {{u"n"_s, u"Billing"_s}});
+            }
+        }
+        const ImmutableFile immutable(Database::databaseFile(readOnly));
+        if (!immutable.ok())
+            QSKIP(qPrintable(QStringLiteral("NOT TESTED: no read-only file for this user: chattr +i failed: ") + immutable.why()));
+
+        Started s = start({QStringLiteral("-DB=") + readOnly});
+        TfrmQuorimetMain &w = s.shell->window();
+        QVERIFY(s.shell->workspace().readOnly());
+        QVERIFY2(s.prompter->texts().join(u'|').contains(QStringLiteral("is read-only")), qPrintable(s.prompter->texts().join(u'|')));
+        QVERIFY2(w.windowTitle().endsWith(QDir::toNativeSeparators(readOnly) + QStringLiteral(" (read-only)")),
+                 qPrintable(w.windowTitle()));
+        QCOMPARE(w.projectSelector()->currentText(), QStringLiteral("Billing"));
+        for (const QString &name : Workspace::writingActions())
+            if (QAction *a = w.action(name))
+                QVERIFY2(!a->isEnabled(), qPrintable(name));
+        QVERIFY(!w.projectDropPanel()->fileDropsEnabled());
+        QTRY_VERIFY(w.findChild<QToolButton *>(u"BtnImportCsv"_s));
+        QVERIFY(!w.findChild<QToolButton *>(u"BtnImportCsv"_s)->isEnabled());
+        // A file dragged onto the productivity window would be imported: it is not taken.
+        auto *productivity = w.findChild<TfrmProductivityDG *>();
+        QVERIFY(productivity);
+        {
+            const QString csv = root(QStringLiteral("rows.csv"));
+            QFile file(csv);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.close();
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(csv)});
+            QDragEnterEvent enter(QPoint(1, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(productivity, &enter);
+            QVERIFY(!enter.isAccepted());
+            QDropEvent drop(QPointF(1, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(productivity, &drop);
+            QVERIFY(!drop.isAccepted());
+        }
+        // Reading goes on: a table is shown, another project can be chosen.
+        QVERIFY(w.action(QStringLiteral("ActShowActors"))->isEnabled());
+        QVERIFY(w.action(QStringLiteral("ActExportDB"))->isEnabled());
+        QVERIFY(w.action(QStringLiteral("ActProduceTaskPlanClipboard"))->isEnabled());
+        // A table window's menu offers no emptying of the table.
+        if (!w.action(QStringLiteral("ActShowActors"))->isChecked())
+            w.action(QStringLiteral("ActShowActors"))->trigger();
+        QPointer<TableWindow> actors;
+        for (TableWindow *t : w.findChildren<TableWindow *>())
+            if (t->dataset().tableName().startsWith(QStringLiteral("Actors")))
+                actors = t;
+        QVERIFY(actors);
+        QVERIFY(actors->dataset().isOpen());
+        for (const QString &name : {u"ActResetTable"_s, u"ActDeleteProjectContent"_s}) {
+            QAction *a = actors->findChild<QAction *>(name);
+            QVERIFY2(a && !a->isEnabled(), qPrintable(name));
+        }
+        QVERIFY(actors->findChild<QAction *>(u"ActRefreshTable"_s)->isEnabled());
+        // The printout selector prints the project's record, not the results
+        // (their printout runs the calculation, which stores them).
+        bool seen = false;
+        QTimer::singleShot(0, this, [&seen] {
+            auto *selector = qobject_cast<TfrmPrintControl *>(QApplication::activeModalWidget());
+            QVERIFY(selector);
+            seen = selector->rowCount() == 2 && selector->checkBox(0)->isEnabled() && !selector->checkBox(1)->isEnabled();
+            selector->reject();
+        });
+        w.action(QStringLiteral("ActShowPrintSelector"))->trigger();
+        QVERIFY(seen);
+
+        s.prompter->clear();
+        s.prompter->queueFile(writable + QStringLiteral("/ProductProjects.DB"));
+        w.action(QStringLiteral("ActConnectDb"))->trigger();
+        QCOMPARE(QDir::cleanPath(s.shell->workspace().dataModule().path()), writable);
+        QVERIFY(!s.shell->workspace().readOnly());
+        QVERIFY(!w.windowTitle().contains(QStringLiteral("read-only")));
+        for (const QString &name : {u"ActCalculate"_s, u"ActSaveProjectAs"_s, u"ActLoadExported"_s, u"ActImportLoadXML"_s})
+            QVERIFY2(w.action(name)->isEnabled() || !w.hasHandler(name), qPrintable(name));
+        QVERIFY(w.action(QStringLiteral("ActCalculate"))->isEnabled());
+        QVERIFY(w.action(QStringLiteral("ActPrintResultTable"))->isEnabled());
+        QVERIFY(w.projectDropPanel()->fileDropsEnabled());
+        QVERIFY(actors);
+        Q_EMIT actors->popupMenu()->aboutToShow();
+        QVERIFY(actors->findChild<QAction *>(u"ActResetTable"_s)->isEnabled());
+        w.close();
     }
 
     void projectsAreChangedAndSavedThroughTheWindow()

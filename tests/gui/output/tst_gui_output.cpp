@@ -9,10 +9,15 @@
 #include "base/scripted_prompter.h"
 #include "base/user_settings.h"
 #include "database/data_module.h"
+#include "database/database.h"
 #include "output/output_actions.h"
 #include "output/print_control.h"
 #include "session/table_windows.h"
 #include "session/workspace.h"
+#include "tables/dataset.h"
+#include "tables/table_window.h"
+#include "tables/table_window_defs.h"
+#include "shell/dock_sites.h"
 #include "desktop/desktop_shell.h"
 #include "shell/main_window.h"
 
@@ -283,6 +288,99 @@ private Q_SLOTS:
         QCOMPARE(m_prompter->dialogs().last().title, QStringLiteral("Specify location for printouts"));
         QCOMPARE(m_prompter->dialogs().last().fileName, QStringLiteral("Tickets_Objects.DB.TXT"));
         QCOMPARE(fileLines(dir + QStringLiteral("/chosen.txt")).size(), lines.size());
+    }
+
+    // The table window's own preview action: the grid's columns and rows in
+    // the preview, saved from it as a PDF of every row.
+    void tablePreviewFromItsWindow()
+    {
+        QAction *view = window().action(QStringLiteral("ActShowObjects"));
+        QVERIFY(view && view->isEnabled());
+        if (!view->isChecked())
+            view->trigger();
+        auto *w = qobject_cast<TableWindow *>(m_shell->docks().window(QStringLiteral("frmObjectsDG")));
+        QVERIFY(w && w->isVisible());
+        const Dataset &ds = w->logic().dataset();
+        QVERIFY(ds.recordCount() > 1);
+        const QString first = ds.displayText(0, QStringLiteral("Object_Name"));
+        const QString last = ds.displayText(ds.recordCount() - 1, QStringLiteral("Object_Name"));
+        const QString pdf = root(QStringLiteral("objects-preview.pdf"));
+        bool seen = false;
+        output().onPreviewShown = [&](QWidget *preview) {
+            seen = qobject_cast<QPrintPreviewDialog *>(preview) != nullptr;
+            if (QAction *save = preview->findChild<QAction *>(QStringLiteral("ActSaveAsPdf"))) {
+                m_prompter->queueFile(pdf);
+                save->trigger();
+            }
+            preview->close();
+        };
+        w->action(DataTableAction::PreView)->trigger();
+        output().onPreviewShown = {};
+        QVERIFY(seen);
+        QCOMPARE(PdfReader::pages(pdf), 1);
+        const QString text = PdfReader::text(pdf);
+        for (const QString &expected : {QStringLiteral("Tickets / Ticket system - Object Table"), QStringLiteral("# Attributes"), first, last})
+            QVERIFY2(text.contains(expected), qPrintable(expected + u'\n' + text));
+    }
+
+    // A table not on show is printed from the database and stays closed; a
+    // window holding a row in edit prints what it shows, the pending values of
+    // that row included, and leaves them pending (the database still holds the
+    // row as it was before the edit); a new row not yet posted is left out.
+    void tablePrintoutOfAWindowWithPendingRows()
+    {
+        SimpleGridLogic *objects = m_shell->tables().find(QStringLiteral("Objects"));
+        QVERIFY(objects);
+        Dataset &ds = objects->dataset();
+        const QString dir = root(QStringLiteral("printouts"));
+        QVERIFY(QDir().mkpath(dir));
+        const QString file = dir + QStringLiteral("/Tickets_Objects.DB.TXT");
+        const auto printedNames = [&] {
+            output().printTarget = u'@' + dir + u'/';
+            output().printTable(*objects, OutputActions::Request::Print);
+            output().printTarget.clear();
+            QStringList names;
+            for (const QString &line : fileLines(file).mid(2))
+                if (!line.startsWith(u' '))
+                    names << line.left(40).trimmed();
+            return names;
+        };
+        ds.close();
+        const QStringList fromDatabase = printedNames();
+        QVERIFY(!ds.isOpen());
+        m_shell->tables().show(*objects);
+        QCOMPARE(printedNames(), fromDatabase);
+
+        QVERIFY(ds.recordCount() > 1);
+        ds.moveTo(1);
+        const QString before = ds.displayText(QStringLiteral("Object_Name"));
+        QCOMPARE(fromDatabase.at(1), before);
+        const QString edited = QStringLiteral("Pending name");
+        ds.edit();
+        ds.setValue(QStringLiteral("Object_Name"), edited);
+        ds.setValue(QStringLiteral("Nr_Keys"), 987);
+        QStringList names = printedNames();
+        QCOMPARE(names.size(), ds.recordCount());
+        QCOMPARE(names.at(1), edited);
+        QVERIFY(!names.contains(before));
+        QVERIFY(fileLines(file).filter(edited).value(0).contains(QLatin1String("987")));
+        // Still pending: nothing was posted for the printout.
+        QVERIFY(ds.isEditing());
+        Database &db = m_shell->workspace().dataModule().db();
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from Objects where Object_Name = :n"),
+                           {{QStringLiteral("n"), edited}})
+                     .toInt(),
+                 0);
+        ds.cancel();
+        names = printedNames();
+        QCOMPARE(names.at(1), before);
+        QVERIFY(!names.contains(edited));
+        // A new row being typed is not yet part of the table.
+        ds.append();
+        ds.setValue(QStringLiteral("Object_Name"), edited);
+        QCOMPARE(printedNames(), fromDatabase);
+        QVERIFY(ds.isEditing());
+        ds.cancel();
     }
 
     void windowPictureOnTheClipboard()

@@ -38,6 +38,7 @@ private Q_SLOTS:
             << QStringList{u"ActConnectDb=Connect to an existing database"_s,
                            u"ActCreDb=Create a new database"_s,
                            u"ActConnectServer=Connect to a server database"_s,
+                           u"ActCopyDb=Copy the database to a folder or a server"_s,
                            u"-"_s,
                            u"ActOpenJobDefinition=Open a Job"_s,
                            u"ActSaveAsJobDefinition=Save as Job definition"_s,
@@ -168,7 +169,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("category");
         QTest::addColumn<QStringList>("names");
 
-        QTest::newRow("DataBase") << "DataBase" << QStringList{u"ActConnectDb"_s, u"ActCreDb"_s, u"ActConnectServer"_s};
+        QTest::newRow("DataBase") << "DataBase" << QStringList{u"ActConnectDb"_s, u"ActCreDb"_s, u"ActConnectServer"_s, u"ActCopyDb"_s};
         QTest::newRow("Shortcut") << "Shortcut"
             << QStringList{u"ActOpenJobDefinition"_s, u"ActSaveAsJobDefinition"_s, u"ActCreateShortcut"_s};
         QTest::newRow("Creation") << "Creation"
@@ -224,7 +225,7 @@ private Q_SLOTS:
             if (a.built)
                 built.append(a.name);
         }
-        QCOMPARE(built, (QStringList{u"ActConnectDb"_s, u"ActCreDb"_s, u"ActConnectServer"_s, u"HelpContents"_s, u"HelpOnHelp"_s,
+        QCOMPARE(built, (QStringList{u"ActConnectDb"_s, u"ActCreDb"_s, u"ActConnectServer"_s, u"ActCopyDb"_s, u"HelpContents"_s, u"HelpOnHelp"_s,
                                      u"HelpTopicSearch"_s, u"HelpAbout"_s}));
     }
 

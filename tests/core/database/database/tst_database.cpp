@@ -254,6 +254,46 @@ private Q_SLOTS:
         m_db.open(m_location);
     }
 
+    // A dropped column is gone from what the database tells of the table.
+    void droppedColumnLeavesTheSchema()
+    {
+        // A column that is not there is refused, and the text columns keep their width.
+        QVERIFY_THROWS_EXCEPTION(DbError, m_db.exec(QStringLiteral("alter table ProductProjects drop column No_Such_Column")));
+        m_db.exec(QStringLiteral("alter table ProductProjects drop column Product_Type"));
+        m_db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values (:n)"), {{QStringLiteral("n"), QString(50, u'x')}});
+        QCOMPARE(m_db.scalar(QStringLiteral("select Project_Name from ProductProjects")).toString(), QString(40, u'x'));
+        QVERIFY(m_db.columnName(QStringLiteral("ProductProjects"), QStringLiteral("Product_Type")).isEmpty());
+        reopen();
+        QVERIFY(m_db.columnName(QStringLiteral("ProductProjects"), QStringLiteral("Product_Type")).isEmpty());
+        QCOMPARE(m_db.columnName(QStringLiteral("productprojects"), QStringLiteral("project_name")), QStringLiteral("Project_Name"));
+        m_db.exec(QStringLiteral("alter table ProductProjects add column Product_Type CHAR(4)"));
+        int found = 0;
+        for (const ColumnInfo &c : m_db.columns(QStringLiteral("ProductProjects")))
+            found += c.name == QLatin1String("Product_Type");
+        QCOMPARE(found, 1);
+    }
+
+    // One connection object opened on the other engine translates the same
+    // statement anew: a table made on the server after the same text ran on
+    // a folder's database has the server's types and its rowid.
+    void sameObjectOnTheOtherEngineTranslatesAgain()
+    {
+        QTemporaryDir other;
+        QVERIFY(other.isValid());
+        const QString otherLocation = TestEngine::server() ? other.path() : TestEngine::serverUrl() + u'/' + TestEngine::newDatabaseName();
+        if (!TestEngine::server())
+            QSKIP("the other engine is the test server (the _pg run)");
+        const QString statement = QStringLiteral("create table Kinds (Kind_i INTEGER, Kind_Short CHAR(4), primary key (Kind_i))");
+        Database db;
+        db.open(otherLocation, true);
+        db.exec(statement);
+        db.close();
+        db.open(m_location);
+        db.exec(statement);
+        db.exec(QStringLiteral("insert into Kinds (Kind_i, Kind_Short) values (1, 'LONGER')"));
+        QCOMPARE(db.scalar(QStringLiteral("select Kind_Short from Kinds where rowid = 1")).toString(), QStringLiteral("LONG"));
+    }
+
     // A scope left without commit, by an exception or an early end, writes nothing.
     void transactionLeftWithoutCommitWritesNothing()
     {

@@ -1,3 +1,5 @@
+#include "immutable_file.h"
+
 #include "database/data_module.h"
 #include "database/database.h"
 #include "database/db_error.h"
@@ -9,6 +11,9 @@
 #include "base/user_settings.h"
 #include "session/workspace.h"
 
+#include "test_engine.h"
+
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -81,7 +86,13 @@ private:
 
     QString root(const QString &rel = {}) const { return QDir::cleanPath(m_root->path() + u'/' + rel); }
     QString programDir() const { return root(QStringLiteral("app/bin")) + u'/'; }
-    QString dbDir() const { return root(QStringLiteral("db")); }
+    // The database: a folder, or a new database of the test server.
+    QString m_location;
+    QString dbDir() const { return m_location; }
+    QString creationPath() const
+    {
+        return TestEngine::server() ? m_location : m_location + QStringLiteral("/ProductProjects.DB");
+    }
 
     std::unique_ptr<Workspace> makeWorkspace()
     {
@@ -99,7 +110,7 @@ private:
     {
         {
             auto ws = makeWorkspace();
-            QVERIFY(runAction(m_prompter, [&] { ws->dataModule().CreateDatabase(dbDir() + QStringLiteral("/ProductProjects.DB")); }));
+            QVERIFY(runAction(m_prompter, [&] { ws->dataModule().CreateDatabase(creationPath()); }));
         }
         Database db;
         db.open(dbDir());
@@ -136,6 +147,7 @@ private Q_SLOTS:
     {
         m_root = std::make_unique<QTemporaryDir>(m_systemTemp + QStringLiteral("/qm_patch_XXXXXX"));
         QVERIFY(m_root->isValid());
+        m_location = TestEngine::location(root(QStringLiteral("db")));
         QDir().mkpath(programDir());
         QDir().mkpath(root(QStringLiteral("tmp")));
         qputenv("TMPDIR", root(QStringLiteral("tmp")).toLocal8Bit());
@@ -241,6 +253,44 @@ private Q_SLOTS:
         Database db;
         db.open(dbDir());
         QCOMPARE(db.scalar(QStringLiteral("select DataBaseVersion from DBVersion")).toString(), QStringLiteral("2.2"));
+    }
+
+    // An older database that cannot be written is not upgraded: the opening
+    // says why, and not one byte of the file changes, a version table is not
+    // added to one that has none.
+    void readOnlyOldDatabaseIsRefusedUnchanged_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("no version table") << QString() << u"(no version table)"_s;
+        QTest::newRow("2.0") << u"2.0"_s << u"(version 2.0)"_s;
+        QTest::newRow("2.2") << u"2.2"_s << u"(version 2.2)"_s;
+    }
+    void readOnlyOldDatabaseIsRefusedUnchanged()
+    {
+        QFETCH(QString, version);
+        QFETCH(QString, named);
+        makeOldDatabase(version, false);
+        const QString file = Database::databaseFile(dbDir());
+        const auto digest = [&file] {
+            QFile f(file);
+            return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray();
+        };
+        const QByteArray before = digest();
+        const ImmutableFile immutable(file);
+        if (!immutable.ok())
+            QSKIP(qPrintable(QStringLiteral("NOT TESTED: no read-only file for this user: chattr +i failed: ") + immutable.why()));
+        auto ws = makeWorkspace();
+        m_prompter.clear();
+        QVERIFY(!ws->dataModule().OpenDatabase());
+        QVERIFY(!ws->dataModule().connected());
+        QCOMPARE(m_prompter.texts().size(), 1);
+        const QString message = m_prompter.texts().constFirst();
+        QVERIFY2(message.contains(u"must be upgraded"_s) && message.contains(u"is read-only"_s) && message.contains(named)
+                     && message.contains(QDir::toNativeSeparators(dbDir())),
+                 qPrintable(message));
+        QCOMPARE(m_transfer.exports, 0);
+        QCOMPARE(digest(), before);
     }
 
     void failedReloadNamesTheImportMessage()

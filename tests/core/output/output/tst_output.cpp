@@ -295,6 +295,53 @@ private Q_SLOTS:
         ds.setFilterValue(QStringLiteral("Project_Index"), p);
         ds.open();
         QVERIFY(ReportText::lines(TablePrintout::build(QStringLiteral("t"), TablePrintout::gridColumns(ds), ds)).isEmpty());
+        const ReportDocument streamed = TablePrintout::stream(QStringLiteral("t"), TablePrintout::gridColumns(ds), ds);
+        QVERIFY(!streamed.hasDetail());
+        QVERIFY(ReportText::lines(streamed).isEmpty());
+    }
+
+    // The printout read row by row from the database is the one made from
+    // the rows an open dataset holds: same rows in the same order (the
+    // table's key, not the order of entry), the project's only, lookups
+    // resolved (a code without a row shows nothing), formats applied, nulls
+    // empty.
+    void streamedPrintoutAsHeld()
+    {
+        const int p = f.addProject(QStringLiteral("Alpha"));
+        const int other = f.addProject(QStringLiteral("Beta"));
+        f.db.exec(QStringLiteral("insert into Objects (Project_Index, Object_Name, Object_Type, Nr_Keys, Change_Rate) values "
+                                 "(:p, 'Order', 'OBJT', 3, 0.25), (:p, 'Account', null, null, 1.5), "
+                                 "(:p, 'Zeta', 'ZZZZ', 12, null), "
+                                 "(:o, 'Belongs to another project', 'OBJT', 1, 0)"),
+                  {{QStringLiteral("p"), p}, {QStringLiteral("o"), other}});
+        const QList<FieldDef> fields{
+            FieldDef::text(QStringLiteral("Object_Name"), 40, QStringLiteral("Object Name")),
+            FieldDef::lookupField(QStringLiteral("l_Object_Type"), QStringLiteral("Object_Type"), QStringLiteral("Objects_Type_L"),
+                                  QStringLiteral("Object_Name_Short"), QStringLiteral("Object_Name_Long"), QStringLiteral("Type")),
+            FieldDef::integer(QStringLiteral("Nr_Keys"), QStringLiteral("# Keys")),
+            FieldDef::decimal(QStringLiteral("Change_Rate"), QStringLiteral("Rate"), 0, QStringLiteral("0.00")),
+            FieldDef::integer(QStringLiteral("Project_Index")).hidden()};
+        Dataset held(f.db, QStringLiteral("Objects.DB"), fields);
+        held.setFilterValue(QStringLiteral("Project_Index"), p);
+        held.open();
+        Dataset closed(f.db, QStringLiteral("Objects.DB"), fields);
+        closed.setFilterValue(QStringLiteral("Project_Index"), p);
+        const QList<TablePrintout::Column> columns = TablePrintout::gridColumns(held);
+        const QString title = QStringLiteral("Alpha / B - Objects");
+        const QStringList expected = ReportText::lines(TablePrintout::build(title, columns, held));
+        // The page header, the titles, the project's three rows.
+        QCOMPARE(expected.size(), 5);
+        QVERIFY2(expected.at(2).startsWith(QLatin1String("Account")) && expected.at(3).contains(QLatin1String("0.25")),
+                 qPrintable(expected.join(u'\n')));
+        for (Dataset *ds : {&closed, &held}) {
+            const ReportDocument doc = TablePrintout::stream(title, columns, *ds);
+            QCOMPARE(doc.streamedDetails, 3);
+            QCOMPARE(ReportText::lines(doc), expected);
+            // Read again for a second channel, the same lines come.
+            QCOMPARE(ReportText::lines(doc), expected);
+        }
+        QVERIFY(!closed.isOpen());
+        QCOMPARE(held.recordCount(), 3);
     }
 
     void textFileIntoMissingFolderFailsWithoutFile()

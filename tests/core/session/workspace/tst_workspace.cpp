@@ -600,6 +600,14 @@ private Q_SLOTS:
         QFile scratch(root(QStringLiteral("run/quorimet/QuorimetProductivity_")) + gone + QStringLiteral("_xYz123.xml"));
         QVERIFY(scratch.open(QIODevice::WriteOnly));
         scratch.close();
+        // A killed run's copy of a read-only database goes with its files.
+        const QString copy = root(QStringLiteral("run/quorimet/Run_")) + gone + QStringLiteral("_qWeRtY");
+        const QString runningCopy = root(QStringLiteral("run/quorimet/Run_")) + running + QStringLiteral("_qWeRtY");
+        for (const QString &dir : {copy, runningCopy}) {
+            QVERIFY(QDir().mkpath(dir));
+            QFile db(dir + QStringLiteral("/ProductProjects.DB"));
+            QVERIFY(db.open(QIODevice::WriteOnly));
+        }
         auto ws = makeWorkspace();
         QVERIFY(ws->dataModule().sessionActive());
         QStringList left = QDir(parent).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
@@ -610,6 +618,8 @@ private Q_SLOTS:
         kept.sort();
         QCOMPARE(left, kept);
         QVERIFY(!scratch.exists());
+        QVERIFY(!QFileInfo::exists(copy));
+        QVERIFY(QFileInfo::exists(runningCopy + QStringLiteral("/ProductProjects.DB")));
     }
 
     // A private folder that cannot be made is a fatal error naming its path.

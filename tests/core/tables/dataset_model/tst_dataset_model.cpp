@@ -1,3 +1,4 @@
+#include "immutable_file.h"
 #include "table_fixture.h"
 
 #include "base/run_action.h"
@@ -498,6 +499,78 @@ private Q_SLOTS:
         QVERIFY(!model.data(model.index(0, model.columnOf(QStringLiteral("l_Quality_Type"))), DatasetModel::LookupChoicesRole)
                      .toStringList()
                      .isEmpty());
+    }
+
+    // On a database this user can only read, no grid offers a change: no
+    // cell is editable, the navigator has no insert, edit, delete or post,
+    // and pressing them (as the keys do) starts nothing; moving still works.
+    void readOnlyDatabaseOffersNoChange_data() { addWindows(); }
+    void readOnlyDatabaseOffersNoChange()
+    {
+        QFETCH(QString, window);
+        if (TestEngine::server())
+            QSKIP("a server database is never a read-only file");
+        f.project = f.addProject(QStringLiteral("P"));
+        const TableWindowDef *def = findTableWindowDef(window);
+        QVERIFY(def);
+        {
+            // Rows to move over and to offer for editing.
+            std::unique_ptr<SimpleGridLogic> writer = makeLogic(f.context(), *def);
+            writer->RefreshForProject();
+            Dataset &ds = writer->dataset();
+            while (ds.recordCount() < 2 && ds.canModify()) {
+                ds.append();
+                fillRow(ds);
+                runAction(f.prompter, [&ds] { ds.post(); });
+                if (ds.isEditing()) {
+                    ds.cancel();
+                    break;
+                }
+            }
+        }
+        f.db.close();
+        const ImmutableFile immutable(Database::databaseFile(f.location()));
+        if (!immutable.ok())
+            QSKIP(qPrintable(QStringLiteral("NOT TESTED: no read-only file for this user: chattr +i failed: ") + immutable.why()));
+        f.db.open(f.location());
+        QVERIFY(f.db.isReadOnly());
+        std::unique_ptr<SimpleGridLogic> logic = makeLogic(f.context(), *def);
+        DatasetModel model(logic->dataset(), f.statusBar, f.prompter);
+        logic->RefreshForProject();
+        Dataset &ds = logic->dataset();
+        QVERIFY(ds.isOpen());
+        QVERIFY2(ds.recordCount() >= 2, "the window's rows were not stored before the file became read-only");
+        for (int r = 0; r < model.rowCount(); ++r)
+            for (int c = 0; c < model.columnCount(); ++c)
+                QVERIFY2(!(model.flags(model.index(r, c)) & Qt::ItemIsEditable), qPrintable(QString::number(c)));
+        QVERIFY(!model.setData(model.index(0, 0), QStringLiteral("1"), Qt::EditRole));
+        for (NavigatorButton b : {NavigatorButton::Insert, NavigatorButton::Edit, NavigatorButton::Delete, NavigatorButton::Post}) {
+            QVERIFY2(!navigatorButtonEnabled(ds, b), qPrintable(navigatorButtonName(b)));
+            // As a window runs a press: a window's own refusal stops it.
+            runAction(f.prompter, [&] { pressNavigatorButton(*logic, b); });
+            QVERIFY(!ds.isEditing());
+        }
+        // The calls that keys, pastes and other windows make straight to the
+        // rows stop with the reason, leaving the rows as they were; emptying
+        // the table stops before its question is asked.
+        const int rows = ds.recordCount();
+        const std::function<void()> changes[] = {[&ds] { ds.append(); }, [&ds] { ds.insert(); }, [&ds] { ds.edit(); },
+                                                 [&ds] { ds.deleteRecord(); }, [&logic] { logic->DeleteProjectContent(); }};
+        for (const std::function<void()> &change : changes) {
+            f.prompter.clear();
+            f.prompter.setDefaultAnswer(true);
+            QVERIFY(!runAction(f.prompter, change));
+            QVERIFY(!ds.isEditing());
+            QCOMPARE(ds.recordCount(), rows);
+            QCOMPARE(f.prompter.texts().size(), 1);
+            QVERIFY2(f.prompter.texts().constFirst().contains(QStringLiteral("The database is read-only")),
+                     qPrintable(f.prompter.texts().constFirst()));
+        }
+        f.prompter.setDefaultAnswer(false);
+        QVERIFY(navigatorButtonEnabled(ds, NavigatorButton::Next));
+        pressNavigatorButton(*logic, NavigatorButton::Next);
+        QCOMPARE(ds.currentRow(), 1);
+        f.db.close();
     }
 };
 
