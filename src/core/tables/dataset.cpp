@@ -9,6 +9,8 @@
 #include "base/table_name.h"
 #include "base/errors.h"
 
+#include <QDataStream>
+#include <QIODevice>
 #include <QLocale>
 #include <QVarLengthArray>
 
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace quorimet {
@@ -407,6 +410,319 @@ QString Dataset::rowsStatement(const QString &selectList, QVariantMap &params) c
     return sql + QStringLiteral(" order by ") + order.join(QLatin1String(", "));
 }
 
+// --- packed rows ----------------------------------------------------------------------
+//
+// Per row: the number of values, then per value one tag byte and the value's
+// bytes. Integers are written zig-zag, seven bits a byte (a small count takes
+// one byte). Lengths below 255 take one byte, longer ones 0xFF and four
+// bytes. Every QVariant comes back as it was given, type and null-ness
+// included (the driver's nulls are typed), because rules and comparisons
+// look at the type.
+
+namespace {
+
+enum PackTag : char {
+    TagInvalid,
+    TagNull,       // a null of a type: the type id follows, as an integer
+    TagLongLong,
+    TagInt,
+    TagDouble,
+    TagBool,
+    TagLatin1,     // a text whose characters all fit in one byte
+    TagUtf16,      // any other text, its UTF-16 units as they are
+    TagBytes,
+    TagStream,     // anything else, as QDataStream writes a QVariant
+};
+
+template<typename T>
+void appendRaw(QByteArray &out, const T &value)
+{
+    out.append(reinterpret_cast<const char *>(&value), sizeof value);
+}
+
+template<typename T>
+T readRaw(const char *at)
+{
+    T value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+void appendLength(QByteArray &out, qsizetype length)
+{
+    if (length < 0xFF) {
+        out.append(char(length));
+        return;
+    }
+    out.append(char(0xFF));
+    appendRaw(out, quint32(length));
+}
+
+// The length at p; p is moved past it.
+qsizetype readLength(const char *&p)
+{
+    const auto first = quint8(*p++);
+    if (first < 0xFF)
+        return first;
+    const quint32 length = readRaw<quint32>(p);
+    p += sizeof length;
+    return length;
+}
+
+void appendInteger(QByteArray &out, qint64 value)
+{
+    quint64 bits = (quint64(value) << 1) ^ quint64(value >> 63);
+    while (bits >= 0x80) {
+        out.append(char(0x80 | (bits & 0x7F)));
+        bits >>= 7;
+    }
+    out.append(char(bits));
+}
+
+// The integer at p; p is moved past it.
+qint64 readInteger(const char *&p)
+{
+    quint64 bits = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto byte = quint8(*p++);
+        bits |= quint64(byte & 0x7F) << shift;
+        if (!(byte & 0x80))
+            break;
+    }
+    return qint64(bits >> 1) ^ -qint64(bits & 1);
+}
+
+void appendValue(QByteArray &out, const QVariant &v)
+{
+    if (!v.isValid()) {
+        out.append(char(TagInvalid));
+        return;
+    }
+    if (v.isNull()) {
+        out.append(char(TagNull));
+        appendInteger(out, v.typeId());
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+        out.append(char(TagLongLong));
+        appendInteger(out, v.toLongLong());
+        return;
+    case QMetaType::Int:
+        out.append(char(TagInt));
+        appendInteger(out, v.toInt());
+        return;
+    case QMetaType::Double:
+        out.append(char(TagDouble));
+        appendRaw(out, v.toDouble());
+        return;
+    case QMetaType::Bool:
+        out.append(char(TagBool));
+        out.append(char(v.toBool() ? 1 : 0));
+        return;
+    case QMetaType::QString: {
+        const QString text = v.toString();
+        const bool latin1 = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x100; });
+        if (latin1) {
+            out.append(char(TagLatin1));
+            appendLength(out, text.size());
+            for (const QChar c : text)
+                out.append(char(c.unicode()));
+        } else {
+            out.append(char(TagUtf16));
+            appendLength(out, text.size());
+            out.append(reinterpret_cast<const char *>(text.utf16()), text.size() * qsizetype(sizeof(char16_t)));
+        }
+        return;
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = v.toByteArray();
+        out.append(char(TagBytes));
+        appendLength(out, bytes.size());
+        out.append(bytes);
+        return;
+    }
+    default: {
+        QByteArray bytes;
+        QDataStream stream(&bytes, QIODevice::WriteOnly);
+        stream << v;
+        out.append(char(TagStream));
+        appendLength(out, bytes.size());
+        out.append(bytes);
+        return;
+    }
+    }
+}
+
+// The value at p; p is moved past it. With skip, only moves.
+QVariant readValue(const char *&p, bool skip)
+{
+    const char tag = *p++;
+    switch (tag) {
+    case TagInvalid:
+        return QVariant();
+    case TagNull: {
+        const int type = int(readInteger(p));
+        return skip ? QVariant() : QVariant(QMetaType(type));
+    }
+    case TagLongLong: {
+        const qint64 value = readInteger(p);
+        return skip ? QVariant() : QVariant(qlonglong(value));
+    }
+    case TagInt: {
+        const qint64 value = readInteger(p);
+        return skip ? QVariant() : QVariant(int(value));
+    }
+    case TagDouble: {
+        const double value = readRaw<double>(p);
+        p += sizeof value;
+        return skip ? QVariant() : QVariant(value);
+    }
+    case TagBool:
+        return skip ? (++p, QVariant()) : QVariant(*p++ != 0);
+    case TagLatin1: {
+        const qsizetype length = readLength(p);
+        const char *at = p;
+        p += length;
+        return skip ? QVariant() : QVariant(QString::fromLatin1(at, length));
+    }
+    case TagUtf16: {
+        const qsizetype length = readLength(p);
+        const char *at = p;
+        p += length * qsizetype(sizeof(char16_t));
+        if (skip)
+            return QVariant();
+        QString text(length, Qt::Uninitialized);
+        std::memcpy(text.data(), at, length * sizeof(char16_t));
+        return text;
+    }
+    case TagBytes: {
+        const qsizetype length = readLength(p);
+        const char *at = p;
+        p += length;
+        return skip ? QVariant() : QVariant(QByteArray(at, length));
+    }
+    case TagStream: {
+        const qsizetype length = readLength(p);
+        const char *at = p;
+        p += length;
+        if (skip)
+            return QVariant();
+        QVariant value;
+        QDataStream stream(QByteArray::fromRawData(at, length));
+        stream >> value;
+        return value;
+    }
+    }
+    Q_UNREACHABLE();
+    return QVariant();
+}
+
+} // namespace
+
+void Dataset::PackedRows::clear()
+{
+    m_bytes.clear();
+    m_slots.clear();
+    m_unused = 0;
+}
+
+qint64 Dataset::PackedRows::write(const QVariantList &values, qsizetype from)
+{
+    const qint64 at = m_bytes.size();
+    appendLength(m_bytes, values.size() - from);
+    for (qsizetype i = from; i < values.size(); ++i)
+        appendValue(m_bytes, values.at(i));
+    return at;
+}
+
+void Dataset::PackedRows::append(qint64 id, const QVariantList &values, qsizetype from)
+{
+    m_slots.append(Slot{id, write(values, from)});
+}
+
+void Dataset::PackedRows::insert(qsizetype row, const Row &values)
+{
+    m_slots.insert(row, Slot{values.id, write(values.values, 0)});
+}
+
+void Dataset::PackedRows::replace(qsizetype row, const Row &values)
+{
+    release(row);
+    m_slots[row] = Slot{values.id, write(values.values, 0)};
+}
+
+void Dataset::PackedRows::removeAt(qsizetype row)
+{
+    release(row);
+    m_slots.removeAt(row);
+}
+
+void Dataset::PackedRows::squeeze()
+{
+    m_bytes.squeeze();
+    m_slots.squeeze();
+}
+
+qsizetype Dataset::PackedRows::length(qsizetype row) const
+{
+    const char *begin = m_bytes.constData() + m_slots.at(row).at;
+    const char *p = begin;
+    const qsizetype count = readLength(p);
+    for (qsizetype i = 0; i < count; ++i)
+        readValue(p, true);
+    return p - begin;
+}
+
+// Counts a row's bytes as unused before the row is written again or
+// removed; once they are more than half of the block, the other rows are
+// moved together.
+void Dataset::PackedRows::release(qsizetype row)
+{
+    m_unused += length(row);
+    if (m_unused < 4096 || m_unused * 2 < m_bytes.size())
+        return;
+    QByteArray kept;
+    kept.reserve(m_bytes.size() - m_unused);
+    for (qsizetype r = 0; r < m_slots.size(); ++r) {
+        if (r == row)
+            continue;
+        const qint64 at = kept.size();
+        kept.append(m_bytes.constData() + m_slots.at(r).at, length(r));
+        m_slots[r].at = at;
+    }
+    // The row released keeps a valid empty place until it is replaced or removed.
+    m_slots[row].at = kept.size();
+    appendLength(kept, 0);
+    m_bytes = std::move(kept);
+    m_unused = 1;
+}
+
+QVariant Dataset::PackedRows::value(qsizetype row, int column) const
+{
+    if (column < 0)
+        return QVariant();
+    const char *p = m_bytes.constData() + m_slots.at(row).at;
+    const qsizetype count = readLength(p);
+    if (column >= count)
+        return QVariant();
+    for (int i = 0; i < column; ++i)
+        readValue(p, true);
+    return readValue(p, false);
+}
+
+Dataset::Row Dataset::PackedRows::row(qsizetype row) const
+{
+    Row result;
+    result.id = m_slots.at(row).id;
+    const char *p = m_bytes.constData() + m_slots.at(row).at;
+    const qsizetype count = readLength(p);
+    result.values.reserve(count);
+    for (qsizetype i = 0; i < count; ++i)
+        result.values.append(readValue(p, false));
+    return result;
+}
+
 void Dataset::readDefinitionsIfClosed()
 {
     if (isOpen())
@@ -478,6 +794,20 @@ QList<Dataset::Row> Dataset::readRows(const QList<int> &columns)
     return result;
 }
 
+// All columns of the filtered rows, packed as the list keeps them. Each row
+// is packed as it is read, so that the table is never held unpacked.
+Dataset::PackedRows Dataset::readPackedRows()
+{
+    QVariantMap params;
+    const QString sql = rowsStatement(selectList(), params);
+    PackedRows result;
+    m_db.queryEach(sql, params, [&](const QStringList &, const QVariantList &row) {
+        result.append(row.value(0).toLongLong(), row, 1);
+    });
+    result.squeeze();
+    return result;
+}
+
 Dataset::Row Dataset::readRow(qint64 id)
 {
     // Read after every post: the statement is made once per schema.
@@ -542,7 +872,7 @@ void Dataset::open()
     if (isOpen())
         checkBrowseMode();
     readSchema();
-    QList<Row> rows = readRows();
+    PackedRows rows = readPackedRows();
     loadLookups();
     // Announced only once everything is read: a failing read changes nothing
     // a view shows, and no reset is announced without its end.
@@ -583,7 +913,7 @@ void Dataset::refresh()
 {
     requireOpen();
     checkBrowseMode();
-    QList<Row> rows = readRows();
+    PackedRows rows = readPackedRows();
     replaceRows([&] { m_rows = std::move(rows); });
 }
 
@@ -599,7 +929,7 @@ void Dataset::replaceRows(const std::function<void()> &change)
     Q_EMIT rowsReset();
     int row = -1;
     for (int i = 0; i < m_rows.size(); ++i)
-        if (m_rows.at(i).id == id)
+        if (m_rows.id(i) == id)
             row = i;
     if (row < 0 && !m_rows.isEmpty())
         row = qBound(0, position, int(m_rows.size()) - 1);
@@ -625,15 +955,21 @@ void Dataset::refreshColumns(const QStringList &names)
     const QList<Row> read = readRows(columns);
     bool same = read.size() == m_rows.size();
     for (qsizetype i = 0; same && i < read.size(); ++i)
-        same = read.at(i).id == m_rows.at(i).id;
+        same = read.at(i).id == m_rows.id(i);
     if (!same) {
         refresh();
         return;
     }
     replaceRows([&] {
-        for (qsizetype i = 0; i < read.size(); ++i)
+        PackedRows rows;
+        for (qsizetype i = 0; i < read.size(); ++i) {
+            Row row = m_rows.row(i);
             for (int k = 0; k < columns.size(); ++k)
-                m_rows[i].values[columns.at(k)] = read.at(i).values.at(k);
+                row.values[columns.at(k)] = read.at(i).values.at(k);
+            rows.append(row.id, row.values);
+        }
+        rows.squeeze();
+        m_rows = std::move(rows);
     });
 }
 
@@ -776,7 +1112,7 @@ bool Dataset::locate(const QVariantMap &values, bool caseInsensitive)
     for (int r = 0; r < m_rows.size(); ++r) {
         bool match = true;
         for (const auto &[index, v] : wanted) {
-            const QVariant have = m_rows.at(r).values.value(index);
+            const QVariant have = m_rows.value(r, index);
             if (caseInsensitive && !isNumeric(have) && !isNumeric(v) && !have.isNull() && !v.isNull())
                 match = have.toString().compare(v.toString(), Qt::CaseInsensitive) == 0;
             else
@@ -802,7 +1138,7 @@ qint64 Dataset::rowId(int row) const
 {
     if (row < 0 || row >= m_rows.size())
         return -1;
-    return m_rows.at(row).id;
+    return m_rows.id(row);
 }
 
 bool Dataset::locateRowId(qint64 id)
@@ -812,7 +1148,7 @@ bool Dataset::locateRowId(qint64 id)
         return false;
     checkBrowseMode();
     for (int r = 0; r < m_rows.size(); ++r) {
-        if (m_rows.at(r).id == id) {
+        if (m_rows.id(r) == id) {
             setCurrent(r);
             m_bof = m_eof = false;
             return true;
@@ -829,7 +1165,7 @@ QVariant Dataset::rawValue(int row, int column) const
         return QVariant();
     if (row == m_current && isEditing())
         return m_buffer.values.value(column);
-    return m_rows.at(row).values.value(column);
+    return m_rows.value(row, column);
 }
 
 QVariant Dataset::fieldValue(int row, const FieldDef &field) const
@@ -1085,7 +1421,7 @@ void Dataset::edit()
     }
     if (m_hooks.beforeEdit)
         m_hooks.beforeEdit(*this);
-    m_buffer = m_rows.at(m_current);
+    m_buffer = m_rows.row(m_current);
     m_original = m_buffer;
     m_modified = false;
     setState(State::Edit);
@@ -1147,7 +1483,7 @@ void Dataset::writeRow()
             row = m_buffer;
             row.id = id;
         }
-        m_rows[m_current] = row;
+        m_rows.replace(m_current, row);
         return;
     }
     QStringList assignments;
@@ -1193,7 +1529,7 @@ void Dataset::writeRow()
                           .arg(key.join(QStringLiteral(", ")), m_schemaTable));
     }
     Row written = readRow(m_buffer.id);
-    m_rows[m_current] = written.id < 0 ? m_buffer : written;
+    m_rows.replace(m_current, written.id < 0 ? m_buffer : written);
 }
 
 // The inserted row as the database holds it, made without reading it: the
@@ -1287,7 +1623,7 @@ void Dataset::deleteRecord()
     {
         QScopedValueRollback writing(m_ownWrites, m_ownWrites + 1);
         m_db.exec(QStringLiteral("delete from %1 where rowid = :qm_id").arg(sql::quoteIdentifier(m_schemaTable)),
-                  {{QStringLiteral("qm_id"), m_rows.at(row).id}});
+                  {{QStringLiteral("qm_id"), m_rows.id(row)}});
     }
     Q_EMIT rowAboutToBeRemoved(row);
     m_rows.removeAt(row);

@@ -3,6 +3,7 @@
 #include "database/database.h"
 #include "tables/field_def.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -336,6 +337,47 @@ private:
         qint64 id = -1;
         QVariantList values; // in the table's column order
     };
+    // The rows as the list keeps them: each row's values packed into bytes
+    // (a type tag and the value's bytes per column, integers in as few bytes
+    // as their size needs), all rows in one block of bytes and one slot per
+    // row (its identity and where its bytes begin): a fraction of what one
+    // QVariant per cell takes, so that a table of 100 000 rows stays small.
+    // Values are unpacked one at a time, as views and rules read them; the
+    // edited record (m_buffer) is a plain Row. A row written again is packed
+    // at the end of the block; the room it left is taken back once it is
+    // more than half of the block.
+    class PackedRows
+    {
+    public:
+        qsizetype size() const { return m_slots.size(); }
+        bool isEmpty() const { return m_slots.isEmpty(); }
+        void clear();
+        // values from index from on are the row's columns.
+        void append(qint64 id, const QVariantList &values, qsizetype from = 0);
+        void insert(qsizetype row, const Row &values);
+        void replace(qsizetype row, const Row &values);
+        void removeAt(qsizetype row);
+        // Gives back the room kept for growth, once all rows are read.
+        void squeeze();
+        qint64 id(qsizetype row) const { return m_slots.at(row).id; }
+        // A column's value; invalid for a column the row does not have.
+        QVariant value(qsizetype row, int column) const;
+        Row row(qsizetype row) const;
+
+    private:
+        struct Slot
+        {
+            qint64 id = -1;
+            qint64 at = 0; // where the row's bytes begin in m_bytes
+        };
+        qint64 write(const QVariantList &values, qsizetype from);
+        qsizetype length(qsizetype row) const;
+        void release(qsizetype row);
+
+        QByteArray m_bytes;
+        QList<Slot> m_slots;
+        qint64 m_unused = 0; // bytes of rows written again or removed
+    };
     struct Lookup
     {
         QList<LookupChoice> choices;
@@ -347,6 +389,7 @@ private:
     void requireEditing(const char *what) const;
     void readSchema();
     QList<Row> readRows(const QList<int> &columns = {});
+    PackedRows readPackedRows();
     void replaceRows(const std::function<void()> &change);
     Row readRow(qint64 id);
     void loadLookups();
@@ -390,7 +433,7 @@ private:
     QList<FilterTerm> m_filter;
     QStringList m_orderBy;
 
-    QList<Row> m_rows;
+    PackedRows m_rows;
     int m_current = -1;
     bool m_bof = true;
     bool m_eof = true;

@@ -508,6 +508,107 @@ private Q_SLOTS:
         }
     }
 
+    void keptRowsGiveBackWhatWasRead_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("stored");
+        const QString face = QStringLiteral("\U0001F600");
+        QTest::addRow("integer") << u"n"_s << QVariant(qlonglong(42));
+        QTest::addRow("large negative integer") << u"n"_s << QVariant(std::numeric_limits<qlonglong>::min() + 1);
+        QTest::addRow("largest integer") << u"n"_s << QVariant(std::numeric_limits<qlonglong>::max());
+        QTest::addRow("small negative integer") << u"n"_s << QVariant(qlonglong(-1));
+        QTest::addRow("integer of two bytes") << u"n"_s << QVariant(qlonglong(200));
+        QTest::addRow("null integer") << u"n"_s << QVariant();
+        QTest::addRow("real") << u"r"_s << QVariant(-0.1);
+        QTest::addRow("empty text") << u"t"_s << QVariant(u""_s);
+        QTest::addRow("null text") << u"t"_s << QVariant();
+        QTest::addRow("accented text") << u"t"_s << QVariant(u"Größe ÿ"_s);
+        QTest::addRow("text beyond one byte per character") << u"t"_s << QVariant(u"α "_s + face);
+        QTest::addRow("text longer than 255") << u"t"_s << QVariant(QString(300, u'x') + u"end"_s);
+        QTest::addRow("long text beyond one byte") << u"t"_s << QVariant(face.repeated(200));
+        QTest::addRow("bytes") << u"b"_s << QVariant(QByteArray("\0\1\xff", 3));
+    }
+
+    // The rows are held in a form of their own; every value comes back as
+    // the database gives it, type and null-ness included, in every column
+    // around the one written (so that no value is misread from its
+    // neighbour's bytes), before and after an edit is posted.
+    void keptRowsGiveBackWhatWasRead()
+    {
+        QFETCH(QString, column);
+        QFETCH(QVariant, stored);
+        // The system's own types have no bytes; each engine's type for them.
+        const QString bytes = f.db.isServer() ? u"bytea"_s : u"blob"_s;
+        f.db.exec(u"create table Kept (k integer primary key, t varchar(400), n integer, r double, b %1, z varchar(10))"_s.arg(bytes));
+        f.db.exec(u"insert into Kept (k, %1, z) values (1, :v, 'after')"_s.arg(column), {{u"v"_s, stored}});
+        f.db.exec(u"insert into Kept (k, t, z) values (2, 'second', 'last')"_s);
+        Dataset ds(f.db, QStringLiteral("Kept"));
+        ds.open();
+        const Rows rows = f.db.query(u"select rowid, * from Kept order by k"_s);
+        auto compareAll = [&] {
+            QCOMPARE(ds.recordCount(), int(rows.size()));
+            for (int row = 0; row < ds.recordCount(); ++row)
+                for (int c = 0; c < ds.columnNames().size(); ++c) {
+                    const QVariant want = rows.rows.at(row).at(c + 1);
+                    const QVariant have = ds.value(row, ds.columnNames().at(c));
+                    QCOMPARE(have.isNull(), want.isNull());
+                    QCOMPARE(have.typeId(), want.typeId());
+                    QCOMPARE(have, want);
+                }
+        };
+        compareAll();
+        if (QTest::currentTestFailed())
+            return;
+        ds.first();
+        ds.edit();
+        ds.setValue(u"z"_s, u"after"_s);
+        ds.setValue(u"z"_s, u"changed"_s);
+        ds.post();
+        QCOMPARE(ds.value(0, column), rows.rows.at(0).at(ds.columnNames().indexOf(column) + 1));
+        QCOMPARE(ds.value(0, u"z"_s).toString(), u"changed"_s);
+        QCOMPARE(ds.value(1, u"t"_s).toString(), u"second"_s);
+    }
+
+    // Rows written again and removed leave room in the kept rows that is
+    // taken back as it grows; after many edits, inserts and deletes every
+    // row still holds what the database holds.
+    void keptRowsSurviveManyEdits()
+    {
+        f.db.exec(u"create table Edited (k integer primary key, t varchar(200), n integer)"_s);
+        for (int k = 1; k <= 40; ++k)
+            f.db.exec(u"insert into Edited (k, t, n) values (:k, :t, :n)"_s,
+                      {{u"k"_s, k}, {u"t"_s, QString(100, QChar(u'a' + k % 26))}, {u"n"_s, k * 1000}});
+        Dataset ds(f.db, QStringLiteral("Edited"));
+        ds.open();
+        for (int round = 0; round < 5; ++round) {
+            for (int row = 0; row < ds.recordCount(); row += 2) {
+                ds.moveTo(row);
+                ds.edit();
+                ds.setValue(u"t"_s, QString(50 + 30 * round, QChar(u'A' + (row + round) % 26)));
+                ds.setValue(u"n"_s, -row - round);
+                ds.post();
+            }
+            ds.moveTo(round);
+            ds.deleteRecord();
+            ds.append();
+            ds.setValue(u"k"_s, 100 + round);
+            ds.setValue(u"t"_s, u"added %1"_s.arg(round));
+            ds.post();
+        }
+        const Rows rows = f.db.query(u"select rowid, k, t, n from Edited"_s);
+        QCOMPARE(ds.recordCount(), rows.size());
+        QHash<qint64, QVariantList> byId;
+        for (const QVariantList &r : rows.rows)
+            byId.insert(r.at(0).toLongLong(), r.mid(1));
+        for (int row = 0; row < ds.recordCount(); ++row) {
+            const QVariantList want = byId.value(ds.rowId(row));
+            QCOMPARE(want.size(), 3);
+            QCOMPARE(ds.value(row, u"k"_s), want.at(0));
+            QCOMPARE(ds.value(row, u"t"_s), want.at(1));
+            QCOMPARE(ds.value(row, u"n"_s), want.at(2));
+        }
+    }
+
     void refreshColumnsReadsOnlyThem_data()
     {
         QTest::addColumn<bool>("rowAddedElsewhere");
