@@ -12,6 +12,7 @@
 // measured (default: this build's), to compare two builds on the same rows.
 
 #include "bench_util.h"
+#include "process_run.h"
 
 #include "base/errors.h"
 #include "base/locations.h"
@@ -40,13 +41,6 @@
 #include <cstdio>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char **environ;
 
 using namespace Qt::StringLiterals;
 using namespace quorimet;
@@ -128,45 +122,8 @@ struct ChildRun
 // settings home given; its peak resident size as the kernel counted it.
 ChildRun runChild(const QString &program, const QStringList &args, const QString &home)
 {
-    ChildRun run;
-    std::vector<QByteArray> argBytes{QFile::encodeName(program)};
-    for (const QString &a : args)
-        argBytes.push_back(QFile::encodeName(a));
-    std::vector<char *> argv;
-    for (QByteArray &a : argBytes)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<QByteArray> envBytes;
-    for (char **e = environ; *e; ++e) {
-        const QByteArrayView entry(*e);
-        if (!entry.startsWith("HOME=") && !entry.startsWith("XDG_CONFIG_HOME=") && !entry.startsWith("XDG_DATA_HOME="))
-            envBytes.emplace_back(*e);
-    }
-    envBytes.push_back("HOME=" + QFile::encodeName(home));
-    envBytes.push_back("XDG_CONFIG_HOME=" + QFile::encodeName(home) + "/.config");
-    envBytes.push_back("XDG_DATA_HOME=" + QFile::encodeName(home) + "/.local/share");
-    std::vector<char *> envp;
-    for (QByteArray &e : envBytes)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    QElapsedTimer timer;
-    timer.start();
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv.front(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return run;
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid)
-        return run;
-    run.seconds = timer.nsecsElapsed() / 1e9;
-    run.peakMb = usage.ru_maxrss / 1024.0;
-    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return run;
+    const ProcessRun run = runProcessWithHome(program, args, home, false);
+    return {run.ok, run.ms / 1e3, run.peakMb};
 }
 
 // The printout's peak memory at 100,000 and 1,000,000 rows of Objects.

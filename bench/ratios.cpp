@@ -18,6 +18,7 @@
 // Usage: bench_ratios [rows ...] [--runs N]     rows default: 100000
 
 #include "bench_util.h"
+#include "process_run.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -32,76 +33,18 @@
 #include <optional>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char **environ;
 
 namespace {
 
 const QString BenchDir = QStringLiteral(QUORIMET_BIN_DIR "/../bench");
 
-struct Run
-{
-    bool ok = false;
-    double ms = 0;
-    double peakMb = 0;
-    QByteArray output;
-};
+using Run = ProcessRun;
 
 // One process, timed from its start to its end; its peak resident size from
 // the kernel's account of it, its standard output kept.
 Run runProcess(const QString &program, const QStringList &args, const QString &home)
 {
-    Run run;
-    QTemporaryFile out;
-    if (!out.open())
-        return run;
-    std::vector<QByteArray> argBytes{QFile::encodeName(program)};
-    for (const QString &a : args)
-        argBytes.push_back(QFile::encodeName(a));
-    std::vector<char *> argv;
-    for (QByteArray &a : argBytes)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<QByteArray> envBytes;
-    for (char **e = environ; *e; ++e) {
-        const QByteArrayView entry(*e);
-        if (!entry.startsWith("HOME=") && !entry.startsWith("XDG_CONFIG_HOME=") && !entry.startsWith("XDG_DATA_HOME="))
-            envBytes.emplace_back(*e);
-    }
-    envBytes.push_back("HOME=" + QFile::encodeName(home));
-    envBytes.push_back("XDG_CONFIG_HOME=" + QFile::encodeName(home) + "/.config");
-    envBytes.push_back("XDG_DATA_HOME=" + QFile::encodeName(home) + "/.local/share");
-    std::vector<char *> envp;
-    for (QByteArray &e : envBytes)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out.handle(), STDOUT_FILENO);
-    QElapsedTimer timer;
-    timer.start();
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv.front(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        std::fprintf(stderr, "cannot start %s\n", qPrintable(program));
-        return run;
-    }
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid)
-        return run;
-    run.ms = timer.nsecsElapsed() / 1e6;
-    run.peakMb = usage.ru_maxrss / 1024.0;
-    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    out.seek(0);
-    run.output = out.readAll();
+    Run run = runProcessWithHome(program, args, home, true);
     if (!run.ok)
         std::fprintf(stderr, "%s %s failed\n", qPrintable(program), qPrintable(args.join(u' ')));
     return run;

@@ -24,9 +24,6 @@ public:
     virtual void setDatabaseCaption(const QString &directory) = 0;
     // The import panel and the project panel accept files dropped from the desktop.
     virtual void acceptFileDrops() = 0;
-    // Replaces the project selector's entries and selects the entry at position
-    // selected (-1: none). Called whenever the project list is read again.
-    virtual void fillProjectSelector(const QList<ProjectEntry> &projects, int selected) = 0;
     // Top, left, width and height from the user settings.
     virtual void restoreWindowGeometry() = 0;
     virtual void closeSplash() = 0;
@@ -60,7 +57,6 @@ public:
     void showAllActions() override {}
     void setDatabaseCaption(const QString &) override {}
     void acceptFileDrops() override {}
-    void fillProjectSelector(const QList<ProjectEntry> &, int) override {}
     void restoreWindowGeometry() override {}
     void closeSplash() override {}
     void restorePanelSizes() override {}

@@ -16,6 +16,8 @@
 #include "xml/measurement_import.h"
 #include "xml/project_interchange.h"
 
+#include <QScopedValueRollback>
+
 namespace quorimet {
 
 TableWindows::TableWindows(Workspace &workspace, StartupView &view, Progress *progress)
@@ -43,30 +45,23 @@ TableWindows::TableWindows(Workspace &workspace, StartupView &view, Progress *pr
 
     m_calculation.projectRecordEditing = [this] { return m_productProject->dataset().isEditing(); };
     m_calculation.postProjectRecord = [this] { postProjectRecord(); };
+    // The rows these steps write are announced: a shown window whose rows
+    // were all deleted shows the rows given now, the productivity window the
+    // prices (followTableWrites). Each step is one unit, announced once, so
+    // that a window reads the rows once rather than after every statement.
     m_calculation.giveDefaultInfluenceRows = [this](const QString &subType) {
+        Database::Transaction unit(m_workspace.dataModule().db());
         giveDefaultInfluenceRows(m_workspace.dataModule().db(), m_workspace.currentProjectIndex(), subType);
-        for (InfluenceTableLogic *logic : {m_influenceA.get(), m_influenceB.get()})
-            if (isShown(*logic) && logic->subType() == subType)
-                logic->RefreshForProject();
+        unit.commit();
     };
     m_calculation.giveDefaultFactorRows = [this](int project, const QString &method) {
-        const QStringList given = giveDefaultFactorRows(m_workspace.dataModule().db(), project, method);
-        // A shown window whose rows were all deleted shows the rows given now.
-        const QList<QPair<QString, SimpleGridLogic *>> windows{{QStringLiteral("Qualitys"), m_quality.get()},
-                                                               {QStringLiteral("Risks"), m_risks.get()},
-                                                               {QStringLiteral("Resources"), m_resources.get()},
-                                                               {QStringLiteral("Influences"), m_influenceA.get()},
-                                                               {QStringLiteral("Influences"), m_influenceB.get()}};
-        for (const auto &[table, logic] : windows)
-            if (given.contains(table) && isShown(*logic))
-                logic->RefreshForProject();
+        Database::Transaction unit(m_workspace.dataModule().db());
+        giveDefaultFactorRows(m_workspace.dataModule().db(), project, method);
+        unit.commit();
     };
     m_calculation.priceExperienceRows = [this](int project) {
         ProductivityRowsLogic::RepostProfileRows(tableContext(),
                                                  readProjectProfile(m_workspace.dataModule().db(), project));
-        Dataset &rows = m_productivity->dataset();
-        if (isShown(*m_productivity) && rows.isOpen() && !rows.isEditing())
-            rows.refresh();
     };
     m_calculation.rowOutsideRules = [this](int project) {
         return measurementRowOutsideRules(m_workspace.dataModule().db(), project);
@@ -88,17 +83,16 @@ TableWindows::TableWindows(Workspace &workspace, StartupView &view, Progress *pr
             show(*m_productivity);
         return importProductivityCsvFile(*m_productivity, file);
     };
-    m_importList->refreshProductProjectTable = [this] {
-        Dataset &record = m_productProject->dataset();
-        if (record.isOpen())
-            record.refresh();
-    };
-    m_importList->refreshTableWindows = [this] { refreshTableWindows(); };
-    m_importList->reopenProductProject = [this] { show(*m_productProject); };
+    // A record an import left in editing (the product a file named) is
+    // posted, then the record shows the current project again.
+    QObject::connect(m_importList.get(), &ImportFileList::importsDone, m_importList.get(), [this] {
+        m_workspace.postPendingEdit();
+        show(*m_productProject);
+    });
     // Whoever shows the list hears of a project's list as soon as it is in.
     QObject::connect(&m_workspace, &Workspace::importListReplaced, m_importList.get(), &ImportFileList::listLoaded);
     followWorkspace();
-    followRecordWrites();
+    followTableWrites();
 }
 
 QString TableWindows::readProjectProduct()
@@ -154,13 +148,7 @@ ValueResult<int> TableWindows::importProjectFile(ImportFileContext &context, con
         if (imported < 0)
             return ValueResult<int>::failure({}); // its checks told the user why
         m_workspace.makeImportedProjectCurrent(m_view, imported);
-        ProductProjectLogic &record = *m_productProject;
-        show(record);
-        if (record.dataset().isOpen() && !record.dataset().isEmpty()) {
-            record.dataset().edit();
-            record.dataset().post();
-        }
-        show(record);
+        m_productProject->RecalculateStoredRecord();
         transaction.commit();
     } catch (...) {
         if (imported >= 0)
@@ -178,18 +166,35 @@ TableWindows::~TableWindows()
     QObject::disconnect(&m_workspace, nullptr, m_importList.get(), nullptr);
 }
 
-void TableWindows::followRecordWrites()
+void TableWindows::followTableWrites()
 {
-    // What others write to the current project's record (the run's forward
-    // metrics, an import's error points) shows in it while it is merely
-    // browsed; its own post is written while it is still editing.
+    // The record and the logics of the shown windows read again what the
+    // database announces as written to their tables; a window that is not
+    // shown reads its table when it is shown.
+    // What the windows write while they read again (their recalculated
+    // factors, each of its own rows) is part of that reading, not a change
+    // for the others to follow: two windows of one table would otherwise
+    // read each other's recalculation back and forth.
     QObject::connect(&m_workspace.dataModule().db().notifier(), &ChangeNotifier::committed, m_importList.get(),
                      [this](const TableChanges &changes) {
-                         Dataset &record = m_productProject->dataset();
-                         if (record.isOpen() && !record.isEditing()
-                             && changes.touches(record.tableName(), m_workspace.currentProjectIndex()))
-                             record.refresh();
+                         if (m_following)
+                             return;
+                         QScopedValueRollback following(m_following, true);
+                         m_productProject->TableChanged(changes);
+                         for (SimpleGridLogic *logic : shownTables())
+                             logic->TableChanged(changes);
                      });
+}
+
+QList<SimpleGridLogic *> TableWindows::shownTables()
+{
+    QList<SimpleGridLogic *> logics;
+    for (auto &logic : m_measurements)
+        logics << logic.get();
+    logics << m_quality.get() << m_resources.get() << m_risks.get() << m_influenceA.get() << m_influenceB.get()
+           << m_productivity.get();
+    logics.removeIf([this](const SimpleGridLogic *logic) { return !isShown(*logic); });
+    return logics;
 }
 
 void TableWindows::followWorkspace()
@@ -283,7 +288,7 @@ void TableWindows::leaveNewProjectMode()
 
 void TableWindows::refillProjectSelector(const QList<ProjectEntry> &, int project)
 {
-    m_workspace.fillProjectSelector(m_view, project);
+    m_workspace.announceProjectList(project);
 }
 
 std::optional<QString> TableWindows::selectorText()
@@ -385,8 +390,18 @@ InfluenceTableLogic &TableWindows::influence(InfluenceWindow window)
 
 void TableWindows::show(SimpleGridLogic &logic)
 {
-    m_shown[&logic] = true;
+    m_workspace.windows().tableShown(logic);
     logic.RefreshForProject();
+}
+
+bool TableWindows::isShown(const SimpleGridLogic &logic) const
+{
+    return m_workspace.windows().windowShown(logic);
+}
+
+void TableWindows::tableShown(const SimpleGridLogic &logic)
+{
+    m_shown[&logic] = true;
 }
 
 void TableWindows::close(SimpleGridLogic &logic)
@@ -394,7 +409,7 @@ void TableWindows::close(SimpleGridLogic &logic)
     m_shown[&logic] = false;
 }
 
-bool TableWindows::isShown(const SimpleGridLogic &logic) const
+bool TableWindows::windowShown(const SimpleGridLogic &logic) const
 {
     return m_shown.value(&logic, false);
 }
@@ -424,18 +439,8 @@ bool TableWindows::leaveRecords()
 
 void TableWindows::refreshTableWindows()
 {
-    const auto refresh = [this](SimpleGridLogic &logic) {
-        if (isShown(logic))
-            logic.RefreshForProject();
-    };
-    for (auto &logic : m_measurements)
-        refresh(*logic);
-    refresh(*m_quality);
-    refresh(*m_resources);
-    refresh(*m_risks);
-    refresh(*m_influenceA);
-    refresh(*m_influenceB);
-    refresh(*m_productivity);
+    for (SimpleGridLogic *logic : shownTables())
+        logic->RefreshForProject();
 }
 
 InfluenceTableLogic &TableWindows::showInfluenceSubType(const QString &subType)

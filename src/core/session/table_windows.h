@@ -29,7 +29,9 @@ class Workspace;
 // its windows, the command-line tool drives them directly. A window counts as
 // shown from its first RefreshForProject until it is closed, as the windows'
 // own state would say; only shown windows follow changes of project and of
-// method, which it hears as the workspace's signals. It is the session of the
+// method, which it hears as the workspace's signals. Whether a window is
+// shown is the window side's to say (the desktop's dock sites); this object
+// keeps that record itself only while it is the window side. It is the session of the
 // product/project record, and the workspace's window side for a caller
 // without windows, for as long as it lives.
 class TableWindows : private WindowSide, private ProjectSession
@@ -60,10 +62,14 @@ public:
     WindowSide &windowSide() { return *this; }
     CalculationContext &calculationContext() { return m_calculation; }
 
-    // Shows a window's logic: RefreshForProject, and it counts as shown.
+    // Shows a window's logic: RefreshForProject, and without windows it
+    // counts as shown from now on.
     void show(SimpleGridLogic &logic);
-    void close(SimpleGridLogic &logic);
+    // Whether the logic's window is shown, as the workspace's window side says.
     bool isShown(const SimpleGridLogic &logic) const;
+    // Without windows: the logic's window counts as closed from now on (a
+    // screen closes its windows itself).
+    void close(SimpleGridLogic &logic);
 
     // RefreshForProject of every shown window except the product/project record.
     void refreshTableWindows() override;
@@ -99,7 +105,7 @@ public:
     ImportFileList &importList() { return *m_importList; }
     // "Import a previously exported project": the file's checks and import
     // (ImportProjectFile), then the imported project becomes current
-    // (Workspace::makeImportedProjectCurrent) and its record is posted once,
+    // (Workspace::makeImportedProjectCurrent) and its record is recalculated once
     // so that its posting checks and the backward calculation run for the
     // imported values before anything is estimated. Gives the imported
     // project's index; a file that was not imported is a failure whose
@@ -115,11 +121,16 @@ private:
     // WindowSide, without windows: showing a window reads its table.
     void showProductProjectWindow() override;
     void showInfluenceWindowsFor(const QString &method) override;
+    bool windowShown(const SimpleGridLogic &logic) const override;
+    void tableShown(const SimpleGridLogic &logic) override;
 
     // What the workspace's signals mean to the table logic.
     void followWorkspace();
-    // The database's announcements that the record follows.
-    void followRecordWrites();
+    // The database's announcements that the record and the shown windows follow.
+    void followTableWrites();
+    // The logics of the shown windows but the product/project record, in the
+    // order the View menu lists them.
+    QList<SimpleGridLogic *> shownTables();
     void productivityFilter(const QString &sizeUnit, const QString &projectType, const QString &technology);
     void methodChosen(const QString &method);
 
@@ -152,6 +163,9 @@ private:
     std::unique_ptr<InfluenceTableLogic> m_influenceB;
     std::unique_ptr<ProductProjectLogic> m_productProject;
     std::unique_ptr<ProductivityRowsLogic> m_productivity;
+    // While the announcement of a write is being followed.
+    bool m_following = false;
+    // The windows shown while this object is the window side (no windows).
     QHash<const SimpleGridLogic *, bool> m_shown;
     ImportDictionary m_dictionary;
     bool m_dictionaryRead = false;

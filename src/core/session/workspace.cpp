@@ -259,13 +259,13 @@ int Workspace::projectEntryOf(int projectIndex) const
     return -1;
 }
 
-void Workspace::fillProjectSelector(StartupView &view, int projectIndex)
+void Workspace::announceProjectList(int projectIndex)
 {
     readProjectEntries();
     const int entry = projectEntryOf(projectIndex);
     if (entry >= 0)
         m_projectSelected = entry;
-    view.fillProjectSelector(m_projectEntries, m_projectSelected);
+    Q_EMIT projectListChanged(m_projectEntries, m_projectSelected);
 }
 
 bool Workspace::selectorShowsPlaceholder() const
@@ -290,7 +290,7 @@ void Workspace::selectEntryOrLastUsed(StartupView &view, int selected)
         selected = 0;
     m_projectSelected = selected;
     m_currentProjectIndex = selected < 0 ? -1 : m_projectEntries.at(selected).index;
-    view.fillProjectSelector(m_projectEntries, selected);
+    Q_EMIT projectListChanged(m_projectEntries, selected);
 }
 
 void Workspace::ChooseStartProject(StartupView &view)
@@ -384,7 +384,7 @@ void Workspace::makeImportedProjectCurrent(StartupView &view, int imported)
     SetNewProjectMode(false);
     // Gone before the selector is filled, so that it does not offer it.
     projects.deletePlaceholder();
-    fillProjectSelector(view, imported);
+    announceProjectList(imported);
     ChangeProject(view, projectEntryOf(imported));
     if (previousGone) {
         // The change of project saved the lists under the old index; no
@@ -404,7 +404,7 @@ void Workspace::createProject(StartupView &view)
     readProjectEntries();
     m_projectSelected = projectEntryNamed(PlaceholderName);
     m_currentProjectIndex = m_projectSelected < 0 ? -1 : m_projectEntries.at(m_projectSelected).index;
-    view.fillProjectSelector(m_projectEntries, m_projectSelected);
+    Q_EMIT projectListChanged(m_projectEntries, m_projectSelected);
     m_stateList.clear();
     m_stateList.setValue(ShowProductivityKey, QStringLiteral("Y"));
     m_importList.clear();
@@ -426,7 +426,7 @@ void Workspace::previousProjectRestored(StartupView &view)
     if (m_projectSelected < 0 && !m_projectEntries.isEmpty())
         m_projectSelected = 0;
     m_currentProjectIndex = m_projectSelected < 0 ? -1 : m_projectEntries.at(m_projectSelected).index;
-    view.fillProjectSelector(m_projectEntries, m_projectSelected);
+    Q_EMIT projectListChanged(m_projectEntries, m_projectSelected);
     LoadStateList(m_currentProjectIndex);
     selectStoredMethod(view);
     refreshWindowsForProject();
@@ -484,7 +484,7 @@ void Workspace::SaveProjectAs(StartupView &view, const QString &newName)
 
     readProjectEntries();
     m_projectSelected = projectEntryOf(newIndex);
-    view.fillProjectSelector(m_projectEntries, m_projectSelected);
+    Q_EMIT projectListChanged(m_projectEntries, m_projectSelected);
     m_currentProjectIndex = newIndex;
     m_stateList.clear();
     LoadStateList(m_currentProjectIndex);
@@ -501,7 +501,7 @@ void Workspace::removeProject(StartupView &view)
     m_importList.clear();
     Q_EMIT importListReplaced();
     SaveStateList(m_currentProjectIndex);
-    fillProjectSelector(view, -1);
+    announceProjectList(-1);
     windows().hideAllTables();
     // What follows runs as the actions would, through the action hook.
     if (!m_projectEntries.isEmpty()) {

@@ -148,9 +148,15 @@ public:
     // selection as "CurrentCalcMethod" (after a change of project).
     void selectStoredMethod(StartupView &view);
 
-    // Reads the project list again into the selector and selects the entry of
-    // the project index; when no entry has it, the first entry.
-    void fillProjectSelector(StartupView &view, int projectIndex);
+    // Reads the project list again and announces it (projectListChanged),
+    // with the entry of the project index selected; when no entry has it,
+    // the entry selected before.
+    void announceProjectList(int projectIndex);
+
+    // The product/project record's edit in progress posted (an edit without
+    // changes is cancelled): before the current project is copied or left,
+    // and when an import pass that wrote into it ends.
+    void postPendingEdit();
 
     // The product/project record whose pending edit is posted before the
     // session copies the current project; null (the default) for none.
@@ -257,6 +263,11 @@ Q_SIGNALS:
     // current project.
     void projectPanelLeft(int project);
     void newProjectModeChanged(bool on);
+    // The list of projects was read again: a database opened, a project
+    // created, removed, renamed (its record posted), copied or imported, a
+    // new project given up. The project selectors show entries and select the
+    // entry at position selected (-1: none).
+    void projectListChanged(const QList<quorimet::ProjectEntry> &entries, int selected);
     // The import list was replaced as a whole: loaded for the project that
     // became current, or emptied for a new or a removed project.
     void importListReplaced();
@@ -275,9 +286,6 @@ private:
     int projectEntryOf(int projectIndex) const;
     void selectMethodOfStateList();
     void refreshWindowsForProject();
-    // The product/project record's edit in progress posted (an edit without
-    // changes is cancelled): before the current project is copied or left.
-    void postPendingEdit();
 
     Locations m_locations;
     std::unique_ptr<UserSettings> m_settings;

@@ -1,5 +1,7 @@
 #include "dataset.h"
 
+#include <QScopedValueRollback>
+
 #include "database/database.h"
 #include "database/db_error.h"
 #include "database/sql_dialect.h"
@@ -1618,8 +1620,11 @@ void Dataset::deleteRecord()
     if (m_hooks.beforeDelete)
         m_hooks.beforeDelete(*this);
     const int row = m_current;
-    m_db.exec(QStringLiteral("delete from %1 where rowid = :qm_id").arg(sql::quoteIdentifier(m_schemaTable)),
-              {{QStringLiteral("qm_id"), m_rows.id(row)}});
+    {
+        QScopedValueRollback writing(m_ownWrites, m_ownWrites + 1);
+        m_db.exec(QStringLiteral("delete from %1 where rowid = :qm_id").arg(sql::quoteIdentifier(m_schemaTable)),
+                  {{QStringLiteral("qm_id"), m_rows.id(row)}});
+    }
     Q_EMIT rowAboutToBeRemoved(row);
     m_rows.removeAt(row);
     Q_EMIT rowRemoved(row);

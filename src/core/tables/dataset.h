@@ -186,6 +186,9 @@ public:
     // --- state and navigation -------------------------------------------------
     State state() const { return m_state; }
     bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
+    // True while a statement of the dataset's own (deleting its current row)
+    // runs: what the database announces then is in its rows already.
+    bool isWritingItself() const { return m_ownWrites > 0; }
     // Rows in the list, the pending new row of an insert included.
     int recordCount() const { return int(m_rows.size()); }
     bool isEmpty() const { return m_rows.isEmpty(); }
@@ -421,6 +424,7 @@ private:
     // The insert statements by the set of columns written (bit i: column i).
     QHash<quint64, Database::Statement> m_insertStatements;
     bool m_bulkInsert = false;
+    int m_ownWrites = 0;
     // Names resolved as callers spell them: rules and imports ask for the
     // same few fields once per row.
     mutable QHash<QString, int> m_columnIndexCache;

@@ -385,15 +385,19 @@ RecalcOutcome recalculateInfluenceFactors(Database &db, int projectIndex, const 
         return RecalcOutcome::NoRows;
     const double average = double(roundHalfEven(w.sum)) / double(w.count);
     if (average == 0.0) {
+        // Only the rows whose factor changes are written, so that a
+        // recalculation that finds every factor as it was announces nothing.
         db.exec(QStringLiteral("update Influences.db set Influence_Factor = Planned_Influence / 100.0  "
-                               "where project_index = :project_index and Influence_Sub_Type=:Influence_Sub_Type"),
+                               "where project_index = :project_index and Influence_Sub_Type=:Influence_Sub_Type "
+                               "and Influence_Factor is distinct from Planned_Influence / 100.0"),
                 where);
         return RecalcOutcome::ZeroWeights;
     }
     QVariantMap params = where;
     params.insert(QStringLiteral("SulyPerAdjust"), average);
     db.exec(QStringLiteral("update Influences.db set Influence_Factor = Planned_Influence * Influence_Weight / :SulyPerAdjust / 100  "
-                           "where project_index = :project_index and Influence_Sub_Type=:Influence_Sub_Type"),
+                           "where project_index = :project_index and Influence_Sub_Type=:Influence_Sub_Type "
+                           "and Influence_Factor is distinct from Planned_Influence * Influence_Weight / :SulyPerAdjust / 100"),
             params);
     return RecalcOutcome::Weighted;
 }
@@ -532,6 +536,8 @@ void recalculateAndShow(SimpleGridWithFooterLogic &logic, const QString &column,
     // The factors stored with the rows stay on show where nothing can be stored.
     if (project == -1 || logic.context().db->isReadOnly())
         return;
+    // The recalculated column is read back below, not from its announcement.
+    SimpleGridLogic::OwnWrites recalculating(logic);
     int written = -1;
     if (recalculate(*logic.context().db, project, &written) == RecalcOutcome::NoRows)
         return;

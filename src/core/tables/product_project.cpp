@@ -1,5 +1,7 @@
 #include "product_project.h"
 
+#include "database/change_notifier.h"
+
 #include "database/database.h"
 #include "database/db_error.h"
 #include "estimation/productivity_interpolation.h"
@@ -180,6 +182,23 @@ void ProductProjectLogic::RefreshForProject()
         ds.edit();
 }
 
+void ProductProjectLogic::TableChanged(const TableChanges &changes)
+{
+    if (follows(changes))
+        dataset().refresh();
+}
+
+void ProductProjectLogic::RecalculateStoredRecord()
+{
+    RefreshForProject();
+    Dataset &ds = dataset();
+    if (ds.isOpen() && !ds.isEmpty()) {
+        ds.edit();
+        ds.post();
+    }
+    RefreshForProject();
+}
+
 ProjectProfile ProductProjectLogic::projectProfile() const
 {
     const Dataset &ds = dataset();
@@ -254,6 +273,9 @@ void ProductProjectLogic::BackwardCalculation(Dataset &ds)
         ds.setValue(backwardFields().at(i).field, result.values.at(i));
     ds.setValue(ErrorPoints, result.errorPoints);
 
+    // Every other shown window reads the project again here, whatever was
+    // written: a step of the backward calculation in its own right, which
+    // the announcements of the rows written do not replace.
     session().refreshTableWindows();
 
     m_colours = result.colours;

@@ -45,6 +45,11 @@ public:
     // project and the record is merely browsed, the record goes into edit.
     void RefreshForProject() override;
     bool FilterForProject() override { return false; }
+    // What others write to the current project's record (the run's forward
+    // metrics, an import's error points) shows in it while it is merely
+    // browsed: the record is read again, its position kept. Its own post is
+    // written while it is still editing.
+    void TableChanged(const TableChanges &changes) override;
     // Nothing: the record is copied by the project actions themselves.
     void CopyProjectRows(int, int) override {}
 
@@ -60,6 +65,13 @@ public:
     // sizes and the error points derived, the other windows refreshed, the
     // boxes classified and the one message of the run reported.
     void BackwardCalculation(Dataset &dataset);
+    // The recalculation of the stored record, after an import wrote it: the
+    // record is read for the current project, its posting checks and the
+    // backward calculation run for the values now stored and their results
+    // are written (one post, which is how the derived values reach the
+    // database), and it is read again. Nothing for a project without record.
+    // A refused post is a stopping error, as the post is.
+    void RecalculateStoredRecord();
     // The colours of the last backward calculation (all Window before the first).
     const QList<BackwardColour> &backwardColours() const { return m_colours; }
 

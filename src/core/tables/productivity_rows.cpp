@@ -225,6 +225,9 @@ void ProductivityRowsLogic::RepostProfileRows(const TableContext &context, const
 {
     if (profile.projectType.isEmpty() || profile.projectTechnology.isEmpty())
         return;
+    // One unit: the rows' posts are announced once, so that a shown
+    // productivity window reads them once, not after every row.
+    Database::Transaction unit(*context.db);
     ProductivityRowsLogic rows(context, [profile] { return profile; });
     Dataset &ds = rows.dataset();
     ds.setFilter({{ProjectTypeColumn, profile.projectType}, {TechnologyColumn, profile.projectTechnology}});
@@ -257,6 +260,7 @@ void ProductivityRowsLogic::RepostProfileRows(const TableContext &context, const
         }
         ds.post();
     }
+    unit.commit();
     if (!kept.isEmpty() && context.statusBar)
         context.statusBar->AddError(
             QStringLiteral("The costs of these productivity rows cannot follow the Monthly Personnel Cost and were kept: ")

@@ -1,6 +1,7 @@
 #include "table_logic.h"
 
 #include "tables/validation.h"
+#include "database/change_notifier.h"
 #include "database/database.h"
 #include "database/projects.h"
 #include "database/db_error.h"
@@ -66,6 +67,23 @@ void SimpleGridLogic::RefreshForProject()
     m_rowsFound = ds.recordCount();
 }
 
+bool SimpleGridLogic::follows(const TableChanges &changes) const
+{
+    const Dataset &ds = dataset();
+    return m_ownWrites == 0 && ds.isOpen() && !ds.isEditing() && !ds.isWritingItself()
+           && changes.touches(ds.tableName(), m_context.projectIndex());
+}
+
+void SimpleGridLogic::TableChanged(const TableChanges &changes)
+{
+    if (!follows(changes))
+        return;
+    // What the re-reading itself writes (default rows, recalculated
+    // factors) is part of it, not a change to follow again.
+    OwnWrites reading(*this);
+    RefreshForProject();
+}
+
 bool SimpleGridLogic::FilterForProject()
 {
     const int project = m_context.projectIndex();
@@ -100,6 +118,7 @@ bool SimpleGridLogic::DeleteProjectContent()
     const QString question = QStringLiteral("Do you really want to delete %1 rows from %2 ?").arg(rows).arg(m_caption);
     if (!m_context.prompter || !m_context.prompter->askOkCancel(question, Prompter::Icon::Warning))
         return false;
+    OwnWrites deleting(*this);
     // Exactly the rows the window shows and the question counted: the
     // project's rows, narrowed by the window's own filter terms.
     Database &db = *m_context.db;
@@ -144,6 +163,8 @@ void SimpleGridLogic::copyProjectRows(Database &db, const QString &tableName, in
 
 void SimpleGridWithFooterLogic::RefreshForProject()
 {
+    // The default rows and the recalculation are written by this reading.
+    OwnWrites reading(*this);
     SimpleGridLogic::RefreshForProject();
     Dataset &ds = dataset();
     if (!ds.isOpen())
@@ -167,6 +188,7 @@ void SimpleGridWithFooterLogic::RecalculateAfterPost()
     if (Recalculating)
         return;
     QScopedValueRollback guard(Recalculating, true);
+    OwnWrites recalculating(*this);
     Recalculate();
 }
 

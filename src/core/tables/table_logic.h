@@ -13,6 +13,7 @@ namespace quorimet {
 
 class Database;
 class DbError;
+class TableChanges;
 class Prompter;
 class TMyStatusBarBase;
 
@@ -83,6 +84,28 @@ public:
     // its rows. A window that overrides RefreshForProject overrides this too.
     virtual bool FilterForProject();
 
+    // The database announced what a unit of work changed (ChangeNotifier).
+    // When it wrote this logic's table for the current project while the
+    // dataset is open and merely browsed, the logic reads its rows again
+    // (RefreshForProject); what the logic writes itself, and a row being
+    // edited, are not read over. The session hands the announcements to the
+    // logics of the windows that are shown.
+    virtual void TableChanged(const TableChanges &changes);
+
+    // Marks the logic's own writes for their duration: the announcements they
+    // cause are not followed (its rows are read by the step that wrote).
+    class OwnWrites
+    {
+    public:
+        explicit OwnWrites(SimpleGridLogic &logic) : m_logic(logic) { ++m_logic.m_ownWrites; }
+        ~OwnWrites() { --m_logic.m_ownWrites; }
+        OwnWrites(const OwnWrites &) = delete;
+        OwnWrites &operator=(const OwnWrites &) = delete;
+
+    private:
+        SimpleGridLogic &m_logic;
+    };
+
     // The number of the project's rows the table shows (0 when closed).
     int projectRowCount() const;
     // Asks "Do you really want to delete %d rows from %s ?" (warning, OK /
@@ -107,6 +130,10 @@ public:
 
 protected:
     void setRowsFound(int rows) { m_rowsFound = rows; }
+    // True when an announcement of changes is this logic's to follow: its
+    // table for the current project, an open and browsed dataset, and not
+    // the logic's own writing.
+    bool follows(const TableChanges &changes) const;
 
     TableContext m_context;
 
@@ -114,6 +141,7 @@ private:
     QString m_caption;
     int m_helpContext = 0;
     int m_rowsFound = 0;
+    int m_ownWrites = 0;
     std::unique_ptr<Dataset> m_dataset;
 };
 

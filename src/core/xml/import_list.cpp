@@ -46,13 +46,6 @@ QStringList render(const QList<ImportEntry> &entries)
     return lines;
 }
 
-template<typename F>
-void call(const F &hook)
-{
-    if (hook)
-        hook();
-}
-
 } // namespace
 
 // --- entries -------------------------------------------------------------------------
@@ -520,9 +513,7 @@ void ImportFileList::ImportMarked()
 
 void ImportFileList::Finish()
 {
-    call(refreshProductProjectTable);
-    call(refreshTableWindows);
-    call(reopenProductProject);
+    Q_EMIT importsDone();
     const int project = m_context.projectIndex();
     if (!m_context.db || project < 0)
         return;
@@ -534,7 +525,6 @@ void ImportFileList::Finish()
     const qint64 errors = 7 * rows.value(0, 0).toLongLong();
     WriteForwardMetric(*m_context.db, project, QStringLiteral("FWD_Nr_Error_Points"),
                        int(std::clamp<qint64>(errors, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
-    call(refreshProductProjectTable);
 }
 
 } // namespace quorimet

@@ -74,10 +74,10 @@ inline bool isMeasurementHeader(const QString &header)
 // the selected entry (ImportSelected) and every enabled marked entry
 // (ImportMarked), both ending with Finish.
 //
-// The imports themselves and the window steps come from outside through the
-// function members below; the desktop program and the command-line tool wire
-// them to the measurement import, the productivity window's CSV import and
-// the table windows.
+// The imports themselves come from outside through the function members
+// below; the desktop program and the command-line tool wire them to the
+// measurement import and the productivity window's CSV import. The end of a
+// pass is the signal importsDone().
 class ImportFileList : public QObject
 {
     Q_OBJECT
@@ -122,13 +122,6 @@ public:
     // The XML viewer: shows the file and tells whether it carries the
     // measurement DOCTYPE comment.
     std::function<bool(const QString &file)> showXmlFile;
-    // The finishing steps of the windows: the product/project window's table
-    // refreshed (which posts a record an import left in editing), every visible
-    // table window but the product/project window refreshed, and the
-    // product/project window re-opened on the current project.
-    std::function<void()> refreshProductProjectTable;
-    std::function<void()> refreshTableWindows;
-    std::function<void()> reopenProductProject;
 
     // --- entries -----------------------------------------------------------------
     QList<ImportEntry> entries() const;
@@ -199,15 +192,20 @@ public:
     // finishing post of the project record) would wipe the messages of the
     // entries before it; the pass puts them back.
     void ImportMarked();
-    // The end of both imports: the window steps above, then the current
-    // project's FWD_Nr_Error_Points := 7 x its FWD_Nr_Stmts and the
-    // product/project table refreshed again to show it.
+    // The end of both imports: importsDone(), then the current project's
+    // FWD_Nr_Error_Points := 7 x its FWD_Nr_Stmts (which the record shows as
+    // the database announces it).
     void Finish();
 
 Q_SIGNALS:
     // The entries, their marks or enabled flags changed, also by a
     // replacement of the stored lines (listLoaded).
     void changed();
+    // The imports of a pass are done, before the error points are written:
+    // whoever holds the product/project record posts what an import left in
+    // editing and shows the record again for the current project. The tables
+    // the imports wrote are re-read as the database announces them.
+    void importsDone();
 
 private:
     struct Snapshot

@@ -173,6 +173,7 @@ DesktopShell::DesktopShell(const Locations &locations, const QStringList &argume
     m_workspace = std::make_unique<Workspace>(locations, std::move(settings), *m_prompter, *m_progress);
 
     m_window = std::make_unique<TfrmQuorimetMain>();
+    connect(m_workspace.get(), &Workspace::projectListChanged, this, &DesktopShell::fillProjectSelector);
     if (boxes)
         boxes->setParentWidget(m_window.get());
     m_window->setPrompter(m_prompter.get());
@@ -202,13 +203,14 @@ DesktopShell::DesktopShell(const Locations &locations, const QStringList &argume
     m_tables = std::make_unique<TableWindows>(*m_workspace, *this, m_progress.get());
     m_window->fitIntoWorkArea();
     m_docks = std::make_unique<DockSites>(*m_window, m_workspace->stateList());
-    m_windowSide = std::make_unique<DesktopWindowSide>(m_tables->windowSide(), *m_window, *m_docks);
     installHandlers();
     // The windows register with m_docks here, one function per group of
     // windows, before the View actions get their handlers.
     createResultsWindow();
-    createFormWindows();
-    m_windowSide->setGridWindows(createTableWindows(*m_window, *m_docks, *m_workspace, *m_tables, *m_prompter, this));
+    // Children of the shell: they live as long as the windows they wire.
+    auto *forms = new FormWindows(*m_window, *m_docks, *m_workspace, *m_tables, *this, *m_prompter, this);
+    GridWindows *grids = createTableWindows(*m_window, *m_docks, *m_workspace, *m_tables, *m_prompter, this);
+    m_windowSide = std::make_unique<DesktopWindowSide>(*m_window, *m_docks, *forms, *grids);
     installDocking();
     connect(m_workspace.get(), &Workspace::newProjectModeChanged, this, [this](bool on) { showNewProjectMode(on); });
     m_window->onFirstShow = [this] { runStartupDisplay(); };
@@ -307,16 +309,6 @@ void DesktopShell::createResultsWindow()
     m_window->setActionHandler(QStringLiteral("ActCalculate"),
                                [this] { m_tables->calculate(m_workspace->selectedMethod()); });
 }
-
-// --- form windows, import list and interchange (FormWindows)
-
-void DesktopShell::createFormWindows()
-{
-    // A child of the shell: it lives as long as the windows it wires.
-    m_windowSide->setFormWindows(new FormWindows(*m_window, *m_docks, *m_workspace, *m_tables, *this, *m_prompter, this));
-}
-
-// --- end of form windows
 
 int DesktopShell::askSizeUnit(const ChoiceRequest &request)
 {

@@ -64,7 +64,6 @@ public:
     void showAllActions() override;
     void setDatabaseCaption(const QString &directory) override;
     void acceptFileDrops() override;
-    void fillProjectSelector(const QList<ProjectEntry> &projects, int selected) override;
     void restoreWindowGeometry() override;
     void closeSplash() override;
     void restorePanelSizes() override;
@@ -91,11 +90,10 @@ private:
     void installHandlers();
     void installDocking();
     void createResultsWindow();
-    // The product/project form, the productivity window, the import list,
-    // the XML viewer and the import and export actions (FormWindows).
-    void createFormWindows();
     int askSizeUnit(const ChoiceRequest &request);
     void connectSelectors();
+    // The project selector shows the workspace's project list (projectListChanged).
+    void fillProjectSelector(const QList<ProjectEntry> &projects, int selected);
     void connectSwitches();
     void saveProjectAs();
     void focusChanged(QWidget *old, QWidget *now);

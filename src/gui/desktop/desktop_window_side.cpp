@@ -7,17 +7,14 @@
 
 namespace quorimet {
 
-DesktopWindowSide::DesktopWindowSide(WindowSide &headless, TfrmQuorimetMain &window, DockSites &docks)
-    : m_headless(headless), m_window(window), m_docks(docks)
+DesktopWindowSide::DesktopWindowSide(TfrmQuorimetMain &window, DockSites &docks, FormWindows &forms, GridWindows &grids)
+    : m_window(window), m_docks(docks), m_forms(forms), m_grids(grids)
 {
 }
 
 void DesktopWindowSide::showProductProjectWindow()
 {
-    if (m_forms)
-        m_forms->showProductProjectWindow();
-    else
-        m_headless.showProductProjectWindow();
+    m_forms.showProductProjectWindow();
 }
 
 void DesktopWindowSide::showCalculation()
@@ -33,22 +30,21 @@ void DesktopWindowSide::applyWindowStates()
 void DesktopWindowSide::hideAllTables()
 {
     m_docks.hideAll();
-    m_headless.hideAllTables();
 }
 
 void DesktopWindowSide::showInfluenceWindowsFor(const QString &method)
 {
-    if (m_grids)
-        m_grids->methodChanged(method);
-    else
-        m_headless.showInfluenceWindowsFor(method);
+    m_grids.methodChanged(method);
+}
+
+bool DesktopWindowSide::windowShown(const SimpleGridLogic &logic) const
+{
+    return m_docks.isShown(logic);
 }
 
 void DesktopWindowSide::showBackwardColours(const QList<BackwardColour> &colours)
 {
-    m_headless.showBackwardColours(colours);
-    if (m_forms)
-        m_forms->showBackwardColours(colours);
+    m_forms.showBackwardColours(colours);
 }
 
 } // namespace quorimet

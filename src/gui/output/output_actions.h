@@ -86,7 +86,9 @@ public:
     void reportStartJobOutcome();
 
     // The preview dialog shown last (tests look at it while its modal loop
-    // runs); null when none.
+    // runs); null when none. A function rather than a signal: it has one
+    // listener, which must act on the dialog before its modal loop returns,
+    // and nothing else follows the preview.
     std::function<void(QWidget *preview)> onPreviewShown;
 
 protected:

@@ -246,6 +246,14 @@ bool DockSites::isShown(const QString &name) const
     return !siteOf(name).isEmpty();
 }
 
+bool DockSites::isShown(const SimpleGridLogic &logic) const
+{
+    for (const Entry *e : m_entries)
+        if (e->def.logic == &logic)
+            return isShown(e->def.name);
+    return false;
+}
+
 bool DockSites::isFloating(const QString &name) const
 {
     return siteOf(name) == Floating;
@@ -345,7 +353,6 @@ void DockSites::closeWindow(const QString &name)
     Entry *e = entry(name);
     if (!e || !e->window)
         return;
-    const bool wasShown = isShown(name);
     if (isFloating(name))
         savePosition(name);
     removeFromSite(*e);
@@ -354,8 +361,6 @@ void DockSites::closeWindow(const QString &name)
     // A hidden window waits as a plain child of the main window.
     w->setParent(&m_window, Qt::Widget);
     w->hide();
-    if (wasShown && e->def.closed)
-        e->def.closed();
     Q_EMIT layoutChanged(e->def.name);
 }
 
@@ -658,14 +663,6 @@ void DockSites::hideAll()
     for (Entry *e : entries) {
         if (!e->def.fixed && isShown(e->def.name))
             hideTable(e->def.name);
-    }
-}
-
-void DockSites::refreshTableWindows()
-{
-    for (Entry *e : std::as_const(m_entries)) {
-        if (!e->def.fixed && isShown(e->def.name) && e->def.refreshForProject)
-            e->def.refreshForProject();
     }
 }
 

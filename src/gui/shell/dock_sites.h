@@ -16,6 +16,7 @@ class QWidget;
 
 namespace quorimet {
 
+class SimpleGridLogic;
 class StateList;
 class TfrmQuorimetMain;
 
@@ -44,16 +45,15 @@ struct DockableWindow
     // Creates the window on its first showing (parentless; DockSites takes
     // it). Null when the window is handed over already made.
     std::function<QWidget *()> create;
-    // RefreshForProject: run when the window is docked on a showing and by
-    // refreshTableWindows(). May be null.
+    // RefreshForProject: run when the window is docked on a showing. May be null.
     std::function<void()> refreshForProject;
     // Run when the window has been docked into a page control, before the
     // end of docking is recorded (the results window restores its panel
     // sizes). May be null.
     std::function<void()> docked;
-    // Run after the window was closed (hidden), so the logic stops counting
-    // it as shown (TableWindows::close). May be null.
-    std::function<void()> closed;
+    // The table logic the window shows, by which the core asks whether it is
+    // shown (isShown(logic)); null for a window that shows no table.
+    const SimpleGridLogic *logic = nullptr;
     // The width the window's grid would like when it first floats (the
     // automatic placement). 0 or null: the window's size hint.
     std::function<int()> preferredWidth;
@@ -110,6 +110,9 @@ public:
     // never shown).
     QString siteOf(const QString &name) const;
     bool isShown(const QString &name) const;
+    // Whether the window registered for a table's logic is shown: the one
+    // place the desktop keeps that.
+    bool isShown(const SimpleGridLogic &logic) const;
     bool isFloating(const QString &name) const;
     QTabWidget *site(const QString &siteName) const;
 
@@ -145,8 +148,6 @@ public:
     // ActShowAllWindows / ActHideAllWindows.
     void showAll();
     void hideAll();
-    // RefreshForProject of every shown window except the product/project one.
-    void refreshTableWindows();
 
     // The View actions' handlers and the two "all" actions; once, after the
     // windows are registered (later registrations get theirs on the spot).

@@ -81,8 +81,8 @@ void GridWindows::registerWindow(const TableWindowDef &def)
     d.standardViewHandler = def.viewAction != InfluenceAction;
     const TableWindowDef *definition = &def; // the definitions live for the whole run
     d.create = [this, definition] { return createWindow(*definition); };
-    d.refreshForProject = [this, logic] { m_tables.show(*logic); };
-    d.closed = [this, logic] { m_tables.close(*logic); };
+    d.logic = logic;
+    d.refreshForProject = [logic] { logic->RefreshForProject(); };
     const QString name = def.componentName;
     d.preferredWidth = [this, name] {
         TableWindow *w = window(name);
@@ -96,11 +96,11 @@ TableWindow *GridWindows::createWindow(const TableWindowDef &def)
     SimpleGridLogic *logic = logicFor(def);
     auto *w = new TableWindow(def, *logic, m_workspace.statusBar(), m_prompter);
     const QString name = def.componentName;
-    w->onShown = [this, logic] {
+    w->onShown = [this, logic, name] {
         // A window shown for the first time (floating, say) opens its table;
         // a tab coming to the front reads nothing again.
-        if (!m_tables.isShown(*logic))
-            runAction(m_prompter, [this, logic] { m_tables.show(*logic); });
+        if (!m_docks.isShown(name))
+            runAction(m_prompter, [logic] { logic->RefreshForProject(); });
     };
     w->onHideTable = [this, name] { m_docks.hideTable(name); };
     w->onUndock = [this, name] { m_docks.undock(name); };
@@ -157,7 +157,7 @@ void GridWindows::showInfluenceWindows(const QString &method, bool on)
     m_docks.showTableWindow(a, defA->defaultDock, action);
     // Shown already: the window follows the method's sub-type now.
     if (aWasShown)
-        m_tables.show(m_tables.influence(InfluenceWindow::A));
+        m_tables.influence(InfluenceWindow::A).RefreshForProject();
     if (needed.b)
         m_docks.showTableWindow(b, findTableWindowDef(InfluenceB)->defaultDock, action);
     else

@@ -63,7 +63,7 @@ void FormWindows::showProductProjectWindow()
     const bool wasShown = m_docks.isShown(TfrmProductProjects::ComponentName);
     m_docks.showTableWindow(TfrmProductProjects::ComponentName, ProductProjectSite, nullptr);
     if (wasShown)
-        m_tables.show(m_tables.productProject());
+        m_tables.productProject().RefreshForProject();
 }
 
 void FormWindows::showBackwardColours(const QList<BackwardColour> &colours)
@@ -108,7 +108,8 @@ void FormWindows::registerWindows()
         form->setRemoveProjectAction(m_window.action(QStringLiteral("ActRemoveProject")));
         return form;
     };
-    record.refreshForProject = [this] { m_tables.show(m_tables.productProject()); };
+    record.logic = &m_tables.productProject();
+    record.refreshForProject = [this] { m_tables.productProject().RefreshForProject(); };
     m_docks.registerWindow(record);
 
     DockableWindow rows;
@@ -137,8 +138,8 @@ void FormWindows::registerWindows()
         menu->insertSeparator(first);
         return w;
     };
-    rows.refreshForProject = [this] { m_tables.show(m_tables.productivity()); };
-    rows.closed = [this] { m_tables.close(m_tables.productivity()); };
+    rows.logic = &m_tables.productivity();
+    rows.refreshForProject = [this] { m_tables.productivity().RefreshForProject(); };
     m_docks.registerWindow(rows);
 
     // The import list on its page of the import panel.
@@ -325,14 +326,9 @@ void FormWindows::afterProductivityImport()
 {
     if (!m_docks.isShown(TfrmProductivityDG::ComponentName))
         m_window.runActionHandler(ProductivityViewAction);
-    m_docks.refreshTableWindows();
-    ProductProjectLogic &record = m_tables.productProject();
-    m_tables.show(record);
-    if (record.dataset().isOpen() && !record.dataset().isEmpty()) {
-        record.dataset().edit();
-        record.dataset().post();
-    }
-    m_tables.show(record);
+    // The rows imported are announced: the shown productivity window reads them.
+    // The record's backward calculation follows the experience just imported.
+    m_tables.productProject().RecalculateStoredRecord();
 }
 
 void FormWindows::productivityFileDropped(const QString &file)

@@ -80,7 +80,9 @@ public:
     // (a button would widen the window's button row beyond its saved width).
     void setAccuracyAction(QAction *accuracy);
     // Run with the one file dropped on the window; its owner imports it (a
-    // step with a stopping error, run through its gesture).
+    // step with a stopping error, run through its gesture). A function so
+    // that the import runs inside the drop's gesture, which catches its
+    // stopping error, and the window does not know the importer above it.
     std::function<void(const QString &file)> onFileDropped;
 
     // Applies the filter boxes' choice now (also run once the user pauses).

@@ -1,6 +1,6 @@
 // The windows of how far to trust an estimate, driven as a user drives them.
 
-#include "../docking/shell_fixture.h"
+#include "../../common/shell_fixture.h"
 
 #include "estimation/calculation_state.h"
 #include "session/table_windows.h"

@@ -1,7 +1,7 @@
 // The database menu's creation and copy of a database, in a folder or on a
 // server, as a user picks them in the desktop program.
 
-#include "../forms/shell_fixture.h"
+#include "../../common/shell_fixture.h"
 
 #include "test_engine.h"
 
@@ -16,6 +16,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace quorimet;
+using quorimet::testing::ShellFixture;
 
 namespace {
 
@@ -93,7 +94,7 @@ private Q_SLOTS:
         // The shipped experience, which a new database is given.
         QVERIFY(QFile::copy(QStringLiteral(QUORIMET_BIN_DIR "/SampleProductivity.xml"),
                             f.programDir() + QStringLiteral("SampleProductivity.xml")));
-        f.start();
+        f.run();
     }
 
     void cleanup() { f.shell.reset(); }

@@ -1,4 +1,4 @@
-#include "shell_fixture.h"
+#include "../../common/shell_fixture.h"
 
 #include "base/action_catalog.h"
 #include "base/state_list.h"

@@ -1,4 +1,4 @@
-#include "shell_fixture.h"
+#include "../../common/shell_fixture.h"
 
 #include "estimation/backward_calculation.h"
 #include "session/table_windows.h"
@@ -22,6 +22,7 @@
 #include <QToolButton>
 
 using namespace quorimet;
+using quorimet::testing::ShellFixture;
 
 class TestForms : public QObject
 {
@@ -128,7 +129,7 @@ private Q_SLOTS:
     void init()
     {
         QVERIFY(f.prepare());
-        f.start();
+        f.run();
         QVERIFY(form());
     }
 

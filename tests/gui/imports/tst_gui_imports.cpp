@@ -1,4 +1,4 @@
-#include "../forms/shell_fixture.h"
+#include "../../common/shell_fixture.h"
 
 #include "session/table_windows.h"
 #include "shell/dock_sites.h"
@@ -19,6 +19,7 @@
 #include <QUrl>
 
 using namespace quorimet;
+using quorimet::testing::ShellFixture;
 
 class TestImports : public QObject
 {
@@ -121,7 +122,7 @@ private Q_SLOTS:
     void init()
     {
         QVERIFY(f.prepare());
-        f.start();
+        f.run();
         QVERIFY(list());
     }
 

@@ -1,6 +1,6 @@
 // The rows of the main window hold windows with minimum heights of their
 // own, so the tests run on a desktop-sized screen.
-#include "../docking/shell_fixture.h"
+#include "../../common/shell_fixture.h"
 #include "immutable_file.h"
 
 #include "database/data_module.h"

@@ -1,4 +1,4 @@
-#include "../docking/shell_fixture.h"
+#include "../../common/shell_fixture.h"
 
 #include "base/state_list.h"
 #include "estimation/calculation_state.h"

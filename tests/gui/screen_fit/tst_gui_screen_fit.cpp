@@ -3,7 +3,7 @@
 // the panels keep apart; the task plan button and the product/project
 // form's buttons stay in sight. The program runs itself once per screen.
 
-#include "../docking/shell_fixture.h"
+#include "../../common/shell_fixture.h"
 
 #include "base/user_settings.h"
 #include "shell/dock_sites.h"

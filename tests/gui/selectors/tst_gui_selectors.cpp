@@ -3,7 +3,7 @@
 // entry; Enter or leaving the selector takes it, and the program changes to
 // the project or method found.
 
-#include "../docking/shell_fixture.h"
+#include "../../common/shell_fixture.h"
 
 #include "base/state_list.h"
 #include "session/table_windows.h"

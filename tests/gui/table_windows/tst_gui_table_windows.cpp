@@ -4,7 +4,7 @@
 // and the influence windows a method needs; and the incremental-search combo
 // box as a table of typed keys.
 
-#include "../docking/shell_fixture.h"
+#include "../../common/shell_fixture.h"
 
 #include "base/status_bar.h"
 #include "output/output_actions.h"

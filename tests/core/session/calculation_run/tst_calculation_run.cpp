@@ -280,6 +280,74 @@ private Q_SLOTS:
             QVERIFY(m_windows->engine().state().value(V::ExponentFactor) > 1.0);
     }
 
+    // A shown table window reads again what others write to its table for
+    // the current project (a run giving default rows, an import); a window
+    // that is not shown, a row being edited and another project's rows are
+    // left alone. A window's own writes are not read over: deleting its rows
+    // leaves it empty, without default rows put back by a re-reading.
+    void shownWindowsFollowWhatIsWrittenToTheirTables()
+    {
+        Database &db = m_ws->dataModule().db();
+        const auto insertObject = [&](int project, const QString &name) {
+            db.exec(QStringLiteral("insert into Objects (Project_Index, Object_Name) values (:p, :n)"),
+                    {{QStringLiteral("p"), project}, {QStringLiteral("n"), name}});
+        };
+        SimpleGridLogic &objects = *m_windows->find(QStringLiteral("Objects"));
+        SimpleGridLogic &actors = *m_windows->find(QStringLiteral("Actors"));
+        m_windows->show(objects);
+        m_windows->show(actors);
+        m_windows->close(actors);
+        const int objectRows = objects.dataset().recordCount();
+        const int actorRows = actors.dataset().recordCount();
+
+        insertObject(m_project, QStringLiteral("Written elsewhere"));
+        QCOMPARE(objects.dataset().recordCount(), objectRows + 1);
+        db.exec(QStringLiteral("insert into Actors (Project_Index, Actor_Name) values (:p, 'Hidden')"), {{QStringLiteral("p"), m_project}});
+        QCOMPARE(actors.dataset().recordCount(), actorRows);
+
+        const int other = Projects(db).insertProject(QStringLiteral("Other"));
+        Dataset::Hooks &hooks = objects.dataset().hooks();
+        int reads = 0;
+        const Dataset::Hook afterOpen = hooks.afterOpen;
+        hooks.afterOpen = [&](Dataset &ds) {
+            ++reads;
+            if (afterOpen)
+                afterOpen(ds);
+        };
+        insertObject(other, QStringLiteral("Another project's"));
+        QCOMPARE(reads, 0);
+
+        objects.dataset().last();
+        objects.dataset().edit();
+        objects.dataset().setValue(QStringLiteral("Object_Name"), QStringLiteral("typed"));
+        insertObject(m_project, QStringLiteral("While typing"));
+        QVERIFY(objects.dataset().isEditing());
+        QCOMPARE(objects.dataset().value(QStringLiteral("Object_Name")).toString(), QStringLiteral("typed"));
+        objects.dataset().cancel();
+        hooks.afterOpen = afterOpen;
+
+        // A row deleted in the window leaves the others as they were.
+        objects.dataset().first();
+        const int before = objects.dataset().recordCount();
+        const QVariant second = objects.dataset().recordCount() > 1 ? objects.dataset().value(1, QStringLiteral("Object_Name")) : QVariant();
+        objects.dataset().deleteRecord();
+        QCOMPARE(objects.dataset().recordCount(), before - 1);
+        QCOMPARE(objects.dataset().value(QStringLiteral("Object_Name")), second);
+
+        // The calculation's default rows for an emptied risk window show in it;
+        // the window's own deleting leaves it empty.
+        SimpleGridLogic &risks = *m_windows->find(QStringLiteral("Risks"));
+        m_windows->show(risks);
+        QVERIFY(risks.dataset().recordCount() > 0);
+        m_prompter.setDefaultAnswer(true);
+        QVERIFY(risks.DeleteProjectContent());
+        QCOMPARE(risks.dataset().recordCount(), 0);
+        QCOMPARE(factorRows(QStringLiteral("Risks")), 0);
+        QVERIFY2(calculate(QStringLiteral("FCPT")), qPrintable(stopText()));
+        QVERIFY(factorRows(QStringLiteral("Risks")) > 0);
+        QCOMPARE(risks.dataset().recordCount(), factorRows(QStringLiteral("Risks")));
+    }
+
     // What is written to the current project's record by others (a run's
     // forward metric, an import's error points) shows in the open record
     // while it is browsed; an edit in progress is left alone.
@@ -432,7 +500,7 @@ private Q_SLOTS:
         const QString file = exportCurrentProject();
         db().exec(QStringLiteral("update ProductProjects set Project_Name = 'Old tickets' where Project_Index = :p"),
                   {{QStringLiteral("p"), m_project}});
-        m_ws->fillProjectSelector(m_view, m_project);
+        m_ws->announceProjectList(m_project);
         QVERIFY(runAction(m_prompter, [&] { m_ws->createProject(m_view); }));
         QVERIFY(m_ws->newProjectMode());
         const int placeholder = m_ws->currentProjectIndex();

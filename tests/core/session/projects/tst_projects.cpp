@@ -44,7 +44,7 @@ public:
     void showAllActions() override { m_log << u"show"_s; }
     void setDatabaseCaption(const QString &) override { m_log << u"caption"_s; }
     void acceptFileDrops() override { m_log << u"drops"_s; }
-    void fillProjectSelector(const QList<ProjectEntry> &list, int sel) override
+    void fillProjectSelector(const QList<ProjectEntry> &list, int sel)
     {
         projects = list;
         selected = sel;
@@ -239,6 +239,8 @@ private:
     {
         m_ws = std::make_unique<Workspace>(Locations(programDir()), std::make_unique<UserSettings>(userIni()), m_prompter,
                                            m_progress);
+        QObject::connect(m_ws.get(), &Workspace::projectListChanged, m_ws.get(),
+                         [this](const QList<ProjectEntry> &list, int sel) { m_view->fillProjectSelector(list, sel); });
         QVERIFY(runAction(m_prompter, [&] { m_ws->create(args); }));
         Workspace &ws = *m_ws;
         QStringList &log = m_log;

@@ -31,7 +31,13 @@ public:
     void showAllActions() override { calls << u"show"_s; }
     void setDatabaseCaption(const QString &dir) override { caption = dir; calls << u"caption"_s; }
     void acceptFileDrops() override { calls << u"drops"_s; }
-    void fillProjectSelector(const QList<ProjectEntry> &list, int sel) override
+    // Stands for the project selector: shows the workspace's project list.
+    void follow(Workspace &ws)
+    {
+        QObject::connect(&ws, &Workspace::projectListChanged, &ws,
+                         [this](const QList<ProjectEntry> &list, int sel) { fillProjectSelector(list, sel); });
+    }
+    void fillProjectSelector(const QList<ProjectEntry> &list, int sel)
     {
         projects = list;
         selected = sel;
@@ -160,6 +166,7 @@ private Q_SLOTS:
     {
         auto ws = makeWorkspace();
         FakeView view;
+        view.follow(*ws);
         QVERIFY(runAction(m_prompter, [&] { ws->startupDisplay(view); }));
         const QString dir = root(QStringLiteral("default"));
         QVERIFY(Database::holdsDatabase(dir));
@@ -187,6 +194,7 @@ private Q_SLOTS:
         m_prompter.clear();
         auto again = makeWorkspace();
         FakeView second;
+        second.follow(*again);
         QVERIFY(runAction(m_prompter, [&] { again->startupDisplay(second); }));
         QVERIFY(m_prompter.texts().isEmpty());
         QCOMPARE(second.projects.size(), 1);
@@ -203,6 +211,7 @@ private Q_SLOTS:
         writeUser(QStringLiteral("InstallationDate"), QStringLiteral("before"));
         auto ws = makeWorkspace();
         FakeView view;
+        view.follow(*ws);
         QVERIFY(runAction(m_prompter, [&] { ws->startupDisplay(view); }));
         TableWindows windows(*ws, view);
         QVERIFY(!QFile::exists(programDir() + QStringLiteral("QuorimetDict.xml")));
@@ -220,6 +229,7 @@ private Q_SLOTS:
         writeUser(QStringLiteral("DBPath"), root(QStringLiteral("deleted")));
         auto ws = makeWorkspace();
         FakeView view;
+        view.follow(*ws);
         QVERIFY(!runAction(m_prompter, [&] { ws->startupDisplay(view); }));
         QCOMPARE(view.calls, (QStringList{u"hide"_s, u"splash"_s}));
         QCOMPARE(ws->statusBar().shownText(), QStringLiteral("Unable to open Database - ") + root(QStringLiteral("deleted")));
@@ -234,6 +244,7 @@ private Q_SLOTS:
         m_prompter.queueAnswer(false);
         auto ws = makeWorkspace();
         FakeView view;
+        view.follow(*ws);
         QVERIFY(runAction(m_prompter, [&] { ws->startupDisplay(view); }));
         QVERIFY(m_prompter.texts().first().startsWith(QStringLiteral("There is already a Quorimet database at location \r\n")));
         QCOMPARE(view.projects.size(), 1);
@@ -261,6 +272,7 @@ private Q_SLOTS:
         }
         auto ws = makeWorkspace({QStringLiteral("-DB=") + root(QStringLiteral("two")), QStringLiteral("-PN"), QStringLiteral("beta")});
         FakeView view;
+        view.follow(*ws);
         QVERIFY(runAction(m_prompter, [&] { ws->startupDisplay(view); }));
         QCOMPARE(view.selectedName(), QStringLiteral("Beta"));
         QCOMPARE(QDir::cleanPath(readUser(QStringLiteral("DBPath"))), root(dbPathSet ? QStringLiteral("one") : QStringLiteral("two")));
@@ -305,6 +317,7 @@ private Q_SLOTS:
             void quitProgram() override { quit = true; }
             bool quit = false;
         } view;
+        view.follow(*ws);
         const qsizetype asked = m_prompter.choiceRequests().size();
         const bool ran = runAction(m_prompter, [&] { ws->startupDisplay(view); });
         QCOMPARE(m_prompter.choiceRequests().size(), asked + 1);
@@ -330,6 +343,7 @@ private Q_SLOTS:
         writeUser(QStringLiteral("DBPath"), root(QStringLiteral("one")));
         auto ws = makeWorkspace();
         FakeView view;
+        view.follow(*ws);
         QVERIFY(runAction(m_prompter, [&] { ws->startupDisplay(view); }));
         const FileDialogOptions options = ws->connectDialogOptions();
         QCOMPARE(options.title, QStringLiteral("Search for a Quorimet Database"));
@@ -357,6 +371,7 @@ private Q_SLOTS:
         writeUser(QStringLiteral("DBPath"), root(QStringLiteral("one")));
         auto ws = makeWorkspace();
         FakeView view;
+        view.follow(*ws);
         TableWindows windows(*ws, view);
         QVERIFY(runAction(m_prompter, [&] { ws->startupDisplay(view); }));
         SimpleGridLogic &objects = *windows.find(QStringLiteral("Objects"));
@@ -386,6 +401,7 @@ private Q_SLOTS:
         writeUser(QStringLiteral("DBPath"), dir);
         auto ws = makeWorkspace();
         FakeView view;
+        view.follow(*ws);
         TableWindows windows(*ws, view);
         QVERIFY(runAction(m_prompter, [&] { ws->startupDisplay(view); }));
         Dataset &record = windows.productProject().dataset();
@@ -398,6 +414,45 @@ private Q_SLOTS:
             QStringLiteral("select Product_Name_Long from ProductProjects where Project_Name = 'Copy'"));
         QCOMPARE(copied.toString(), QStringLiteral("Typed, not posted"));
         QCOMPARE(record.value(QStringLiteral("Project_Name")).toString(), QStringLiteral("Copy"));
+    }
+
+    // A project renamed in its record is announced with the project list, the
+    // renamed project selected; a post that keeps the name announces the
+    // list as well (the selector is refilled after every post).
+    void renameAnnouncesTheProjectList()
+    {
+        const QString dir = root(QStringLiteral("default"));
+        makeDatabase(dir, QStringLiteral("Tickets"));
+        {
+            Database db;
+            db.open(dir);
+            db.exec(QStringLiteral("update ProductProjects set Product_Name_Long = 'Ticket system', "
+                                   "Product_Name_Short = 'TICKETS', Product_Type = 'PC', Project_Type = 'DEVL', "
+                                   "Project_Technology = 'PROC', Maximum_Effort = 100, Minimum_Effort = 0, Maximum_Time = 0, "
+                                   "Minimum_Time = 0, Monthly_Personnel_Cost = 8000, "
+                                   "Requirement_Change_Rate = 0.1, Overhead_Rate = 0.2"));
+        }
+        writeUser(QStringLiteral("DBPath"), dir);
+        auto ws = makeWorkspace();
+        FakeView view;
+        TableWindows windows(*ws, view);
+        QVERIFY(runAction(m_prompter, [&] { ws->startupDisplay(view); }));
+        QList<QList<ProjectEntry>> lists;
+        QList<int> selected;
+        QObject::connect(ws.get(), &Workspace::projectListChanged, ws.get(),
+                         [&](const QList<ProjectEntry> &entries, int sel) {
+                             lists << entries;
+                             selected << sel;
+                         });
+        Dataset &record = windows.productProject().dataset();
+        QVERIFY(record.isOpen());
+        record.edit();
+        record.setValue(QStringLiteral("Project_Name"), QStringLiteral("Renamed"));
+        QVERIFY2(runAction(m_prompter, [&] { record.post(); }), qPrintable(ws->statusBar().shownText()));
+        QCOMPARE(lists.size(), 1);
+        QCOMPARE(lists.first().size(), 1);
+        QCOMPARE(lists.first().first().name, QStringLiteral("Renamed"));
+        QCOMPARE(selected.first(), 0);
     }
 
     void creationErrors_data()
@@ -434,6 +489,7 @@ private Q_SLOTS:
         script.close();
         auto ws = makeWorkspace();
         FakeView view;
+        view.follow(*ws);
         QVERIFY(!runAction(m_prompter, [&] { ws->startupDisplay(view); }));
         QVERIFY(ws->statusBar().shownText().startsWith(QStringLiteral("Unable to open Database - ")));
         QVERIFY(!ws->dataModule().connected());
@@ -506,6 +562,7 @@ private Q_SLOTS:
 
         auto ws = makeWorkspace();
         FakeView view;
+        view.follow(*ws);
         QVERIFY(runAction(m_prompter, [&] { ws->startupDisplay(view); }));
         QVERIFY(ws->dataModule().connected());
         QCOMPARE(QDir(base).entryList({QStringLiteral("~execsql*")}, QDir::Files), QStringList());

@@ -279,6 +279,29 @@ private Q_SLOTS:
         QCOMPARE(logic.backwardColours(), shownColours);
     }
 
+    // What an import wrote into the stored record is recalculated as a post
+    // of it would: the derived sizes follow the stored effort and the record
+    // ends in browse, showing them. A project without record is left alone.
+    void recalculateStoredRecord()
+    {
+        for (const BackwardField &b : backwardFields())
+            addExperience(u"p"_s, b.sizeUnit, 12, 10);
+        ProductProjectLogic logic(f.context());
+        logic.RefreshForProject();
+        // Written behind the record's back, as the project import writes it.
+        f.db.exec(u"update ProductProjects set Maximum_Effort = 10, Nr_Funct_Points = 1 where Project_Index = :p"_s,
+                  {{u"p"_s, f.project}});
+        logic.RecalculateStoredRecord();
+        QCOMPARE(derivedSizes(f.project), QList<int>(7, 12));
+        QCOMPARE(logic.dataset().state(), Dataset::State::Browse);
+        QCOMPARE(logic.dataset().value(backwardFields().at(0).field).toInt(), 12);
+
+        f.project = -1;
+        ProductProjectLogic none(f.context());
+        none.RecalculateStoredRecord();
+        QVERIFY(!none.dataset().isOpen());
+    }
+
     void placeholderNameRefused()
     {
         f.db.exec(QStringLiteral("update ProductProjects set Project_Name = :n where Project_Index = :p"),

@@ -7,6 +7,7 @@
 
 #include "table_fixture.h"
 
+#include "database/change_notifier.h"
 #include "database/data_module.h"
 #include "base/abort.h"
 #include "base/errors.h"
@@ -17,6 +18,7 @@
 #include "session/workspace.h"
 #include "tables/productivity_csv.h"
 #include "tables/productivity_rows.h"
+#include "database/change_notifier.h"
 #include "xml/import_list.h"
 
 #include <QDir>
@@ -38,7 +40,13 @@ public:
     void showAllActions() override {}
     void setDatabaseCaption(const QString &) override {}
     void acceptFileDrops() override {}
-    void fillProjectSelector(const QList<ProjectEntry> &list, int) override { projects = list; }
+    // Stands for the project selector: shows the workspace's project list.
+    void follow(Workspace &ws)
+    {
+        QObject::connect(&ws, &Workspace::projectListChanged, &ws,
+                         [this](const QList<ProjectEntry> &list, int sel) { fillProjectSelector(list, sel); });
+    }
+    void fillProjectSelector(const QList<ProjectEntry> &list, int) { projects = list; }
     void restoreWindowGeometry() override {}
     void closeSplash() override {}
     void restorePanelSizes() override {}
@@ -131,17 +139,14 @@ class TestImportList : public QObject
             m_log << QStringLiteral("show:") + QFileInfo(file).fileName();
             return !m_failures.contains(QFileInfo(file).fileName());
         };
-        list.refreshProductProjectTable = [this] { m_log << QStringLiteral("refreshProductProjectTable"); };
-        list.refreshTableWindows = [this] { m_log << QStringLiteral("refreshTableWindows"); };
-        list.reopenProductProject = [this] { m_log << QStringLiteral("reopenProductProject"); };
+        QObject::connect(&list, &ImportFileList::importsDone, &list, [this] { m_log << QStringLiteral("importsDone"); });
     }
 
     QString stopped(const std::function<void()> &operation) { return f.stopped(operation, QStringLiteral("<ran>")); }
 
     QStringList collected() const { return currentCollectedMessages(f.statusBar); }
 
-    static inline const QStringList FinishSteps{u"refreshProductProjectTable"_s, u"refreshTableWindows"_s, u"reopenProductProject"_s,
-                                                u"refreshProductProjectTable"_s};
+    static inline const QStringList FinishSteps{u"importsDone"_s};
 
 private Q_SLOTS:
     void initTestCase()
@@ -638,8 +643,14 @@ private Q_SLOTS:
         const int other = f.addProject(QStringLiteral("Other"));
         f.db.exec(QStringLiteral("update ProductProjects set FWD_Nr_Stmts = :s, FWD_Nr_Error_Points = 5"),
                   {{QStringLiteral("s"), statements}});
+        // The error points are announced after the end of the imports, so
+        // that the record shows them.
+        QObject::connect(&f.db.notifier(), &ChangeNotifier::committed, m_list.get(), [this](const TableChanges &changes) {
+            if (changes.touches(QStringLiteral("ProductProjects"), f.project))
+                m_log << QStringLiteral("announced");
+        });
         m_list->Finish();
-        QCOMPARE(m_log, FinishSteps);
+        QCOMPARE(m_log, FinishSteps + QStringList{u"announced"_s});
         auto points = [&](int project) {
             return f.db.scalar(QStringLiteral("select FWD_Nr_Error_Points from ProductProjects where Project_Index = :p"),
                                {{QStringLiteral("p"), project}});
@@ -651,7 +662,7 @@ private Q_SLOTS:
         m_log.clear();
         f.project = -1;
         m_list->Finish();
-        QCOMPARE(m_log, FinishSteps.mid(0, 3));
+        QCOMPARE(m_log, FinishSteps);
     }
 
     // Posting CSV rows (and the project record in the finishing step) clears
@@ -671,7 +682,8 @@ private Q_SLOTS:
         m_failures.insert(QStringLiteral("a.xml"), QStringLiteral("no dictionary entry"));
         ProductivityRowsLogic productivity(f.context());
         m_list->importCsv = [&](const QString &file) { return importProductivityCsvFile(productivity, file); };
-        m_list->refreshProductProjectTable = [this] { f.statusBar.ClearMessages(); };
+        // The finishing post of the record clears the status bar.
+        QObject::connect(m_list.get(), &ImportFileList::importsDone, m_list.get(), [this] { f.statusBar.ClearMessages(); });
         f.prompter.setDefaultAnswer(false);
 
         m_list->ImportMarked();
@@ -732,6 +744,7 @@ private Q_SLOTS:
                 db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values (:n)"), {{u"n"_s, name}});
         }
         QuietView view;
+        view.follow(ws);
         QVERIFY2(runAction(prompter, [&] { ws.startupDisplay(view); }), qPrintable(prompter.texts().join(u'\n')));
         const int a = ws.currentProjectIndex();
         QCOMPARE(view.projects.at(view.entryOf(QStringLiteral("A"))).index, a);

@@ -1,22 +1,32 @@
 #pragma once
 
 // The desktop program as a user starts it, on an isolated program directory,
-// settings file and user settings: a database made from the shipped script,
-// with projects of real rows, opened by the real main window.
+// settings file and user settings, with recorded message boxes and scripted
+// file dialogs. A database is made from the shipped script on demand, with
+// projects of real rows (createDatabase), or by the program on its first start.
+//
+// Two ways to run it: start() hands the running program to the caller (a test
+// that starts and ends it, perhaps more than once, itself), run() keeps it in
+// the fixture (a test whose every case begins with a fresh program), with
+// shortcuts to its parts.
 
-#include "../../../bench/desktop_project.h"
+#include "../../bench/desktop_project.h"
 
 #include "base/locations.h"
 #include "base/progress.h"
 #include "base/run_action.h"
 #include "base/scripted_prompter.h"
+#include "base/status_bar.h"
 #include "base/user_settings.h"
 #include "database/data_module.h"
 #include "database/database.h"
-#include "session/workspace.h"
 #include "desktop/desktop_shell.h"
+#include "session/workspace.h"
+#include "tables/productivity_csv.h"
 #include "shell/main_window.h"
+#include "windows/form_windows.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -33,28 +43,44 @@ namespace quorimet::testing {
 class ShellFixture
 {
 public:
-    ShellFixture()
-        : m_root(QDir::tempPath() + QStringLiteral("/qm_shell_XXXXXX"))
+    ShellFixture() { prepare(); }
+
+    // A fresh directory with the program's files (the one before goes); false
+    // on a set-up failure. The program's temporary files go inside it.
+    bool prepare()
     {
+        // The system's temporary directory as it was before any fixture
+        // pointed TMPDIR into its own directory, which goes with it.
+        static const QString systemTemp = QDir::tempPath();
+        m_root = std::make_unique<QTemporaryDir>(systemTemp + QStringLiteral("/qm_shell_XXXXXX"));
+        if (!m_root->isValid())
+            return false;
         QDir().mkpath(programDir());
+        QDir().mkpath(path(QStringLiteral("net")));
         QDir().mkpath(path(QStringLiteral("tmp")));
         qputenv("TMPDIR", path(QStringLiteral("tmp")).toLocal8Bit());
-        QFile::copy(QStringLiteral(QUORIMET_BIN_DIR "/Quorimet.scr"), programDir() + QStringLiteral("Quorimet.scr"));
-        QFile f(programDir() + QStringLiteral("Quorimet.INI"));
-        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            f.write(QStringList{QStringLiteral("PDOXUSRLocation=") + path(QStringLiteral("net")),
-                                QStringLiteral("LogDir=") + path(QStringLiteral("logs")),
-                                QStringLiteral("DefaultDatabase=") + databaseDir() + u'/',
-                                QStringLiteral("UseMessageBox=Y")}
-                        .join(u'\n')
-                        .toUtf8());
+        for (const char *file : {"Quorimet.scr", "QuorimetDict.xml"})
+            if (!QFile::copy(QStringLiteral(QUORIMET_BIN_DIR "/") + QLatin1String(file), programDir() + QLatin1String(file)))
+                return false;
+        QFile ini(programDir() + QStringLiteral("Quorimet.INI"));
+        if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        ini.write(QStringList{QStringLiteral("PDOXUSRLocation=") + path(QStringLiteral("net")),
+                              QStringLiteral("LogDir=") + path(QStringLiteral("logs")),
+                              QStringLiteral("DefaultDatabase=") + databaseDir() + u'/',
+                              QStringLiteral("UseMessageBox=Y")}
+                      .join(u'\n')
+                      .toUtf8());
+        return true;
     }
 
-    bool isValid() const { return m_root.isValid(); }
-    QString path(const QString &rel) const { return QDir::cleanPath(m_root.path() + u'/' + rel); }
+    bool isValid() const { return m_root && m_root->isValid(); }
+    QString path(const QString &rel = {}) const { return QDir::cleanPath(m_root->path() + u'/' + rel); }
+    QString root(const QString &rel = {}) const { return path(rel); }
     QString programDir() const { return path(QStringLiteral("app/bin")) + u'/'; }
     QString userIni() const { return path(QStringLiteral("user.ini")); }
     QString databaseDir() const { return path(QStringLiteral("default")); }
+    static QString sample(const QString &name) { return QStringLiteral(QUORIMET_SOURCE_DIR "/data/samples/") + name; }
 
     // Makes the database with one project per name, each with rows rows in
     // every table. Returns the projects' indexes in the order of names.
@@ -79,6 +105,7 @@ public:
         return indexes;
     }
 
+    // --- the program handed to the caller ----------------------------------------
     struct Started
     {
         ScriptedPrompter *prompter = nullptr;
@@ -140,8 +167,59 @@ public:
         return s.workspace().selectedMethod() == code;
     }
 
+    // --- the program kept in the fixture -----------------------------------------
+    // Starts (or restarts) the program, answering yes by default, and waits
+    // for its start-up display.
+    void run()
+    {
+        shell.reset();
+        auto p = std::make_unique<ScriptedPrompter>();
+        prompter = p.get();
+        prompter->setDefaultAnswer(true);
+        shell = std::make_unique<DesktopShell>(Locations(programDir()), QStringList{QStringLiteral("quorimet")}, nullptr,
+                                               std::move(p), std::make_unique<UserSettings>(userIni()));
+        QVERIFY(!shell->failed());
+        shell->window().resize(1200, 850);
+        shell->window().show();
+        QVERIFY(QTest::qWaitFor([this] { return shell->workspace().dataModule().connected(); }));
+        QTest::qWait(20);
+        QApplication::setActiveWindow(&shell->window());
+    }
+
+    Workspace &ws() { return shell->workspace(); }
+    Database &db() { return shell->workspace().dataModule().db(); }
+    TMyStatusBarBase &statusBar() { return shell->workspace().statusBar(); }
+    TfrmQuorimetMain &window() { return shell->window(); }
+    FormWindows &forms() { return *shell->findChild<FormWindows *>(); }
+    // Triggers a main window action as a menu click does.
+    void trigger(const QString &name)
+    {
+        QAction *a = window().action(name);
+        QVERIFY2(a, qPrintable(name));
+        QVERIFY2(a->isEnabled(), qPrintable(name + QStringLiteral(" is disabled")));
+        a->trigger();
+    }
+    int count(const QString &sql, const QVariantMap &params = {}) { return db().scalar(sql, params).toInt(); }
+    // The texts the status bar reports now: the errors it collects since it
+    // was last cleared, its hint (the whole of a shortened text) and its text.
+    QStringList reported()
+    {
+        QStringList all = currentCollectedMessages(statusBar());
+        for (const QString &text : {statusBar().hint(), statusBar().shownText()})
+            if (!text.isEmpty())
+                all << text;
+        // A message too wide for the panel is shown cut, its whole text in the
+        // hint, broken after the cut part: once the panel's width is known.
+        if (statusBar().shownText().endsWith(QStringLiteral("...")))
+            all << QString(statusBar().hint()).remove(QStringLiteral("\r\n"));
+        return all;
+    }
+
+    ScriptedPrompter *prompter = nullptr;
+    std::unique_ptr<DesktopShell> shell;
+
 private:
-    QTemporaryDir m_root;
+    std::unique_ptr<QTemporaryDir> m_root;
 };
 
 // The offscreen platform's screen is 800 pixels wide, narrower than the main
