@@ -28,7 +28,23 @@ namespace {
 
 QString key(const QString &name)
 {
-    return name.toLower();
+    // The program's names are ASCII: lowered without the Unicode tables,
+    // and not copied at all when already lower case.
+    bool upper = false;
+    for (const QChar c : name) {
+        if (c.unicode() >= 0x80)
+            return name.toLower();
+        upper = upper || (c.unicode() >= u'A' && c.unicode() <= u'Z');
+    }
+    if (!upper)
+        return name;
+    QString lowered(name.size(), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(lowered.data());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name.at(i).unicode();
+        out[i] = (c >= u'A' && c <= u'Z') ? char16_t(c + (u'a' - u'A')) : c;
+    }
+    return lowered;
 }
 
 bool isNumeric(const QVariant &v)
@@ -68,6 +84,9 @@ bool sameKey(const QVariant &code, const QVariant &key)
 {
     if (code.isNull() || key.isNull())
         return false;
+    // Codes are texts nearly always: compared without a copy of each.
+    if (code.typeId() == QMetaType::QString && key.typeId() == QMetaType::QString)
+        return *static_cast<const QString *>(code.constData()) == *static_cast<const QString *>(key.constData());
     if (isNumeric(code) || isNumeric(key)) {
         bool ok1 = false;
         bool ok2 = false;

@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QStringDecoder>
 
+#include <charconv>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -34,37 +35,61 @@ constexpr qint64 HeadBytes = 1024 * 1024;
 
 struct Replacement
 {
-    const char *text;
-    const char *code;
+    QLatin1StringView text;
+    QLatin1StringView code;
 };
 
+// The length known at compile time: the names are compared at every ";" of
+// every line.
+template <std::size_t N>
+constexpr Replacement replacement(const char (&text)[N], const char *code)
+{
+    return {QLatin1StringView(text, qsizetype(N - 1)), QLatin1StringView(code)};
+}
+
 // In this order: ";Object-oriented" must go before ";Object".
-constexpr Replacement Replacements[] = {
-    {"locs;", "KLOC;"},
-    {"stmts;", "KDSI;"},
-    {"fcpts;", "FCPT;"},
-    {"dapts;", "DAPT;"},
-    {"obpts;", "OBPT;"},
-    {"ucpts;", "UCPT;"},
-    {"testpts;", "TEST;"},
-    {"errors;", "ERRO;"},
-    {";Prototype", ";PROT"},
-    {";Development", ";DEVL"},
-    {";Evolution", ";EVOL"},
-    {";Migration", ";MIGR"},
-    {";Migartion", ";MIGR"},
-    {";Integration", ";INTG"},
-    {";Procedural", ";PROC"},
-    {";Relational", ";RELA"},
-    {";Object-oriented", ";OOPD"},
-    {";Object", ";OOPD"},
-    {";Web-based", ";WEBB"},
-    {";Standalone-PC", ";PC"},
-    {";Integrated", ";INTG"},
-    {";Distributed", ";DIST"},
-    {";Internet", ";WEB"},
-    {";Embedded", ";REAL"},
+const Replacement Replacements[] = {
+    replacement("locs;", "KLOC;"),
+    replacement("stmts;", "KDSI;"),
+    replacement("fcpts;", "FCPT;"),
+    replacement("dapts;", "DAPT;"),
+    replacement("obpts;", "OBPT;"),
+    replacement("ucpts;", "UCPT;"),
+    replacement("testpts;", "TEST;"),
+    replacement("errors;", "ERRO;"),
+    replacement(";Prototype", ";PROT"),
+    replacement(";Development", ";DEVL"),
+    replacement(";Evolution", ";EVOL"),
+    replacement(";Migration", ";MIGR"),
+    replacement(";Migartion", ";MIGR"),
+    replacement(";Integration", ";INTG"),
+    replacement(";Procedural", ";PROC"),
+    replacement(";Relational", ";RELA"),
+    replacement(";Object-oriented", ";OOPD"),
+    replacement(";Object", ";OOPD"),
+    replacement(";Web-based", ";WEBB"),
+    replacement(";Standalone-PC", ";PC"),
+    replacement(";Integrated", ";INTG"),
+    replacement(";Distributed", ";DIST"),
+    replacement(";Internet", ";WEB"),
+    replacement(";Embedded", ";REAL"),
 };
+
+// Whether part reads as name, letter case aside. ASCII is compared here;
+// a character outside it may fold to a letter of the name, so a part that
+// holds one is left to the full case-insensitive comparison.
+bool sameNameAt(QStringView part, QLatin1StringView name)
+{
+    for (qsizetype i = 0; i < part.size(); ++i) {
+        const char16_t c = part.at(i).unicode();
+        if (c >= 0x80)
+            return part.compare(name, Qt::CaseInsensitive) == 0;
+        const auto lower = [](char16_t x) { return x >= u'A' && x <= u'Z' ? char16_t(x + (u'a' - u'A')) : x; };
+        if (lower(c) != lower(char16_t(uchar(name.at(i).toLatin1()))))
+            return false;
+    }
+    return true;
+}
 
 bool isBlank(QChar c)
 {
@@ -129,6 +154,31 @@ int wholeNumber(const QString &text)
 
 double decimalNumber(const QString &text)
 {
+    // Nearly every value is digits with at most one decimal point between
+    // digits: read directly (correctly rounded, as the locale's reading is).
+    // Anything else (a sign other than a leading minus, an exponent, a
+    // leading zero before a digit, blanks) goes to the locale's reading.
+    char ascii[32];
+    const qsizetype size = text.size();
+    const qsizetype lead = size > 0 && text.at(0) == u'-' ? 1 : 0;
+    bool plain = size > lead && size < qsizetype(sizeof ascii);
+    bool point = false;
+    for (qsizetype i = 0; i < size && plain; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c == u'.' && !point && i > lead && i + 1 < size)
+            point = true;
+        else if ((c < u'0' || c > u'9') && i >= lead)
+            plain = false;
+        ascii[i] = char(c);
+    }
+    if (plain && lead + 1 < size && ascii[lead] == '0' && ascii[lead + 1] != '.')
+        plain = false;
+    if (plain) {
+        double d = 0;
+        const auto [end, error] = std::from_chars(ascii, ascii + size, d);
+        if (error == std::errc() && end == ascii + size && std::isfinite(d))
+            return d;
+    }
     bool ok = false;
     const double d = QLocale::c().toDouble(text, &ok);
     if (!ok || !std::isfinite(d))
@@ -288,7 +338,7 @@ QString NormalizeProductivityCodes(const QString &line)
     const QStringView text(line);
     for (qsizetype at = text.indexOf(u';'); at >= 0 && !named; at = text.indexOf(u';', at + 1)) {
         for (const Replacement &r : Replacements) {
-            const QLatin1StringView name(r.text);
+            const QLatin1StringView name = r.text;
             const bool leading = name.front() == u';';
             // The letter next to the ";" first: a character outside ASCII
             // may fold to a letter, so only ASCII rules a name out here.
@@ -299,8 +349,10 @@ QString NormalizeProductivityCodes(const QString &line)
             const char letter = leading ? name.at(1).toLatin1() : name.at(name.size() - 2).toLatin1();
             if (c < 0x80 && (c | 0x20) != (letter | 0x20))
                 continue;
-            if (leading ? text.sliced(at).startsWith(name, Qt::CaseInsensitive)
-                        : text.first(at + 1).endsWith(name, Qt::CaseInsensitive)) {
+            const qsizetype begin = leading ? at : at + 1 - name.size();
+            if (begin < 0 || begin + name.size() > text.size())
+                continue;
+            if (sameNameAt(text.sliced(begin, name.size()), name)) {
                 named = true;
                 break;
             }
@@ -310,7 +362,7 @@ QString NormalizeProductivityCodes(const QString &line)
         return line;
     QString result = line;
     for (const Replacement &r : Replacements)
-        result.replace(QLatin1String(r.text), QLatin1String(r.code), Qt::CaseInsensitive);
+        result.replace(r.text, r.code, Qt::CaseInsensitive);
     return result;
 }
 

@@ -115,6 +115,9 @@ QString TMyXMLNode::GetAttribute(const QString &name) const
 {
     const bool caseMode = m_upperCaseAll || m_upperCaseTags;
     if (m_owner->m_validUtf8) {
+        QVarLengthArray<char, 64> ascii;
+        if (asciiNameBytes(QStringView(name), caseMode, ascii))
+            return utf8ToString(attributeBytes(QByteArrayView(ascii.data(), ascii.size())));
         QByteArray key = name.toUtf8();
         if (caseMode)
             key = asciiUpperCased(QByteArrayView(key));

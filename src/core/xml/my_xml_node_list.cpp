@@ -775,9 +775,23 @@ bool TMyXMLNodeList::FindFrom(const QString &name, int startIndex)
     const int level = m_currentLevel;
     if (startIndex >= 0)
         SetCurrent(startIndex);
+    const auto [first, end] = searchRange();
+    // An ASCII name in a document of valid UTF-8 is compared as bytes made
+    // without a string of its own.
+    QVarLengthArray<char, 64> ascii;
+    if (m_validUtf8 && asciiNameBytes(QStringView(name), m_upperCaseAll || m_upperCaseTags, ascii)) {
+        const QByteArrayView keyBytes(ascii.data(), ascii.size());
+        for (int i = first; i < end; ++i) {
+            if (m_items[size_t(i)]->tagBytes() == keyBytes) {
+                SetCurrent(i);
+                return true;
+            }
+        }
+        setCursor(index, level);
+        return false;
+    }
     const QString key = lookupName(name);
     const QByteArray keyUtf8 = key.toUtf8();
-    const auto [first, end] = searchRange();
     for (int i = first; i < end; ++i) {
         if (sameText(m_items[size_t(i)]->tagBytes(), key, keyUtf8)) {
             SetCurrent(i);

@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
+#include <QVarLengthArray>
 
 #include <bit>
 #include <cstdint>
@@ -84,6 +85,24 @@ qsizetype findText(const char *s, qsizetype from, qsizetype size, QByteArrayView
 
 QByteArray asciiUpperCased(QByteArrayView text);
 QString asciiUpperCased(const QString &text);
+
+// A name of ASCII characters as its UTF-8 bytes, a to z upper-cased when
+// asked, in a buffer of the caller's (a name is looked up per element, and
+// nearly every name is short and ASCII). False, with out left unspecified,
+// when the name holds another character.
+template <qsizetype N>
+bool asciiNameBytes(QStringView name, bool upper, QVarLengthArray<char, N> &out)
+{
+    out.resize(name.size());
+    const char16_t *s = name.utf16();
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (s[i] >= 0x80)
+            return false;
+        const char c = char(s[i]);
+        out[i] = upper ? asciiUpper(c) : c;
+    }
+    return true;
+}
 bool equalsIgnoringAsciiCase(QByteArrayView a, QByteArrayView b);
 bool containsIgnoringAsciiCase(QByteArrayView text, QByteArrayView part);
 // The text without the characters of codes 0 to 32 at both ends.
