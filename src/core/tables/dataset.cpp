@@ -186,6 +186,7 @@ void Dataset::forgetNames()
 {
     m_columnIndexCache.clear();
     m_fieldCache.clear();
+    m_slotCache.clear();
     m_insertStatements.clear();
 }
 
@@ -235,6 +236,7 @@ FieldDef &Dataset::fieldRef(const QString &name)
     // Iterating for writing may copy a shared list: the resolved names would
     // point into the old one.
     m_fieldCache.clear();
+    m_slotCache.clear();
     for (FieldDef &f : m_fields)
         if (f.name.compare(name, Qt::CaseInsensitive) == 0)
             return f;
@@ -278,6 +280,18 @@ int Dataset::columnIndex(const QString &name) const
 int Dataset::storageIndex(const FieldDef &field) const
 {
     return columnIndex(field.storageColumn());
+}
+
+Dataset::FieldSlot Dataset::fieldSlot(const QString &name) const
+{
+    if (const auto it = m_slotCache.constFind(name); it != m_slotCache.cend())
+        return *it;
+    const FieldDef &f = field(name);
+    const FieldSlot slot{&f, storageIndex(f)};
+    if (m_slotCache.size() > 1024)
+        m_slotCache.clear();
+    m_slotCache.insert(name, slot);
+    return slot;
 }
 
 // --- filter -----------------------------------------------------------------------
@@ -1189,7 +1203,12 @@ QVariant Dataset::rawValue(int row, int column) const
 
 QVariant Dataset::fieldValue(int row, const FieldDef &field) const
 {
-    const QVariant stored = rawValue(row, storageIndex(field));
+    return fieldValueAt(row, field, storageIndex(field));
+}
+
+QVariant Dataset::fieldValueAt(int row, const FieldDef &field, int column) const
+{
+    const QVariant stored = rawValue(row, column);
     if (!field.isLookup())
         return stored;
     if (stored.isNull())
@@ -1204,7 +1223,8 @@ QVariant Dataset::value(const QString &field) const
 
 QVariant Dataset::value(int row, const QString &name) const
 {
-    return fieldValue(row, field(name));
+    const FieldSlot slot = fieldSlot(name);
+    return fieldValueAt(row, *slot.field, slot.column);
 }
 
 QVariant Dataset::oldValue(const QString &name) const
@@ -1331,10 +1351,11 @@ QVariant Dataset::convert(const FieldDef &f, const QVariant &value) const
 void Dataset::setValue(const QString &name, const QVariant &value)
 {
     requireEditing("setValue");
-    const FieldDef &f = field(name);
+    const FieldSlot slot = fieldSlot(name);
+    const FieldDef &f = *slot.field;
     if (f.kind == FieldKind::AutoInc)
         throw Error(QStringLiteral("Field '%1' cannot be modified").arg(f.name));
-    int column = storageIndex(f);
+    int column = slot.column;
     QVariant stored;
     if (f.isLookup()) {
         const FieldDef *keyField = findField(f.lookup.keyField);

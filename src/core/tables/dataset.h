@@ -397,6 +397,15 @@ private:
     int storageIndex(const FieldDef &field) const;
     QVariant rawValue(int row, int column) const;
     QVariant fieldValue(int row, const FieldDef &field) const;
+    QVariant fieldValueAt(int row, const FieldDef &field, int column) const;
+    // A field found by name with its storage column, both remembered until
+    // the names are forgotten: a row's values are set and read by name.
+    struct FieldSlot
+    {
+        const FieldDef *field = nullptr;
+        int column = -1;
+    };
+    FieldSlot fieldSlot(const QString &name) const;
     QVariant convert(const FieldDef &field, const QVariant &value) const;
     void setCurrent(int row, bool notify = true);
     void setState(State state);
@@ -429,6 +438,7 @@ private:
     // same few fields once per row.
     mutable QHash<QString, int> m_columnIndexCache;
     mutable QHash<QString, const FieldDef *> m_fieldCache;
+    mutable QHash<QString, FieldSlot> m_slotCache;
     QStringList m_primaryKey;
     QList<FilterTerm> m_filter;
     QStringList m_orderBy;
