@@ -149,9 +149,10 @@ void Cli::openDatabase()
         const QString dir = DatabaseLocation::absolute(*m_inv.db);
         if (DatabaseLocation::isUrl(dir)) {
             // The server's own reason (no such database, no password, refused) is the message.
+            // Checked on the connection that the data module goes on with.
             bool holds = false;
             {
-                Database probe;
+                Database &probe = dm.db();
                 try {
                     probe.open(dir);
                 } catch (const DbError &e) {
@@ -174,7 +175,7 @@ void Cli::openDatabase()
         }
         dm.commandLine() = {true, dir};
     }
-    if (!dm.OpenDatabase())
+    if (!dm.OpenDatabase(true))
         fail(QStringLiteral("Unable to open Database - ") + DatabaseLocation::shown(dm.path()));
     // Refused before anything runs: a command stopped by the engine halfway
     // would leave the user guessing what of it was done.

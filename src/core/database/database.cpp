@@ -197,6 +197,9 @@ struct Database::Prepared
     }
     QSqlQuery query;
     bool server = false;
+    // A text without placeholders that the server runs as it is, unprepared.
+    bool direct = false;
+    QString text;
     // The placeholders in order, with and without their colon. The values go
     // to the driver by the names made here: the driver's binding by number
     // makes a name of the number on every call.
@@ -474,7 +477,7 @@ void Database::requireOpen() const
         throw DbError(DbError::Kind::Other, QStringLiteral("The database is not open"));
 }
 
-std::shared_ptr<Database::Prepared> Database::prepared(const QString &sql)
+std::shared_ptr<Database::Prepared> Database::prepared(const QString &sql, bool mayRunDirect)
 {
     auto it = m_cache.find(sql);
     if (it != m_cache.end())
@@ -482,6 +485,15 @@ std::shared_ptr<Database::Prepared> Database::prepared(const QString &sql)
     if (m_cache.size() >= CacheLimit)
         m_cache.clear();
     auto statement = std::make_shared<Prepared>(QSqlDatabase::database(m_connectionName, false));
+    // Most queries of an estimate carry their values in their text and run
+    // once: preparing one would cost the server a round trip of its own for
+    // the same statement.
+    if (mayRunDirect && isServer() && findPlaceholders(sql).isEmpty()) {
+        statement->direct = true;
+        statement->text = sql;
+        m_cache.insert(sql, statement);
+        return statement;
+    }
     // A statement the server cannot prepare spoils the transaction like one it refuses to run.
     const bool guarded = isServer() && m_transactionDepth > 0;
     if (guarded)
@@ -509,7 +521,7 @@ void Database::run(Prepared &statement, const QVariantList &values)
     const bool guarded = isServer() && m_transactionDepth > 0;
     if (guarded)
         beginStatementGuard();
-    if (!query.exec()) {
+    if (!(statement.direct ? query.exec(statement.text) : query.exec())) {
         DbError error = toDbError(query.lastError(), isServer());
         query.finish();
         if (isServer())
@@ -719,7 +731,7 @@ int Database::exec(const QString &statement, const QVariantMap &params)
                 installLengthTriggers(table);
             continue;
         }
-        Prepared &cached = *prepared(sql);
+        Prepared &cached = *prepared(sql, true);
         run(cached, params);
         changed += finishChange(cached);
     }
@@ -779,7 +791,7 @@ QStringList Database::queryEach(const QString &statement, const QVariantMap &par
     const QString sql = translated(statement).value(0);
     if (isServer())
         spelled(QString()); // reads the names before the query runs
-    const std::shared_ptr<Prepared> keep = prepared(sql);
+    const std::shared_ptr<Prepared> keep = prepared(sql, true);
     Prepared &cached = *keep;
     run(cached, params);
     QSqlQuery &query = cached.query;

@@ -191,7 +191,9 @@ public:
 
 private:
     // The cached prepared statement of a text, its placeholders found once.
-    std::shared_ptr<Prepared> prepared(const QString &sql);
+    // With mayRunDirect, a server statement without placeholders is kept
+    // unprepared and runs as it is.
+    std::shared_ptr<Prepared> prepared(const QString &sql, bool mayRunDirect = false);
     void forgetSchema();
     // The statement in the engine's dialect, translated once per text.
     const QStringList &translated(const QString &statement);
