@@ -114,6 +114,24 @@ private:
         db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values (:n)"), {{u"n"_s, project}});
     }
 
+    // The default database with one project, Tickets, whose record passes
+    // every field rule, chosen as the database used last.
+    void useCompleteTicketsDatabase()
+    {
+        const QString dir = root(QStringLiteral("default"));
+        makeDatabase(dir, QStringLiteral("Tickets"));
+        {
+            Database db;
+            db.open(dir);
+            db.exec(QStringLiteral("update ProductProjects set Product_Name_Long = 'Ticket system', "
+                                   "Product_Name_Short = 'TICKETS', Product_Type = 'PC', Project_Type = 'DEVL', "
+                                   "Project_Technology = 'PROC', Maximum_Effort = 100, Minimum_Effort = 0, Maximum_Time = 0, "
+                                   "Minimum_Time = 0, Monthly_Personnel_Cost = 8000, "
+                                   "Requirement_Change_Rate = 0.1, Overhead_Rate = 0.2"));
+        }
+        writeUser(QStringLiteral("DBPath"), dir);
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -387,18 +405,7 @@ private Q_SLOTS:
     // is posted before the copy is made.
     void saveAsPostsThePendingEditFirst()
     {
-        const QString dir = root(QStringLiteral("default"));
-        makeDatabase(dir, QStringLiteral("Tickets"));
-        {
-            Database db;
-            db.open(dir);
-            db.exec(QStringLiteral("update ProductProjects set Product_Name_Long = 'Ticket system', "
-                                   "Product_Name_Short = 'TICKETS', Product_Type = 'PC', Project_Type = 'DEVL', "
-                                   "Project_Technology = 'PROC', Maximum_Effort = 100, Minimum_Effort = 0, Maximum_Time = 0, "
-                                   "Minimum_Time = 0, Monthly_Personnel_Cost = 8000, "
-                                   "Requirement_Change_Rate = 0.1, Overhead_Rate = 0.2"));
-        }
-        writeUser(QStringLiteral("DBPath"), dir);
+        useCompleteTicketsDatabase();
         auto ws = makeWorkspace();
         FakeView view;
         view.follow(*ws);
@@ -421,18 +428,7 @@ private Q_SLOTS:
     // list as well (the selector is refilled after every post).
     void renameAnnouncesTheProjectList()
     {
-        const QString dir = root(QStringLiteral("default"));
-        makeDatabase(dir, QStringLiteral("Tickets"));
-        {
-            Database db;
-            db.open(dir);
-            db.exec(QStringLiteral("update ProductProjects set Product_Name_Long = 'Ticket system', "
-                                   "Product_Name_Short = 'TICKETS', Product_Type = 'PC', Project_Type = 'DEVL', "
-                                   "Project_Technology = 'PROC', Maximum_Effort = 100, Minimum_Effort = 0, Maximum_Time = 0, "
-                                   "Minimum_Time = 0, Monthly_Personnel_Cost = 8000, "
-                                   "Requirement_Change_Rate = 0.1, Overhead_Rate = 0.2"));
-        }
-        writeUser(QStringLiteral("DBPath"), dir);
+        useCompleteTicketsDatabase();
         auto ws = makeWorkspace();
         FakeView view;
         TableWindows windows(*ws, view);
