@@ -140,17 +140,30 @@ void Cli::runOnCopy()
 void Cli::openDatabase()
 {
     TDM_BDE &dm = m_ws.dataModule();
+    // A command that opens the database and then its project finds it open
+    // already: opened again, a server database would cost new connections
+    // and the whole check of the layout once more.
+    if (m_databaseOpened && dm.db().isOpen())
+        return;
     if (m_inv.db) {
         const QString dir = DatabaseLocation::absolute(*m_inv.db);
         if (DatabaseLocation::isUrl(dir)) {
             // The server's own reason (no such database, no password, refused) is the message.
-            Database probe;
-            try {
-                probe.open(dir);
-            } catch (const DbError &e) {
-                fail(e.message());
+            // Checked on the connection that the data module goes on with.
+            bool holds = false;
+            {
+                Database &probe = dm.db();
+                try {
+                    probe.open(dir);
+                } catch (const DbError &e) {
+                    fail(e.message());
+                }
+                try {
+                    holds = probe.tableExists(QStringLiteral("Projects_Type_L"));
+                } catch (const DbError &) {
+                }
             }
-            if (!Database::holdsDatabase(dir))
+            if (!holds)
                 fail(QStringLiteral("No Quorimet database in %1").arg(DatabaseLocation::shown(dir)));
         } else if (const DatabaseCheck check = checkDatabase(dir); !check.opens()) {
             // What is wrong with the folder, in words the user can act on; a
@@ -162,7 +175,7 @@ void Cli::openDatabase()
         }
         dm.commandLine() = {true, dir};
     }
-    if (!dm.OpenDatabase())
+    if (!dm.OpenDatabase(true))
         fail(QStringLiteral("Unable to open Database - ") + DatabaseLocation::shown(dm.path()));
     // Refused before anything runs: a command stopped by the engine halfway
     // would leave the user guessing what of it was done.
@@ -177,6 +190,7 @@ void Cli::openDatabase()
         if (!found)
             fail(QStringLiteral("There is no project named \"%1\" in the database").arg(*m_inv.project));
     }
+    m_databaseOpened = true;
 }
 
 void Cli::openTables()

@@ -196,6 +196,8 @@ private:
     QMetaObject::Connection m_errorsFollowed;
     // The private copy a run works on when the database can only be read.
     std::unique_ptr<QTemporaryDir> m_runCopy;
+    // Set once openDatabase has opened and checked the database.
+    bool m_databaseOpened = false;
 };
 
 // The words of a command line nearest to a misspelt one, best first: those

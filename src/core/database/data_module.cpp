@@ -121,7 +121,7 @@ void TDM_BDE::SetupSession(const QString &netFileSetting)
     m_sessionActive = true;
 }
 
-bool TDM_BDE::OpenDatabase()
+bool TDM_BDE::OpenDatabase(bool useOpenConnection)
 {
     if (m_commandLine.flag)
         m_path = m_commandLine.directory;
@@ -129,9 +129,14 @@ bool TDM_BDE::OpenDatabase()
         m_path = m_settings.read(DBPathKey, m_path);
 
     try {
-        m_db.close();
+        // A server connection costs the server a process of its own.
+        bool open = useOpenConnection && m_db.isOpen() && !m_path.isEmpty()
+                    && m_db.directory() == DatabaseLocation::parse(m_path).text()
+                    && m_db.tableExists(QStringLiteral("Projects_Type_L"));
+        if (!open)
+            m_db.close();
         for (;;) {
-            if (m_db.openIfDatabase(m_path)) {
+            if (open || m_db.openIfDatabase(m_path)) {
                 if (m_commandLine.flag && m_settings.read(DBPathKey).isEmpty())
                     m_settings.write(DBPathKey, m_path);
                 m_versionCache.clear();
@@ -143,6 +148,7 @@ bool TDM_BDE::OpenDatabase()
                         throw DbError(DbError::Kind::MissingTable, QStringLiteral("Table does not exist.\r\n") + table);
                 return true;
             }
+            open = false;
             m_db.close();
             m_commandLine.directory.clear();
             if (!m_commandLine.flag)

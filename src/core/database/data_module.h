@@ -56,7 +56,9 @@ public:
 
     // Opens the database of the command line, else of the user setting DBPath;
     // true when a database is connected. Engine errors are shown in a message box.
-    bool OpenDatabase();
+    // With useOpenConnection, a connection already open to that database (the
+    // command line's check of it) is used instead of a new one.
+    bool OpenDatabase(bool useOpenConnection = false);
     // Opens the database, or installs one on this user's first start. A database
     // that cannot be opened after installation is a stopping error; closeSplash
     // runs before that message so that it is not hidden behind the splash.

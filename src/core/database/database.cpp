@@ -197,6 +197,9 @@ struct Database::Prepared
     }
     QSqlQuery query;
     bool server = false;
+    // A text without placeholders that the server runs as it is, unprepared.
+    bool direct = false;
+    QString text;
     // The placeholders in order, with and without their colon. The values go
     // to the driver by the names made here: the driver's binding by number
     // makes a name of the number on every call.
@@ -427,6 +430,12 @@ void Database::open(const QString &directory, bool create)
 void Database::close()
 {
     m_serverChanges.reset();
+    // The server would be sent a message to free each prepared statement;
+    // ending the connection frees them all, so on the server the statements
+    // go after the connection.
+    auto statements = std::exchange(m_cache, {});
+    if (!isServer())
+        statements.clear();
     forgetSchema();
     if (QSqlDatabase::contains(m_connectionName)) {
         {
@@ -441,7 +450,9 @@ void Database::close()
         }
         QSqlDatabase::removeDatabase(m_connectionName);
     }
+    statements.clear();
     m_transactionDepth = 0;
+    m_statementGuard = false;
     m_transactionFailure.clear();
     m_pending = {};
     m_savepointMarks.clear();
@@ -466,7 +477,7 @@ void Database::requireOpen() const
         throw DbError(DbError::Kind::Other, QStringLiteral("The database is not open"));
 }
 
-std::shared_ptr<Database::Prepared> Database::prepared(const QString &sql)
+std::shared_ptr<Database::Prepared> Database::prepared(const QString &sql, bool mayRunDirect)
 {
     auto it = m_cache.find(sql);
     if (it != m_cache.end())
@@ -474,21 +485,26 @@ std::shared_ptr<Database::Prepared> Database::prepared(const QString &sql)
     if (m_cache.size() >= CacheLimit)
         m_cache.clear();
     auto statement = std::make_shared<Prepared>(QSqlDatabase::database(m_connectionName, false));
+    // Most queries of an estimate carry their values in their text and run
+    // once: preparing one would cost the server a round trip of its own for
+    // the same statement.
+    if (mayRunDirect && isServer() && findPlaceholders(sql).isEmpty()) {
+        statement->direct = true;
+        statement->text = sql;
+        m_cache.insert(sql, statement);
+        return statement;
+    }
     // A statement the server cannot prepare spoils the transaction like one it refuses to run.
     const bool guarded = isServer() && m_transactionDepth > 0;
     if (guarded)
-        execRaw(QStringLiteral("savepoint qm_statement"));
+        beginStatementGuard();
     try {
         statement->prepare(sql);
     } catch (const DbError &) {
-        if (guarded) {
-            execRaw(QStringLiteral("rollback to savepoint qm_statement"));
-            execRaw(QStringLiteral("release savepoint qm_statement"));
-        }
+        if (guarded)
+            undoStatement();
         throw;
     }
-    if (guarded)
-        execRaw(QStringLiteral("release savepoint qm_statement"));
     m_cache.insert(sql, statement);
     return statement;
 }
@@ -504,25 +520,48 @@ void Database::run(Prepared &statement, const QVariantList &values)
     // statement of a unit gives the server the same behaviour.
     const bool guarded = isServer() && m_transactionDepth > 0;
     if (guarded)
-        execRaw(QStringLiteral("savepoint qm_statement"));
-    if (!query.exec()) {
+        beginStatementGuard();
+    if (!(statement.direct ? query.exec(statement.text) : query.exec())) {
         DbError error = toDbError(query.lastError(), isServer());
         query.finish();
         if (isServer())
             error = asWritten(error, query.lastQuery());
         if (guarded && !error.isStorageFailure()) {
             try {
-                execRaw(QStringLiteral("rollback to savepoint qm_statement"));
-                execRaw(QStringLiteral("release savepoint qm_statement"));
+                undoStatement();
             } catch (const DbError &) {
             }
         }
-        if (error.isStorageFailure() && m_transactionDepth > 0)
+        if (error.isStorageFailure() && m_transactionDepth > 0) {
             m_transactionFailure = error.message();
+            m_statementGuard = false;
+        }
         throw error;
     }
-    if (guarded)
-        execRaw(QStringLiteral("release savepoint qm_statement"));
+}
+
+// The savepoint of a statement is released only as the next one is set (in
+// the same message to the server) or as the unit's own savepoints change:
+// a statement that the server accepts costs no further round trip.
+void Database::beginStatementGuard()
+{
+    execRaw(m_statementGuard ? QStringLiteral("release savepoint qm_statement; savepoint qm_statement")
+                             : QStringLiteral("savepoint qm_statement"));
+    m_statementGuard = true;
+}
+
+void Database::undoStatement()
+{
+    m_statementGuard = false;
+    execRaw(QStringLiteral("rollback to savepoint qm_statement; release savepoint qm_statement"));
+}
+
+QString Database::afterStatementGuard(const QString &sql)
+{
+    if (!m_statementGuard)
+        return sql;
+    m_statementGuard = false;
+    return QStringLiteral("release savepoint qm_statement; ") + sql;
 }
 
 void Database::run(Prepared &statement, const QVariantMap &params)
@@ -655,18 +694,14 @@ int Database::exec(const QString &statement, const QVariantMap &params)
                 // The server prepares only queries and changes of rows.
                 const bool guarded = m_transactionDepth > 0;
                 if (guarded)
-                    execRaw(QStringLiteral("savepoint qm_statement"));
+                    beginStatementGuard();
                 QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
                 if (!query.exec(sql)) {
                     const DbError error = toDbError(query.lastError(), true);
-                    if (guarded) {
-                        execRaw(QStringLiteral("rollback to savepoint qm_statement"));
-                        execRaw(QStringLiteral("release savepoint qm_statement"));
-                    }
+                    if (guarded)
+                        undoStatement();
                     throw error;
                 }
-                if (guarded)
-                    execRaw(QStringLiteral("release savepoint qm_statement"));
                 continue; // the catalogue and the triggers follow the whole statement
             }
             const QString table = sql::ddlTable(sql);
@@ -696,7 +731,7 @@ int Database::exec(const QString &statement, const QVariantMap &params)
                 installLengthTriggers(table);
             continue;
         }
-        Prepared &cached = *prepared(sql);
+        Prepared &cached = *prepared(sql, true);
         run(cached, params);
         changed += finishChange(cached);
     }
@@ -732,10 +767,11 @@ void Database::announce(TableChanges changes)
     if (isServer() && isOpen()) {
         // The others on the server hear of it too; a notification that cannot
         // be sent loses them a refresh, not the committed work.
-        QSqlQuery notify(QSqlDatabase::database(m_connectionName, false));
-        if (notify.prepare(QStringLiteral("select pg_notify('%1', ?)").arg(ServerChanges::Channel))) {
-            notify.addBindValue(ServerChanges::payload(changes));
-            notify.exec();
+        try {
+            const std::shared_ptr<Prepared> notify = prepared(QStringLiteral("select pg_notify('%1', :payload)").arg(ServerChanges::Channel));
+            run(*notify, QVariantList{ServerChanges::payload(changes)});
+            notify->query.finish();
+        } catch (const DbError &) {
         }
     }
     Q_EMIT m_notifier->committed(changes);
@@ -755,7 +791,7 @@ QStringList Database::queryEach(const QString &statement, const QVariantMap &par
     const QString sql = translated(statement).value(0);
     if (isServer())
         spelled(QString()); // reads the names before the query runs
-    const std::shared_ptr<Prepared> keep = prepared(sql);
+    const std::shared_ptr<Prepared> keep = prepared(sql, true);
     Prepared &cached = *keep;
     run(cached, params);
     QSqlQuery &query = cached.query;
@@ -808,12 +844,20 @@ QVariant Database::scalar(const QString &statement, const QVariantMap &params)
 bool Database::tableExists(const QString &name)
 {
     const QString bare = bareTableName(name.trimmed());
-    if (isServer())
-        return scalar(QStringLiteral("select count(*) from information_schema.tables where table_schema = current_schema() "
-                                     "and table_name = lower(:name)"),
-                      {{QStringLiteral("name"), bare}})
-                   .toInt()
-               > 0;
+    if (isServer()) {
+        // A check of the layout asks for many tables: the names come in one
+        // query, kept with the schema as this connection last read it. A
+        // table not among them is asked for again (a colleague may make it).
+        const QString key = bare.toLower();
+        if (m_tableNames.contains(key))
+            return true;
+        const Rows tables = query(QStringLiteral("select table_name from information_schema.tables where table_schema = current_schema()"));
+        for (const QVariantList &row : tables.rows) {
+            const QString table = row.at(0).toString();
+            m_tableNames.insert(table.toLower(), spelled(table.toLower()));
+        }
+        return m_tableNames.contains(key);
+    }
     return scalar(QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = :name collate nocase"),
                   {{QStringLiteral("name"), bare}})
                .toInt()
@@ -1064,12 +1108,13 @@ Database::Transaction::Transaction(Database &db) : m_db(db)
     db.requireOpen();
     m_level = m_db.m_transactionDepth + 1;
     if (m_level == 1) {
+        m_db.m_statementGuard = false;
         m_db.beginWriteUnit();
         m_db.m_transactionFailure.clear();
         m_db.m_pending = {};
         m_db.m_savepointMarks.clear();
     } else {
-        m_db.execRaw(QStringLiteral("SAVEPOINT qm_level_%1").arg(m_level));
+        m_db.execRaw(m_db.afterStatementGuard(QStringLiteral("SAVEPOINT qm_level_%1").arg(m_level)));
         m_db.m_savepointMarks.append(m_db.m_pending.size());
     }
     m_db.m_transactionDepth = m_level;
@@ -1083,6 +1128,8 @@ Database::Transaction::~Transaction()
     if (m_db.m_transactionDepth < m_level || !m_db.isOpen())
         return;
     m_db.m_transactionDepth = m_level - 1;
+    // Undoing the unit or its savepoint undoes the last statement's too.
+    m_db.m_statementGuard = false;
     QSqlDatabase connection = QSqlDatabase::database(m_db.m_connectionName, false);
     if (m_level == 1) {
         connection.rollback();
@@ -1108,6 +1155,7 @@ void Database::Transaction::commit()
         throw DbError(DbError::Kind::Other, QStringLiteral("The database was closed before its work was committed"));
     const QString failure = m_db.m_transactionFailure;
     if (!failure.isEmpty()) {
+        m_db.m_statementGuard = false;
         m_ended = true;
         m_db.m_transactionDepth = m_level - 1;
         if (m_level == 1) {
@@ -1121,6 +1169,8 @@ void Database::Transaction::commit()
         throw DbError(DbError::Kind::Storage, failure);
     }
     if (m_level > 1) {
+        // Releases the last statement's savepoint with it.
+        m_db.m_statementGuard = false;
         m_db.execRaw(QStringLiteral("RELEASE qm_level_%1").arg(m_level));
         m_ended = true;
         m_db.m_transactionDepth = m_level - 1;
@@ -1131,6 +1181,7 @@ void Database::Transaction::commit()
     }
     m_ended = true;
     m_db.m_transactionDepth = 0;
+    m_db.m_statementGuard = false;
     TableChanges written = std::exchange(m_db.m_pending, {});
     m_db.m_savepointMarks.clear();
     QSqlDatabase connection = QSqlDatabase::database(m_db.m_connectionName, false);

@@ -191,12 +191,21 @@ public:
 
 private:
     // The cached prepared statement of a text, its placeholders found once.
-    std::shared_ptr<Prepared> prepared(const QString &sql);
+    // With mayRunDirect, a server statement without placeholders is kept
+    // unprepared and runs as it is.
+    std::shared_ptr<Prepared> prepared(const QString &sql, bool mayRunDirect = false);
     void forgetSchema();
     // The statement in the engine's dialect, translated once per text.
     const QStringList &translated(const QString &statement);
     void run(Prepared &statement, const QVariantList &values);
     void run(Prepared &statement, const QVariantMap &params);
+    // Server only: the savepoint around a statement of a unit, which gives
+    // the server the embedded engine's undoing of a refused statement alone.
+    void beginStatementGuard();
+    void undoStatement();
+    // The statement, preceded by the release of the last statement's
+    // savepoint while that is still set.
+    QString afterStatementGuard(const QString &sql);
     int finishChange(Prepared &statement);
     void installLengthTriggers(const QString &table);
     void installServerLengthTrigger(const QString &table);
@@ -227,6 +236,8 @@ private:
     QHash<QString, QString> m_tableNames;
     QHash<QString, QList<ColumnInfo>> m_columns;
     int m_transactionDepth = 0;
+    // Server only: the savepoint of the unit's last statement is still set.
+    bool m_statementGuard = false;
     // The failure that ended the running transaction inside the engine.
     QString m_transactionFailure;
     qint64 m_lastInsertId = -1;

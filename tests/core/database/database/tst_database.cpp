@@ -377,6 +377,52 @@ private Q_SLOTS:
         QCOMPARE(projectRows(), 2);
     }
 
+    // A refused statement inside a unit undoes only itself, wherever it falls:
+    // after a statement with values and one without, right after an inner
+    // scope's commit, inside an inner scope that is then undone.
+    void refusedStatementInAUnitUndoesOnlyItself()
+    {
+        const auto insert = [this](const QString &name) {
+            m_db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values (:n)"), {{QStringLiteral("n"), name}});
+        };
+        const auto refused = [this](const QString &sql, const QVariantMap &params = {}) {
+            try {
+                m_db.exec(sql, params);
+            } catch (const DbError &e) {
+                return e.isKeyViolation();
+            }
+            return false;
+        };
+        const QString withValue = QStringLiteral("insert into ProductProjects (Project_Name) values (:n)");
+        {
+            Database::Transaction unit(m_db);
+            insert(QStringLiteral("A"));
+            QVERIFY(refused(withValue, {{QStringLiteral("n"), QStringLiteral("A")}}));
+            m_db.exec(QStringLiteral("insert into ProductProjects (Project_Name) values ('B')"));
+            QVERIFY(refused(QStringLiteral("insert into ProductProjects (Project_Name) values ('B')")));
+            {
+                Database::Transaction inner(m_db);
+                insert(QStringLiteral("C"));
+                inner.commit();
+            }
+            QVERIFY(refused(withValue, {{QStringLiteral("n"), QStringLiteral("A")}}));
+            {
+                Database::Transaction inner(m_db);
+                insert(QStringLiteral("D"));
+                QVERIFY(refused(withValue, {{QStringLiteral("n"), QStringLiteral("D")}}));
+                insert(QStringLiteral("D2"));
+            }
+            QVERIFY(refused(withValue, {{QStringLiteral("n"), QStringLiteral("C")}}));
+            insert(QStringLiteral("E"));
+            unit.commit();
+        }
+        reopen();
+        QStringList names;
+        for (const QVariantList &row : m_db.query(QStringLiteral("select Project_Name from ProductProjects order by Project_Name")).rows)
+            names << row.at(0).toString().trimmed();
+        QCOMPARE(names, (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("E")}));
+    }
+
     // A full disk, made by the engine's own size limit: the statement that
     // needs a new page fails with the engine's text, the unit refuses every
     // further statement (the engine may have rolled it back already), the
